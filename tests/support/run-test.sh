@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs one test executable in a private environment:
+#   run-test.sh offscreen|display <executable> [args...]
+# Each run gets its own HOME, XDG folders and temporary folder, so no test reads or
+# writes the user's settings; "display" also starts a private Xvfb for the test.
+set -euo pipefail
+mode=$1; shift
+
+sandbox=$(mktemp -d "${TMPDIR:-/tmp}/glintpane-test.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$sandbox"
+}
+trap cleanup EXIT
+
+mkdir -p "$sandbox/home" "$sandbox/config" "$sandbox/data" "$sandbox/cache" "$sandbox/runtime" "$sandbox/tmp"
+chmod 700 "$sandbox/runtime"
+export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data"
+export XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime" TMPDIR="$sandbox/tmp"
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+export QT_QUICK_CONTROLS_STYLE=Material
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}"
+
+if [ "$mode" = display ]; then
+  exec 3<> "$sandbox/displayfd"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$sandbox/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    num=$(head -n1 "$sandbox/displayfd" 2>/dev/null || true)
+    [ -n "$num" ] && break
+    sleep 0.05
+  done
+  [ -n "${num:-}" ] || { echo "Xvfb did not start:" >&2; cat "$sandbox/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$num" QT_QPA_PLATFORM=xcb
+else
+  unset DISPLAY
+  export QT_QPA_PLATFORM=offscreen
+fi
+
+cd "$sandbox"
+"$@"

@@ -1,0 +1,1 @@
+// Shared fakes and helpers of the tests live in this folder.
