@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/logging/log_level.h"
+
+#include <QString>
+
+#include <chrono>
+
+// One line written through a named logger.
+struct LogRecord
+{
+    LogLevel level = LogLevel::Info;
+    QString message;
+    QString loggerName;
+    std::chrono::system_clock::time_point time;
+    QString error;
+    QString stackTrace;
+};
