@@ -45,10 +45,13 @@ struct WindowFixture
                                                             saveDelay);
     }
 
+    // Shows the window and lets the moves and resizes of showing it settle.
     bool showAndWait()
     {
         window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        const bool exposed = QTest::qWaitForWindowExposed(&window);
+        controller->savePendingGeometry();
+        return exposed;
     }
 };
 

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+#include <utility>
+
 MainWindowController::MainWindowController(QWindow &window, WindowGeometryService *geometry,
                                            MainWindowHooks hooks, std::chrono::milliseconds saveDelay,
                                            QObject *parent)

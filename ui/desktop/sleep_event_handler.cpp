@@ -1,10 +1,14 @@
 #include "ui/desktop/sleep_event_handler.h"
 
+#include <QCoreApplication>
+
 SleepEventHandler::SleepEventHandler(AsyncAction announceExit, AsyncAction quickScan,
                                      std::function<void()> endApplication)
     : m_announceExit(std::move(announceExit)), m_quickScan(std::move(quickScan)),
       m_endApplication(std::move(endApplication))
 {
+    if (!m_endApplication)
+        m_endApplication = [] { QCoreApplication::exit(0); };
 }
 
 QCoro::Task<void> SleepEventHandler::onSleepEvent(std::optional<QString> event)

@@ -12,7 +12,9 @@
 class SleepEventHandler
 {
 public:
-    SleepEventHandler(AsyncAction announceExit, AsyncAction quickScan, std::function<void()> endApplication);
+    // `endApplication` defaults to leaving the event loop with exit code 0.
+    SleepEventHandler(AsyncAction announceExit, AsyncAction quickScan,
+                      std::function<void()> endApplication = {});
 
     // Texts are compared exactly; any other text, or none, does nothing.
     QCoro::Task<void> onSleepEvent(std::optional<QString> event);

@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QSizeF>
 
 #include <optional>
