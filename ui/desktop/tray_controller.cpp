@@ -1,7 +1,7 @@
 #include "ui/desktop/tray_controller.h"
 
 #include "core/logging/logger.h"
-#include "ui/desktop/tray_entry.h"
+#include "core/records/tray_entry.h"
 #include "ui/desktop/tray_service.h"
 #include "ui/desktop/window_operations.h"
 
@@ -31,7 +31,7 @@ void TrayController::initTray()
         m_tray.setIcon(trayIconAsset());
         const TrayMenuTexts texts = m_texts();
         m_tray.setContextMenu(
-            {{trayEntryName(TrayEntry::open), texts.showApp}, {trayEntryName(TrayEntry::close), texts.quit}});
+            {{enumName(TrayEntry::open), texts.showApp}, {enumName(TrayEntry::close), texts.quit}});
         m_tray.setToolTip(QStringLiteral("Glintpane"));
     } catch (const std::exception &error) {
         Logger(QStringLiteral("TrayHelper"))
@@ -51,7 +51,7 @@ void TrayController::onTrayIconMouseDown()
 
 void TrayController::onTrayMenuItemClick(const QString &key)
 {
-    const auto entry = trayEntryFromKey(key);
+    const auto entry = enumFromName<TrayEntry>(key);
     if (!entry)
         return;
     switch (*entry) {
