@@ -2,6 +2,8 @@
 // pictures drawn by TestScreenX11 and compared pixel for pixel with the PNG written.
 
 #include "capture/platform/capture_service_x11.h"
+#include "capture/platform/display_connection_x11.h"
+#include "capture/platform/screen_grabber_x11.h"
 #include "support/image_difference.h"
 #include "support/log_recorder.h"
 #include "support/test_screen_x11.h"
@@ -77,6 +79,8 @@ private slots:
     void init();
 
     void capturesTheMonitorIntoTheReservedFile();
+    void grabsTheSamePixelsEitherWay_data();
+    void grabsTheSamePixelsEitherWay();
     void capturesTheActiveWindow_data();
     void capturesTheActiveWindow();
     void drawsThePointerOnlyWhenAsked();
@@ -119,6 +123,28 @@ void TestCaptureServiceX11::capturesTheMonitorIntoTheReservedFile()
     QCOMPARE(readPng(capturePath()), picture);
     // The reservation was replaced; no temporary file is left beside it.
     QCOMPARE(entriesOf(m_folder->path()), QStringList{QStringLiteral("Screenshot.png")});
+}
+
+void TestCaptureServiceX11::grabsTheSamePixelsEitherWay_data()
+{
+    QTest::addColumn<ScreenGrabberX11::Method>("method");
+    QTest::addColumn<bool>("sharedMemory");
+    QTest::newRow("shared memory on a local server") << ScreenGrabberX11::Method::Automatic << true;
+    QTest::newRow("plain request") << ScreenGrabberX11::Method::PlainOnly << false;
+}
+
+void TestCaptureServiceX11::grabsTheSamePixelsEitherWay()
+{
+    QFETCH(ScreenGrabberX11::Method, method);
+    QFETCH(bool, sharedMemory);
+    TestScreenX11 screen;
+    const QImage picture = TestScreenX11::pattern({333, 222}, 2);
+    screen.addWindow(QPoint(50, 60), picture);
+
+    DisplayConnectionX11 connection;
+    ScreenGrabberX11 grabber(connection, method);
+    QCOMPARE(grabber.grab(QRect(QPoint(50, 60), picture.size())), picture);
+    QCOMPARE(grabber.usedSharedMemory(), sharedMemory);
 }
 
 void TestCaptureServiceX11::capturesTheActiveWindow_data()
