@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/logging/logger.h"
+#include "core/logging/log_record.h"
 
 #include <QList>
+#include <mutex>
 
-// Collects every log record while it lives; the listener is detached on destruction.
+// Collects every log record written while it lives (it is the loggers' one listener).
 class LogRecorder
 {
 public:
@@ -13,8 +14,14 @@ public:
     LogRecorder(const LogRecorder &) = delete;
     LogRecorder &operator=(const LogRecorder &) = delete;
 
-    QList<LogRecord> records;
-
+    QList<LogRecord> records() const;
+    // The records of one logger at one level.
+    QList<LogRecord> records(const QString &loggerName, LogLevel level) const;
     // The records of one logger at one level, as "message | error" lines.
-    QStringList lines(const QString &logger, LogLevel level = LogLevel::Warning) const;
+    QStringList lines(const QString &loggerName, LogLevel level = LogLevel::Warning) const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    QList<LogRecord> m_records;
 };
