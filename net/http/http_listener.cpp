@@ -17,13 +17,20 @@ void HttpListener::incomingConnection(qintptr handle)
         return;
     }
     QSslServer::incomingConnection(handle);
-    // The base class makes the socket as its newest child (and deletes it again when the
-    // descriptor is unusable). It keeps its place until it closes, also after the server
-    // took it over.
-    auto *socket = children().isEmpty() ? nullptr : qobject_cast<QSslSocket *>(children().constLast());
-    if (!socket || m_liveSockets.contains(socket)) {
-        return;
+    // The base class makes the socket as its child (and deletes it again when the
+    // descriptor is unusable); a socket keeps its place until it closes, also after the
+    // server took it over.
+    for (QObject *child : children()) {
+        auto *socket = qobject_cast<QSslSocket *>(child);
+        if (socket && socket->state() != QAbstractSocket::UnconnectedState &&
+            !m_liveSockets.contains(socket)) {
+            track(socket);
+        }
     }
+}
+
+void HttpListener::track(QSslSocket *socket)
+{
     m_liveSockets.insert(socket);
     // Bounds what the socket buffers while the server is not reading it.
     socket->setReadBufferSize(m_socketReadBufferBytes);

@@ -15,8 +15,10 @@ protected:
     void incomingConnection(qintptr handle) override;
 
 private:
+    void track(QSslSocket *socket);
+
     const int m_maxConnections;
     const qsizetype m_socketReadBufferBytes;
-    QObject m_tracker;
     QSet<QObject *> m_liveSockets;
+    QObject m_tracker; // the context of the sockets' release; goes first
 };

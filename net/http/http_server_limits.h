@@ -24,5 +24,6 @@ struct HttpServerLimits
     qsizetype maxHeadBytes = 16 * 1024;
     int maxHeaderCount = 64;
     // Body bytes read ahead of the handler; the server stops reading the socket above it.
+    // Also the size of each socket's own read buffer.
     qsizetype bodyBufferBytes = 64 * 1024;
 };
