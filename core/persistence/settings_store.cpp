@@ -84,7 +84,8 @@ std::optional<QJsonValue> SettingsStore::lookup(const QString &key, bool (*isKin
 
 std::optional<bool> SettingsStore::readBool(const QString &key) const
 {
-    const auto value = lookup(key, [](const QJsonValue &v) { return v.isBool(); }, "a boolean");
+    const auto value = lookup(
+        key, [](const QJsonValue &v) { return v.isBool(); }, "a boolean");
     return value ? std::optional(value->toBool()) : std::nullopt;
 }
 
@@ -96,13 +97,15 @@ std::optional<qint64> SettingsStore::readInt(const QString &key) const
 
 std::optional<double> SettingsStore::readDouble(const QString &key) const
 {
-    const auto value = lookup(key, [](const QJsonValue &v) { return v.isDouble(); }, "a number");
+    const auto value = lookup(
+        key, [](const QJsonValue &v) { return v.isDouble(); }, "a number");
     return value ? std::optional(value->toDouble()) : std::nullopt;
 }
 
 std::optional<QString> SettingsStore::readString(const QString &key) const
 {
-    const auto value = lookup(key, [](const QJsonValue &v) { return v.isString(); }, "a text");
+    const auto value = lookup(
+        key, [](const QJsonValue &v) { return v.isString(); }, "a text");
     return value ? std::optional(value->toString()) : std::nullopt;
 }
 

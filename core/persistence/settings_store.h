@@ -45,7 +45,8 @@ public:
     void clear();
 
 private:
-    std::optional<QJsonValue> lookup(const QString &key, bool (*isKind)(const QJsonValue &), const char *wanted) const;
+    std::optional<QJsonValue> lookup(const QString &key, bool (*isKind)(const QJsonValue &),
+                                     const char *wanted) const;
     void put(const QString &key, const QJsonValue &value);
     void replaceAll(QJsonObject values);
     void save() const;

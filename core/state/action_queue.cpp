@@ -31,5 +31,6 @@ void ActionQueue::release()
     const std::coroutine_handle<> next = m_waiting.front();
     m_waiting.pop_front();
     if (m_context)
-        QMetaObject::invokeMethod(m_context.data(), [next] { next.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context.data(), [next] { next.resume(); }, Qt::QueuedConnection);
 }

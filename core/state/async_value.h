@@ -5,15 +5,17 @@
 #include <optional>
 
 // What a future slot holds: pending, done with a value, or failed with an error text.
-template<typename T>
-class AsyncValue
+template <typename T> class AsyncValue
 {
 public:
     enum class Status { loading, data, error };
 
     static AsyncValue loading() { return AsyncValue(Status::loading, std::nullopt, {}); }
     static AsyncValue data(T value) { return AsyncValue(Status::data, std::move(value), {}); }
-    static AsyncValue error(QString message) { return AsyncValue(Status::error, std::nullopt, std::move(message)); }
+    static AsyncValue error(QString message)
+    {
+        return AsyncValue(Status::error, std::nullopt, std::move(message));
+    }
 
     Status status() const { return m_status; }
     bool isLoading() const { return m_status == Status::loading; }

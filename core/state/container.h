@@ -43,38 +43,29 @@ public:
     Container(const Container &) = delete;
     Container &operator=(const Container &) = delete;
 
-    template<typename T>
-    const T &read(const ValueSlot<T> &slot)
+    template <typename T> const T &read(const ValueSlot<T> &slot)
     {
         return typed<ValueEntry<T>>(slot).value();
     }
 
-    template<typename T>
-    T read(const ViewSlot<T> &slot)
-    {
-        return typed<ViewEntry<T>>(slot).value();
-    }
+    template <typename T> T read(const ViewSlot<T> &slot) { return typed<ViewEntry<T>>(slot).value(); }
 
-    template<typename N>
-    typename N::State read(const NotifierSlot<N> &slot)
+    template <typename N> typename N::State read(const NotifierSlot<N> &slot)
     {
         return notifier(slot).state();
     }
 
-    template<typename T>
-    AsyncValue<T> read(const FutureSlot<T> &slot)
+    template <typename T> AsyncValue<T> read(const FutureSlot<T> &slot)
     {
         return typed<FutureEntry<T>>(slot).value();
     }
 
-    template<typename T>
-    T &read(const ListenableSlot<T> &slot)
+    template <typename T> T &read(const ListenableSlot<T> &slot)
     {
         return typed<ListenableEntry<T>>(slot).object();
     }
 
-    template<typename N>
-    N &notifier(const NotifierSlot<N> &slot)
+    template <typename N> N &notifier(const NotifierSlot<N> &slot)
     {
         return typed<NotifierEntry<N>>(slot).notifier();
     }
@@ -83,7 +74,7 @@ public:
     SlotEntry &entry(const SlotBase &slot);
 
     // Calls `onChange` (in `context`'s thread, while `context` lives) after each change.
-    template<typename F>
+    template <typename F>
     QMetaObject::Connection listen(const SlotBase &slot, const QObject *context, F &&onChange)
     {
         return QObject::connect(&entry(slot), &SlotEntry::changed, context, std::forward<F>(onChange));
@@ -92,8 +83,7 @@ public:
     // Completes after the new state is in place. The slot's asynchronous actions run one
     // after another in dispatch order; an error of `reduce` reaches the caller and
     // leaves the state as it was.
-    template<typename N, typename A>
-    QCoro::Task<void> dispatch(const ActionSlot<N> &slot, A action)
+    template <typename N, typename A> QCoro::Task<void> dispatch(const ActionSlot<N> &slot, A action)
     {
         auto &target = typed<NotifierEntry<N>>(slot);
         const ActionQueue::Turn turn = co_await target.actions().nextTurn();
@@ -105,26 +95,17 @@ public:
     }
 
     // Replaces the state at once with the action's result.
-    template<typename N, typename A>
-    void dispatchSync(const ActionSlot<N> &slot, A action)
+    template <typename N, typename A> void dispatchSync(const ActionSlot<N> &slot, A action)
     {
         N &target = notifier(slot);
         target.setState(action.reduce(target));
     }
 
     // An action outside any slot, with access to the whole container.
-    template<typename A>
-    QCoro::Task<void> dispatchGlobal(A action)
-    {
-        co_await action.reduce(*this);
-    }
+    template <typename A> QCoro::Task<void> dispatchGlobal(A action) { co_await action.reduce(*this); }
 
 private:
-    template<typename E>
-    E &typed(const SlotBase &slot)
-    {
-        return static_cast<E &>(entry(slot));
-    }
+    template <typename E> E &typed(const SlotBase &slot) { return static_cast<E &>(entry(slot)); }
 
     std::unordered_map<const SlotBase *, Override> m_overrides;
     std::unordered_map<const SlotBase *, std::unique_ptr<SlotEntry>> m_entries;
@@ -132,8 +113,7 @@ private:
     std::unordered_set<const SlotBase *> m_building;
 };
 
-template<typename Slot>
-auto ViewScope::watch(const Slot &slot)
+template <typename Slot> auto ViewScope::watch(const Slot &slot)
 {
     SlotEntry *watched = &m_container.entry(slot);
     if (std::find(m_watched.begin(), m_watched.end(), watched) == m_watched.end())
@@ -141,8 +121,7 @@ auto ViewScope::watch(const Slot &slot)
     return m_container.read(slot);
 }
 
-template<typename Slot>
-decltype(auto) ViewScope::read(const Slot &slot)
+template <typename Slot> decltype(auto) ViewScope::read(const Slot &slot)
 {
     return m_container.read(slot);
 }

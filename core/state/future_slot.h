@@ -12,13 +12,15 @@
 #include <memory>
 
 // The result of one asynchronous computation, started when the slot is first used.
-template<typename T>
-class FutureEntry : public SlotEntry
+template <typename T> class FutureEntry : public SlotEntry
 {
 public:
     using Builder = std::function<QCoro::Task<T>(Container &)>;
 
-    FutureEntry(Container &container, const Builder &builder) { run(QPointer<FutureEntry>(this), builder(container)); }
+    FutureEntry(Container &container, const Builder &builder)
+    {
+        run(QPointer<FutureEntry>(this), builder(container));
+    }
 
     const AsyncValue<T> &value() const { return m_value; }
 
@@ -35,20 +37,28 @@ private:
         }
         if (!self)
             co_return;
-        self->m_value = std::move(outcome);
-        emit self->changed();
+        // Published from the event loop even when the computation finished at once, so
+        // that the first reader always sees the slot pending.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, outcome] {
+                self->m_value = outcome;
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
     }
 
     AsyncValue<T> m_value = AsyncValue<T>::loading();
 };
 
-template<typename T>
-class FutureSlot : public SlotBase
+template <typename T> class FutureSlot : public SlotBase
 {
 public:
     using Builder = typename FutureEntry<T>::Builder;
 
-    FutureSlot(std::string name, Builder builder) : SlotBase(std::move(name)), m_builder(std::move(builder)) {}
+    FutureSlot(std::string name, Builder builder) : SlotBase(std::move(name)), m_builder(std::move(builder))
+    {
+    }
 
     std::unique_ptr<SlotEntry> createEntry(Container &container) const override
     {

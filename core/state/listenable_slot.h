@@ -8,8 +8,7 @@
 #include <memory>
 
 // Holds an object that announces its own changes; its watchers hear each of them.
-template<typename T>
-class ListenableEntry : public SlotEntry
+template <typename T> class ListenableEntry : public SlotEntry
 {
 public:
     explicit ListenableEntry(std::unique_ptr<T> object) : m_object(std::move(object))
@@ -23,13 +22,13 @@ private:
     std::unique_ptr<T> m_object;
 };
 
-template<typename T>
-class ListenableSlot : public SlotBase
+template <typename T> class ListenableSlot : public SlotBase
 {
 public:
     using Builder = std::function<std::unique_ptr<T>(Container &)>;
 
-    explicit ListenableSlot(std::string name, Builder builder = [](Container &) { return std::make_unique<T>(); })
+    explicit ListenableSlot(
+        std::string name, Builder builder = [](Container &) { return std::make_unique<T>(); })
         : SlotBase(std::move(name)), m_builder(std::move(builder))
     {
     }

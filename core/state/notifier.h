@@ -9,8 +9,7 @@
 // The one object that may replace the state of its slot. A subclass gives the first
 // state in `init` (called once, by the container, right after construction) and
 // replaces it with `setState`; states are immutable values replaced whole.
-template<typename S>
-class Notifier : public NotifierBase
+template <typename S> class Notifier : public NotifierBase
 {
 public:
     using State = S;
@@ -30,8 +29,7 @@ protected:
     }
 
 private:
-    template<typename>
-    friend class NotifierEntry;
+    template <typename> friend class NotifierEntry;
     friend class Container;
 
     // Called once by the container, right after the notifier was made.

@@ -21,7 +21,6 @@ signals:
     void changed();
 
 private:
-    template<typename>
-    friend class Notifier;
+    template <typename> friend class Notifier;
     Container *m_container = nullptr;
 };

@@ -8,8 +8,7 @@
 #include <memory>
 
 // Holds a notifier and, through it, the slot's state.
-template<typename N>
-class NotifierEntry : public SlotEntry
+template <typename N> class NotifierEntry : public SlotEntry
 {
 public:
     NotifierEntry(Container &container, std::unique_ptr<N> notifier)
@@ -28,13 +27,13 @@ private:
 };
 
 // A notifier slot: the state changes through the notifier's own operations.
-template<typename N>
-class NotifierSlot : public SlotBase
+template <typename N> class NotifierSlot : public SlotBase
 {
 public:
     using Builder = std::function<std::unique_ptr<N>()>;
 
-    explicit NotifierSlot(std::string name, Builder builder = [] { return std::make_unique<N>(); })
+    explicit NotifierSlot(
+        std::string name, Builder builder = [] { return std::make_unique<N>(); })
         : SlotBase(std::move(name)), m_builder(std::move(builder))
     {
     }
@@ -57,8 +56,7 @@ private:
 };
 
 // An action slot: the state changes only by actions dispatched to it (Container::dispatch).
-template<typename N>
-class ActionSlot : public NotifierSlot<N>
+template <typename N> class ActionSlot : public NotifierSlot<N>
 {
 public:
     using NotifierSlot<N>::NotifierSlot;

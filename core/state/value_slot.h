@@ -8,8 +8,7 @@
 #include <memory>
 
 // Holds a value or service, made by its builder on first use or given at creation.
-template<typename T>
-class ValueEntry : public SlotEntry
+template <typename T> class ValueEntry : public SlotEntry
 {
 public:
     explicit ValueEntry(T value) : m_value(std::move(value)) {}
@@ -19,8 +18,7 @@ private:
     const T m_value;
 };
 
-template<typename T>
-class ValueSlot : public SlotBase
+template <typename T> class ValueSlot : public SlotBase
 {
 public:
     using Value = T;

@@ -12,10 +12,8 @@ class ViewScope
 public:
     explicit ViewScope(Container &container) : m_container(container) {}
 
-    template<typename Slot>
-    auto watch(const Slot &slot);
-    template<typename Slot>
-    decltype(auto) read(const Slot &slot);
+    template <typename Slot> auto watch(const Slot &slot);
+    template <typename Slot> decltype(auto) read(const Slot &slot);
 
     Container &container() const { return m_container; }
     const std::vector<SlotEntry *> &watched() const { return m_watched; }

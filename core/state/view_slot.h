@@ -14,8 +14,7 @@
 #include <optional>
 
 // A value computed from other slots; computed again whenever a watched slot changes.
-template<typename T>
-class ViewEntry : public SlotEntry
+template <typename T> class ViewEntry : public SlotEntry
 {
 public:
     using Builder = std::function<T(ViewScope &)>;
@@ -81,8 +80,7 @@ private:
     QList<QMetaObject::Connection> m_watching;
 };
 
-template<typename T>
-class ViewSlot : public SlotBase
+template <typename T> class ViewSlot : public SlotBase
 {
 public:
     using Value = T;
@@ -94,7 +92,8 @@ public:
     Override overrideWith(T value) const
     {
         return Override{this, [value](Container &container) {
-                            return std::make_unique<ViewEntry<T>>(container, [value](ViewScope &) { return value; });
+                            return std::make_unique<ViewEntry<T>>(container,
+                                                                  [value](ViewScope &) { return value; });
                         }};
     }
 

@@ -3,8 +3,8 @@
 #include "support/await_task.h"
 
 #include <QCoroSignal>
-#include <QCoroTimer>
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -60,7 +60,8 @@ const ViewSlot<int> failsOnNegative{"failsOnNegative", [](ViewScope &scope) {
                                         return x;
                                     }};
 extern const ViewSlot<int> selfWatching;
-const ViewSlot<int> selfWatching{"selfWatching", [](ViewScope &scope) { return scope.watch(selfWatching) + 1; }};
+const ViewSlot<int> selfWatching{"selfWatching",
+                                 [](ViewScope &scope) { return scope.watch(selfWatching) + 1; }};
 
 class ListNotifier : public Notifier<QStringList>
 {

@@ -1,6 +1,6 @@
-#include "core/logging/logger.h"
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_store_error.h"
+#include "support/log_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@ class TestSettingsStore : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_warnings;
+    std::optional<LogRecorder> m_log;
 
     QString path() const { return m_dir.filePath(QStringLiteral("app/settings.json")); }
 
@@ -31,14 +31,10 @@ private slots:
     {
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
-        m_warnings.clear();
-        Logger::setListener([this](const LogRecord &record) {
-            if (record.level == LogLevel::Warning)
-                m_warnings.append(record.message);
-        });
+        m_log.emplace();
     }
 
-    void cleanup() { Logger::setListener({}); }
+    void cleanup() { m_log.reset(); }
 
     void valuesSurviveReopeningWithTheirKinds()
     {
@@ -63,7 +59,7 @@ private slots:
                  std::optional(QStringList{QStringLiteral("{\"a\":1}"), QString()}));
         QVERIFY(!store.contains(QStringLiteral("gone")));
         QCOMPARE(store.readString(QStringLiteral("missing")), std::nullopt);
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(m_log->warnings().isEmpty());
     }
 
     void fileAndFolderAreOwnerOnly()
@@ -73,8 +69,8 @@ private slots:
         QCOMPARE(QFileInfo(path()).permissions(),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         const QFile::Permissions folder = QFileInfo(QFileInfo(path()).absolutePath()).permissions();
-        QCOMPARE(folder & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                           | QFile::WriteOther | QFile::ExeOther),
+        QCOMPARE(folder & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                           QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
         // No temporary file is left next to the store.
         QCOMPARE(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files), QStringList{"settings.json"});
@@ -114,8 +110,8 @@ private slots:
                 present = store.readStringList(key).has_value();
             QVERIFY(!present);
         }
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY(m_warnings.first().contains(QLatin1String("\"k\"")));
+        QCOMPARE(m_log->warnings().size(), 1);
+        QVERIFY(m_log->warnings().first().contains(QLatin1String("\"k\"")));
     }
 
     void unreadableFileIsAnError_data()

@@ -8,8 +8,7 @@
 
 // Runs the event loop until a task completes and gives its result, rethrowing its
 // error. QCoro::waitFor alone never returns when the task fails.
-template<typename T>
-T awaitTask(QCoro::Task<T> task)
+template <typename T> T awaitTask(QCoro::Task<T> task)
 {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {
@@ -24,14 +23,14 @@ T awaitTask(QCoro::Task<T> task)
             std::rethrow_exception(error);
     } else {
         std::optional<T> result;
-        QCoro::waitFor(
-            [](QCoro::Task<T> inner, std::optional<T> &out, std::exception_ptr &failure) -> QCoro::Task<void> {
-                try {
-                    out = co_await std::move(inner);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            }(std::move(task), result, error));
+        QCoro::waitFor([](QCoro::Task<T> inner, std::optional<T> &out,
+                          std::exception_ptr &failure) -> QCoro::Task<void> {
+            try {
+                out = co_await std::move(inner);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }(std::move(task), result, error));
         if (error)
             std::rethrow_exception(error);
         return std::move(*result);
