@@ -25,6 +25,18 @@
 // kept for the container's life; overrides given here replace the builders of value
 // slots (and, in tests, of other slots).
 //
+// Each floor declares its own slots as global constants, in a header next to the owner:
+//
+//   extern const ValueSlot<EndpointCache> endpointCacheProvider;           // .h
+//   const ValueSlot<EndpointCache> endpointCacheProvider{                  // .cpp
+//       "endpointCacheProvider", [](Container &) { return EndpointCache(); }};
+//   const ViewSlot<HttpClients> httpClientsProvider{"httpClientsProvider",
+//       [](ViewScope &scope) { return makeClients(scope.watch(securityContextProvider)); }};
+//   const NotifierSlot<ServerNotifier> serverProvider{"serverProvider"};  // made by new
+//   const ActionSlot<GalleryNotifier> galleryProvider{"galleryProvider"};
+//   const FutureSlot<QString> appVersionProvider{"appVersionProvider", builderTask};
+//   const ListenableSlot<ProgressNotifier> progressProvider{"progressProvider"};
+//
 //   container.read(settingsProvider)          the state, without subscribing
 //   container.notifier(settingsProvider)      the notifier, to call its operations
 //   container.entry(settingsProvider)         the slot's `changed` signal (QML NOTIFY)
