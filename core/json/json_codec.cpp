@@ -17,7 +17,8 @@ MappingError decodeError(const QString &cause)
 
 MappingError wrongType(const char *expected, const QJsonValue &value)
 {
-    return decodeError(QStringLiteral("expected %1, got %2").arg(QLatin1String(expected), jsonTypeName(value)));
+    return decodeError(
+        QStringLiteral("expected %1, got %2").arg(QLatin1String(expected), jsonTypeName(value)));
 }
 
 // A JSON number as an integer: exact when it has no fraction, else cut toward zero.
@@ -164,7 +165,8 @@ QByteArray JsonCodec<QByteArray>::decode(const QJsonValue &value)
     for (const QJsonValue item : value.toArray()) {
         const qint64 byte = item.toInteger(-1);
         if (!item.isDouble() || byte < 0 || byte > 255)
-            throw decodeError(QStringLiteral("a byte array holds something other than numbers from 0 to 255"));
+            throw decodeError(
+                QStringLiteral("a byte array holds something other than numbers from 0 to 255"));
         bytes.append(static_cast<char>(byte));
     }
     return bytes;

@@ -21,50 +21,43 @@
 // and not null (missing keys and nulls are the field table's business) and converts
 // values of another JSON type where the mapping rules allow it; failures throw a
 // MappingError that the record layer completes with the path.
-template <typename T>
-struct JsonCodec;
+template <typename T> struct JsonCodec;
 
 // "a boolean", "an array", ... for the causes of errors.
 QString jsonTypeName(const QJsonValue &value);
 
-template <>
-struct JsonCodec<QString>
+template <> struct JsonCodec<QString>
 {
     static QJsonValue encode(const QString &value) { return value; }
     static QString decode(const QJsonValue &value);
 };
 
-template <>
-struct JsonCodec<qint64>
+template <> struct JsonCodec<qint64>
 {
     static QJsonValue encode(qint64 value) { return value; }
     static qint64 decode(const QJsonValue &value);
 };
 
-template <>
-struct JsonCodec<quint32>
+template <> struct JsonCodec<quint32>
 {
     static QJsonValue encode(quint32 value) { return qint64(value); }
     static quint32 decode(const QJsonValue &value);
 };
 
-template <>
-struct JsonCodec<bool>
+template <> struct JsonCodec<bool>
 {
     static QJsonValue encode(bool value) { return value; }
     static bool decode(const QJsonValue &value);
 };
 
-template <>
-struct JsonCodec<QDateTime>
+template <> struct JsonCodec<QDateTime>
 {
     static QJsonValue encode(const QDateTime &value);
     static QDateTime decode(const QJsonValue &value);
 };
 
 // Bytes travel as an array of numbers from 0 to 255.
-template <>
-struct JsonCodec<QByteArray>
+template <> struct JsonCodec<QByteArray>
 {
     static QJsonValue encode(const QByteArray &value);
     static QByteArray decode(const QJsonValue &value);
@@ -72,8 +65,7 @@ struct JsonCodec<QByteArray>
 
 // Enumerations with a JSON form go by value name and never fail to decode: an unknown
 // name, or a value that is no text, reads as the fallback. The others have no JSON form.
-template <Enumeration E>
-struct JsonCodec<E>
+template <Enumeration E> struct JsonCodec<E>
 {
     static QJsonValue encode(E value)
     {
@@ -101,8 +93,7 @@ private:
 };
 
 // Handles (a running server, an answer channel, a cancellation handle) have no JSON form.
-template <typename H>
-struct JsonCodec<std::shared_ptr<H>>
+template <typename H> struct JsonCodec<std::shared_ptr<H>>
 {
     static QJsonValue encode(const std::shared_ptr<H> &) { throw noForm(MappingError::Step::encode); }
     static std::shared_ptr<H> decode(const QJsonValue &) { throw noForm(MappingError::Step::decode); }
@@ -116,8 +107,7 @@ private:
 };
 
 // A value of any field type, null included.
-template <typename T>
-QJsonValue encodeValue(const T &value)
+template <typename T> QJsonValue encodeValue(const T &value)
 {
     if constexpr (isOptional<T>)
         return value ? encodeValue(*value) : QJsonValue(QJsonValue::Null);
@@ -127,8 +117,7 @@ QJsonValue encodeValue(const T &value)
         return JsonCodec<T>::encode(value);
 }
 
-template <typename T>
-T decodeValue(const QJsonValue &json)
+template <typename T> T decodeValue(const QJsonValue &json)
 {
     const bool absent = json.isNull() || json.isUndefined();
     if constexpr (isOptional<T>) {
@@ -146,8 +135,7 @@ T decodeValue(const QJsonValue &json)
     }
 }
 
-template <typename T>
-struct JsonCodec<QList<T>>
+template <typename T> struct JsonCodec<QList<T>>
 {
     static QJsonValue encode(const QList<T> &list)
     {
@@ -164,7 +152,8 @@ struct JsonCodec<QList<T>>
     static QList<T> decode(const QJsonValue &json)
     {
         if (!json.isArray())
-            throw MappingError(MappingError::Step::decode, QStringLiteral("expected an array, got ") + jsonTypeName(json));
+            throw MappingError(MappingError::Step::decode,
+                               QStringLiteral("expected an array, got ") + jsonTypeName(json));
         const QJsonArray array = json.toArray();
         QList<T> list;
         list.reserve(array.size());
@@ -180,8 +169,7 @@ struct JsonCodec<QList<T>>
 };
 
 // A set is written as an array in its iteration order; equal items read once.
-template <typename T>
-struct JsonCodec<QSet<T>>
+template <typename T> struct JsonCodec<QSet<T>>
 {
     static QJsonValue encode(const QSet<T> &set) { return JsonCodec<QList<T>>::encode(set.values()); }
     static QSet<T> decode(const QJsonValue &json)
@@ -192,8 +180,7 @@ struct JsonCodec<QSet<T>>
 };
 
 // Maps with text keys, sorted (QMap) or in insertion order (OrderedMap).
-template <typename Map>
-struct TextKeyedMapCodec
+template <typename Map> struct TextKeyedMapCodec
 {
     static QJsonValue encode(const Map &map)
     {
@@ -207,11 +194,11 @@ struct TextKeyedMapCodec
         }
         return object;
     }
-    template <typename V>
-    static Map decodeAs(const QJsonValue &json)
+    template <typename V> static Map decodeAs(const QJsonValue &json)
     {
         if (!json.isObject())
-            throw MappingError(MappingError::Step::decode, QStringLiteral("expected an object, got ") + jsonTypeName(json));
+            throw MappingError(MappingError::Step::decode,
+                               QStringLiteral("expected an object, got ") + jsonTypeName(json));
         const QJsonObject object = json.toObject();
         Map map;
         for (auto it = object.begin(); it != object.end(); ++it) {
@@ -225,8 +212,7 @@ struct TextKeyedMapCodec
     }
 };
 
-template <typename V>
-struct JsonCodec<QMap<QString, V>> : TextKeyedMapCodec<QMap<QString, V>>
+template <typename V> struct JsonCodec<QMap<QString, V>> : TextKeyedMapCodec<QMap<QString, V>>
 {
     static QMap<QString, V> decode(const QJsonValue &json)
     {
@@ -234,8 +220,7 @@ struct JsonCodec<QMap<QString, V>> : TextKeyedMapCodec<QMap<QString, V>>
     }
 };
 
-template <typename V>
-struct JsonCodec<OrderedMap<QString, V>> : TextKeyedMapCodec<OrderedMap<QString, V>>
+template <typename V> struct JsonCodec<OrderedMap<QString, V>> : TextKeyedMapCodec<OrderedMap<QString, V>>
 {
     static OrderedMap<QString, V> decode(const QJsonValue &json)
     {

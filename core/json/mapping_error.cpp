@@ -15,7 +15,8 @@ QString joinPath(const QStringList &segments)
 
 QString describe(MappingError::Step step, const QStringList &path, const QString &cause)
 {
-    const QString stepName = step == MappingError::Step::decode ? QStringLiteral("decode") : QStringLiteral("encode");
+    const QString stepName =
+        step == MappingError::Step::decode ? QStringLiteral("decode") : QStringLiteral("encode");
     const QString where = path.isEmpty() ? QString() : QStringLiteral(" of ") + joinPath(path);
     return stepName + where + QStringLiteral(" failed: ") + cause;
 }

@@ -19,8 +19,7 @@
 //   FavoriteDevice device = fromMap<FavoriteDevice>(map);            // throws MappingError
 //   QByteArray text = toJsonText(device);                            // compact JSON text
 //   FavoriteDevice again = fromJsonText<FavoriteDevice>(text);
-template <Record R>
-struct JsonCodec<R>
+template <Record R> struct JsonCodec<R>
 {
     static QJsonValue encode(const R &record)
     {
@@ -38,7 +37,8 @@ struct JsonCodec<R>
     static R decode(const QJsonValue &json)
     {
         if (!json.isObject())
-            throw MappingError(MappingError::Step::decode, QStringLiteral("expected an object, got ") + jsonTypeName(json));
+            throw MappingError(MappingError::Step::decode,
+                               QStringLiteral("expected an object, got ") + jsonTypeName(json));
         const QJsonObject object = json.toObject();
         R record;
         forEachField<R>([&](const auto &field) {
@@ -64,8 +64,7 @@ struct JsonCodec<R>
     }
 };
 
-template <Record R>
-QJsonObject toMap(const R &record)
+template <Record R> QJsonObject toMap(const R &record)
 {
     try {
         return JsonCodec<R>::encode(record).toObject();
@@ -74,8 +73,7 @@ QJsonObject toMap(const R &record)
     }
 }
 
-template <Record R>
-R fromMap(const QJsonValue &json)
+template <Record R> R fromMap(const QJsonValue &json)
 {
     try {
         return JsonCodec<R>::decode(json);
@@ -84,19 +82,18 @@ R fromMap(const QJsonValue &json)
     }
 }
 
-template <Record R>
-QByteArray toJsonText(const R &record)
+template <Record R> QByteArray toJsonText(const R &record)
 {
     return QJsonDocument(toMap(record)).toJson(QJsonDocument::Compact);
 }
 
-template <Record R>
-R fromJsonText(const QByteArray &text)
+template <Record R> R fromJsonText(const QByteArray &text)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        throw MappingError(MappingError::Step::decode, QStringLiteral("not a JSON text: ") + parseError.errorString(),
+        throw MappingError(MappingError::Step::decode,
+                           QStringLiteral("not a JSON text: ") + parseError.errorString(),
                            {QLatin1String(R::recordName)});
     if (!document.isObject())
         throw MappingError(MappingError::Step::decode, QStringLiteral("expected an object"),

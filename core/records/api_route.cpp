@@ -3,9 +3,9 @@
 namespace {
 
 constexpr std::array<const char *, 9> kPaths{
-    "/korvel/remote/info",    "/korvel/remote/hello",      "/korvel/remote/pair",
-    "/korvel/remote/notify",  "/korvel/remote/capture",    "/korvel/remote/pre-upload",
-    "/korvel/remote/upload",  "/korvel/remote/cancel",     "/korvel/remote/show",
+    "/korvel/remote/info",   "/korvel/remote/hello",   "/korvel/remote/pair",
+    "/korvel/remote/notify", "/korvel/remote/capture", "/korvel/remote/pre-upload",
+    "/korvel/remote/upload", "/korvel/remote/cancel",  "/korvel/remote/show",
 };
 static_assert(kPaths.size() == EnumInfo<ApiRoute>::names.size());
 

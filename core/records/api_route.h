@@ -15,11 +15,10 @@ enum class ApiRoute {
     show,
 };
 
-template <>
-struct EnumInfo<ApiRoute>
+template <> struct EnumInfo<ApiRoute>
 {
     static constexpr const char *typeName = "ApiRoute";
-    static constexpr std::array names{"info",    "hello",  "pair",   "notify", "capture",
+    static constexpr std::array names{"info",      "hello",  "pair",   "notify", "capture",
                                       "preUpload", "upload", "cancel", "show"};
 };
 

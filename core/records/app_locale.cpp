@@ -10,11 +10,10 @@ struct LocaleCodes
 
 // Indexed like the declared values.
 constexpr LocaleCodes kCodes[] = {
-    {"en", nullptr}, {"ar", nullptr}, {"cs", nullptr}, {"de", nullptr}, {"el", nullptr},
-    {"es", nullptr}, {"fi", nullptr}, {"fr", nullptr}, {"id", nullptr}, {"it", nullptr},
-    {"ja", nullptr}, {"ko", nullptr}, {"nl", nullptr}, {"pl", nullptr}, {"pt", nullptr},
-    {"ro", nullptr}, {"ru", nullptr}, {"sv", nullptr}, {"tr", nullptr}, {"uk", nullptr},
-    {"zh", "Hans"},  {"zh", "Hant"},
+    {"en", nullptr}, {"ar", nullptr}, {"cs", nullptr}, {"de", nullptr}, {"el", nullptr}, {"es", nullptr},
+    {"fi", nullptr}, {"fr", nullptr}, {"id", nullptr}, {"it", nullptr}, {"ja", nullptr}, {"ko", nullptr},
+    {"nl", nullptr}, {"pl", nullptr}, {"pt", nullptr}, {"ro", nullptr}, {"ru", nullptr}, {"sv", nullptr},
+    {"tr", nullptr}, {"uk", nullptr}, {"zh", "Hans"},  {"zh", "Hant"},
 };
 static_assert(std::size(kCodes) == EnumInfo<AppLocale>::names.size());
 

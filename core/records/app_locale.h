@@ -33,12 +33,12 @@ enum class AppLocale {
     zhHant,
 };
 
-template <>
-struct EnumInfo<AppLocale>
+template <> struct EnumInfo<AppLocale>
 {
     static constexpr const char *typeName = "AppLocale";
-    static constexpr std::array names{"en", "ar", "cs", "de", "el", "es", "fi", "fr", "id", "it", "ja",
-                                      "ko", "nl", "pl", "pt", "ro", "ru", "sv", "tr", "uk", "zhHans", "zhHant"};
+    static constexpr std::array names{"en", "ar", "cs", "de", "el",     "es",    "fi", "fr",
+                                      "id", "it", "ja", "ko", "nl",     "pl",    "pt", "ro",
+                                      "ru", "sv", "tr", "uk", "zhHans", "zhHant"};
 };
 
 // Every value in declared order.

@@ -26,9 +26,9 @@ struct CaptureDto
     RECORD(CaptureDto)
     static const auto &fields()
     {
-        static const auto table = std::tuple{RECORD_FIELD(pairId), RECORD_FIELD(captureId),
-                                             RECORD_FIELD(captureMode), RECORD_FIELD(monitor),
-                                             RECORD_FIELD(includeCursor)};
+        static const auto table =
+            std::tuple{RECORD_FIELD(pairId), RECORD_FIELD(captureId), RECORD_FIELD(captureMode),
+                       RECORD_FIELD(monitor), RECORD_FIELD(includeCursor)};
         return table;
     }
 };

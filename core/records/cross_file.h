@@ -37,11 +37,15 @@ struct CrossFile
     RECORD(CrossFile)
     static const auto &fields()
     {
-        static const auto table =
-            std::tuple{RECORD_FIELD(name),      RECORD_FIELD(fileType), RECORD_FIELD(size),
-                       RECORD_FIELD(thumbnail), RECORD_FIELD(path),     RECORD_FIELD(bytes),
-                       RECORD_FIELD(timestamp).hiddenInText(), RECORD_FIELD(fingerprint).hiddenInText(),
-                       RECORD_FIELD(alias).hiddenInText()};
+        static const auto table = std::tuple{RECORD_FIELD(name),
+                                             RECORD_FIELD(fileType),
+                                             RECORD_FIELD(size),
+                                             RECORD_FIELD(thumbnail),
+                                             RECORD_FIELD(path),
+                                             RECORD_FIELD(bytes),
+                                             RECORD_FIELD(timestamp).hiddenInText(),
+                                             RECORD_FIELD(fingerprint).hiddenInText(),
+                                             RECORD_FIELD(alias).hiddenInText()};
         return table;
     }
 };

@@ -32,7 +32,7 @@ struct Device
     static const auto &fields()
     {
         static const auto table =
-            std::tuple{RECORD_FIELD(ip),          RECORD_FIELD(port),       RECORD_FIELD(fingerprint),
+            std::tuple{RECORD_FIELD(ip),          RECORD_FIELD(port),        RECORD_FIELD(fingerprint),
                        RECORD_FIELD(alias),       RECORD_FIELD(deviceModel), RECORD_FIELD(deviceType),
                        RECORD_FIELD(monitorCount)};
         return table;

@@ -14,8 +14,7 @@ enum class DeviceType {
     thisDevice,
 };
 
-template <>
-struct EnumInfo<DeviceType>
+template <> struct EnumInfo<DeviceType>
 {
     static constexpr const char *typeName = "DeviceType";
     static constexpr std::array names{"android", "ios", "mac", "windows", "linux", "unknown", "thisDevice"};

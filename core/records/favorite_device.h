@@ -43,13 +43,18 @@ struct FavoriteDevice
     static const auto &fields()
     {
         // Entries stored before the two flags existed read as allowed and shown.
-        static const auto table = std::tuple{
-            RECORD_FIELD(id),          RECORD_FIELD(fingerprint),
-            RECORD_FIELD(ip),          RECORD_FIELD(port),
-            RECORD_FIELD(alias),       RECORD_FIELD(deviceType),
-            RECORD_FIELD(deviceModel), RECORD_FIELD(pairId),
-            RECORD_FIELD(allowCapture).orDefault(true), RECORD_FIELD(hideDevice).orDefault(false),
-            RECORD_FIELD(monitor),     RECORD_FIELD(editedAlias)};
+        static const auto table = std::tuple{RECORD_FIELD(id),
+                                             RECORD_FIELD(fingerprint),
+                                             RECORD_FIELD(ip),
+                                             RECORD_FIELD(port),
+                                             RECORD_FIELD(alias),
+                                             RECORD_FIELD(deviceType),
+                                             RECORD_FIELD(deviceModel),
+                                             RECORD_FIELD(pairId),
+                                             RECORD_FIELD(allowCapture).orDefault(true),
+                                             RECORD_FIELD(hideDevice).orDefault(false),
+                                             RECORD_FIELD(monitor),
+                                             RECORD_FIELD(editedAlias)};
         return table;
     }
 };

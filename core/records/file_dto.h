@@ -38,19 +38,21 @@ struct FileDto
     RECORD(FileDto)
     static const auto &fields()
     {
-        static const auto table =
-            std::tuple{RECORD_FIELD(id),      RECORD_FIELD(fileName),
-                       RECORD_FIELD(size),    RECORD_FIELD(fileType),
-                       RECORD_FIELD(hash),    RECORD_FIELD(preview),
-                       RECORD_FIELD(timestamp).notCompared(), RECORD_FIELD(fingerprint).notCompared(),
-                       RECORD_FIELD(alias).notCompared()};
+        static const auto table = std::tuple{RECORD_FIELD(id),
+                                             RECORD_FIELD(fileName),
+                                             RECORD_FIELD(size),
+                                             RECORD_FIELD(fileType),
+                                             RECORD_FIELD(hash),
+                                             RECORD_FIELD(preview),
+                                             RECORD_FIELD(timestamp).notCompared(),
+                                             RECORD_FIELD(fingerprint).notCompared(),
+                                             RECORD_FIELD(alias).notCompared()};
         return table;
     }
 };
 
 // Wherever a FileDto is encoded or decoded, nested or not, its own mapping applies.
-template <>
-struct JsonCodec<FileDto>
+template <> struct JsonCodec<FileDto>
 {
     static QJsonValue encode(const FileDto &file);
     static FileDto decode(const QJsonValue &json);

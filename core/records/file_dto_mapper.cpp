@@ -71,8 +71,7 @@ FileType fileTypeOfWireText(const QString &text)
     return enumFromName<FileType>(text).value_or(FileType::other);
 }
 
-template <typename T>
-void insertWhenSet(QJsonObject &object, const char *key, const std::optional<T> &value)
+template <typename T> void insertWhenSet(QJsonObject &object, const char *key, const std::optional<T> &value)
 {
     if (value)
         object.insert(QLatin1String(key), *value);
@@ -104,7 +103,8 @@ QJsonObject FileDtoMapper::encode(const FileDto &file)
 FileDto FileDtoMapper::decode(const QJsonValue &json)
 {
     if (!json.isObject())
-        throw MappingError(MappingError::Step::decode, QStringLiteral("expected an object, got ") + jsonTypeName(json));
+        throw MappingError(MappingError::Step::decode,
+                           QStringLiteral("expected an object, got ") + jsonTypeName(json));
     const QJsonObject object = json.toObject();
     FileDto file;
     file.fileType = fileTypeOfWireText(requiredText(object, "fileType"));

@@ -7,12 +7,14 @@ namespace {
 
 // Tested in this order; the first equal extension gives the kind.
 constexpr std::array<std::pair<const char *, FileType>, 22> kKinds{{
-    {"bmp", FileType::image},  {"jpg", FileType::image},  {"jpeg", FileType::image}, {"heic", FileType::image},
-    {"png", FileType::image},  {"gif", FileType::image},  {"webp", FileType::image}, {"tif", FileType::image},
-    {"tiff", FileType::image}, {"mp4", FileType::video},  {"mov", FileType::video},  {"mp3", FileType::audio},
-    {"wav", FileType::audio},  {"m4a", FileType::audio},  {"ogg", FileType::audio},  {"wma", FileType::audio},
-    {"aac", FileType::audio},  {"flac", FileType::audio}, {"pdf", FileType::pdf},    {"txt", FileType::text},
-    {"apk", FileType::apk},    {"", FileType::other},
+    {"bmp", FileType::image},  {"jpg", FileType::image}, {"jpeg", FileType::image},
+    {"heic", FileType::image}, {"png", FileType::image}, {"gif", FileType::image},
+    {"webp", FileType::image}, {"tif", FileType::image}, {"tiff", FileType::image},
+    {"mp4", FileType::video},  {"mov", FileType::video}, {"mp3", FileType::audio},
+    {"wav", FileType::audio},  {"m4a", FileType::audio}, {"ogg", FileType::audio},
+    {"wma", FileType::audio},  {"aac", FileType::audio}, {"flac", FileType::audio},
+    {"pdf", FileType::pdf},    {"txt", FileType::text},  {"apk", FileType::apk},
+    {"", FileType::other},
 }};
 
 } // namespace

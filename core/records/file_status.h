@@ -12,8 +12,7 @@ enum class FileStatus {
     finished,
 };
 
-template <>
-struct EnumInfo<FileStatus>
+template <> struct EnumInfo<FileStatus>
 {
     static constexpr const char *typeName = "FileStatus";
     static constexpr std::array names{"queue", "skipped", "sending", "failed", "finished"};

@@ -13,8 +13,7 @@ enum class FileType {
     other,
 };
 
-template <>
-struct EnumInfo<FileType>
+template <> struct EnumInfo<FileType>
 {
     static constexpr const char *typeName = "FileType";
     static constexpr std::array names{"image", "video", "audio", "pdf", "text", "apk", "other"};

@@ -32,9 +32,12 @@ struct GalleryItem
     RECORD(GalleryItem)
     static const auto &fields()
     {
-        static const auto table = std::tuple{RECORD_FIELD(id),          RECORD_FIELD(fileName),
-                                             RECORD_FIELD(timestamp),   RECORD_FIELD(fingerprint),
-                                             RECORD_FIELD(alias),       RECORD_FIELD(whenDeleted),
+        static const auto table = std::tuple{RECORD_FIELD(id),
+                                             RECORD_FIELD(fileName),
+                                             RECORD_FIELD(timestamp),
+                                             RECORD_FIELD(fingerprint),
+                                             RECORD_FIELD(alias),
+                                             RECORD_FIELD(whenDeleted),
                                              RECORD_FIELD(version).orDefault(0)};
         return table;
     }

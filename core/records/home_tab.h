@@ -11,8 +11,7 @@ enum class HomeTab {
     about,
 };
 
-template <>
-struct EnumInfo<HomeTab>
+template <> struct EnumInfo<HomeTab>
 {
     static constexpr const char *typeName = "HomeTab";
     static constexpr std::array names{"capture", "gallery", "devices", "settings", "about"};

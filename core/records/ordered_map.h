@@ -9,8 +9,7 @@
 // A map that iterates in insertion order: a new key goes to the end, a replaced value
 // keeps its key's place. Equality ignores the order. Both parts are implicitly shared,
 // so copies are cheap until one of them changes.
-template <typename K, typename V>
-class OrderedMap
+template <typename K, typename V> class OrderedMap
 {
 public:
     class const_iterator

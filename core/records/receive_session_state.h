@@ -40,10 +40,14 @@ struct ReceiveSessionState
     RECORD(ReceiveSessionState)
     static const auto &fields()
     {
-        static const auto table =
-            std::tuple{RECORD_FIELD(sessionId), RECORD_FIELD(status),  RECORD_FIELD(sender),
-                       RECORD_FIELD(files),     RECORD_FIELD(startTime), RECORD_FIELD(endTime),
-                       RECORD_FIELD(destinationDirectory), RECORD_FIELD(responseHandler)};
+        static const auto table = std::tuple{RECORD_FIELD(sessionId),
+                                             RECORD_FIELD(status),
+                                             RECORD_FIELD(sender),
+                                             RECORD_FIELD(files),
+                                             RECORD_FIELD(startTime),
+                                             RECORD_FIELD(endTime),
+                                             RECORD_FIELD(destinationDirectory),
+                                             RECORD_FIELD(responseHandler)};
         return table;
     }
 };

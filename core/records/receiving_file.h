@@ -30,9 +30,9 @@ struct ReceivingFile
     RECORD(ReceivingFile)
     static const auto &fields()
     {
-        static const auto table = std::tuple{RECORD_FIELD(file),        RECORD_FIELD(status),
-                                             RECORD_FIELD(token),       RECORD_FIELD(desiredName),
-                                             RECORD_FIELD(path),        RECORD_FIELD(errorMessage)};
+        static const auto table =
+            std::tuple{RECORD_FIELD(file),        RECORD_FIELD(status), RECORD_FIELD(token),
+                       RECORD_FIELD(desiredName), RECORD_FIELD(path),   RECORD_FIELD(errorMessage)};
         return table;
     }
 };

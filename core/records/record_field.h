@@ -10,8 +10,7 @@
 // One row of a record's field table. The table order is the order of the keys in the
 // JSON map, of the fields in the text form and of the comparison in equality and hash.
 // The JSON key of every field is its name.
-template <typename R, typename T, typename C>
-struct Field
+template <typename R, typename T, typename C> struct Field
 {
     using Record = R;
     using Value = T;
@@ -59,21 +58,22 @@ Field<R, T, C> makeField(const char *name, T R::*member, CopyArg<T> C::*change)
 // A record is a plain struct with a `Changes` struct (the copy-with parameters), a
 // record name and a field table; see record.h for how one is declared.
 template <typename R>
-concept Record = requires {
+concept Record = requires
+{
     typename R::Changes;
-    { R::recordName } -> std::convertible_to<const char *>;
+    {
+        R::recordName
+        } -> std::convertible_to<const char *>;
     R::fields();
 };
 
-template <Record R, typename F>
-void forEachField(F &&visit)
+template <Record R, typename F> void forEachField(F &&visit)
 {
     std::apply([&](const auto &...field) { (visit(field), ...); }, R::fields());
 }
 
 // True when every visit is true; stops at the first false.
-template <Record R, typename F>
-bool allFields(F &&test)
+template <Record R, typename F> bool allFields(F &&test)
 {
     return std::apply([&](const auto &...field) { return (test(field) && ...); }, R::fields());
 }

@@ -22,29 +22,19 @@
 // Equality, hash and text of the values that record fields hold, one rule per kind of
 // value, recursing into nested records and collections.
 
-template <typename T>
-inline constexpr bool isQList = false;
-template <typename T>
-inline constexpr bool isQList<QList<T>> = true;
+template <typename T> inline constexpr bool isQList = false;
+template <typename T> inline constexpr bool isQList<QList<T>> = true;
 
-template <typename T>
-inline constexpr bool isQSet = false;
-template <typename T>
-inline constexpr bool isQSet<QSet<T>> = true;
+template <typename T> inline constexpr bool isQSet = false;
+template <typename T> inline constexpr bool isQSet<QSet<T>> = true;
 
-template <typename T>
-inline constexpr bool isTextKeyedMap = false;
-template <typename T>
-inline constexpr bool isTextKeyedMap<QMap<QString, T>> = true;
-template <typename T>
-inline constexpr bool isTextKeyedMap<OrderedMap<QString, T>> = true;
+template <typename T> inline constexpr bool isTextKeyedMap = false;
+template <typename T> inline constexpr bool isTextKeyedMap<QMap<QString, T>> = true;
+template <typename T> inline constexpr bool isTextKeyedMap<OrderedMap<QString, T>> = true;
 
-template <Record R>
-bool recordEquals(const R &a, const R &b);
-template <Record R>
-size_t recordHash(const R &record, size_t seed);
-template <Record R>
-QString recordText(const R &record);
+template <Record R> bool recordEquals(const R &a, const R &b);
+template <Record R> size_t recordHash(const R &record, size_t seed);
+template <Record R> QString recordText(const R &record);
 
 inline size_t combineHash(size_t seed, size_t hash)
 {
@@ -54,8 +44,7 @@ inline size_t combineHash(size_t seed, size_t hash)
 // The one hash of null.
 inline constexpr size_t kNullHash = 0x6e756c6cU;
 
-template <typename T>
-bool valueEquals(const T &a, const T &b)
+template <typename T> bool valueEquals(const T &a, const T &b)
 {
     if constexpr (isOptional<T>) {
         if (!a || !b)
@@ -80,8 +69,7 @@ bool valueEquals(const T &a, const T &b)
     }
 }
 
-template <typename T>
-size_t valueHash(const T &value)
+template <typename T> size_t valueHash(const T &value)
 {
     if constexpr (isOptional<T>) {
         return value ? valueHash(*value) : kNullHash;
@@ -113,8 +101,7 @@ size_t valueHash(const T &value)
     }
 }
 
-template <typename T>
-QString valueText(const T &value)
+template <typename T> QString valueText(const T &value)
 {
     const auto joined = [](const QStringList &parts, char open, char close) {
         return QLatin1Char(open) + parts.join(QStringLiteral(", ")) + QLatin1Char(close);

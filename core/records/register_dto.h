@@ -32,8 +32,8 @@ struct RegisterDto
     static const auto &fields()
     {
         static const auto table =
-            std::tuple{RECORD_FIELD(alias),   RECORD_FIELD(deviceModel), RECORD_FIELD(deviceType),
-                       RECORD_FIELD(fingerprint), RECORD_FIELD(port),    RECORD_FIELD(version),
+            std::tuple{RECORD_FIELD(alias),       RECORD_FIELD(deviceModel), RECORD_FIELD(deviceType),
+                       RECORD_FIELD(fingerprint), RECORD_FIELD(port),        RECORD_FIELD(version),
                        RECORD_FIELD(monitorCount)};
         return table;
     }

@@ -33,9 +33,9 @@ struct SendingFile
     RECORD(SendingFile)
     static const auto &fields()
     {
-        static const auto table =
-            std::tuple{RECORD_FIELD(file),  RECORD_FIELD(status), RECORD_FIELD(token), RECORD_FIELD(thumbnail),
-                       RECORD_FIELD(path),  RECORD_FIELD(bytes),  RECORD_FIELD(errorMessage)};
+        static const auto table = std::tuple{
+            RECORD_FIELD(file), RECORD_FIELD(status), RECORD_FIELD(token),       RECORD_FIELD(thumbnail),
+            RECORD_FIELD(path), RECORD_FIELD(bytes),  RECORD_FIELD(errorMessage)};
         return table;
     }
 };

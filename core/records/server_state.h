@@ -34,9 +34,9 @@ struct ServerState
     RECORD(ServerState)
     static const auto &fields()
     {
-        static const auto table =
-            std::tuple{RECORD_FIELD(httpServer), RECORD_FIELD(alias),           RECORD_FIELD(port),
-                       RECORD_FIELD(session),    RECORD_FIELD(pairFingerprint), RECORD_FIELD(pairResponseHandler)};
+        static const auto table = std::tuple{
+            RECORD_FIELD(httpServer), RECORD_FIELD(alias),           RECORD_FIELD(port),
+            RECORD_FIELD(session),    RECORD_FIELD(pairFingerprint), RECORD_FIELD(pairResponseHandler)};
         return table;
     }
 };

@@ -13,8 +13,7 @@ enum class SessionStatus {
     canceledByReceiver,
 };
 
-template <>
-struct EnumInfo<SessionStatus>
+template <> struct EnumInfo<SessionStatus>
 {
     static constexpr const char *typeName = "SessionStatus";
     static constexpr std::array names{"waiting",  "recipientBusy",      "declined",          "sending",

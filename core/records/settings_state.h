@@ -62,14 +62,17 @@ struct SettingsState
     RECORD(SettingsState)
     static const auto &fields()
     {
-        static const auto table = std::tuple{
-            RECORD_FIELD(deviceName),      RECORD_FIELD(port),          RECORD_FIELD(multicastScan),
-            RECORD_FIELD(mdnsScan),        RECORD_FIELD(multicastGroup), RECORD_FIELD(multicastPort),
-            RECORD_FIELD(fullNetScan),     RECORD_FIELD(scanIpRange),   RECORD_FIELD(themeMode),
-            RECORD_FIELD(primaryColor),    RECORD_FIELD(locale),        RECORD_FIELD(captureMode),
-            RECORD_FIELD(galleryZoom),     RECORD_FIELD(autostart),     RECORD_FIELD(closeToTray),
-            RECORD_FIELD(saveRemoteCaptures), RECORD_FIELD(previewCaptures), RECORD_FIELD(includeCursor),
-            RECORD_FIELD(blockUnpaired),   RECORD_FIELD(hideUnpaired),  RECORD_FIELD(hideDeviceTypes)};
+        static const auto table = std::tuple{RECORD_FIELD(deviceName),      RECORD_FIELD(port),
+                                             RECORD_FIELD(multicastScan),   RECORD_FIELD(mdnsScan),
+                                             RECORD_FIELD(multicastGroup),  RECORD_FIELD(multicastPort),
+                                             RECORD_FIELD(fullNetScan),     RECORD_FIELD(scanIpRange),
+                                             RECORD_FIELD(themeMode),       RECORD_FIELD(primaryColor),
+                                             RECORD_FIELD(locale),          RECORD_FIELD(captureMode),
+                                             RECORD_FIELD(galleryZoom),     RECORD_FIELD(autostart),
+                                             RECORD_FIELD(closeToTray),     RECORD_FIELD(saveRemoteCaptures),
+                                             RECORD_FIELD(previewCaptures), RECORD_FIELD(includeCursor),
+                                             RECORD_FIELD(blockUnpaired),   RECORD_FIELD(hideUnpaired),
+                                             RECORD_FIELD(hideDeviceTypes)};
         return table;
     }
 };

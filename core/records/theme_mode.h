@@ -9,8 +9,7 @@ enum class ThemeMode {
     dark,
 };
 
-template <>
-struct EnumInfo<ThemeMode>
+template <> struct EnumInfo<ThemeMode>
 {
     static constexpr const char *typeName = "ThemeMode";
     static constexpr std::array names{"system", "light", "dark"};

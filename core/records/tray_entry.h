@@ -8,8 +8,7 @@ enum class TrayEntry {
     close,
 };
 
-template <>
-struct EnumInfo<TrayEntry>
+template <> struct EnumInfo<TrayEntry>
 {
     static constexpr const char *typeName = "TrayEntry";
     static constexpr std::array names{"open", "close"};

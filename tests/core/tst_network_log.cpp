@@ -42,15 +42,15 @@ private slots:
     void linesGoToTheNetworkLoggerWhateverTheRootLevel()
     {
         LogRecorder log;
-        const QList<LogRecord> &records = log.records;
         Logger::setRootLevel(LogLevel::Warning);
         Container container;
         container.notifier(networkLogProvider).addLog(QStringLiteral("[mDNS] quiet"));
-        QVERIFY(records.isEmpty());
+        QVERIFY(log.records().isEmpty());
         QCOMPARE(container.read(networkLogProvider).size(), 1);
 
         Logger::setRootLevel(LogLevel::Info);
         container.notifier(networkLogProvider).addLog(QStringLiteral("[Scan] heard"));
+        const QList<LogRecord> records = log.records();
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().loggerName, QStringLiteral("Network"));
         QCOMPARE(records.first().level, LogLevel::Info);

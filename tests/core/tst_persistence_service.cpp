@@ -212,8 +212,8 @@ private slots:
         QFile kept(QDir(folder()).filePath(aside.first()));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), damaged);
-        QCOMPARE(m_log->warnings().size(), 1);
-        QVERIFY(m_log->warnings().first().contains(aside.first()));
+        QCOMPARE(m_log->lines(QStringLiteral("Init")).size(), 1);
+        QVERIFY(m_log->lines(QStringLiteral("Init")).first().contains(aside.first()));
         QCOMPARE(storedObject().value("version").toInt(), 3);
         QCOMPARE(m_generated, 1);
     }
@@ -236,9 +236,9 @@ private slots:
         writeStore(QJsonDocument(store).toJson());
         const auto service = start();
         QCOMPARE(service->getFavorites(), (QList<FavoriteDevice>{first, second}));
-        QCOMPARE(m_log->warnings().size(), 3);
+        QCOMPARE(m_log->lines(QStringLiteral("Init")).size(), 3);
         QVERIFY(service->getGalleryItems().isEmpty());
-        QCOMPARE(m_log->warnings().size(), 4);
+        QCOMPARE(m_log->lines(QStringLiteral("Init")).size(), 4);
     }
 
     void storedListsKeepTheirOrderAndEveryField()

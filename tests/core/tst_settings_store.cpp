@@ -59,7 +59,7 @@ private slots:
                  std::optional(QStringList{QStringLiteral("{\"a\":1}"), QString()}));
         QVERIFY(!store.contains(QStringLiteral("gone")));
         QCOMPARE(store.readString(QStringLiteral("missing")), std::nullopt);
-        QVERIFY(m_log->warnings().isEmpty());
+        QVERIFY(m_log->lines(QStringLiteral("SettingsStore")).isEmpty());
     }
 
     void fileAndFolderAreOwnerOnly()
@@ -110,8 +110,8 @@ private slots:
                 present = store.readStringList(key).has_value();
             QVERIFY(!present);
         }
-        QCOMPARE(m_log->warnings().size(), 1);
-        QVERIFY(m_log->warnings().first().contains(QLatin1String("\"k\"")));
+        QCOMPARE(m_log->lines(QStringLiteral("SettingsStore")).size(), 1);
+        QVERIFY(m_log->lines(QStringLiteral("SettingsStore")).first().contains(QLatin1String("\"k\"")));
     }
 
     void unreadableFileIsAnError_data()

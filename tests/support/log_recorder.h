@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/logging/logger.h"
+#include "core/logging/log_record.h"
 
 #include <QList>
-#include <QStringList>
+#include <mutex>
 
-// Becomes the loggers' listener while it lives and keeps every record that passes the
-// root level.
+// Collects every log record written while it lives (it is the loggers' one listener).
 class LogRecorder
 {
 public:
@@ -15,9 +14,14 @@ public:
     LogRecorder(const LogRecorder &) = delete;
     LogRecorder &operator=(const LogRecorder &) = delete;
 
-    QList<LogRecord> records;
+    QList<LogRecord> records() const;
+    // The records of one logger at one level.
+    QList<LogRecord> records(const QString &loggerName, LogLevel level) const;
+    // The records of one logger at one level, as "message | error" lines.
+    QStringList lines(const QString &loggerName, LogLevel level = LogLevel::Warning) const;
+    void clear();
 
-    QStringList messages(LogLevel level) const;
-    QStringList warnings() const { return messages(LogLevel::Warning); }
-    void clear() { records.clear(); }
+private:
+    mutable std::mutex m_mutex;
+    QList<LogRecord> m_records;
 };

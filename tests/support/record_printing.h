@@ -5,8 +5,7 @@
 #include <QByteArray>
 
 // Lets QCOMPARE print records in their text form when a comparison fails.
-template <Record R>
-char *toString(const R &record)
+template <Record R> char *toString(const R &record)
 {
     return qstrdup(record.toString().toUtf8().constData());
 }
