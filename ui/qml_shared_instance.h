@@ -3,11 +3,13 @@
 #include <QJSEngine>
 #include <QPointer>
 
+#include <type_traits>
+
 class QQmlEngine;
 
 // Gives QML singletons the one instance that the application made and wired in
 // C++. Without an installed instance each engine gets a fresh one of its own
-// (tests that only load views).
+// (tests that only load views); types that need collaborators must be installed.
 template <typename T>
 class QmlSharedInstance
 {
@@ -16,8 +18,12 @@ public:
 
     static T *create(QQmlEngine *, QJSEngine *)
     {
-        if (!s_instance)
-            return new T;
+        if (!s_instance) {
+            if constexpr (std::is_default_constructible_v<T>)
+                return new T;
+            else
+                return nullptr;
+        }
         QJSEngine::setObjectOwnership(s_instance.data(), QJSEngine::CppOwnership);
         return s_instance.data();
     }

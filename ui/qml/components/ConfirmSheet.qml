@@ -1,0 +1,27 @@
+// A sheet that asks to confirm one action: pressing the button closes it with
+// true; dismissing it gives nothing.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Glintpane.Ui
+
+AppSheet {
+    id: confirm
+
+    property string actionLabel
+
+    maxWidth: 440
+    bottomPadding: 26
+
+    Button {
+        width: parent.width
+        topPadding: 16
+        bottomPadding: 16
+        highlighted: true
+        text: confirm.actionLabel
+        font.pixelSize: 16
+        Material.accent: confirm.destructive ? Theme.colors.error : Theme.colors.primary
+        Material.foreground: confirm.destructive ? Theme.colors.onError : Theme.colors.onPrimary
+        onClicked: Navigator.pop(true)
+    }
+}

@@ -1,0 +1,48 @@
+// The frame of the dialogs: a title above a content that scrolls when the dialog
+// does not fit, and the actions in a row at the bottom end. Title and content
+// are at most 372 wide.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Glintpane.Ui
+
+ColumnLayout {
+    id: dialog
+
+    property string title
+    property real maxContentWidth: 372
+    property real availableHeight: 10000
+    default property alias content: contentArea.data
+    property alias actions: actionRow.data
+
+    spacing: 16
+
+    Label {
+        visible: dialog.title !== ""
+        Layout.maximumWidth: dialog.maxContentWidth
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        text: dialog.title
+        color: Theme.colors.onSurface
+        font.pixelSize: 24
+    }
+    Flickable {
+        Layout.fillWidth: true
+        Layout.maximumWidth: dialog.maxContentWidth
+        Layout.preferredHeight: Math.min(contentArea.childrenRect.height,
+                                         Math.max(48, dialog.availableHeight - 140))
+        contentHeight: contentArea.childrenRect.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Item {
+            id: contentArea
+            width: parent.width
+            height: childrenRect.height
+        }
+    }
+    RowLayout {
+        id: actionRow
+        Layout.alignment: Qt.AlignRight
+        spacing: 8
+    }
+}
