@@ -10,6 +10,8 @@ class QQmlEngine;
 // Gives QML singletons the one instance that the application made and wired in
 // C++. Without an installed instance each engine gets a fresh one of its own
 // (tests that only load views); types that need collaborators must be installed.
+// QML prefers a default constructor to this factory, so these types have none:
+// their constructors take the parent.
 template <typename T>
 class QmlSharedInstance
 {
@@ -19,8 +21,8 @@ public:
     static T *create(QQmlEngine *, QJSEngine *)
     {
         if (!s_instance) {
-            if constexpr (std::is_default_constructible_v<T>)
-                return new T;
+            if constexpr (std::is_constructible_v<T, QObject *>)
+                return new T(nullptr);
             else
                 return nullptr;
         }

@@ -23,9 +23,6 @@ ApplicationWindow {
     Material.background: Theme.colors.surface
     Material.foreground: Theme.colors.onSurface
 
-    onWidthChanged: HomeShell.setWindowWidth(width)
-    Component.onCompleted: HomeShell.setWindowWidth(width)
-
     // Escape closes the top dialog, sheet or pushed page; on the bare home shell
     // it does nothing.
     Shortcut {

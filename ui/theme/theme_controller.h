@@ -31,7 +31,7 @@ class ThemeController : public QObject, public QmlSharedInstance<ThemeController
 public:
     static constexpr QRgb defaultAccentColor = 0xFFB8AA2E;
 
-    explicit ThemeController(QObject *parent = nullptr);
+    explicit ThemeController(QObject *parent);
 
     void setThemeMode(ThemeMode mode);
     // The stored accent colour; nothing follows the system colours.

@@ -2,6 +2,13 @@
 
 #include <QCoroSignal>
 
+namespace {
+
+// Marks a route whose opener awaits its result.
+constexpr char kAwaited[] = "_awaited";
+
+} // namespace
+
 AppNavigator::AppNavigator(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -19,7 +26,11 @@ QCoro::Task<QVariant> AppNavigator::open(NavigatorRoute::Kind kind, const QUrl &
                                          const QVariantMap &properties)
 {
     NavigatorRoute *route = append(kind, source, properties);
+    // QCoro resumes through a queued call on the route: the route must live until
+    // then, so the opener disposes of it.
+    route->setProperty(kAwaited, true);
     const QVariant result = co_await qCoro(route, &NavigatorRoute::closed);
+    route->deleteLater();
     co_return result;
 }
 
@@ -91,7 +102,8 @@ void AppNavigator::remove(NavigatorRoute *route)
     m_routes.removeAt(row);
     endRemoveRows();
     emit depthChanged();
-    route->deleteLater();
+    if (!route->property(kAwaited).toBool())
+        route->deleteLater();
 }
 
 int AppNavigator::rowCount(const QModelIndex &parent) const

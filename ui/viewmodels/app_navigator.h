@@ -24,7 +24,7 @@ class AppNavigator : public QAbstractListModel, public QmlSharedInstance<AppNavi
 public:
     enum Role { RouteRole = Qt::UserRole + 1 };
 
-    explicit AppNavigator(QObject *parent = nullptr);
+    explicit AppNavigator(QObject *parent);
     ~AppNavigator() override;
 
     // Opens a route and completes with its result once it is closed.

@@ -1,7 +1,11 @@
 #include "ui/viewmodels/app_ui.h"
 
 AppUi::AppUi(BoolStore &store)
-    : services(navigator, snackBars, texts)
+    : theme(nullptr)
+    , texts(nullptr)
+    , navigator(nullptr)
+    , snackBars(nullptr)
+    , services(navigator, snackBars, texts)
     , rootPage(store)
     , homeShell(services, texts)
 {

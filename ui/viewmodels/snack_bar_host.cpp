@@ -4,6 +4,7 @@ SnackBarHost::SnackBarHost(QObject *parent)
     : QObject(parent)
 {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SnackBarHost::dismiss);
 }
 

@@ -43,7 +43,7 @@ public:
     static constexpr int errorDurationMs = 10000;
     static constexpr int infoDurationMs = 4000;
 
-    explicit SnackBarHost(QObject *parent = nullptr);
+    explicit SnackBarHost(QObject *parent);
 
     void showError(const QString &message, std::optional<SnackBarAction> action, std::optional<QMarginsF> margin);
     void showInfo(const QString &message, std::optional<SnackBarAction> action, std::optional<QMarginsF> margin);

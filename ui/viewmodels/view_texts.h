@@ -23,7 +23,7 @@ class ViewTexts : public QQmlPropertyMap, public QmlSharedInstance<ViewTexts>
 public:
     using Lookup = std::function<QString(const QString &section, const QString &key)>;
 
-    explicit ViewTexts(QObject *parent = nullptr);
+    explicit ViewTexts(QObject *parent);
 
     // Makes a language current: every text is read again through the lookup.
     void setLanguage(AppLocale locale, Lookup lookup = {});

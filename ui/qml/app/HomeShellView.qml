@@ -21,6 +21,7 @@ Item {
 
     SideNavigation {
         id: side
+        objectName: "sideNavigation"
         visible: !shell.narrow
         anchors.left: parent.left
         anchors.top: parent.top
@@ -54,6 +55,7 @@ Item {
 
     ToolBar {
         id: appBar
+        objectName: "appBar"
         visible: shell.narrow
         anchors.left: parent.left
         anchors.right: parent.right
@@ -99,6 +101,7 @@ Item {
     }
 
     BottomNavigation {
+        objectName: "bottomNavigation"
         visible: shell.narrow
         anchors.left: parent.left
         anchors.right: parent.right

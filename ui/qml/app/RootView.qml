@@ -6,12 +6,18 @@ import Glintpane.Ui
 Item {
     id: root
 
+    // The root fills the window: its width is the window width the shell's form
+    // follows, as the views have it.
+    onWidthChanged: HomeShell.setWindowWidth(width)
+    Component.onCompleted: HomeShell.setWindowWidth(width)
+
     HomeShellView {
         anchors.fill: parent
     }
 
     Loader {
         id: welcomeLayer
+        objectName: "welcomeLayer"
         anchors.fill: parent
         // Without the welcome pages at start the home shell shows at once, with no fade.
         active: RootPage.welcomeAtStart

@@ -30,10 +30,9 @@ Rectangle {
             font.pixelSize: 36
             font.weight: Font.Bold
         }
-        Button {
+        FilledButton {
+            objectName: "getStarted"
             Layout.alignment: Qt.AlignHCenter
-            highlighted: true
-            padding: 16
             text: Texts.welcome.getStarted
             onClicked: welcome.finished()
         }

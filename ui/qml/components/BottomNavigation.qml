@@ -41,11 +41,9 @@ Item {
                         height: 32
                         radius: 16
                         color: item.current ? Theme.colors.secondaryContainer : "transparent"
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: parent.radius
+                        StateLayer {
+                            control: item
                             color: item.contentColor
-                            opacity: item.pressed ? 0.10 : item.hovered ? 0.08 : 0
                         }
                         IconImage {
                             anchors.centerIn: parent

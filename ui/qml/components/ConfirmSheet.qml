@@ -2,7 +2,6 @@
 // true; dismissing it gives nothing.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Glintpane.Ui
 
 AppSheet {
@@ -13,15 +12,15 @@ AppSheet {
     maxWidth: 440
     bottomPadding: 26
 
-    Button {
+    FilledButton {
+        objectName: "confirmAction"
         width: parent.width
         topPadding: 16
         bottomPadding: 16
-        highlighted: true
         text: confirm.actionLabel
         font.pixelSize: 16
-        Material.accent: confirm.destructive ? Theme.colors.error : Theme.colors.primary
-        Material.foreground: confirm.destructive ? Theme.colors.onError : Theme.colors.onPrimary
+        backgroundColor: confirm.destructive ? Theme.colors.error : Theme.colors.primary
+        foregroundColor: confirm.destructive ? Theme.colors.onError : Theme.colors.onPrimary
         onClicked: Navigator.pop(true)
     }
 }

@@ -6,43 +6,49 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Glintpane.Ui
 
-ColumnLayout {
+Item {
     id: dialog
 
     property string title
     property real maxContentWidth: 372
+    property real availableWidth: 10000
     property real availableHeight: 10000
     default property alias content: contentArea.data
     property alias actions: actionRow.data
 
-    spacing: 16
+    implicitWidth: Math.min(maxContentWidth, Math.max(0, availableWidth - 96))
+    implicitHeight: column.implicitHeight
 
-    Label {
-        visible: dialog.title !== ""
-        Layout.maximumWidth: dialog.maxContentWidth
-        Layout.fillWidth: true
-        wrapMode: Text.Wrap
-        text: dialog.title
-        color: Theme.colors.onSurface
-        font.pixelSize: 24
-    }
-    Flickable {
-        Layout.fillWidth: true
-        Layout.maximumWidth: dialog.maxContentWidth
-        Layout.preferredHeight: Math.min(contentArea.childrenRect.height,
-                                         Math.max(48, dialog.availableHeight - 140))
-        contentHeight: contentArea.childrenRect.height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        Item {
-            id: contentArea
-            width: parent.width
-            height: childrenRect.height
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 16
+
+        Label {
+            visible: dialog.title !== ""
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: dialog.title
+            color: Theme.colors.onSurface
+            font.pixelSize: 24
         }
-    }
-    RowLayout {
-        id: actionRow
-        Layout.alignment: Qt.AlignRight
-        spacing: 8
+        Flickable {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentArea.childrenRect.height,
+                                             Math.max(48, dialog.availableHeight - 140))
+            contentHeight: contentArea.childrenRect.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Item {
+                id: contentArea
+                width: parent.width
+                height: childrenRect.height
+            }
+        }
+        RowLayout {
+            id: actionRow
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+        }
     }
 }

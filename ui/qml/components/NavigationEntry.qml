@@ -21,11 +21,9 @@ AbstractButton {
     background: Rectangle {
         radius: height / 2
         color: entry.selected ? Theme.colors.secondaryContainer : "transparent"
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
+        StateLayer {
+            control: entry
             color: entry.contentColor
-            opacity: entry.pressed ? 0.10 : entry.hovered ? 0.08 : entry.visualFocus ? 0.10 : 0
         }
     }
     contentItem: Row {

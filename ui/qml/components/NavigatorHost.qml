@@ -53,6 +53,7 @@ Repeater {
                 }
                 contentItem: RouteContent {
                     route: routeLoader.route
+                    availableWidth: dialog.parent ? dialog.parent.width : 0
                     availableHeight: dialog.parent ? dialog.parent.height : 0
                     LayoutMirroring.enabled: host.mirrored
                     LayoutMirroring.childrenInherit: true

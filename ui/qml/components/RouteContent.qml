@@ -6,6 +6,7 @@ Loader {
     id: content
 
     property NavigatorRoute route
+    property real availableWidth: 0
     property real availableHeight: 0
 
     Component.onCompleted: {
@@ -13,7 +14,10 @@ Loader {
         setSource(route.source, properties);
     }
     onLoaded: {
-        if (item.availableHeight !== undefined)
+        // Dialog frames size themselves to the window.
+        if (item.availableHeight !== undefined) {
+            item.availableWidth = Qt.binding(() => content.availableWidth);
             item.availableHeight = Qt.binding(() => content.availableHeight);
+        }
     }
 }

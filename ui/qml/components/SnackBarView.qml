@@ -4,7 +4,6 @@
 // swiped up or down.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
@@ -86,14 +85,14 @@ Popup {
                 color: view.contentColor
                 font.pixelSize: 14
             }
-            Button {
+            TextButton {
                 visible: SnackBars.hasAction
-                flat: true
                 text: SnackBars.actionLabel
-                Material.foreground: SnackBars.error ? Theme.colors.onError : Theme.colors.inversePrimary
+                foregroundColor: SnackBars.error ? Theme.colors.onError : Theme.colors.inversePrimary
                 onClicked: SnackBars.triggerAction()
             }
             ToolButton {
+                objectName: "snackBarClose"
                 visible: SnackBars.closeButton
                 icon.source: "icons/close.svg"
                 icon.color: view.contentColor

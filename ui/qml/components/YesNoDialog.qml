@@ -17,13 +17,13 @@ FormDialog {
     }
 
     actions: [
-        Button {
-            flat: true
+        TextButton {
+            objectName: "noButton"
             text: Texts.common.cancel
             onClicked: Navigator.pop(false)
         },
-        Button {
-            highlighted: true
+        FilledButton {
+            objectName: "yesButton"
             text: Texts.common.ok
             onClicked: Navigator.pop(true)
         }
