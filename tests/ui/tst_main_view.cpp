@@ -32,23 +32,30 @@ void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QSt
     g_previousHandler(type, context, message);
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // An item that is shown: itself and every parent visible.
 bool isShown(QQuickItem *item)
 {
     return item && item->isVisible() && item->opacity() > 0;
+}
+
+void collectItems(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
+{
+    if (root->objectName() == name)
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        collectItems(child, name, found);
+}
+
+// The named item that is shown, else the first one of that name.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collectItems(root, name, found);
+    for (QQuickItem *item : found) {
+        if (isShown(item))
+            return item;
+    }
+    return found.value(0);
 }
 
 struct Window
@@ -215,6 +222,35 @@ private slots:
         QVERIFY(!w.ui->snackBars.isShown());
     }
 
+    // A stopped server shows as the red side entry when wide and the red app-bar
+    // button when narrow, only once the start-up tasks are done.
+    void serverErrorEntryAfterStartup_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 820;
+        QTest::newRow("narrow") << 480;
+    }
+    void serverErrorEntryAfterStartup()
+    {
+        QFETCH(int, width);
+        const bool narrow = width < 700;
+        Window w(true);
+        w.window->resize(width, 708);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        QTRY_COMPARE(w.window->contentItem()->width(), qreal(width));
+        const QString shown = narrow ? QStringLiteral("appBarError") : QStringLiteral("serverErrorEntry");
+        QVERIFY(!isShown(w.item(shown)));
+        w.ui->homeShell.setStartupDone(true);
+        QTRY_VERIFY(isShown(w.item(shown)));
+        if (narrow)
+            QVERIFY(!isShown(w.item(QStringLiteral("serverErrorEntry"))));
+        saveShot(w, narrow ? "server error narrow" : "server error wide");
+        QVERIFY(w.click(shown));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("confirmAction"))));
+        w.ui->homeShell.setServerRunning(true);
+        QTRY_VERIFY(!isShown(w.item(shown)));
+    }
+
     void drawerPagesOpenOverTheShell()
     {
         Window w(true);
@@ -222,10 +258,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QTRY_COMPARE(w.window->contentItem()->width(), 480.0);
         QTRY_VERIFY(w.ui->homeShell.isNarrow());
+        QObject *drawer = w.window->findChild<QObject *>(QStringLiteral("drawer"));
+        QVERIFY(QMetaObject::invokeMethod(drawer, "open"));
+        QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+        saveShot(w, "drawer");
+        QVERIFY(QMetaObject::invokeMethod(drawer, "close"));
         w.ui->homeShell.onNavigationSelected(3, true);
         QCOMPARE(w.ui->navigator.depth(), 1);
         QCOMPARE(w.ui->homeShell.currentTab(), HomeTab::capture);
         QTest::keyClick(w.window, Qt::Key_Escape);
+        QCOMPARE(w.ui->navigator.depth(), 0);
+
+        w.ui->homeShell.onNavigationSelected(4, true);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("backButton"))));
+        QVERIFY(w.click(QStringLiteral("backButton")));
         QCOMPARE(w.ui->navigator.depth(), 0);
     }
 

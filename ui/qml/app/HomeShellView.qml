@@ -82,6 +82,7 @@ Item {
                 elide: Text.ElideRight
             }
             ToolButton {
+                objectName: "appBarError"
                 visible: HomeShell.serverErrorShown
                 icon.source: "icons/error.svg"
                 icon.color: Theme.colors.error
@@ -113,6 +114,7 @@ Item {
 
     Drawer {
         id: drawer
+        objectName: "drawer"
         edge: shell.mirrored ? Qt.RightEdge : Qt.LeftEdge
         width: Math.min(304, shell.width - 56)
         height: shell.height

@@ -53,6 +53,7 @@ ColumnLayout {
         visible: entries.showServerError
     }
     NavigationEntry {
+        objectName: "serverErrorEntry"
         visible: entries.showServerError
         Layout.fillWidth: true
         Layout.leftMargin: 12
