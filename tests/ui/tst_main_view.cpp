@@ -2,6 +2,8 @@
 // shell takes its wide or narrow form, welcome, sheets, dialogs and snack bars
 // open and close through their buttons. With GLINTPANE_VIEW_SHOTS set to a folder
 // the test also saves a picture of each form there.
+#include "core/texts/locale_settings.h"
+#include "i18n/bundled_language_units.h"
 #include "ui/viewmodels/app_ui.h"
 #include "ui/viewmodels/memory_bool_store.h"
 
@@ -108,6 +110,7 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        BundledLanguageUnits::install();
         g_previousHandler = qInstallMessageHandler(recordWarnings);
     }
 
@@ -115,6 +118,7 @@ private slots:
 
     void cleanup()
     {
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en));
         QCoreApplication::processEvents();
         QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(QLatin1Char('\n'))));
     }
@@ -143,7 +147,7 @@ private slots:
         QVERIFY(w.window);
         w.ui->theme.setThemeMode(mode);
         if (rightToLeft)
-            w.ui->texts.setLanguage(AppLocale::ar);
+            QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::ar));
         w.window->resize(width, 708);
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         // The platform reports the new width at once; the views follow with the event.
@@ -156,6 +160,10 @@ private slots:
         QCOMPARE(w.window->color(), w.ui->theme.scheme().color(ColorRole::surface));
         QVERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
 
+        // The labels come from the current language's table.
+        QCOMPARE(w.ui->texts.value(QStringLiteral("capture")).value<QObject *>()->property("captureTab").toString(),
+                 LocaleSettings::instance().currentTranslations().text(QStringLiteral("capture.captureTab")));
+        QCOMPARE(w.ui->texts.isRightToLeft(), rightToLeft);
         if (!narrow) {
             // The side panel stands on the leading side.
             QQuickItem *side = w.item(QStringLiteral("sideNavigation"));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/records/app_locale.h"
+#include "core/records/theme_mode.h"
 #include "ui/qml_shared_instance.h"
 #include "ui/theme/color_scheme.h"
-#include "ui/theme/theme_mode.h"
 
 #include <QColor>
 #include <QObject>

@@ -9,6 +9,12 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr int homeTabCount = static_cast<int>(EnumInfo<HomeTab>::names.size());
+
+} // namespace
+
 HomeShellModel::HomeShellModel(ScreenServices &services, const ViewTexts &texts, QObject *parent)
     : QObject(parent)
     , m_services(services)
@@ -54,6 +60,13 @@ void HomeShellModel::selectHomeTab(int index)
         return;
     m_currentTab = *tab;
     emit currentTabChanged();
+}
+
+std::optional<HomeTab> HomeShellModel::homeTabAt(int index)
+{
+    if (index < 0 || index >= homeTabCount)
+        return std::nullopt;
+    return static_cast<HomeTab>(index);
 }
 
 bool HomeShellModel::isNarrowWidth(qreal width)
@@ -144,12 +157,10 @@ void HomeShellModel::restartServerWithConfirm()
 QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
 {
     const QPointer<HomeShellModel> self(this);
-    const auto text = [this](const char *section, const char *key) {
-        return m_texts.text(QLatin1String(section), QLatin1String(key));
-    };
-    const bool confirmed = co_await m_services.showConfirmSheet(
-        text("serverStatus", "serverError"), text("serverStatus", "serverErrorHint"),
-        text("serverStatus", "restartServerButton"), true);
+    const auto text = [this](const char *path) { return m_texts.text(QLatin1String(path)); };
+    const bool confirmed = co_await m_services.showConfirmSheet(text("serverStatus.serverError"),
+                                                                text("serverStatus.serverErrorHint"),
+                                                                text("serverStatus.restartServerButton"), true);
     if (!confirmed || !self)
         co_return;
     if (!m_restartServer || !m_quickScan) {
@@ -165,7 +176,7 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
     }
     if (!self)
         co_return;
-    m_services.showInfoSnackBar(text("messages", "serverRestarted"));
+    m_services.showInfoSnackBar(text("messages.serverRestarted"));
     try {
         co_await m_quickScan();
     } catch (const std::exception &error) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/records/home_tab.h"
 #include "ui/qml_shared_instance.h"
-#include "ui/viewmodels/home_tab.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +11,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <optional>
 
 class ScreenServices;
 class ViewTexts;
@@ -68,6 +69,8 @@ public:
     static QVariantList destinations();
 
     static bool isNarrowWidth(qreal width);
+    // The destination at a navigation index 0 to 4; nothing for any other index.
+    static std::optional<HomeTab> homeTabAt(int index);
     // The page shown for a destination opened on its own.
     static QUrl standalonePageUrl(HomeTab tab);
 

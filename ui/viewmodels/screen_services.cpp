@@ -24,7 +24,7 @@ void ScreenServices::showInfoSnackBar(const QString &message, std::optional<Snac
 
 void ScreenServices::showGenericErrorSnackBar()
 {
-    showErrorSnackBar(m_texts.text(QStringLiteral("errors"), QStringLiteral("failedToAddImages")));
+    showErrorSnackBar(m_texts.text(QStringLiteral("errors.failedToAddImages")));
 }
 
 void ScreenServices::popRoute(const QVariant &result)

@@ -1,62 +1,71 @@
 #include "ui/viewmodels/view_texts.h"
 
-#include <QHash>
+#include "core/texts/locale_settings.h"
+#include "core/texts/text_table.h"
+
+#include <QFile>
 
 namespace {
 
-using Section = QHash<QString, QString>;
-
-// The English texts that the shell and the shared dialogs show.
-const QHash<QString, Section> &englishTexts()
+// The paths of every plain text, from the English table that every language has.
+const QStringList &textPaths()
 {
-    static const QHash<QString, Section> texts = {
-        {QStringLiteral("root"), {{QStringLiteral("appName"), QStringLiteral("Glintpane")}}},
-        {QStringLiteral("capture"),
-         {{QStringLiteral("captureTab"), QStringLiteral("Capture")},
-          {QStringLiteral("quickOptions"), QStringLiteral("Quick Options")}}},
-        {QStringLiteral("gallery"), {{QStringLiteral("galleryTab"), QStringLiteral("Gallery")}}},
-        {QStringLiteral("devicesPage"), {{QStringLiteral("devicesTab"), QStringLiteral("Devices")}}},
-        {QStringLiteral("settings"), {{QStringLiteral("settingsTab"), QStringLiteral("Settings")}}},
-        {QStringLiteral("about"), {{QStringLiteral("aboutTab"), QStringLiteral("About")}}},
-        {QStringLiteral("welcome"), {{QStringLiteral("getStarted"), QStringLiteral("Get started")}}},
-        {QStringLiteral("common"),
-         {{QStringLiteral("cancel"), QStringLiteral("Cancel")},
-          {QStringLiteral("close"), QStringLiteral("Close")},
-          {QStringLiteral("error"), QStringLiteral("Error")},
-          {QStringLiteral("menu"), QStringLiteral("Menu")},
-          {QStringLiteral("navigationBar"), QStringLiteral("Navigation bar")},
-          {QStringLiteral("ok"), QStringLiteral("OK")}}},
-        {QStringLiteral("messages"), {{QStringLiteral("serverRestarted"), QStringLiteral("Server restarted")}}},
-        {QStringLiteral("errors"),
-         {{QStringLiteral("failedToAddImages"), QStringLiteral("Failed to add images to Gallery")}}},
-        {QStringLiteral("serverStatus"),
-         {{QStringLiteral("restartServerButton"), QStringLiteral("Restart Server")},
-          {QStringLiteral("serverError"), QStringLiteral("Server Error")},
-          {QStringLiteral("serverErrorHint"),
-           QStringLiteral("Other devices cannot connect. Select \"Restart Server\" to try to fix this.")}}},
-    };
-    return texts;
+    static const QStringList paths = [] {
+        QFile file(QStringLiteral(":/assets/i18n/en.json"));
+        QStringList found;
+        if (!file.open(QIODevice::ReadOnly))
+            return found;
+        const TextTable table = TextTable::fromJson(file.readAll());
+        for (auto entry = table.entries().cbegin(); entry != table.entries().cend(); ++entry) {
+            if (entry->kind == TextEntry::Kind::text)
+                found.append(entry.key());
+        }
+        return found;
+    }();
+    return paths;
+}
+
+// The map of a path's sections, made on first use.
+QQmlPropertyMap *sectionOf(QQmlPropertyMap *root, const QStringList &sections)
+{
+    QQmlPropertyMap *map = root;
+    for (const QString &section : sections) {
+        auto *next = qobject_cast<QQmlPropertyMap *>(map->value(section).value<QObject *>());
+        if (!next) {
+            next = new QQmlPropertyMap(map);
+            map->insert(section, QVariant::fromValue<QObject *>(next));
+        }
+        map = next;
+    }
+    return map;
 }
 
 } // namespace
 
 ViewTexts::ViewTexts(QObject *parent)
-    : QQmlPropertyMap(this, parent)
+    : ViewTexts(LocaleSettings::instance(), parent)
 {
-    fill();
 }
 
-void ViewTexts::setLanguage(AppLocale locale, Lookup lookup)
+ViewTexts::ViewTexts(LocaleSettings &settings, QObject *parent)
+    : QQmlPropertyMap(this, parent)
+    , m_settings(settings)
 {
-    m_language = locale;
-    m_lookup = std::move(lookup);
     fill();
-    emit languageChanged();
+    connect(&m_settings, &LocaleSettings::currentTranslationsChanged, this, [this] {
+        fill();
+        emit languageChanged();
+    });
+}
+
+AppLocale ViewTexts::language() const
+{
+    return m_settings.currentAppLocale();
 }
 
 bool ViewTexts::isRightToLeft() const
 {
-    return isRightToLeft(m_language);
+    return isRightToLeft(language());
 }
 
 bool ViewTexts::isRightToLeft(AppLocale locale)
@@ -65,31 +74,22 @@ bool ViewTexts::isRightToLeft(AppLocale locale)
     return locale == AppLocale::ar;
 }
 
-QString ViewTexts::text(const QString &section, const QString &key) const
+QString ViewTexts::text(const QString &path, const QVariantMap &values) const
 {
-    if (m_lookup) {
-        const QString found = m_lookup(section, key);
-        if (!found.isEmpty())
-            return found;
-    }
-    return englishText(section, key);
+    return m_settings.currentTranslations().text(path, values);
 }
 
-QString ViewTexts::englishText(const QString &section, const QString &key)
+QString ViewTexts::plural(const QString &path, qint64 n) const
 {
-    return englishTexts().value(section).value(key);
+    return m_settings.currentTranslations().plural(path, n);
 }
 
 void ViewTexts::fill()
 {
-    const auto &sections = englishTexts();
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        auto *map = qobject_cast<QQmlPropertyMap *>(value(section.key()).value<QObject *>());
-        if (!map) {
-            map = new QQmlPropertyMap(this);
-            insert(section.key(), QVariant::fromValue<QObject *>(map));
-        }
-        for (auto entry = section->cbegin(); entry != section->cend(); ++entry)
-            map->insert(entry.key(), text(section.key(), entry.key()));
+    const Translations table = m_settings.currentTranslations();
+    for (const QString &path : textPaths()) {
+        QStringList sections = path.split(QLatin1Char('.'));
+        const QString key = sections.takeLast();
+        sectionOf(this, sections)->insert(key, table.text(path));
     }
 }

@@ -5,14 +5,16 @@
 
 #include <QObject>
 #include <QQmlPropertyMap>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
+class LocaleSettings;
 
-// The texts of the views (`Texts` in QML), by section and key as the language
-// tables name them: `Texts.capture.captureTab`. Bindings follow a change of
-// language. The lookup is replaceable so the current language's table can serve
-// it; until one is set the English texts of the shell answer.
+// The texts of the current language for the views (`Texts` in QML), by section
+// and key as the language tables name them: `Texts.capture.captureTab`,
+// `Texts.settings.themeMode.darkTheme`, `Texts.appName`. Bindings follow every
+// change of language. Texts with parameters and plural texts go through text()
+// and plural().
 class ViewTexts : public QQmlPropertyMap, public QmlSharedInstance<ViewTexts>
 {
     Q_OBJECT
@@ -21,18 +23,17 @@ class ViewTexts : public QQmlPropertyMap, public QmlSharedInstance<ViewTexts>
     Q_PROPERTY(bool rightToLeft READ isRightToLeft NOTIFY languageChanged)
 
 public:
-    using Lookup = std::function<QString(const QString &section, const QString &key)>;
-
+    // On the application's one lookup.
     explicit ViewTexts(QObject *parent);
+    ViewTexts(LocaleSettings &settings, QObject *parent);
 
-    // Makes a language current: every text is read again through the lookup.
-    void setLanguage(AppLocale locale, Lookup lookup = {});
-
-    AppLocale language() const { return m_language; }
+    AppLocale language() const;
     bool isRightToLeft() const;
-    QString text(const QString &section, const QString &key) const;
 
-    static QString englishText(const QString &section, const QString &key);
+    // "section.key", as the language files name a text.
+    Q_INVOKABLE QString text(const QString &path, const QVariantMap &values = {}) const;
+    Q_INVOKABLE QString plural(const QString &path, qint64 n) const;
+
     static bool isRightToLeft(AppLocale locale);
 
 signals:
@@ -41,6 +42,5 @@ signals:
 private:
     void fill();
 
-    AppLocale m_language = AppLocale::en;
-    Lookup m_lookup;
+    LocaleSettings &m_settings;
 };

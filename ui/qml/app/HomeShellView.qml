@@ -134,7 +134,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     Layout.margins: 28
-                    text: Texts.root.appName
+                    text: Texts.appName
                     color: Theme.colors.onSurface
                     font.pixelSize: 24
                 }

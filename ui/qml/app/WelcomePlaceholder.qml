@@ -25,7 +25,7 @@ Rectangle {
         spacing: 32
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: Texts.root.appName
+            text: Texts.appName
             color: Theme.colors.onSurface
             font.pixelSize: 36
             font.weight: Font.Bold
