@@ -219,6 +219,42 @@ private slots:
         QCOMPARE(w.ui->navigator.depth(), 0);
     }
 
+    void aliasDialogTrimsTheName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pressEnter");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("OK with spaces around") << "  Office PC  " << false << "Office PC";
+        QTest::newRow("Enter with only spaces") << "   " << true << "";
+    }
+    void aliasDialogTrimsTheName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, pressEnter);
+        QFETCH(QString, name);
+        Window w(true);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto answer = w.ui->services.showAliasDialog(QStringLiteral("Edit name"), QStringLiteral("Laptop"));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("aliasOk"))));
+        QQuickItem *field = w.item(QStringLiteral("aliasField"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Laptop"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        saveShot(w, "alias dialog");
+        QTest::keyClick(w.window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : typed)
+            QTest::keyClick(w.window, c.toLatin1());
+        if (pressEnter)
+            QTest::keyClick(w.window, Qt::Key_Return);
+        else
+            QVERIFY(w.click(QStringLiteral("aliasOk")));
+        QCOMPARE(QCoro::waitFor(answer), std::optional<QString>(name));
+
+        auto cancelled = w.ui->services.showAliasDialog(QStringLiteral("Edit name"), QStringLiteral("Laptop"));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("aliasCancel"))));
+        QVERIFY(w.click(QStringLiteral("aliasCancel")));
+        QCOMPARE(QCoro::waitFor(cancelled), std::nullopt);
+    }
+
     void snackBarCloseButton()
     {
         Window w(true);

@@ -69,6 +69,11 @@ QVariantMap yesNoDialogProperties(const QString &title, const QString &message)
     return {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}};
 }
 
+QVariantMap aliasDialogProperties(const QString &title, const QString &currentName)
+{
+    return {{QStringLiteral("title"), title}, {QStringLiteral("currentName"), currentName}};
+}
+
 } // namespace
 
 QCoro::Task<bool> ScreenServices::showConfirmSheet(const QString &title, const QString &message,
@@ -86,6 +91,15 @@ QCoro::Task<std::optional<bool>> ScreenServices::showYesNoDialog(const QString &
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
+}
+
+QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(const QString &title, const QString &currentName)
+{
+    const QVariant result = co_await m_navigator.showDialog(viewUrl(QStringLiteral("AliasDialog.qml")),
+                                                            aliasDialogProperties(title, currentName));
+    if (result.typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    co_return result.toString();
 }
 
 QUrl ScreenServices::viewUrl(const QString &fileName)

@@ -41,6 +41,10 @@ public:
     // True for "OK", false for "Cancel", nothing when dismissed.
     QCoro::Task<std::optional<bool>> showYesNoDialog(const QString &title, const QString &message);
 
+    // The new name without surrounding white space (possibly empty), nothing when
+    // cancelled or dismissed.
+    QCoro::Task<std::optional<QString>> showAliasDialog(const QString &title, const QString &currentName);
+
     static QUrl viewUrl(const QString &fileName);
 
 private:
