@@ -177,7 +177,7 @@ QCoro::Task<GeneratedSecurityContext> generateSecurityContextOnWorker(const QStr
         GeneratedSecurityContext context;
         std::string error;
     };
-    const Outcome outcome = co_await QtConcurrent::run([commonName] {
+    QFuture<Outcome> work = QtConcurrent::run([commonName] {
         Outcome result;
         try {
             result.context = generateSecurityContext(commonName);
@@ -186,6 +186,7 @@ QCoro::Task<GeneratedSecurityContext> generateSecurityContextOnWorker(const QStr
         }
         return result;
     });
+    const Outcome outcome = co_await work;
     if (!outcome.error.empty())
         throw SecurityContextError(outcome.error);
     co_return outcome.context;
