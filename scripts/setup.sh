@@ -14,7 +14,7 @@ PACKAGES=(
   qcoro-qt6-dev libssl-dev openssl libhttp-parser-dev libavahi-client-dev libspng-dev
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils trayer dbus avahi-daemon avahi-utils
-  imagemagick iproute2 util-linux
+  imagemagick iproute2 util-linux libglib2.0-dev
 )
 
 missing=()

@@ -2,68 +2,51 @@
 
 namespace {
 
-struct LocaleRow
+struct LocaleCodes
 {
-    AppLocale value;
-    const char *name;
     const char *language;
     const char *script;
 };
 
-constexpr LocaleRow kLocales[] = {
-    {AppLocale::en, "en", "en", nullptr},         {AppLocale::ar, "ar", "ar", nullptr},
-    {AppLocale::cs, "cs", "cs", nullptr},         {AppLocale::de, "de", "de", nullptr},
-    {AppLocale::el, "el", "el", nullptr},         {AppLocale::es, "es", "es", nullptr},
-    {AppLocale::fi, "fi", "fi", nullptr},         {AppLocale::fr, "fr", "fr", nullptr},
-    {AppLocale::id, "id", "id", nullptr},         {AppLocale::it, "it", "it", nullptr},
-    {AppLocale::ja, "ja", "ja", nullptr},         {AppLocale::ko, "ko", "ko", nullptr},
-    {AppLocale::nl, "nl", "nl", nullptr},         {AppLocale::pl, "pl", "pl", nullptr},
-    {AppLocale::pt, "pt", "pt", nullptr},         {AppLocale::ro, "ro", "ro", nullptr},
-    {AppLocale::ru, "ru", "ru", nullptr},         {AppLocale::sv, "sv", "sv", nullptr},
-    {AppLocale::tr, "tr", "tr", nullptr},         {AppLocale::uk, "uk", "uk", nullptr},
-    {AppLocale::zhHans, "zhHans", "zh", "Hans"}, {AppLocale::zhHant, "zhHant", "zh", "Hant"},
+// Indexed like the declared values.
+constexpr LocaleCodes kCodes[] = {
+    {"en", nullptr}, {"ar", nullptr}, {"cs", nullptr}, {"de", nullptr}, {"el", nullptr}, {"es", nullptr},
+    {"fi", nullptr}, {"fr", nullptr}, {"id", nullptr}, {"it", nullptr}, {"ja", nullptr}, {"ko", nullptr},
+    {"nl", nullptr}, {"pl", nullptr}, {"pt", nullptr}, {"ro", nullptr}, {"ru", nullptr}, {"sv", nullptr},
+    {"tr", nullptr}, {"uk", nullptr}, {"zh", "Hans"},  {"zh", "Hant"},
 };
+static_assert(std::size(kCodes) == EnumInfo<AppLocale>::names.size());
 
-const LocaleRow &rowOf(AppLocale locale)
+const LocaleCodes &codesOf(AppLocale locale)
 {
-    return kLocales[static_cast<int>(locale)];
+    return kCodes[enumIndex(locale)];
 }
 
 } // namespace
 
 const QList<AppLocale> &appLocaleValues()
 {
-    static const QList<AppLocale> values = [] {
-        QList<AppLocale> list;
-        for (const LocaleRow &row : kLocales)
-            list.append(row.value);
-        return list;
-    }();
-    return values;
+    return enumValues<AppLocale>();
 }
 
 QString appLocaleName(AppLocale locale)
 {
-    return QString::fromLatin1(rowOf(locale).name);
+    return enumName(locale);
 }
 
 std::optional<AppLocale> appLocaleFromName(const QString &name)
 {
-    for (const LocaleRow &row : kLocales) {
-        if (name == QLatin1String(row.name))
-            return row.value;
-    }
-    return std::nullopt;
+    return enumFromName<AppLocale>(name);
 }
 
 QString languageCode(AppLocale locale)
 {
-    return QString::fromLatin1(rowOf(locale).language);
+    return QString::fromLatin1(codesOf(locale).language);
 }
 
 std::optional<QString> scriptCode(AppLocale locale)
 {
-    const char *script = rowOf(locale).script;
+    const char *script = codesOf(locale).script;
     if (!script)
         return std::nullopt;
     return QString::fromLatin1(script);

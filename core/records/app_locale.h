@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/enum_info.h"
+
 #include <QList>
 #include <QString>
 
@@ -29,6 +31,14 @@ enum class AppLocale {
     uk,
     zhHans,
     zhHant,
+};
+
+template <> struct EnumInfo<AppLocale>
+{
+    static constexpr const char *typeName = "AppLocale";
+    static constexpr std::array names{"en", "ar", "cs", "de", "el",     "es",    "fi", "fr",
+                                      "id", "it", "ja", "ko", "nl",     "pl",    "pt", "ro",
+                                      "ru", "sv", "tr", "uk", "zhHans", "zhHant"};
 };
 
 // Every value in declared order.

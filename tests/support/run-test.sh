@@ -2,7 +2,8 @@
 # Runs one test executable in a private environment:
 #   run-test.sh offscreen|display <executable> [args...]
 # Each run gets its own HOME, XDG folders and temporary folder, so no test reads or
-# writes the user's settings; "display" also starts a private Xvfb for the test.
+# writes the user's settings; "display" also starts a private Xvfb for the test, whose
+# screen is GLINTPANE_TEST_SCREEN (default 1920x1080x24).
 set -euo pipefail
 mode=$1; shift
 
@@ -24,7 +25,7 @@ export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.qpa.*=false}"
 
 if [ "$mode" = display ]; then
   exec 3<> "$sandbox/displayfd"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$sandbox/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${GLINTPANE_TEST_SCREEN:-1920x1080x24}" -nolisten tcp -noreset >"$sandbox/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     num=$(head -n1 "$sandbox/displayfd" 2>/dev/null || true)

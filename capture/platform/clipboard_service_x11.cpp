@@ -1,0 +1,25 @@
+#include "capture/platform/clipboard_service_x11.h"
+
+#include "core/logging/logger.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageReader>
+
+QCoro::Task<bool> ClipboardServiceX11::copyImage(QString imagePath)
+{
+    const Logger log(QStringLiteral("ClipboardService"));
+    QClipboard *clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
+    if (!clipboard) {
+        log.warning(QStringLiteral("There is no clipboard to copy %1 to").arg(imagePath));
+        co_return false;
+    }
+    QImageReader reader(imagePath);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        log.warning(QStringLiteral("Cannot copy %1 to the clipboard").arg(imagePath), reader.errorString());
+        co_return false;
+    }
+    clipboard->setImage(image);
+    co_return true;
+}

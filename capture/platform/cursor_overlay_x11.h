@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+class DisplayConnectionX11;
+
+// Draws the mouse pointer into a grab of the screen: X leaves it out of every image.
+class CursorOverlayX11
+{
+public:
+    // image shows the root area whose top-left corner is origin. Answers false, leaving
+    // the image as it was, when the display cannot tell the pointer's image (no XFixes).
+    static bool draw(DisplayConnectionX11 &connection, QImage &image, QPoint origin);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+struct _XDisplay;
+
+// A private Xlib connection to the display named by DISPLAY, opened for one capture.
+// While it lives, X errors of its requests are collected instead of ending the
+// process (Xlib's default), and checkErrors() turns them into a CaptureError.
+// Used on one thread at a time.
+class DisplayConnectionX11
+{
+public:
+    // Throws CaptureError when no X display can be reached.
+    DisplayConnectionX11();
+    ~DisplayConnectionX11();
+    DisplayConnectionX11(const DisplayConnectionX11 &) = delete;
+    DisplayConnectionX11 &operator=(const DisplayConnectionX11 &) = delete;
+
+    _XDisplay *display() const { return m_display; }
+    unsigned long root() const { return m_root; }
+    // The whole desktop: the root window's rectangle.
+    QRect rootArea() const { return m_rootArea; }
+
+    // Waits until the server has handled every request so far; when one of them
+    // failed, throws CaptureError with `what` and the server's error text.
+    void checkErrors(const QString &what);
+    // The same, without throwing: whether the requests so far succeeded.
+    bool succeeded();
+
+    // Called by the shared error handler.
+    void recordError(int errorCode);
+
+private:
+    _XDisplay *m_display = nullptr;
+    unsigned long m_root = 0;
+    QRect m_rootArea;
+    int m_errorCode = 0;
+};

@@ -1,0 +1,9 @@
+#include "core/records/cancel_token.h"
+
+void CancelToken::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    emit cancelled();
+}

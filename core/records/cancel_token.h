@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+// Cancels the HTTP requests of one send session: the clients watch it and abort.
+class CancelToken : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *handleName = "CancelToken";
+
+    using QObject::QObject;
+
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+
+signals:
+    void cancelled();
+
+private:
+    bool m_cancelled = false;
+};

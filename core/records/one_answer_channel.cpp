@@ -1,0 +1,9 @@
+#include "core/records/one_answer_channel.h"
+
+void OneAnswerChannel::answer(bool value)
+{
+    if (m_result)
+        return;
+    m_result = value;
+    emit answered(value);
+}

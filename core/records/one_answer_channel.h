@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+// Carries one boolean answer from the user (or from an acceptance step) to a request
+// that waits for it. The first answer wins; later ones are ignored.
+class OneAnswerChannel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *handleName = "OneAnswerChannel";
+
+    using QObject::QObject;
+
+    void answer(bool value);
+    std::optional<bool> result() const { return m_result; }
+
+signals:
+    void answered(bool value);
+
+private:
+    std::optional<bool> m_result;
+};

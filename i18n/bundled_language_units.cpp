@@ -1,0 +1,24 @@
+#include "i18n/bundled_language_units.h"
+
+#include "core/texts/locale_settings.h"
+#include "core/texts/translation_error.h"
+
+#include <QFile>
+
+#include <QCoroTimer>
+
+#include <chrono>
+
+void BundledLanguageUnits::install()
+{
+    LocaleSettings::instance().setLanguageUnits(std::make_unique<BundledLanguageUnits>());
+}
+
+QCoro::Task<QByteArray> BundledLanguageUnits::fetch(AppLocale locale)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    QFile file(QStringLiteral(":/assets/i18n/%1.json").arg(languageTag(locale)));
+    if (locale == AppLocale::en || !file.open(QIODevice::ReadOnly))
+        throw TranslationError(QStringLiteral("no bundled texts"));
+    co_return file.readAll();
+}

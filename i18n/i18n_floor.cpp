@@ -1,1 +1,0 @@
-// The i18n floor.

@@ -1,0 +1,112 @@
+// Capture of each monitor of a two-monitor desktop: one 3200x1080 X screen split by
+// RandR into L (1920x1080 at 0,0, primary) and R (1280x720 at 1920,0), with Qt
+// scaling them differently. Each monitor must come out whole, in its own pixels.
+
+#include "capture/platform/capture_service_x11.h"
+#include "support/image_difference.h"
+#include "support/test_screen_x11.h"
+
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+const QRect LeftArea(0, 0, 1920, 1080);
+const QRect RightArea(1920, 0, 1280, 720);
+
+} // namespace
+
+class TestCaptureMonitorsX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void capturesEachMonitorWhole_data();
+    void capturesEachMonitorWhole();
+    void drawsThePointerWhereItIsOnTheMonitor();
+
+private:
+    QImage capture(bool includeCursor, int monitor)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("shot.png"));
+        if (!QCoro::waitFor(m_service.captureScreen(path, includeCursor, monitor)))
+            return {};
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    CaptureServiceX11 m_service;
+    QTemporaryDir m_folder;
+    std::optional<TestScreenX11> m_screen;
+    QImage m_left, m_right;
+};
+
+void TestCaptureMonitorsX11::initTestCase()
+{
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    // Qt numbers the primary monitor first although RandR lists R first.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QCOMPARE(screens.at(0)->name(), QStringLiteral("L"));
+    QCOMPARE(screens.at(1)->name(), QStringLiteral("R"));
+    QCOMPARE(screens.at(1)->devicePixelRatio(), 2.0);
+    QCOMPARE(m_service.monitorCount(), 2);
+
+    m_screen.emplace();
+    m_left = TestScreenX11::pattern(LeftArea.size(), 1);
+    m_right = TestScreenX11::pattern(RightArea.size(), 2);
+    m_screen->addWindow(LeftArea.topLeft(), m_left);
+    m_screen->addWindow(RightArea.topLeft(), m_right);
+    // The corner of the X screen that no monitor shows.
+    m_screen->addWindow(QRect(1920, 720, 1280, 360), Qt::red);
+}
+
+void TestCaptureMonitorsX11::capturesEachMonitorWhole_data()
+{
+    QTest::addColumn<int>("monitor");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("primary monitor, scale 1") << 0 << "left";
+    QTest::newRow("second monitor, scale 2") << 1 << "right";
+}
+
+void TestCaptureMonitorsX11::capturesEachMonitorWhole()
+{
+    QFETCH(int, monitor);
+    QFETCH(QString, expected);
+    QCOMPARE(capture(false, monitor), expected == QLatin1String("left") ? m_left : m_right);
+}
+
+void TestCaptureMonitorsX11::drawsThePointerWhereItIsOnTheMonitor()
+{
+    m_screen->movePointer(RightArea.topLeft() + QPoint(180, 200));
+    const QImage without = capture(false, 1);
+    const QImage with = capture(true, 1);
+    QCOMPARE(without, m_right);
+    const QRect changed = differingArea(without, with);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(QRect(180 - 64, 200 - 64, 128, 128).contains(changed));
+}
+
+int main(int argc, char *argv[])
+{
+    // R is defined first, so RandR lists it first; L takes the screen's output and is
+    // made primary. Qt must see both before it starts.
+    if (std::system("xrandr --setmonitor R 1280/339x720/190+1920+0 none >/dev/null"
+                    " && xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null"
+                    " && xrandr --output screen --primary") != 0)
+        return EXIT_FAILURE;
+    qputenv("QT_SCREEN_SCALE_FACTORS", "L=1;R=2");
+    QGuiApplication app(argc, argv);
+    TestCaptureMonitorsX11 test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_capture_monitors_x11.moc"

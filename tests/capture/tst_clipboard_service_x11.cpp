@@ -1,0 +1,66 @@
+// Copying an image file to the X11 clipboard through Qt.
+
+#include "capture/platform/clipboard_service_x11.h"
+#include "support/fake_capture_service.h"
+#include "support/log_recorder.h"
+
+#include <QClipboard>
+#include <QCoroTask>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestClipboardServiceX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copiesTheImage();
+    void leavesTheClipboardAloneOnBadFiles_data();
+    void leavesTheClipboardAloneOnBadFiles();
+
+private:
+    ClipboardServiceX11 m_service;
+    QTemporaryDir m_folder;
+};
+
+void TestClipboardServiceX11::copiesTheImage()
+{
+    const QString path = m_folder.filePath(QStringLiteral("known.png"));
+    QVERIFY(FakeCaptureService::knownImage().save(path));
+
+    QVERIFY(QCoro::waitFor(m_service.copyImage(path)));
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             FakeCaptureService::knownImage());
+}
+
+void TestClipboardServiceX11::leavesTheClipboardAloneOnBadFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing file") << "missing.png" << QByteArray();
+    QTest::newRow("empty reserved file") << "empty.png" << QByteArray("");
+    QTest::newRow("not an image") << "notes.png" << QByteArray("just some text\n");
+}
+
+void TestClipboardServiceX11::leavesTheClipboardAloneOnBadFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = m_folder.filePath(name);
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    LogRecorder recorder;
+
+    QVERIFY(!QCoro::waitFor(m_service.copyImage(path)));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    QCOMPARE(recorder.records(QStringLiteral("ClipboardService"), LogLevel::Warning).size(), 1);
+}
+
+QTEST_MAIN(TestClipboardServiceX11)
+#include "tst_clipboard_service_x11.moc"

@@ -1,0 +1,34 @@
+#include "fake_capture_service.h"
+
+QImage FakeCaptureService::knownImage()
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0),     qRgb(0, 0, 255),   qRgb(255, 255, 255),
+                            qRgb(0, 0, 0),   qRgb(128, 128, 128), qRgb(255, 255, 0), qRgb(0, 255, 255)};
+    for (int i = 0; i < 8; ++i)
+        image.setPixel(i % 4, i / 4, colours[i]);
+    return image;
+}
+
+QCoro::Task<bool> FakeCaptureService::captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor)
+{
+    calls.append({imagePath, includeCursor, modeOrMonitor});
+    co_return succeeds &&knownImage().save(imagePath, "PNG");
+}
+
+QCoro::Task<bool> FakeCaptureService::isCaptureAllowed()
+{
+    co_return allowed;
+}
+
+QCoro::Task<bool> FakeCaptureService::requestCaptureAccess()
+{
+    ++accessRequests;
+    allowed = grantsAccess;
+    co_return allowed;
+}
+
+void FakeCaptureService::openCapturePrefs()
+{
+    ++prefsOpened;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "capture/platform/capture_service.h"
+
+#include <QImage>
+#include <QList>
+
+// A capture service for tests: "captures" by writing a small known PNG, records
+// every call, and answers as it is told.
+class FakeCaptureService : public CaptureService
+{
+public:
+    struct Call
+    {
+        QString imagePath;
+        bool includeCursor = false;
+        int modeOrMonitor = 0;
+    };
+
+    // The picture every successful capture writes: 4x2 pixels, red green blue white
+    // over black grey yellow cyan.
+    static QImage knownImage();
+
+    QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) override;
+    QCoro::Task<bool> isCaptureAllowed() override;
+    QCoro::Task<bool> requestCaptureAccess() override;
+    void openCapturePrefs() override;
+    int monitorCount() const override { return monitors; }
+
+    // What the next captures answer; false writes nothing.
+    bool succeeds = true;
+    int monitors = 1;
+    bool allowed = true;
+    // What requestCaptureAccess grants (it also sets `allowed` to it).
+    bool grantsAccess = true;
+
+    QList<Call> calls;
+    int accessRequests = 0;
+    int prefsOpened = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/desktop/sleep_watcher.h"
+
+// Power events on demand: `deliver` hands one event text to the installed handler.
+class FakeSleepWatcher : public SleepWatcher
+{
+public:
+    Handler handler;
+
+    void install(Handler h) override { handler = std::move(h); }
+
+    QCoro::Task<void> deliver(const QString &event)
+    {
+        if (handler)
+            co_await handler(event);
+    }
+};

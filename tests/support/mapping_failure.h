@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/json/mapping_error.h"
+
+#include <QString>
+
+// The text of the MappingError that the call raises, or "no failure".
+QString mappingFailureOf(const auto &call)
+{
+    try {
+        call();
+    } catch (const MappingError &error) {
+        return error.text();
+    }
+    return QStringLiteral("no failure");
+}

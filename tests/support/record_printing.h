@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/records/record.h"
+
+#include <QByteArray>
+
+// Lets QCOMPARE print records in their text form when a comparison fails.
+template <Record R> char *toString(const R &record)
+{
+    return qstrdup(record.toString().toUtf8().constData());
+}

@@ -1,0 +1,191 @@
+#include "desktop_launched_command.h"
+#include "support/fake_autostart_service.h"
+#include "support/log_recorder.h"
+#include "ui/desktop/autostart_service_linux.h"
+#include "ui/desktop/autostart_sync.h"
+#include "ui/desktop/desktop_entry_exec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstDesktopAutostart : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_savedConfigHome;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+
+    void cleanup()
+    {
+        qputenv("XDG_CONFIG_HOME", m_savedConfigHome);
+        QDir(m_config.path() + "/autostart").removeRecursively();
+    }
+
+    void execValue_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain path") << "/usr/bin/glintpane"
+                                    << "\"/usr/bin/glintpane\" /startup";
+        QTest::newRow("spaces") << "/opt/My Apps/glintpane"
+                                << "\"/opt/My Apps/glintpane\" /startup";
+        QTest::newRow("double quote") << "/opt/say \"hi\"/glintpane"
+                                      << "\"/opt/say \\\\\"hi\\\\\"/glintpane\" /startup";
+        QTest::newRow("backslash") << "/opt/a\\b/glintpane"
+                                   << "\"/opt/a\\\\\\\\b/glintpane\" /startup";
+        QTest::newRow("dollar") << "/opt/$HOME/glintpane"
+                                << "\"/opt/\\\\$HOME/glintpane\" /startup";
+        QTest::newRow("backtick") << "/opt/`id`/glintpane"
+                                  << "\"/opt/\\\\`id\\\\`/glintpane\" /startup";
+        QTest::newRow("percent") << "/opt/100%/glintpane"
+                                 << "\"/opt/100%%/glintpane\" /startup";
+        QTest::newRow("field code look-alike") << "/opt/%f/glintpane"
+                                               << "\"/opt/%%f/glintpane\" /startup";
+        QTest::newRow("single quote and semicolon") << "/opt/it's;x/glintpane"
+                                                    << "\"/opt/it's;x/glintpane\" /startup";
+        QTest::newRow("newline and tab") << "/opt/a\nb\tc/glintpane"
+                                         << "\"/opt/a\\nb\\tc/glintpane\" /startup";
+    }
+
+    // The text of the entry, and what a launcher really starts from it.
+    void execValue()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(desktopEntryExecValue(program, {"/startup"}), exec);
+
+        const XdgAutostartService service("glintpane", "Glintpane", program);
+        QCOMPARE(launchedCommand(service.entryText()), (QStringList{program, "/startup"}));
+    }
+
+    void entryFollowsTheSetting()
+    {
+        XdgAutostartService service("glintpane", "Glintpane", "/usr/bin/glintpane");
+        const QString path = m_config.path() + "/autostart/glintpane.desktop";
+        QCOMPARE(service.entryPath(), path);
+        QVERIFY(!service.isEnabled());
+
+        QVERIFY(service.setAutoStart(true));
+        QVERIFY(service.isEnabled());
+        QCOMPARE(readAll(path), QByteArray("[Desktop Entry]\nType=Application\nName=Glintpane\n"
+                                           "Exec=\"/usr/bin/glintpane\" /startup\nTerminal=false\n"));
+
+        // In line already: the entry is left as it is, not written again.
+        const ino_t written = inodeOf(path);
+        QVERIFY(service.setAutoStart(true));
+        QCOMPARE(inodeOf(path), written);
+
+        QVERIFY(service.setAutoStart(false));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!service.isEnabled());
+        QVERIFY(service.setAutoStart(false));
+        QVERIFY(service.setAutoStart(true));
+        QVERIFY(QFile::exists(path));
+    }
+
+    // The program was moved: the old entry would start nothing.
+    void staleEntryIsRewritten()
+    {
+        XdgAutostartService before("glintpane", "Glintpane", "/old/place/glintpane");
+        QVERIFY(before.setAutoStart(true));
+
+        XdgAutostartService after("glintpane", "Glintpane", "/new/place/glintpane");
+        QVERIFY(!after.isEnabled());
+        QVERIFY(after.setAutoStart(true));
+        QVERIFY(after.isEnabled());
+        QCOMPARE(launchedCommand(readAll(after.entryPath())),
+                 (QStringList{"/new/place/glintpane", "/startup"}));
+        // Replaced whole: no temporary file is left beside the entry.
+        QCOMPARE(QDir(m_config.path() + "/autostart").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"glintpane.desktop"});
+    }
+
+    void failedWriteIsReportedAsFalse()
+    {
+        LogRecorder log;
+        XdgAutostartService service("glintpane", "Glintpane", "/usr/bin/glintpane");
+        // A folder where the entry belongs cannot be replaced by a file.
+        QVERIFY(QDir().mkpath(service.entryPath() + "/in-the-way"));
+
+        QVERIFY(!service.setAutoStart(true));
+        QVERIFY(!service.isEnabled());
+        const QStringList warnings = log.lines("AutoStartHelper");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings[0].startsWith("Failed to save auto start entry | "));
+
+        QVERIFY(!service.setAutoStart(false));
+        QVERIFY(QFileInfo(service.entryPath()).isDir());
+    }
+
+    void configFolder_data()
+    {
+        QTest::addColumn<QByteArray>("configHome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absolute") << QByteArray("/srv/conf") << "/srv/conf/autostart/glintpane.desktop";
+        QTest::newRow("empty") << QByteArray() << QDir::homePath() + "/.config/autostart/glintpane.desktop";
+        QTest::newRow("relative is ignored")
+            << QByteArray("conf") << QDir::homePath() + "/.config/autostart/glintpane.desktop";
+    }
+
+    void configFolder()
+    {
+        QFETCH(QByteArray, configHome);
+        QFETCH(QString, expected);
+        qputenv("XDG_CONFIG_HOME", configHome);
+        QCOMPARE(XdgAutostartService("glintpane", "Glintpane", "/usr/bin/glintpane").entryPath(), expected);
+    }
+
+    // The setting is read when the delay has passed, not when the sync is scheduled.
+    void syncAfterStartReadsTheSettingLate()
+    {
+        FakeAutostartService service;
+        bool setting = false;
+        QObject context;
+        scheduleAutostartSync(
+            service, [&] { return setting; }, &context, 10ms);
+        setting = true;
+        QVERIFY(service.requests.isEmpty());
+        QTRY_COMPARE(service.requests, QList<bool>{true});
+
+        auto gone = std::make_unique<QObject>();
+        scheduleAutostartSync(
+            service, [&] { return setting; }, gone.get(), 1ms);
+        gone.reset();
+        QTest::qWait(20);
+        QCOMPARE(service.requests, QList<bool>{true});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDesktopAutostart)
+#include "tst_desktop_autostart.moc"

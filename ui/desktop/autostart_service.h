@@ -1,0 +1,16 @@
+#pragma once
+
+// The system's entry that starts this program at logon with "/startup".
+class AutostartService
+{
+public:
+    virtual ~AutostartService() = default;
+
+    // Brings the entry in line with `enable`: true when the entry now matches (or
+    // already did), false when it could not be written or the platform has none.
+    // Failures are logged on "AutoStartHelper", never thrown.
+    virtual bool setAutoStart(bool enable) = 0;
+
+    // Whether an entry exists that starts this very program at logon.
+    virtual bool isEnabled() const = 0;
+};

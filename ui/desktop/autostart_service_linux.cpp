@@ -1,0 +1,103 @@
+#include "ui/desktop/autostart_service_linux.h"
+
+#include "core/logging/logger.h"
+#include "ui/desktop/desktop_entry_exec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace {
+
+const Logger &autostartLog()
+{
+    static const Logger log(QStringLiteral("AutoStartHelper"));
+    return log;
+}
+
+QString configHome()
+{
+    // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return configured;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+std::runtime_error fileError(const QString &what, const QString &path, const QString &reason)
+{
+    return std::runtime_error(QStringLiteral("%1 %2: %3").arg(what, path, reason).toStdString());
+}
+
+} // namespace
+
+XdgAutostartService::XdgAutostartService(QString appId, QString appName, QString programPath)
+    : m_appId(std::move(appId)), m_appName(std::move(appName)), m_programPath(std::move(programPath))
+{
+}
+
+QString XdgAutostartService::entryPath() const
+{
+    return configHome() + QStringLiteral("/autostart/") + m_appId + QStringLiteral(".desktop");
+}
+
+QByteArray XdgAutostartService::entryText() const
+{
+    const QString text = QStringLiteral("[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=%1\n"
+                                        "Exec=%2\n"
+                                        "Terminal=false\n")
+                             .arg(escapeDesktopEntryString(m_appName),
+                                  desktopEntryExecValue(m_programPath, {QStringLiteral("/startup")}));
+    return text.toUtf8();
+}
+
+bool XdgAutostartService::isEnabled() const
+{
+    QFile entry(entryPath());
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    // Anything but our own entry for this program is out of date.
+    return entry.readAll() == entryText();
+}
+
+void XdgAutostartService::writeEntry() const
+{
+    const QString path = entryPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw fileError(QStringLiteral("cannot create"), folder, QStringLiteral("mkpath failed"));
+    // Written beside the target and renamed over it, so a reader never sees half an entry.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fileError(QStringLiteral("cannot write"), path, file.errorString());
+    file.write(entryText());
+    if (!file.commit())
+        throw fileError(QStringLiteral("cannot write"), path, file.errorString());
+}
+
+void XdgAutostartService::removeEntry() const
+{
+    QFile entry(entryPath());
+    if (entry.exists() && !entry.remove())
+        throw fileError(QStringLiteral("cannot remove"), entry.fileName(), entry.errorString());
+}
+
+bool XdgAutostartService::setAutoStart(bool enable)
+{
+    try {
+        if (enable && !isEnabled())
+            writeEntry();
+        else if (!enable)
+            removeEntry();
+        return true;
+    } catch (const std::exception &error) {
+        autostartLog().warning(QStringLiteral("Failed to save auto start entry"),
+                               QString::fromUtf8(error.what()));
+        return false;
+    }
+}

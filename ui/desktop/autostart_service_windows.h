@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/desktop/autostart_service.h"
+
+#include <QString>
+
+// A value under the current user's Run key, named after the application, whose data
+// is the quoted program path followed by " /startup". A value that names another
+// path (the program was moved) is rewritten.
+class RunKeyAutostartService : public AutostartService
+{
+public:
+    RunKeyAutostartService(QString valueName, QString programPath);
+
+    bool setAutoStart(bool enable) override;
+    bool isEnabled() const override;
+
+    // The value's data: a Windows path holds no '"', so plain quotes suffice.
+    static QString runValue(const QString &programPath);
+
+private:
+    QString m_valueName;
+    QString m_programPath;
+};

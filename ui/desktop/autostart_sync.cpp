@@ -1,0 +1,13 @@
+#include "ui/desktop/autostart_sync.h"
+
+#include "ui/desktop/autostart_service.h"
+
+#include <QTimer>
+
+void scheduleAutostartSync(AutostartService &service, std::function<bool()> autostartSetting,
+                           QObject *context, std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, context, [&service, setting = std::move(autostartSetting)] {
+        service.setAutoStart(setting());
+    });
+}

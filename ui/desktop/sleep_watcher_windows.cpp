@@ -1,0 +1,53 @@
+#include "ui/desktop/sleep_watcher_windows.h"
+
+#include "core/logging/logger.h"
+
+#include <QCoreApplication>
+
+#include <windows.h>
+
+PowerBroadcastSleepWatcher::PowerBroadcastSleepWatcher(QObject *parent) : QObject(parent)
+{
+}
+
+PowerBroadcastSleepWatcher::~PowerBroadcastSleepWatcher()
+{
+    if (m_installed)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void PowerBroadcastSleepWatcher::install(Handler handler)
+{
+    m_handler = std::move(handler);
+    if (!m_installed) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_installed = true;
+    }
+}
+
+bool PowerBroadcastSleepWatcher::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "windows_generic_MSG")
+        return false;
+    const MSG *msg = static_cast<const MSG *>(message);
+    if (msg->message == WM_POWERBROADCAST && msg->wParam == PBT_APMSUSPEND)
+        handle(kSleep);
+    else if (msg->message == WM_POWERBROADCAST && msg->wParam == PBT_APMRESUMEAUTOMATIC)
+        handle(kWokeUp);
+    else if (msg->message == WM_ENDSESSION && msg->wParam == TRUE)
+        handle(kTerminateApp);
+    // Every window gets the broadcast; Qt still handles the message itself.
+    return false;
+}
+
+QCoro::Task<void> PowerBroadcastSleepWatcher::handle(QString event)
+{
+    try {
+        if (m_handler)
+            co_await m_handler(event);
+    } catch (const std::exception &error) {
+        Logger(QStringLiteral("SleepWatcher"))
+            .warning(QStringLiteral("Failed to handle sleep event ") + event,
+                     QString::fromUtf8(error.what()));
+    }
+}

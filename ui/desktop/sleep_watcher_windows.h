@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/desktop/sleep_watcher.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+// The power events of Windows as the top-level windows receive them: suspend, the
+// automatic resume and the end of the session.
+class PowerBroadcastSleepWatcher : public QObject, public QAbstractNativeEventFilter, public SleepWatcher
+{
+    Q_OBJECT
+
+public:
+    explicit PowerBroadcastSleepWatcher(QObject *parent = nullptr);
+    ~PowerBroadcastSleepWatcher() override;
+
+    void install(Handler handler) override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    QCoro::Task<void> handle(QString event);
+
+    Handler m_handler;
+    bool m_installed = false;
+};

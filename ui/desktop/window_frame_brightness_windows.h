@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/desktop/window_frame_brightness.h"
+
+// The immersive dark mode of the window frame (Windows 10 1809 and later).
+class DwmWindowFrameBrightness : public WindowFrameBrightness
+{
+public:
+    void apply(QWindow &window, Brightness brightness) override;
+};
