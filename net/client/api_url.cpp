@@ -1,10 +1,17 @@
 #include "net/client/api_url.h"
 
+#include "core/records/device.h"
+
 #include <QStringList>
 
-QString apiUrl(const QString &routePath, const QString &host, int port, const QueryEntries &query)
+QString apiUrl(ApiRoute route, const QString &host, int port)
 {
-    QString url = QLatin1String("https://") + host + u':' + QString::number(port) + routePath;
+    return QLatin1String("https://") + host + u':' + QString::number(port) + apiRoutePath(route);
+}
+
+QString deviceApiUrl(ApiRoute route, const Device &device, const QueryEntries &query)
+{
+    const QString url = apiUrl(route, device.ip, int(device.port));
     if (query.isEmpty())
         return url;
     QStringList entries;

@@ -1,6 +1,7 @@
 #include "net/client/endpoint_cache.h"
 
 #include "core/logging/logger.h"
+#include "core/records/device.h"
 
 #include <algorithm>
 
@@ -43,6 +44,11 @@ void EndpointCache::expectFingerprint(const QString &fingerprint, const QString 
     const auto now = m_clock();
     purgeExpiredExpectations(now);
     m_expected[endpointKey(host, port)][fingerprint.toLower()] = now + pinLifetime;
+}
+
+void EndpointCache::pinTargetFingerprint(const Device &device)
+{
+    expectFingerprint(device.fingerprint, device.ip, int(device.port));
 }
 
 std::optional<QString> EndpointCache::observedFingerprint(const QString &host, int port) const

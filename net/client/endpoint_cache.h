@@ -12,6 +12,8 @@
 // endpoint ("host:port"). A caller that knows which device it calls pins that
 // device's fingerprint just before the call; every TLS handshake is then decided
 // here. Used only from the event loop.
+struct Device;
+
 class EndpointCache
 {
 public:
@@ -27,6 +29,8 @@ public:
 
     // Pins the endpoint to the fingerprint for two minutes (renewed by pinning again).
     void expectFingerprint(const QString &fingerprint, const QString &host, int port);
+    // Pins the device's address and port to its fingerprint.
+    void pinTargetFingerprint(const Device &device);
 
     std::optional<QString> observedFingerprint(const QString &host, int port) const;
 

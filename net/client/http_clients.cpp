@@ -1,7 +1,5 @@
 #include "net/client/http_clients.h"
 
-#include "net/client/endpoint_cache.h"
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -10,10 +8,9 @@ constexpr std::chrono::milliseconds thirtyDays = 30 * 24h;
 
 } // namespace
 
-HttpClients::HttpClients(const GeneratedSecurityContext &securityContext, std::shared_ptr<EndpointCache> cache)
-    : m_cache(std::move(cache))
-    , m_probeClient(createPeerHttpClient(2s, securityContext, m_cache, 15s, true, 2s))
-    , m_requestClient(createPeerHttpClient(thirtyDays, securityContext, m_cache, 15s, true))
-    , m_uploadClient(createPeerHttpClient(10s, securityContext, m_cache, 30s, false, 120s, thirtyDays))
+HttpClients::HttpClients(const StoredSecurityContext &securityContext, std::shared_ptr<EndpointCache> cache)
+    : m_probeClient(createPeerHttpClient(2s, securityContext, cache, 15s, true, 2s))
+    , m_requestClient(createPeerHttpClient(thirtyDays, securityContext, cache, 15s, true))
+    , m_uploadClient(createPeerHttpClient(10s, securityContext, cache, 30s, false, 120s, thirtyDays))
 {
 }

@@ -11,7 +11,7 @@ class EndpointCache;
 class HttpClients
 {
 public:
-    HttpClients(const GeneratedSecurityContext &securityContext, std::shared_ptr<EndpointCache> cache);
+    HttpClients(const StoredSecurityContext &securityContext, std::shared_ptr<EndpointCache> cache);
 
     // "info" and "hello": probes, heartbeats and reachability checks.
     PeerHttpClient &probeClient() const { return *m_probeClient; }
@@ -21,10 +21,7 @@ public:
     // "upload": file bodies.
     PeerHttpClient &uploadClient() const { return *m_uploadClient; }
 
-    EndpointCache &endpointCache() const { return *m_cache; }
-
 private:
-    std::shared_ptr<EndpointCache> m_cache;
     std::shared_ptr<PeerHttpClient> m_probeClient;
     std::shared_ptr<PeerHttpClient> m_requestClient;
     std::shared_ptr<PeerHttpClient> m_uploadClient;

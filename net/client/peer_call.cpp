@@ -1,5 +1,6 @@
 #include "net/client/peer_call.h"
 
+#include "core/records/cancel_token.h"
 #include "net/client/endpoint_cache.h"
 #include "net/security/pem_text.h"
 
@@ -17,8 +18,7 @@ QString millis(std::chrono::milliseconds span)
 } // namespace
 
 PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
-                   QString endpointKey, QStringList pins, qint64 bodyBytes, const CancellationToken &token,
-                   Progress progress)
+                   QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token, Progress progress)
     : QObject(reply)
     , m_reply(reply)
     , m_options(options)
@@ -30,21 +30,9 @@ PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, E
 {
     using Kind = HttpClientError::Kind;
     connect(reply, &QNetworkReply::sslErrors, this, &PeerCall::decideCertificate);
-    connect(reply, &QNetworkReply::encrypted, this, [this] {
-        connected();
-        // Qt tells nothing more about a request without body: its head is written
-        // as soon as the connection stands.
-        if (m_bodyBytes == 0)
-            requestWritten();
-    });
+    connect(reply, &QNetworkReply::encrypted, this, &PeerCall::headWritten);
+    connect(reply, &QNetworkReply::requestSent, this, &PeerCall::headWritten);
     connect(reply, &QNetworkReply::uploadProgress, this, &PeerCall::bodyProgress);
-    // Qt reports the request as sent once its head and a first piece of the body are
-    // written; only a request without body is really written then.
-    connect(reply, &QNetworkReply::requestSent, this, [this] {
-        connected();
-        if (m_bodyBytes == 0)
-            requestWritten();
-    });
     connect(reply, &QNetworkReply::metaDataChanged, this, &PeerCall::replyActivity);
     connect(reply, &QNetworkReply::readyRead, this, &PeerCall::replyActivity);
     connect(reply, &QNetworkReply::finished, this, [this] {
@@ -66,8 +54,10 @@ PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, E
         end(Kind::receiveTimeout, QLatin1String("Receiving the reply from ") + m_endpointKey
                                       + QLatin1String(" timed out after ") + millis(*m_options.receiveTimeout));
     });
-    connect(token.notifier(), &CancellationSignal::cancelled, this,
-            [this] { end(Kind::cancelled, QStringLiteral("The request was cancelled")); });
+    if (token) {
+        connect(token, &CancelToken::cancelled, this,
+                [this] { end(Kind::cancelled, QStringLiteral("The request was cancelled")); });
+    }
 
     m_connectTimer.start(m_options.connectTimeout);
 }
@@ -108,6 +98,17 @@ void PeerCall::connected()
     m_connectTimer.stop();
     m_phase = Phase::sending;
     m_sendTimer.start(m_options.sendTimeout);
+}
+
+// Qt reports a request as sent once its head and a first piece of its body are
+// written, and a POST without body not at all; the head of a request without body
+// goes out as soon as the connection stands. So only a request without body is
+// complete here; one with a body is complete when its progress reaches its size.
+void PeerCall::headWritten()
+{
+    connected();
+    if (m_bodyBytes == 0)
+        requestWritten();
 }
 
 void PeerCall::bodyProgress(qint64 sent, qint64 total)

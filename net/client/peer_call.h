@@ -1,7 +1,6 @@
 #pragma once
 
 #include "net/client/call_timer.h"
-#include "net/client/cancellation_token.h"
 #include "net/client/http_client_error.h"
 #include "net/client/peer_http_client_options.h"
 
@@ -12,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class CancelToken;
 class EndpointCache;
 class QNetworkReply;
 class QSslError;
@@ -29,7 +29,7 @@ public:
     // only travels over connections that were checked against exactly these.
     // `bodyBytes` is the size of the request body, 0 for none.
     PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache, QString endpointKey,
-             QStringList pins, qint64 bodyBytes, const CancellationToken &token, Progress progress);
+             QStringList pins, qint64 bodyBytes, CancelToken *token, Progress progress);
 
     // Why the call was ended by this side, when it was.
     const std::optional<HttpClientError> &failure() const { return m_failure; }
@@ -40,6 +40,7 @@ private:
     void decideCertificate(const QList<QSslError> &errors);
     void refuse(const QString &message);
     void connected();
+    void headWritten();
     void bodyProgress(qint64 sent, qint64 total);
     void requestWritten();
     void replyActivity();

@@ -1,5 +1,6 @@
 #include "net/client/peer_http_client.h"
 
+#include "core/records/stored_security_context.h"
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_client_error.h"
 #include "net/client/http_status_error.h"
@@ -69,7 +70,7 @@ struct PeerHttpClient::Request
     std::optional<QByteArray> body;
     QIODevice *device = nullptr;
     Headers headers;
-    CancellationToken token;
+    std::shared_ptr<CancelToken> token;
     Progress progress;
 };
 
@@ -84,14 +85,15 @@ PeerHttpClient::PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<Endp
     m_manager.setAutoDeleteReplies(false);
 }
 
-QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, CancellationToken token)
+QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::shared_ptr<CancelToken> token)
 {
     // A named request: g++ 12 destroys a braced temporary inside co_await twice.
     Request request{"GET", std::move(url), std::nullopt, nullptr, {}, std::move(token), {}};
     co_return co_await send(std::move(request));
 }
 
-QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<QJsonObject> json, CancellationToken token)
+QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<QJsonObject> json,
+                                               std::shared_ptr<CancelToken> token)
 {
     Request request{"POST", std::move(url), QByteArray(), nullptr, {}, std::move(token), {}};
     if (json) {
@@ -102,7 +104,7 @@ QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<QJsonObje
 }
 
 QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, QIODevice *body, Headers headers,
-                                                     CancellationToken token, Progress progress)
+                                                     std::shared_ptr<CancelToken> token, Progress progress)
 {
     Request request{"POST", std::move(url), std::nullopt, body, std::move(headers), std::move(token),
                     std::move(progress)};
@@ -122,7 +124,7 @@ qint64 PeerHttpClient::bodySize(const Request &request)
 
 QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
 {
-    if (request.token.isCancelled())
+    if (request.token && request.token->isCancelled())
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
 
     const QString endpointKey = EndpointCache::endpointKey(request.url.host(), request.url.port(defaultHttpsPort));
@@ -151,7 +153,7 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
         reply = m_manager.sendCustomRequest(netRequest, request.method);
     const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
     const qint64 bodyBytes = bodySize(request);
-    auto *call = new PeerCall(reply, m_options, *m_cache, endpointKey, std::move(pins), bodyBytes, request.token,
+    auto *call = new PeerCall(reply, m_options, *m_cache, endpointKey, std::move(pins), bodyBytes, request.token.get(),
                               std::move(request.progress));
 
     co_await qCoro(reply, &QNetworkReply::finished);
@@ -168,7 +170,7 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
 }
 
 std::shared_ptr<PeerHttpClient> createPeerHttpClient(std::chrono::milliseconds connectTimeout,
-                                                     const GeneratedSecurityContext &securityContext,
+                                                     const StoredSecurityContext &securityContext,
                                                      std::shared_ptr<EndpointCache> cache,
                                                      std::chrono::seconds idleTimeout, bool automaticDecompression,
                                                      std::optional<std::chrono::milliseconds> receiveTimeout,
@@ -181,5 +183,5 @@ std::shared_ptr<PeerHttpClient> createPeerHttpClient(std::chrono::milliseconds c
     options.idleTimeout = idleTimeout;
     options.automaticDecompression = automaticDecompression;
     return std::make_shared<PeerHttpClient>(
-        TlsIdentity::fromStored(securityContext.privateKey, securityContext.certificate), std::move(cache), options);
+        TlsIdentity::fromStored(securityContext), std::move(cache), options);
 }

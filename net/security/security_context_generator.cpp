@@ -156,25 +156,25 @@ QString privateKeyPemText(EVP_PKEY *key)
 
 } // namespace
 
-GeneratedSecurityContext generateSecurityContext(const QString &commonName)
+StoredSecurityContext generateSecurityContext(const QString &commonName)
 {
     const PKeyPtr key = generateKey();
     const ReqPtr req = signingRequest(key.get(), commonName);
     const X509Ptr cert = selfSignedCertificate(req.get(), key.get());
     const QString certPem = certificatePemText(cert.get());
-    GeneratedSecurityContext context;
+    StoredSecurityContext context;
     context.certificateHash = certificateFingerprint(certPem);
     context.privateKey = stripPemArmor(privateKeyPemText(key.get()));
     context.certificate = stripPemArmor(certPem);
     return context;
 }
 
-QCoro::Task<GeneratedSecurityContext> generateSecurityContextOnWorker(const QString &commonName)
+QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString &commonName)
 {
     // A worker's exception would reach us wrapped; carry its text back instead.
     struct Outcome
     {
-        GeneratedSecurityContext context;
+        StoredSecurityContext context;
         std::string error;
     };
     QFuture<Outcome> work = QtConcurrent::run([commonName] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/security/generated_security_context.h"
+#include "core/records/stored_security_context.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -13,5 +13,5 @@
 // The key search takes a noticeable fraction of a second. The first start needs the
 // identity before anything else runs and may call the blocking form; everything that
 // runs beside a live window awaits the worker form.
-GeneratedSecurityContext generateSecurityContext(const QString &commonName);
-QCoro::Task<GeneratedSecurityContext> generateSecurityContextOnWorker(const QString &commonName);
+StoredSecurityContext generateSecurityContext(const QString &commonName);
+QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString &commonName);

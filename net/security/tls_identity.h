@@ -4,6 +4,8 @@
 #include <QSslKey>
 #include <QString>
 
+struct StoredSecurityContext;
+
 // This device's key and certificate as the TLS facilities take them, loaded from
 // the stored base64 bodies.
 struct TlsIdentity
@@ -12,5 +14,5 @@ struct TlsIdentity
     QSslCertificate certificate;
 
     // Throws SecurityContextError when either body does not load.
-    static TlsIdentity fromStored(const QString &privateKeyBody, const QString &certificateBody);
+    static TlsIdentity fromStored(const StoredSecurityContext &context);
 };

@@ -1,3 +1,5 @@
+#include "core/records/cancel_token.h"
+#include "core/records/device.h"
 #include "net/client/api_url.h"
 #include "net/client/describe_request_error.h"
 #include "net/client/endpoint_cache.h"
@@ -25,11 +27,11 @@ using Behaviour = LoopbackHttpsServer::Behaviour;
 using Kind = HttpClientError::Kind;
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(ApiRoute)
 
 namespace {
 
 const QString otherFingerprint = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
-const QString infoPath = QStringLiteral("/korvel/remote/info");
 
 // A clock the test moves by hand, for pins that expire.
 struct ManualClock
@@ -123,11 +125,11 @@ private slots:
 
 private:
     std::shared_ptr<PeerHttpClient> makeClient(const PeerHttpClientOptions &options);
-    QString url(const QString &path = infoPath) const { return ::apiUrl(path, "127.0.0.1", m_server->port()); }
+    QString url(ApiRoute route = ApiRoute::info) const { return ::apiUrl(route, "127.0.0.1", m_server->port()); }
     void pin(const QString &which);
 
-    GeneratedSecurityContext m_serverContext;
-    GeneratedSecurityContext m_clientContext;
+    StoredSecurityContext m_serverContext;
+    StoredSecurityContext m_clientContext;
     ManualClock m_clock;
     QStringList m_networkLog;
     std::shared_ptr<EndpointCache> m_cache;
@@ -146,13 +148,13 @@ void TestPeerClient::init()
     m_cache = std::make_shared<EndpointCache>(m_clock.clock(),
                                               [this](const QString &line) { m_networkLog.append(line); });
     m_server = std::make_unique<LoopbackHttpsServer>(
-        TlsIdentity::fromStored(m_serverContext.privateKey, m_serverContext.certificate));
+        TlsIdentity::fromStored(m_serverContext));
 }
 
 std::shared_ptr<PeerHttpClient> TestPeerClient::makeClient(const PeerHttpClientOptions &options)
 {
     return std::make_shared<PeerHttpClient>(
-        TlsIdentity::fromStored(m_clientContext.privateKey, m_clientContext.certificate), m_cache, options);
+        TlsIdentity::fromStored(m_clientContext), m_cache, options);
 }
 
 // "server", "SERVER" (its fingerprint in upper case), "other", or "" for no pin.
@@ -162,8 +164,11 @@ void TestPeerClient::pin(const QString &which)
         const QString fingerprint = one.compare(QLatin1String("server"), Qt::CaseInsensitive) == 0
                                         ? m_serverContext.certificateHash
                                         : otherFingerprint;
-        m_cache->expectFingerprint(one == QLatin1String("SERVER") ? fingerprint.toUpper() : fingerprint,
-                                   "127.0.0.1", m_server->port());
+        Device target;
+        target.ip = QStringLiteral("127.0.0.1");
+        target.port = m_server->port();
+        target.fingerprint = one == QLatin1String("SERVER") ? fingerprint.toUpper() : fingerprint;
+        m_cache->pinTargetFingerprint(target);
     }
 }
 
@@ -335,13 +340,13 @@ void TestPeerClient::stalledCallsEnd()
         limits(std::chrono::milliseconds(connectMs), std::chrono::milliseconds(sendMs),
                receiveMs > 0 ? std::optional(std::chrono::milliseconds(receiveMs)) : std::nullopt));
 
-    CancellationToken token;
+    const auto token = std::make_shared<CancelToken>();
     if (cancelOnArrival)
-        connect(m_server.get(), &LoopbackHttpsServer::requestReceived, this, [token] { token.cancel(); });
+        connect(m_server.get(), &LoopbackHttpsServer::requestReceived, token.get(), &CancelToken::cancel);
     QByteArray body(bodyBytes, 'x');
     QBuffer device(&body);
     device.open(QIODevice::ReadOnly);
-    const QString target = ::apiUrl(QStringLiteral("/korvel/remote/upload"), "127.0.0.1", port);
+    const QString target = ::apiUrl(ApiRoute::upload, "127.0.0.1", port);
     const Outcome outcome = await(
         client->postStream(target, &device, {{"Content-Length", QByteArray::number(bodyBytes)}}, token));
 
@@ -399,6 +404,8 @@ void TestPeerClient::repliesAndRefusals()
         QVERIFY2(outcome.response, qPrintable(outcome.description));
         QCOMPARE(outcome.response->status, status);
         QCOMPARE(outcome.response->body, body);
+        if (status == 200 && request == QLatin1String("GET"))
+            QCOMPARE(outcome.response->jsonObject().value("alias").toString(), QStringLiteral("A"));
     } else {
         QVERIFY(!outcome.response && !outcome.clientError);
         QCOMPARE(outcome.description, failure);
@@ -417,7 +424,7 @@ void TestPeerClient::streamedBodyArrivesWholeWithProgress()
     const auto client = makeClient(limits(5s, 5s, 5s));
 
     const Outcome outcome = await(client->postStream(
-        url(QStringLiteral("/korvel/remote/upload")), &device,
+        url(ApiRoute::upload), &device,
         {{"Content-Type", "image/png"}, {"Content-Length", QByteArray::number(body.size())}}, {},
         [&](qint64 sent, qint64 total) {
             QVERIFY(sent >= lastSent);
@@ -480,22 +487,26 @@ void TestPeerClient::describeRequestError()
 
 void TestPeerClient::apiUrl_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<ApiRoute>("route");
     QTest::addColumn<QueryEntries>("query");
     QTest::addColumn<QString>("url");
-    QTest::newRow("info") << "/korvel/remote/info" << QueryEntries{}
-                          << "https://192.168.1.20:41283/korvel/remote/info";
+    QTest::newRow("info") << ApiRoute::info << QueryEntries{} << "https://192.168.1.20:41283/korvel/remote/info";
     QTest::newRow("upload with its query in order")
-        << "/korvel/remote/upload" << QueryEntries{{"sessionId", "a"}, {"fileId", "b"}, {"token", "c"}}
+        << ApiRoute::upload << QueryEntries{{"sessionId", "a"}, {"fileId", "b"}, {"token", "c"}}
         << "https://192.168.1.20:41283/korvel/remote/upload?sessionId=a&fileId=b&token=c";
 }
 
 void TestPeerClient::apiUrl()
 {
-    QFETCH(QString, path);
+    QFETCH(ApiRoute, route);
     QFETCH(QueryEntries, query);
     QFETCH(QString, url);
-    QCOMPARE(::apiUrl(path, "192.168.1.20", 41283, query), url);
+    Device device;
+    device.ip = QStringLiteral("192.168.1.20");
+    device.port = 41283;
+    QCOMPARE(deviceApiUrl(route, device, query), url);
+    if (query.isEmpty())
+        QCOMPARE(::apiUrl(route, device.ip, int(device.port)), url);
 }
 
 QTEST_GUILESS_MAIN(TestPeerClient)

@@ -73,7 +73,7 @@ private slots:
     void unreadableStoredFormsAreRefused();
 
 private:
-    GeneratedSecurityContext m_context;
+    StoredSecurityContext m_context;
     qint64 m_generatedAt = 0;
 };
 
@@ -133,7 +133,7 @@ void TestSecurityContext::privateKeyIsPkcs1AndMatchesCertificate()
     QVERIFY(cert);
     QCOMPARE(X509_check_private_key(cert.get(), key.get()), 1);
 
-    const TlsIdentity identity = TlsIdentity::fromStored(m_context.privateKey, m_context.certificate);
+    const TlsIdentity identity = TlsIdentity::fromStored(m_context);
     QCOMPARE(identity.privateKey.algorithm(), QSsl::Rsa);
     QCOMPARE(identity.privateKey.type(), QSsl::PrivateKey);
     QCOMPARE(identity.privateKey.length(), 2048);
@@ -174,10 +174,10 @@ void TestSecurityContext::workerFormDoesNotBlockItsCaller()
 {
     auto task = generateSecurityContextOnWorker(QStringLiteral("Glintpane"));
     QVERIFY(!task.isReady());
-    const GeneratedSecurityContext context = QCoro::waitFor(std::move(task));
+    const StoredSecurityContext context = QCoro::waitFor(std::move(task));
     QCOMPARE(certificateFingerprint(context.certificate), context.certificateHash);
     QVERIFY(context.certificateHash != m_context.certificateHash);
-    QVERIFY(!TlsIdentity::fromStored(context.privateKey, context.certificate).certificate.isNull());
+    QVERIFY(!TlsIdentity::fromStored(context).certificate.isNull());
 }
 
 void TestSecurityContext::stripPemArmor_data()
@@ -229,10 +229,9 @@ void TestSecurityContext::unreadableStoredFormsAreRefused_data()
 void TestSecurityContext::unreadableStoredFormsAreRefused()
 {
     QFETCH(bool, breakKey);
-    const QString garbage = QStringLiteral("bm90IGEga2V5");
-    QVERIFY_THROWS_EXCEPTION(SecurityContextError,
-                             TlsIdentity::fromStored(breakKey ? garbage : m_context.privateKey,
-                                                     breakKey ? m_context.certificate : garbage));
+    StoredSecurityContext broken = m_context;
+    (breakKey ? broken.privateKey : broken.certificate) = QStringLiteral("bm90IGEga2V5");
+    QVERIFY_THROWS_EXCEPTION(SecurityContextError, TlsIdentity::fromStored(broken));
 }
 
 QTEST_GUILESS_MAIN(TestSecurityContext)
