@@ -15,7 +15,8 @@ constexpr quint64 gregorianToUnixTicks = 0x01B21DD213814000ULL;
 
 QString hexOf(const std::array<quint8, 16> &bytes)
 {
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size()).toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size()).toHex());
 }
 
 class TimeBasedIdSource
@@ -35,8 +36,9 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-        quint64 ticks = quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100)
-                        + gregorianToUnixTicks;
+        quint64 ticks =
+            quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100) +
+            gregorianToUnixTicks;
         // Two ids in the same tick, or a clock set back, still give distinct ids.
         if (ticks <= m_lastTicks)
             ticks = m_lastTicks + 1;

@@ -8,8 +8,7 @@ constexpr std::chrono::milliseconds longestStep = std::chrono::hours(24);
 
 } // namespace
 
-CallTimer::CallTimer(QObject *parent)
-    : QObject(parent)
+CallTimer::CallTimer(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {

@@ -13,8 +13,7 @@ constexpr qsizetype observedLimit = 255;
 
 } // namespace
 
-EndpointCache::EndpointCache(Clock clock, NetworkLog networkLog)
-    : m_clock(std::move(clock))
+EndpointCache::EndpointCache(Clock clock, NetworkLog networkLog) : m_clock(std::move(clock))
 {
     setNetworkLog(std::move(networkLog));
 }
@@ -67,8 +66,9 @@ bool EndpointCache::matchesObservedFingerprint(const QString &host, int port,
         return false;
     if (*observed == claimedFingerprint.toLower())
         return true;
-    m_networkLog(QStringLiteral("[TCP] Certificate fingerprint mismatch from %1: expected DTO %2, observed TLS %3")
-                     .arg(host, claimedFingerprint, *observed));
+    m_networkLog(
+        QStringLiteral("[TCP] Certificate fingerprint mismatch from %1: expected DTO %2, observed TLS %3")
+            .arg(host, claimedFingerprint, *observed));
     return false;
 }
 

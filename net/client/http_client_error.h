@@ -18,8 +18,7 @@ public:
     };
 
     HttpClientError(Kind kind, const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_kind(kind)
+        : std::runtime_error(message.toStdString()), m_kind(kind)
     {
     }
 

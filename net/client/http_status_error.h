@@ -10,8 +10,8 @@ class HttpStatusError : public std::runtime_error
 {
 public:
     explicit HttpStatusError(PeerResponse response)
-        : std::runtime_error("The peer answered with status " + std::to_string(response.status))
-        , m_response(std::move(response))
+        : std::runtime_error("The peer answered with status " + std::to_string(response.status)),
+          m_response(std::move(response))
     {
     }
 

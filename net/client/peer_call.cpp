@@ -18,15 +18,11 @@ QString millis(std::chrono::milliseconds span)
 } // namespace
 
 PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
-                   QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token, Progress progress)
-    : QObject(reply)
-    , m_reply(reply)
-    , m_options(options)
-    , m_cache(cache)
-    , m_endpointKey(std::move(endpointKey))
-    , m_pins(std::move(pins))
-    , m_bodyBytes(bodyBytes)
-    , m_progress(std::move(progress))
+                   QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token,
+                   Progress progress)
+    : QObject(reply), m_reply(reply), m_options(options), m_cache(cache),
+      m_endpointKey(std::move(endpointKey)), m_pins(std::move(pins)), m_bodyBytes(bodyBytes),
+      m_progress(std::move(progress))
 {
     using Kind = HttpClientError::Kind;
     connect(reply, &QNetworkReply::sslErrors, this, &PeerCall::decideCertificate);
@@ -43,16 +39,16 @@ PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, E
     });
 
     connect(&m_connectTimer, &CallTimer::expired, this, [this] {
-        end(Kind::connectTimeout, QLatin1String("Connecting to ") + m_endpointKey + QLatin1String(" timed out after ")
-                                      + millis(m_options.connectTimeout));
+        end(Kind::connectTimeout, QLatin1String("Connecting to ") + m_endpointKey +
+                                      QLatin1String(" timed out after ") + millis(m_options.connectTimeout));
     });
     connect(&m_sendTimer, &CallTimer::expired, this, [this] {
-        end(Kind::sendTimeout, QLatin1String("Sending the request to ") + m_endpointKey
-                                   + QLatin1String(" timed out after ") + millis(m_options.sendTimeout));
+        end(Kind::sendTimeout, QLatin1String("Sending the request to ") + m_endpointKey +
+                                   QLatin1String(" timed out after ") + millis(m_options.sendTimeout));
     });
     connect(&m_receiveTimer, &CallTimer::expired, this, [this] {
-        end(Kind::receiveTimeout, QLatin1String("Receiving the reply from ") + m_endpointKey
-                                      + QLatin1String(" timed out after ") + millis(*m_options.receiveTimeout));
+        end(Kind::receiveTimeout, QLatin1String("Receiving the reply from ") + m_endpointKey +
+                                      QLatin1String(" timed out after ") + millis(*m_options.receiveTimeout));
     });
     if (token) {
         connect(token, &CancelToken::cancelled, this,
@@ -74,14 +70,14 @@ void PeerCall::decideCertificate(const QList<QSslError> &errors)
         return;
     }
     const QString fingerprint = derFingerprint(certificate.toDer());
-    const bool accepted = m_cache.checkPeerCertificate(fingerprint, m_endpointKey)
-                          && (m_pins.isEmpty() || m_pins.contains(fingerprint));
+    const bool accepted = m_cache.checkPeerCertificate(fingerprint, m_endpointKey) &&
+                          (m_pins.isEmpty() || m_pins.contains(fingerprint));
     if (accepted) {
         m_reply->ignoreSslErrors();
         return;
     }
-    refuse(QLatin1String("The certificate of ") + m_endpointKey + QLatin1String(" (") + fingerprint
-           + QLatin1String(") is not the expected one"));
+    refuse(QLatin1String("The certificate of ") + m_endpointKey + QLatin1String(" (") + fingerprint +
+           QLatin1String(") is not the expected one"));
 }
 
 // Errors left unignored make the handshake fail by itself; nothing is written.

@@ -28,8 +28,8 @@ public:
     // `pins` are the endpoint's pins at the moment the request was made; the request
     // only travels over connections that were checked against exactly these.
     // `bodyBytes` is the size of the request body, 0 for none.
-    PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache, QString endpointKey,
-             QStringList pins, qint64 bodyBytes, CancelToken *token, Progress progress);
+    PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
+             QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token, Progress progress);
 
     // Why the call was ended by this side, when it was.
     const std::optional<HttpClientError> &failure() const { return m_failure; }

@@ -26,9 +26,10 @@ constexpr int defaultHttpsPort = 443;
 // never sent: server name indication is off, and peers are addressed by IP anyway.
 QString connectionPartition(const QStringList &pins)
 {
-    return QLatin1String("pin-")
-           + QString::fromLatin1(
-               QCryptographicHash::hash(pins.join(u',').toLatin1(), QCryptographicHash::Sha1).toHex().left(32));
+    return QLatin1String("pin-") +
+           QString::fromLatin1(QCryptographicHash::hash(pins.join(u',').toLatin1(), QCryptographicHash::Sha1)
+                                   .toHex()
+                                   .left(32));
 }
 
 QSslConfiguration peerTlsConfiguration(const TlsIdentity &identity)
@@ -76,10 +77,7 @@ struct PeerHttpClient::Request
 
 PeerHttpClient::PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<EndpointCache> cache,
                                const PeerHttpClientOptions &options, QObject *parent)
-    : QObject(parent)
-    , m_cache(std::move(cache))
-    , m_options(options)
-    , m_tls(peerTlsConfiguration(identity))
+    : QObject(parent), m_cache(std::move(cache)), m_options(options), m_tls(peerTlsConfiguration(identity))
 {
     m_manager.setProxy(QNetworkProxy::NoProxy);
     m_manager.setAutoDeleteReplies(false);
@@ -106,8 +104,8 @@ QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<QJsonObje
 QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, QIODevice *body, Headers headers,
                                                      std::shared_ptr<CancelToken> token, Progress progress)
 {
-    Request request{"POST", std::move(url), std::nullopt, body, std::move(headers), std::move(token),
-                    std::move(progress)};
+    Request request{"POST",           std::move(url),     std::nullopt, body, std::move(headers),
+                    std::move(token), std::move(progress)};
     co_return co_await send(std::move(request));
 }
 
@@ -127,7 +125,8 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
     if (request.token && request.token->isCancelled())
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
 
-    const QString endpointKey = EndpointCache::endpointKey(request.url.host(), request.url.port(defaultHttpsPort));
+    const QString endpointKey =
+        EndpointCache::endpointKey(request.url.host(), request.url.port(defaultHttpsPort));
     QStringList pins = m_cache->expectedFingerprints(endpointKey);
 
     QNetworkRequest netRequest(request.url);
@@ -153,8 +152,8 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
         reply = m_manager.sendCustomRequest(netRequest, request.method);
     const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
     const qint64 bodyBytes = bodySize(request);
-    auto *call = new PeerCall(reply, m_options, *m_cache, endpointKey, std::move(pins), bodyBytes, request.token.get(),
-                              std::move(request.progress));
+    auto *call = new PeerCall(reply, m_options, *m_cache, endpointKey, std::move(pins), bodyBytes,
+                              request.token.get(), std::move(request.progress));
 
     co_await qCoro(reply, &QNetworkReply::finished);
 
@@ -169,12 +168,11 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
     co_return response;
 }
 
-std::shared_ptr<PeerHttpClient> createPeerHttpClient(std::chrono::milliseconds connectTimeout,
-                                                     const StoredSecurityContext &securityContext,
-                                                     std::shared_ptr<EndpointCache> cache,
-                                                     std::chrono::seconds idleTimeout, bool automaticDecompression,
-                                                     std::optional<std::chrono::milliseconds> receiveTimeout,
-                                                     std::optional<std::chrono::milliseconds> sendTimeout)
+std::shared_ptr<PeerHttpClient>
+createPeerHttpClient(std::chrono::milliseconds connectTimeout, const StoredSecurityContext &securityContext,
+                     std::shared_ptr<EndpointCache> cache, std::chrono::seconds idleTimeout,
+                     bool automaticDecompression, std::optional<std::chrono::milliseconds> receiveTimeout,
+                     std::optional<std::chrono::milliseconds> sendTimeout)
 {
     PeerHttpClientOptions options;
     options.connectTimeout = connectTimeout;
@@ -182,6 +180,6 @@ std::shared_ptr<PeerHttpClient> createPeerHttpClient(std::chrono::milliseconds c
     options.receiveTimeout = receiveTimeout;
     options.idleTimeout = idleTimeout;
     options.automaticDecompression = automaticDecompression;
-    return std::make_shared<PeerHttpClient>(
-        TlsIdentity::fromStored(securityContext), std::move(cache), options);
+    return std::make_shared<PeerHttpClient>(TlsIdentity::fromStored(securityContext), std::move(cache),
+                                            options);
 }

@@ -63,7 +63,8 @@ private:
 // One client with the given connect time-out; the send time-out defaults to it.
 std::shared_ptr<PeerHttpClient>
 createPeerHttpClient(std::chrono::milliseconds connectTimeout, const StoredSecurityContext &securityContext,
-                     std::shared_ptr<EndpointCache> cache, std::chrono::seconds idleTimeout = std::chrono::seconds(15),
+                     std::shared_ptr<EndpointCache> cache,
+                     std::chrono::seconds idleTimeout = std::chrono::seconds(15),
                      bool automaticDecompression = true,
                      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt,
                      std::optional<std::chrono::milliseconds> sendTimeout = std::nullopt);

@@ -7,8 +7,5 @@
 class SecurityContextError : public std::runtime_error
 {
 public:
-    explicit SecurityContextError(const std::string &what)
-        : std::runtime_error(what)
-    {
-    }
+    explicit SecurityContextError(const std::string &what) : std::runtime_error(what) {}
 };

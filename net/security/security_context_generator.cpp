@@ -23,8 +23,7 @@ namespace {
 constexpr unsigned int keyBits = 2048;
 constexpr long validityDays = 15330;
 
-template<typename T, void (*Free)(T *)>
-struct Deleter
+template <typename T, void (*Free)(T *)> struct Deleter
 {
     void operator()(T *p) const { Free(p); }
 };
@@ -76,8 +75,7 @@ NamePtr subjectName(const QString &commonName)
     const QByteArray cn = commonName.toUtf8();
     check(X509_NAME_add_entry_by_txt(name.get(), "CN", MBSTRING_UTF8,
                                      reinterpret_cast<const unsigned char *>(cn.constData()), int(cn.size()),
-                                     -1, 0)
-              == 1,
+                                     -1, 0) == 1,
           "common name");
     static const unsigned char empty[] = "";
     const struct
@@ -90,7 +88,8 @@ NamePtr subjectName(const QString &commonName)
                   {"ST", V_ASN1_UTF8STRING},
                   {"C", V_ASN1_PRINTABLESTRING}};
     for (const auto &blank : blanks)
-        check(X509_NAME_add_entry_by_txt(name.get(), blank.field, blank.type, empty, 0, -1, 0) == 1, blank.field);
+        check(X509_NAME_add_entry_by_txt(name.get(), blank.field, blank.type, empty, 0, -1, 0) == 1,
+              blank.field);
     return name;
 }
 
@@ -127,7 +126,8 @@ X509Ptr selfSignedCertificate(X509_REQ *req, EVP_PKEY *key)
     check(X509_set_pubkey(cert.get(), X509_REQ_get0_pubkey(req)) == 1, "certificate key");
     time_t now = time(nullptr);
     check(X509_time_adj_ex(X509_getm_notBefore(cert.get()), 0, 0, &now) != nullptr, "start of validity");
-    check(X509_time_adj_ex(X509_getm_notAfter(cert.get()), validityDays, 0, &now) != nullptr, "end of validity");
+    check(X509_time_adj_ex(X509_getm_notAfter(cert.get()), validityDays, 0, &now) != nullptr,
+          "end of validity");
     // The request's signature algorithm, SHA-256 with RSA.
     const int algorithm = X509_REQ_get_signature_nid(req);
     int digest = NID_undef;

@@ -15,7 +15,6 @@
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -125,7 +124,11 @@ private slots:
 
 private:
     std::shared_ptr<PeerHttpClient> makeClient(const PeerHttpClientOptions &options);
-    QString url(ApiRoute route = ApiRoute::info) const { return ::apiUrl(route, "127.0.0.1", m_server->port()); }
+    QString url(ApiRoute route = ApiRoute::info) const
+    {
+        return ::apiUrl(route, "127.0.0.1", m_server->port());
+    }
+    QString fingerprintOf(const QString &which) const;
     void pin(const QString &which);
 
     StoredSecurityContext m_serverContext;
@@ -147,27 +150,30 @@ void TestPeerClient::init()
     m_networkLog.clear();
     m_cache = std::make_shared<EndpointCache>(m_clock.clock(),
                                               [this](const QString &line) { m_networkLog.append(line); });
-    m_server = std::make_unique<LoopbackHttpsServer>(
-        TlsIdentity::fromStored(m_serverContext));
+    m_server = std::make_unique<LoopbackHttpsServer>(TlsIdentity::fromStored(m_serverContext));
 }
 
 std::shared_ptr<PeerHttpClient> TestPeerClient::makeClient(const PeerHttpClientOptions &options)
 {
-    return std::make_shared<PeerHttpClient>(
-        TlsIdentity::fromStored(m_clientContext), m_cache, options);
+    return std::make_shared<PeerHttpClient>(TlsIdentity::fromStored(m_clientContext), m_cache, options);
 }
 
-// "server", "SERVER" (its fingerprint in upper case), "other", or "" for no pin.
+// "server", "SERVER" (the server's fingerprint in upper case) or "other".
+QString TestPeerClient::fingerprintOf(const QString &which) const
+{
+    if (which == QLatin1String("SERVER"))
+        return m_serverContext.certificateHash.toUpper();
+    return which == QLatin1String("server") ? m_serverContext.certificateHash : otherFingerprint;
+}
+
+// Pins the server's endpoint to each of the fingerprints joined by "+"; "" pins nothing.
 void TestPeerClient::pin(const QString &which)
 {
     for (const QString &one : which.split(u'+', Qt::SkipEmptyParts)) {
-        const QString fingerprint = one.compare(QLatin1String("server"), Qt::CaseInsensitive) == 0
-                                        ? m_serverContext.certificateHash
-                                        : otherFingerprint;
         Device target;
         target.ip = QStringLiteral("127.0.0.1");
         target.port = m_server->port();
-        target.fingerprint = one == QLatin1String("SERVER") ? fingerprint.toUpper() : fingerprint;
+        target.fingerprint = fingerprintOf(one);
         m_cache->pinTargetFingerprint(target);
     }
 }
@@ -212,7 +218,8 @@ void TestPeerClient::pinningDecidesInTheHandshake()
     // The client presented this device's certificate.
     QCOMPARE(m_server->requests().first().clientFingerprint, m_clientContext.certificateHash);
     if (secondsLater > 120)
-        QVERIFY(m_cache->expectedFingerprints(EndpointCache::endpointKey("127.0.0.1", m_server->port())).isEmpty());
+        QVERIFY(m_cache->expectedFingerprints(EndpointCache::endpointKey("127.0.0.1", m_server->port()))
+                    .isEmpty());
 }
 
 void TestPeerClient::keptAliveConnectionIsCheckedAgainstNewPins_data()
@@ -273,17 +280,13 @@ void TestPeerClient::discoveryReplyMustClaimTheObservedFingerprint()
     QFETCH(bool, matches);
     if (called)
         QVERIFY(await(makeClient(limits(5s, 5s, 5s))->get(url())).response);
-    const QString fingerprint = claimed.toLower() == QLatin1String("server")
-                                    ? (claimed == QLatin1String("SERVER") ? m_serverContext.certificateHash.toUpper()
-                                                                          : m_serverContext.certificateHash)
-                                    : otherFingerprint;
-
-    QCOMPARE(m_cache->matchesObservedFingerprint("127.0.0.1", m_server->port(), fingerprint), matches);
+    QCOMPARE(m_cache->matchesObservedFingerprint("127.0.0.1", m_server->port(), fingerprintOf(claimed)),
+             matches);
     if (called && !matches) {
         QCOMPARE(m_networkLog,
-                 QStringList{QStringLiteral("[TCP] Certificate fingerprint mismatch from 127.0.0.1: expected DTO ")
-                             + otherFingerprint + QLatin1String(", observed TLS ")
-                             + m_serverContext.certificateHash});
+                 QStringList{
+                     QStringLiteral("[TCP] Certificate fingerprint mismatch from 127.0.0.1: expected DTO ") +
+                     otherFingerprint + QLatin1String(", observed TLS ") + m_serverContext.certificateHash});
     } else {
         QVERIFY(m_networkLog.isEmpty());
     }
@@ -309,15 +312,16 @@ void TestPeerClient::stalledCallsEnd_data()
     QTest::addColumn<qint64>("bodyBytes");
     QTest::addColumn<bool>("cancelOnArrival");
     QTest::addColumn<Kind>("kind");
-    QTest::newRow("no TLS within 100 ms") << -1 << 100 << 100 << 0 << qint64(0) << false << Kind::connectTimeout;
+    QTest::newRow("no TLS within 100 ms")
+        << -1 << 100 << 100 << 0 << qint64(0) << false << Kind::connectTimeout;
     QTest::newRow("no reply") << int(Behaviour::neverAnswer) << 5000 << 5000 << 200 << qint64(0) << false
                               << Kind::receiveTimeout;
     QTest::newRow("no reply to a body") << int(Behaviour::neverAnswer) << 5000 << 5000 << 200
                                         << qint64(2) * 1024 * 1024 << false << Kind::receiveTimeout;
-    QTest::newRow("body never read") << int(Behaviour::stopReading) << 5000 << 300 << 0 << qint64(64) * 1024 * 1024
-                                     << false << Kind::sendTimeout;
-    QTest::newRow("cancelled while waiting") << int(Behaviour::neverAnswer) << 5000 << 5000 << 0 << qint64(0)
-                                             << true << Kind::cancelled;
+    QTest::newRow("body never read") << int(Behaviour::stopReading) << 5000 << 300 << 0
+                                     << qint64(64) * 1024 * 1024 << false << Kind::sendTimeout;
+    QTest::newRow("cancelled while waiting")
+        << int(Behaviour::neverAnswer) << 5000 << 5000 << 0 << qint64(0) << true << Kind::cancelled;
 }
 
 void TestPeerClient::stalledCallsEnd()
@@ -365,14 +369,13 @@ void TestPeerClient::repliesAndRefusals_data()
     QTest::newRow("GET answered") << "GET" << 200 << QByteArray(R"({"alias":"A"})") << json << QString();
     QTest::newRow("POST answered with no content") << "POST" << 204 << QByteArray() << json << QString();
     QTest::newRow("POST without body") << "POST-empty" << 200 << QByteArray() << json << QString();
-    QTest::newRow("refusal with a code") << "POST" << 409
-                                         << QByteArray(R"({"message":"No session","code":"SESSION_INVALID"})")
-                                         << QByteArray("application/json; charset=utf-8")
-                                         << "[409/SESSION_INVALID] No session";
+    QTest::newRow("refusal with a code")
+        << "POST" << 409 << QByteArray(R"({"message":"No session","code":"SESSION_INVALID"})")
+        << QByteArray("application/json; charset=utf-8") << "[409/SESSION_INVALID] No session";
     QTest::newRow("refusal in plain text") << "GET" << 404 << QByteArray("Route not found")
                                            << QByteArray("text/plain") << "[404] Route not found";
-    QTest::newRow("redirect is not followed") << "GET" << 302 << QByteArray("elsewhere") << QByteArray("text/plain")
-                                              << "[302] elsewhere";
+    QTest::newRow("redirect is not followed")
+        << "GET" << 302 << QByteArray("elsewhere") << QByteArray("text/plain") << "[302] elsewhere";
 }
 
 void TestPeerClient::repliesAndRefusals()
@@ -386,7 +389,7 @@ void TestPeerClient::repliesAndRefusals()
     const auto client = makeClient(limits(5s, 5s, 5s));
 
     const QJsonObject sent{{"pairId", "abc"}, {"code", -1}};
-    const Outcome outcome = await(request == QLatin1String("GET") ? client->get(url())
+    const Outcome outcome = await(request == QLatin1String("GET")    ? client->get(url())
                                   : request == QLatin1String("POST") ? client->post(url(), sent)
                                                                      : client->post(url(), std::nullopt));
 
@@ -455,20 +458,22 @@ void TestPeerClient::describeRequestError_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QString>("text");
     const QByteArray json("application/json");
-    QTest::newRow("message and code") << 409 << QByteArray(R"({"message":"No session","code":"SESSION_INVALID"})")
-                                      << json << "[409/SESSION_INVALID] No session";
+    QTest::newRow("message and code")
+        << 409 << QByteArray(R"({"message":"No session","code":"SESSION_INVALID"})") << json
+        << "[409/SESSION_INVALID] No session";
     QTest::newRow("message only") << 403 << QByteArray(R"({"message":"Pairing request declined"})") << json
                                   << "[403] Pairing request declined";
     QTest::newRow("text body") << 404 << QByteArray("Route not found") << QByteArray("text/plain")
                                << "[404] Route not found";
-    QTest::newRow("JSON label on plain text") << 500 << QByteArray("Internal Server Error") << json
-                                              << "[500] Internal Server Error";
-    QTest::newRow("code that is not a text") << 400 << QByteArray(R"({"message":"x","code":5})") << json
-                                             << "The peer answered with status 400";
-    QTest::newRow("object without a message") << 400 << QByteArray(R"({"error":"x"})") << json
-                                              << "The peer answered with status 400";
+    QTest::newRow("JSON label on plain text")
+        << 500 << QByteArray("Internal Server Error") << json << "[500] Internal Server Error";
+    QTest::newRow("code that is not a text")
+        << 400 << QByteArray(R"({"message":"x","code":5})") << json << "The peer answered with status 400";
+    QTest::newRow("object without a message")
+        << 400 << QByteArray(R"({"error":"x"})") << json << "The peer answered with status 400";
     QTest::newRow("JSON array") << 400 << QByteArray("[1]") << json << "The peer answered with status 400";
-    QTest::newRow("no reply") << 0 << QByteArray("Connection refused") << QByteArray() << "Connection refused";
+    QTest::newRow("no reply") << 0 << QByteArray("Connection refused") << QByteArray()
+                              << "Connection refused";
 }
 
 void TestPeerClient::describeRequestError()
@@ -478,8 +483,7 @@ void TestPeerClient::describeRequestError()
     QFETCH(QByteArray, contentType);
     QFETCH(QString, text);
     if (status == 0)
-        QCOMPARE(::describeRequestError(
-                     HttpClientError(Kind::connectionFailed, QString::fromUtf8(body))),
+        QCOMPARE(::describeRequestError(HttpClientError(Kind::connectionFailed, QString::fromUtf8(body))),
                  text);
     else
         QCOMPARE(::describeRequestError(HttpStatusError({status, body, contentType})), text);
@@ -490,7 +494,8 @@ void TestPeerClient::apiUrl_data()
     QTest::addColumn<ApiRoute>("route");
     QTest::addColumn<QueryEntries>("query");
     QTest::addColumn<QString>("url");
-    QTest::newRow("info") << ApiRoute::info << QueryEntries{} << "https://192.168.1.20:41283/korvel/remote/info";
+    QTest::newRow("info") << ApiRoute::info << QueryEntries{}
+                          << "https://192.168.1.20:41283/korvel/remote/info";
     QTest::newRow("upload with its query in order")
         << ApiRoute::upload << QueryEntries{{"sessionId", "a"}, {"fileId", "b"}, {"token", "c"}}
         << "https://192.168.1.20:41283/korvel/remote/upload?sessionId=a&fileId=b&token=c";

@@ -42,7 +42,8 @@ QString nameEntry(X509_NAME *name, int nid, bool *present)
     if (at < 0)
         return {};
     const ASN1_STRING *value = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, at));
-    return QString::fromUtf8(reinterpret_cast<const char *>(ASN1_STRING_get0_data(value)), ASN1_STRING_length(value));
+    return QString::fromUtf8(reinterpret_cast<const char *>(ASN1_STRING_get0_data(value)),
+                             ASN1_STRING_length(value));
 }
 
 qint64 asn1Seconds(const ASN1_TIME *time)
@@ -89,7 +90,8 @@ void TestSecurityContext::storedFormsAreSingleLineBodies()
         QVERIFY(!body.contains(QLatin1String("-----")));
         QVERIFY(!body.contains(u'\n'));
         QVERIFY(!body.contains(u'\r'));
-        const auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(body.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         QVERIFY(decoded);
         QVERIFY(decoded.decoded.size() > 500);
     }
@@ -98,7 +100,8 @@ void TestSecurityContext::storedFormsAreSingleLineBodies()
 void TestSecurityContext::fingerprintIsSha1OfCertificateDer()
 {
     const QByteArray der = QByteArray::fromBase64(m_context.certificate.toLatin1());
-    const QString expected = QString::fromLatin1(QCryptographicHash::hash(der, QCryptographicHash::Sha1).toHex());
+    const QString expected =
+        QString::fromLatin1(QCryptographicHash::hash(der, QCryptographicHash::Sha1).toHex());
     QCOMPARE(m_context.certificateHash, expected);
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{40}$")).match(m_context.certificateHash).hasMatch());
 
@@ -154,8 +157,8 @@ void TestSecurityContext::certificateFields()
     QCOMPARE(X509_NAME_entry_count(subject), 6);
     bool present = false;
     QCOMPARE(nameEntry(subject, NID_commonName, &present), QStringLiteral("Glintpane"));
-    for (int nid : {NID_organizationName, NID_organizationalUnitName, NID_localityName, NID_stateOrProvinceName,
-                    NID_countryName}) {
+    for (int nid : {NID_organizationName, NID_organizationalUnitName, NID_localityName,
+                    NID_stateOrProvinceName, NID_countryName}) {
         QCOMPARE(nameEntry(subject, nid, &present), QString());
         QVERIFY2(present, OBJ_nid2sn(nid));
     }
@@ -184,10 +187,14 @@ void TestSecurityContext::stripPemArmor_data()
 {
     QTest::addColumn<QString>("pem");
     QTest::addColumn<QString>("body");
-    QTest::newRow("lf") << "-----BEGIN X-----\nQUJD\nREVG\n-----END X-----\n" << "QUJDREVG";
-    QTest::newRow("crlf") << "-----BEGIN X-----\r\nQUJD\r\nREVG\r\n-----END X-----\r\n" << "QUJDREVG";
-    QTest::newRow("blank lines") << "\n-----BEGIN X-----\n\nQUJD\n\n-----END X-----\n\n" << "QUJD";
-    QTest::newRow("already a body") << "QUJDREVG" << "QUJDREVG";
+    QTest::newRow("lf") << "-----BEGIN X-----\nQUJD\nREVG\n-----END X-----\n"
+                        << "QUJDREVG";
+    QTest::newRow("crlf") << "-----BEGIN X-----\r\nQUJD\r\nREVG\r\n-----END X-----\r\n"
+                          << "QUJDREVG";
+    QTest::newRow("blank lines") << "\n-----BEGIN X-----\n\nQUJD\n\n-----END X-----\n\n"
+                                 << "QUJD";
+    QTest::newRow("already a body") << "QUJDREVG"
+                                    << "QUJDREVG";
 }
 
 void TestSecurityContext::stripPemArmor()

@@ -5,8 +5,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
-LoopbackHttpsServer::LoopbackHttpsServer(const TlsIdentity &identity, QObject *parent)
-    : QObject(parent)
+LoopbackHttpsServer::LoopbackHttpsServer(const TlsIdentity &identity, QObject *parent) : QObject(parent)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(identity.certificate);
