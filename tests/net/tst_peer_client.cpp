@@ -1,13 +1,21 @@
+#include "core/logging/network_log_provider.h"
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/persistence/settings_keys.h"
 #include "core/records/cancel_token.h"
 #include "core/records/device.h"
+#include "core/state/container.h"
 #include "net/client/api_url.h"
 #include "net/client/describe_request_error.h"
 #include "net/client/endpoint_cache.h"
+#include "net/client/endpoint_cache_provider.h"
 #include "net/client/http_client_error.h"
 #include "net/client/http_clients.h"
+#include "net/client/http_clients_provider.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_http_client.h"
 #include "net/security/security_context_generator.h"
+#include "net/security/security_context_provider.h"
 #include "net/security/tls_identity.h"
 #include "support/loopback_https_server.h"
 
@@ -17,6 +25,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -117,6 +126,7 @@ private slots:
     void repliesAndRefusals();
     void streamedBodyArrivesWholeWithProgress();
     void clientsDifferInDecompression();
+    void containerSlotsShareTheStoredIdentityAndOneCache();
     void describeRequestError_data();
     void describeRequestError();
     void apiUrl_data();
@@ -449,6 +459,32 @@ void TestPeerClient::clientsDifferInDecompression()
     QVERIFY(await(clients.uploadClient().post(url(), std::nullopt)).response);
     QVERIFY(m_server->requests().at(0).headers.value("accept-encoding").contains("gzip"));
     QCOMPARE(m_server->requests().at(1).headers.value("accept-encoding"), QByteArray("identity"));
+}
+
+void TestPeerClient::containerSlotsShareTheStoredIdentityAndOneCache()
+{
+    QTemporaryDir folder;
+    auto persistence = std::make_shared<PersistenceService>(
+        std::make_unique<SettingsStore>(folder.filePath(QStringLiteral("settings.json"))), QString(), false);
+    persistence->writeString(SettingsKeys::key, m_clientContext.privateKey);
+    persistence->writeString(SettingsKeys::cert, m_clientContext.certificate);
+    persistence->writeString(SettingsKeys::fingerprint, m_clientContext.certificateHash);
+    Container container({persistenceProvider.overrideWith(persistence)});
+
+    QCOMPARE(container.read(securityContextProvider), m_clientContext);
+    const HttpClients clients = container.read(httpClientsProvider);
+    QCOMPARE(&container.read(httpClientsProvider).probeClient(), &clients.probeClient());
+
+    QVERIFY(await(clients.requestClient().get(url())).response);
+    QCOMPARE(m_server->requests().first().clientFingerprint, m_clientContext.certificateHash);
+    // The handshake was recorded in the application's cache, whose lines reach the
+    // network log.
+    EndpointCache &cache = *container.read(endpointCacheProvider);
+    QVERIFY(!cache.matchesObservedFingerprint("127.0.0.1", m_server->port(), otherFingerprint));
+    const QList<LogEntry> log = container.read(networkLogProvider);
+    QCOMPARE(log.size(), 1);
+    QVERIFY(
+        log.first().log.startsWith(QLatin1String("[TCP] Certificate fingerprint mismatch from 127.0.0.1")));
 }
 
 void TestPeerClient::describeRequestError_data()
