@@ -9,7 +9,8 @@ class FileSystemError : public std::runtime_error
 {
 public:
     FileSystemError(const QString &message, const QString &path)
-        : std::runtime_error((message + QStringLiteral(", path = '") + path + QLatin1Char('\'')).toStdString()),
+        : std::runtime_error(
+              (message + QStringLiteral(", path = '") + path + QLatin1Char('\'')).toStdString()),
           m_message(message), m_path(path)
     {
     }

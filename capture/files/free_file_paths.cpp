@@ -48,9 +48,9 @@ QString firstFreePath(const QString &folder, const QString &fileName, const QSet
         if (!taken.contains(path) && claim(path))
             return path;
     }
-    throw FileSystemError(QStringLiteral("Could not find an available file name after %1 attempts")
-                              .arg(MaxCandidates),
-                          joinPath(folder, fileName));
+    throw FileSystemError(
+        QStringLiteral("Could not find an available file name after %1 attempts").arg(MaxCandidates),
+        joinPath(folder, fileName));
 }
 
 bool createExclusively(const QString &path)
@@ -77,5 +77,6 @@ QString reserveDestinationPath(const QString &peerFileName, const QString &desti
     QStringList segments = safeRelativePath(peerFileName).split(QLatin1Char('/'));
     const QString fileName = segments.takeLast();
     const QString folder = makeSubFolders(destinationFolder, segments);
-    return firstFreePath(folder, fileName, reserved, [](const QString &path) { return !isPathOccupied(path); });
+    return firstFreePath(folder, fileName, reserved,
+                         [](const QString &path) { return !isPathOccupied(path); });
 }

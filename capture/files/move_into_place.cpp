@@ -12,7 +12,8 @@ namespace {
 
 [[noreturn]] void throwDestinationExists(const QString &destinationPath)
 {
-    throw UploadError(QStringLiteral("WRITE_FAILED"), QStringLiteral("Destination already exists: ") + destinationPath);
+    throw UploadError(QStringLiteral("WRITE_FAILED"),
+                      QStringLiteral("Destination already exists: ") + destinationPath);
 }
 
 void copyIntoPlace(const QString &destinationPath, const QString &temporaryPath)

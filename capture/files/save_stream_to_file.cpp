@@ -95,7 +95,8 @@ private:
 void discard(QFile &file)
 {
     if (!file.remove())
-        Logger(QStringLiteral("FileSaver")).warning(QStringLiteral("Could not delete file"), file.errorString());
+        Logger(QStringLiteral("FileSaver"))
+            .warning(QStringLiteral("Could not delete file"), file.errorString());
 }
 
 } // namespace

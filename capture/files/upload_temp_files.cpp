@@ -20,7 +20,8 @@ QString uploadTempPath(const QString &destinationPath, const QString &sessionId)
 int removeStaleUploadFiles(const QString &folder)
 {
     // Session ids are made by this device: 32 hex digits, like the random part.
-    static const QRegularExpression tempName(QStringLiteral("^\\..+\\.[0-9a-f]{32}\\.[0-9a-f]{32}\\.uploading$"));
+    static const QRegularExpression tempName(
+        QStringLiteral("^\\..+\\.[0-9a-f]{32}\\.[0-9a-f]{32}\\.uploading$"));
     const Logger logger(QStringLiteral("FileSaver"));
     int removed = 0;
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);

@@ -27,6 +27,7 @@ void TestFileNames::safeRelativePathOfPeerNames_data()
     QTest::addColumn<QString>("peerName");
     QTest::addColumn<QString>("safe");
 
+    // clang-format off
     QTest::newRow("empty") << "" << "file";
     QTest::newRow("plain") << "photo.png" << "photo.png";
     QTest::newRow("parent segments climb nowhere") << "../../x.png" << "x.png";
@@ -53,6 +54,7 @@ void TestFileNames::safeRelativePathOfPeerNames_data()
     QTest::newRow("not a device name") << "lpt10.txt" << "lpt10.txt";
     QTest::newRow("device name only before the first dot") << "x.con" << "x.con";
     QTest::newRow("unicode is kept") << QStringLiteral(u"Фото 📷/写真.png") << QStringLiteral(u"Фото 📷/写真.png");
+    // clang-format on
 }
 
 void TestFileNames::safeRelativePathOfPeerNames()
@@ -68,6 +70,7 @@ void TestFileNames::numberedNames_data()
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("numbered");
 
+    // clang-format off
     QTest::newRow("extension is lower-cased") << "photo.PNG" << 2 << "photo-2.png";
     QTest::newRow("number is replaced") << "photo-7.png" << 3 << "photo-3.png";
     QTest::newRow("only the last number goes") << "a-b-12.png" << 5 << "a-b-5.png";
@@ -76,6 +79,7 @@ void TestFileNames::numberedNames_data()
     QTest::newRow("hidden name") << ".hidden" << 2 << "-2.hidden";
     QTest::newRow("dash without digits stays") << "a-.png" << 2 << "a--2.png";
     QTest::newRow("large number") << "x.png" << 10000 << "x-10000.png";
+    // clang-format on
 }
 
 void TestFileNames::numberedNames()
@@ -91,11 +95,13 @@ void TestFileNames::relativeToFolder_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("relative");
 
+    // clang-format off
     QTest::newRow("file in the folder") << "/g/Gallery/a.png" << "a.png";
     QTest::newRow("sub-folders are stored with backslashes") << "/g/Gallery/photos/2024/a.png"
                                                              << "photos\\2024\\a.png";
     QTest::newRow("outside the folder") << "/elsewhere/a.png" << "/elsewhere/a.png";
     QTest::newRow("folder that only shares the prefix") << "/g/Gallery2/a.png" << "/g/Gallery2/a.png";
+    // clang-format on
 }
 
 void TestFileNames::relativeToFolder()

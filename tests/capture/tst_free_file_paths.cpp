@@ -5,6 +5,8 @@
 #include "capture/files/file_system_error.h"
 #include "capture/files/free_file_paths.h"
 
+#include "support/test_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,19 +14,6 @@
 #include <QTest>
 
 namespace {
-
-void touch(const QString &path)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write("taken");
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // x.png and x-2.png ... x-<last>.png, as full paths in the folder.
 QSet<QString> numberedPaths(const QString &folder, int last)
@@ -62,13 +51,14 @@ void TestFreeFilePaths::uniquePathSkipsExistingFiles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("free name") << QStringList{} << "x.png" << "x.png";
     QTest::newRow("taken name") << QStringList{"x.png"} << "x.png" << "x-2.png";
     QTest::newRow("name and first number taken") << QStringList{"x.png", "x-2.png"} << "x.png" << "x-3.png";
     QTest::newRow("asked for a numbered name") << QStringList{"x.png", "x-2.png"} << "x-2.png" << "x-3.png";
     QTest::newRow("a folder takes the name") << QStringList{"sub/"} << "sub" << "sub-2";
-    QTest::newRow("extension is lower-cased when numbered") << QStringList{"Shot.PNG"} << "Shot.PNG"
-                                                            << "Shot-2.png";
+    QTest::newRow("extension is lower-cased when numbered") << QStringList{"Shot.PNG"} << "Shot.PNG" << "Shot-2.png";
+    // clang-format on
 }
 
 void TestFreeFilePaths::uniquePathSkipsExistingFiles()
@@ -81,16 +71,16 @@ void TestFreeFilePaths::uniquePathSkipsExistingFiles()
         if (entry.endsWith(QLatin1Char('/')))
             QVERIFY(QDir(folder.path()).mkdir(entry));
         else
-            touch(folder.filePath(entry));
+            writeTestFile(folder.filePath(entry), "taken");
     }
 
     const QString path = uniqueFilePath(folder.path(), name);
 
     QCOMPARE(path, folder.filePath(expected));
-    QCOMPARE(contents(path), QByteArray()); // reserved by an empty file
+    QCOMPARE(readTestFile(path), QByteArray()); // reserved by an empty file
     for (const QString &entry : existing) {
         if (!entry.endsWith(QLatin1Char('/')))
-            QCOMPARE(contents(folder.filePath(entry)), QByteArray("taken"));
+            QCOMPARE(readTestFile(folder.filePath(entry)), QByteArray("taken"));
     }
 }
 
@@ -107,8 +97,8 @@ void TestFreeFilePaths::quickReservationsGetDistinctFiles()
     // Two captures in the same second, before either has written its image.
     QTemporaryDir folder;
     const QDateTime time(QDate(2026, 3, 4), QTime(9, 5, 3));
-    const QString first = reserveCaptureFile(folder.path(), time, {});
-    const QString second = reserveCaptureFile(folder.path(), time, {});
+    const QString first = uniqueFilePath(folder.path(), captureFileName(time));
+    const QString second = uniqueFilePath(folder.path(), captureFileName(time));
     QCOMPARE(first, folder.filePath(QStringLiteral("Screenshot_2026-03-04_09.05.03.png")));
     QCOMPARE(second, folder.filePath(QStringLiteral("Screenshot_2026-03-04_09.05.03-2.png")));
     QVERIFY(QFileInfo::exists(first));
@@ -133,7 +123,8 @@ void TestFreeFilePaths::danglingSymlinkIsTakenAndNotFollowed()
 
     QCOMPARE(reserveDestinationPath(QStringLiteral("x.png"), folder.path(), {}),
              folder.filePath(QStringLiteral("x-2.png")));
-    QCOMPARE(uniqueFilePath(folder.path(), QStringLiteral("x.png")), folder.filePath(QStringLiteral("x-2.png")));
+    QCOMPARE(uniqueFilePath(folder.path(), QStringLiteral("x.png")),
+             folder.filePath(QStringLiteral("x-2.png")));
     QVERIFY(!QFileInfo::exists(target));
 }
 
@@ -151,13 +142,13 @@ void TestFreeFilePaths::candidatesEndAfterTenThousand()
     QFETCH(int, lastTaken);
     QFETCH(QString, expected);
     using Reserve = std::function<QString(const QString &folder, const QSet<QString> &taken)>;
-    const QList<Reserve> reservations{
-        [](const QString &folder, const QSet<QString> &taken) {
-            return uniqueFilePath(folder, QStringLiteral("x.png"), taken);
-        },
-        [](const QString &folder, const QSet<QString> &taken) {
-            return reserveDestinationPath(QStringLiteral("x.png"), folder, taken);
-        }};
+    const QList<Reserve> reservations{[](const QString &folder, const QSet<QString> &taken) {
+                                          return uniqueFilePath(folder, QStringLiteral("x.png"), taken);
+                                      },
+                                      [](const QString &folder, const QSet<QString> &taken) {
+                                          return reserveDestinationPath(QStringLiteral("x.png"), folder,
+                                                                        taken);
+                                      }};
     for (const Reserve &reserve : reservations) {
         QTemporaryDir folder;
         const QSet<QString> taken = numberedPaths(folder.path(), lastTaken);
@@ -169,7 +160,8 @@ void TestFreeFilePaths::candidatesEndAfterTenThousand()
             reserve(folder.path(), taken);
             QFAIL("a path was found");
         } catch (const FileSystemError &error) {
-            QCOMPARE(error.message(), QStringLiteral("Could not find an available file name after 10000 attempts"));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Could not find an available file name after 10000 attempts"));
             QCOMPARE(error.path(), folder.filePath(QStringLiteral("x.png")));
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -209,10 +201,10 @@ void TestFreeFilePaths::destinationRefusesSymlinkedFolders()
 void TestFreeFilePaths::destinationBehindAFileFails()
 {
     QTemporaryDir folder;
-    touch(folder.filePath(QStringLiteral("a.png")));
+    writeTestFile(folder.filePath(QStringLiteral("a.png")), "taken");
     QVERIFY_THROWS_EXCEPTION(FileSystemError,
                              reserveDestinationPath(QStringLiteral("a.png/b.png"), folder.path(), {}));
-    QCOMPARE(contents(folder.filePath(QStringLiteral("a.png"))), QByteArray("taken"));
+    QCOMPARE(readTestFile(folder.filePath(QStringLiteral("a.png"))), QByteArray("taken"));
 }
 
 QTEST_GUILESS_MAIN(TestFreeFilePaths)

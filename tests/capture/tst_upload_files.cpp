@@ -10,6 +10,7 @@
 #include "capture/files/upload_temp_files.h"
 #include "support/await_task.h"
 #include "support/log_recorder.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,19 +49,6 @@ ByteChunkSource chunksOf(QList<QByteArray> chunks, std::function<void()> beforeE
         const QByteArray next = queue->takeFirst();
         return next.isNull() ? connectionLost() : ready(next);
     };
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QStringList entries(const QString &folder)
@@ -105,7 +93,7 @@ void TestUploadFiles::streamIsWrittenWhole()
     QFETCH(QList<QByteArray>, chunks);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("out.bin"));
-    write(path, "old contents are truncated");
+    writeTestFile(path, "old contents are truncated");
     QList<qint64> progress;
 
     const qint64 count = awaitTask(saveStreamToFile(
@@ -113,7 +101,7 @@ void TestUploadFiles::streamIsWrittenWhole()
 
     const QByteArray expected = chunks.isEmpty() ? QByteArray() : chunks.join();
     QCOMPARE(count, expected.size());
-    QCOMPARE(contents(path), expected);
+    QCOMPARE(readTestFile(path), expected);
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last(), expected.size());
     QVERIFY(std::is_sorted(progress.begin(), progress.end()));
@@ -158,7 +146,8 @@ void TestUploadFiles::failedWriteLeavesNoFile()
 
     QString raised;
     try {
-        awaitTask(saveStreamToFile(path, isCanceled, [](qint64) {}, chunksOf(chunks)));
+        awaitTask(saveStreamToFile(
+            path, isCanceled, [](qint64) {}, chunksOf(chunks)));
     } catch (const TransferCanceled &) {
         raised = QStringLiteral("canceled");
     } catch (const std::runtime_error &) {
@@ -173,12 +162,12 @@ void TestUploadFiles::moveIntoPlaceOntoAFreeName()
 {
     QTemporaryDir folder;
     const QString temporary = uploadTempPath(folder.filePath(QStringLiteral("a.png")), QStringLiteral("s"));
-    write(temporary, "image");
+    writeTestFile(temporary, "image");
 
     moveIntoPlace(folder.filePath(QStringLiteral("a.png")), temporary);
 
     QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("a.png")});
-    QCOMPARE(contents(folder.filePath(QStringLiteral("a.png"))), QByteArray("image"));
+    QCOMPARE(readTestFile(folder.filePath(QStringLiteral("a.png"))), QByteArray("image"));
 }
 
 void TestUploadFiles::moveIntoPlaceNeverReplaces_data()
@@ -198,9 +187,9 @@ void TestUploadFiles::moveIntoPlaceNeverReplaces()
     if (danglingLink)
         QVERIFY(QFile::link(linkTarget, destination));
     else
-        write(destination, "older image");
+        writeTestFile(destination, "older image");
     const QString temporary = folder.filePath(QStringLiteral(".a.png.upload"));
-    write(temporary, "new image");
+    writeTestFile(temporary, "new image");
 
     try {
         moveIntoPlace(destination, temporary);
@@ -210,25 +199,26 @@ void TestUploadFiles::moveIntoPlaceNeverReplaces()
         QCOMPARE(error.message(), QStringLiteral("Destination already exists: ") + destination);
     }
 
-    QCOMPARE(contents(temporary), QByteArray("new image"));
+    QCOMPARE(readTestFile(temporary), QByteArray("new image"));
     if (danglingLink)
         QVERIFY(!QFileInfo::exists(linkTarget));
     else
-        QCOMPARE(contents(destination), QByteArray("older image"));
+        QCOMPARE(readTestFile(destination), QByteArray("older image"));
 }
 
 void TestUploadFiles::renameKeepsAFileThatAppearedFirst()
 {
     // The file appears after moveIntoPlace looked and before it renames.
     QTemporaryDir folder;
-    write(folder.filePath(QStringLiteral("a.png")), "older image");
-    write(folder.filePath(QStringLiteral("tmp")), "new image");
+    writeTestFile(folder.filePath(QStringLiteral("a.png")), "older image");
+    writeTestFile(folder.filePath(QStringLiteral("tmp")), "new image");
 
-    const RenameOutcome outcome = renameNoReplace(folder.filePath(QStringLiteral("tmp")), folder.filePath("a.png"));
+    const RenameOutcome outcome =
+        renameNoReplace(folder.filePath(QStringLiteral("tmp")), folder.filePath("a.png"));
 
     QCOMPARE(outcome.result, RenameOutcome::DestinationExists);
-    QCOMPARE(contents(folder.filePath(QStringLiteral("a.png"))), QByteArray("older image"));
-    QCOMPARE(contents(folder.filePath(QStringLiteral("tmp"))), QByteArray("new image"));
+    QCOMPARE(readTestFile(folder.filePath(QStringLiteral("a.png"))), QByteArray("older image"));
+    QCOMPARE(readTestFile(folder.filePath(QStringLiteral("tmp"))), QByteArray("new image"));
 }
 
 void TestUploadFiles::moveAcrossFileSystemsCopies()
@@ -239,11 +229,11 @@ void TestUploadFiles::moveAcrossFileSystemsCopies()
         QSKIP("needs two file systems");
     const QString temporary = other.filePath(QStringLiteral(".a.png.upload"));
     const QByteArray image(3 * MiB + 1, 'p');
-    write(temporary, image);
+    writeTestFile(temporary, image);
 
     moveIntoPlace(folder.filePath(QStringLiteral("a.png")), temporary);
 
-    QCOMPARE(contents(folder.filePath(QStringLiteral("a.png"))), image);
+    QCOMPARE(readTestFile(folder.filePath(QStringLiteral("a.png"))), image);
     QVERIFY(!QFileInfo::exists(temporary));
 }
 
@@ -252,15 +242,17 @@ void TestUploadFiles::staleUploadFilesAreRemoved()
     QTemporaryDir folder;
     QTemporaryDir outside;
     const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
-    const QString stale = QStringLiteral(".a.png.") + hex + QLatin1Char('.') + hex + QStringLiteral(".uploading");
+    const QString stale =
+        QStringLiteral(".a.png.") + hex + QLatin1Char('.') + hex + QStringLiteral(".uploading");
     QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("photos")));
     const QStringList removed{stale, QStringLiteral("photos/") + stale};
-    const QStringList kept{QStringLiteral("a.png"), QStringLiteral(".a.png.short.") + hex + QStringLiteral(".uploading"),
+    const QStringList kept{QStringLiteral("a.png"),
+                           QStringLiteral(".a.png.short.") + hex + QStringLiteral(".uploading"),
                            stale + QStringLiteral(".keep"), stale.mid(1)};
     for (const QString &name : removed + kept)
-        write(folder.filePath(name), "bytes");
+        writeTestFile(folder.filePath(name), "bytes");
     // A link to another folder is not followed into.
-    write(outside.filePath(stale), "bytes");
+    writeTestFile(outside.filePath(stale), "bytes");
     QVERIFY(QFile::link(outside.path(), folder.filePath(QStringLiteral("linked"))));
 
     QCOMPARE(removeStaleUploadFiles(folder.path()), 2);
