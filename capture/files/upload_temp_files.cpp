@@ -1,12 +1,12 @@
 #include "capture/files/upload_temp_files.h"
 
+#include "core/ids/unique_ids.h"
 #include "core/logging/logger.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QUuid>
 
 QString uploadTempPath(const QString &destinationPath, const QString &sessionId)
 {
@@ -14,7 +14,7 @@ QString uploadTempPath(const QString &destinationPath, const QString &sessionId)
     const QString folder = destinationPath.left(slash + 1);
     const QString name = destinationPath.mid(slash + 1);
     return folder + QLatin1Char('.') + name + QLatin1Char('.') + sessionId + QLatin1Char('.') +
-           QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".uploading");
+           newRandomId() + QStringLiteral(".uploading");
 }
 
 int removeStaleUploadFiles(const QString &folder)

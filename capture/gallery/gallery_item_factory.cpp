@@ -1,11 +1,11 @@
 #include "capture/gallery/gallery_item_factory.h"
 
-#include <QUuid>
+#include "core/ids/unique_ids.h"
 
 GalleryItem createGalleryItem(const QString &fileName, const QDateTime &timestamp,
                               const std::optional<QString> &fingerprint, const std::optional<QString> &alias)
 {
-    return GalleryItem{.id = QUuid::createUuid().toString(QUuid::Id128),
+    return GalleryItem{.id = newRandomId(),
                        .fileName = fileName,
                        .timestamp = timestamp,
                        .fingerprint = fingerprint,
