@@ -16,7 +16,7 @@ void RecentEndpointTimes::record(const QString &endpoint, Clock::time_point at)
 }
 
 std::optional<RecentEndpointTimes::Clock::time_point> RecentEndpointTimes::lastTime(const QString &endpoint,
-                                                                                  Clock::time_point now)
+                                                                                    Clock::time_point now)
 {
     dropExpired(now);
     const auto found = m_index.constFind(endpoint);

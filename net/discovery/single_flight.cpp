@@ -2,7 +2,9 @@
 
 #include "net/discovery/completion_latch.h"
 
-SingleFlight::SingleFlight() : m_slot(std::make_shared<std::shared_ptr<CompletionLatch>>()) {}
+SingleFlight::SingleFlight() : m_slot(std::make_shared<std::shared_ptr<CompletionLatch>>())
+{
+}
 
 QCoro::Task<void> SingleFlight::wait() const
 {

@@ -24,7 +24,8 @@ AvahiAdvertisement::AvahiAdvertisement(std::unique_ptr<AvahiClientConnection> co
                                        DnsSdServiceInfo service, DnsSdEventHandler events)
     : m_connection(std::move(connection)), m_service(std::move(service)), m_events(std::move(events))
 {
-    connect(m_connection.get(), &AvahiClientConnection::stateChanged, this, &AvahiAdvertisement::onClientState);
+    connect(m_connection.get(), &AvahiClientConnection::stateChanged, this,
+            &AvahiAdvertisement::onClientState);
 }
 
 AvahiAdvertisement::~AvahiAdvertisement()
@@ -51,10 +52,10 @@ void AvahiAdvertisement::publish()
     for (int attempt = 0; result == AVAHI_ERR_COLLISION && attempt < kMaxRenames; ++attempt) {
         if (attempt > 0)
             renameAfterCollision();
-        result = avahi_entry_group_add_service_strlst(m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                      AvahiPublishFlags(0), m_service.name.toUtf8().constData(),
-                                                      m_service.type.toUtf8().constData(), nullptr, nullptr,
-                                                      m_service.port, txt);
+        result = avahi_entry_group_add_service_strlst(
+            m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0),
+            m_service.name.toUtf8().constData(), m_service.type.toUtf8().constData(), nullptr, nullptr,
+            m_service.port, txt);
     }
     avahi_string_list_free(txt);
     if (result < 0)

@@ -12,7 +12,9 @@ QString avahiErrorText(int code)
     return QString::fromUtf8(avahi_strerror(code));
 }
 
-AvahiClientConnection::AvahiClientConnection(std::shared_ptr<QtAvahiPoll> poll) : m_poll(std::move(poll)) {}
+AvahiClientConnection::AvahiClientConnection(std::shared_ptr<QtAvahiPoll> poll) : m_poll(std::move(poll))
+{
+}
 
 AvahiClientConnection::~AvahiClientConnection()
 {
@@ -30,8 +32,8 @@ AvahiClientConnection::open(std::shared_ptr<QtAvahiPoll> poll, std::chrono::mill
 {
     std::unique_ptr<AvahiClientConnection> connection(new AvahiClientConnection(poll));
     int error = 0;
-    connection->m_client =
-        avahi_client_new(poll->api(), AvahiClientFlags(0), &AvahiClientConnection::onState, connection.get(), &error);
+    connection->m_client = avahi_client_new(poll->api(), AvahiClientFlags(0), &AvahiClientConnection::onState,
+                                            connection.get(), &error);
     if (!connection->m_client)
         throw DnsSdError(avahiErrorText(error).toStdString());
 
@@ -39,8 +41,8 @@ AvahiClientConnection::open(std::shared_ptr<QtAvahiPoll> poll, std::chrono::mill
     while (connection->m_state != AVAHI_CLIENT_S_RUNNING) {
         if (connection->m_state == AVAHI_CLIENT_FAILURE)
             throw DnsSdError(connection->lastError().toStdString());
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 ||
             !co_await qCoro(connection.get(), &AvahiClientConnection::stateChanged, left))
             throw DnsSdError("The Avahi daemon did not get ready");

@@ -19,7 +19,7 @@ public:
     // Connects and waits until the daemon runs; throws DnsSdError when there is no
     // daemon or bus, or when the daemon does not get ready within `timeout`.
     static QCoro::Task<std::unique_ptr<AvahiClientConnection>> open(std::shared_ptr<QtAvahiPoll> poll,
-                                                                   std::chrono::milliseconds timeout);
+                                                                    std::chrono::milliseconds timeout);
     ~AvahiClientConnection() override;
 
     AvahiClient *client() const { return m_client; }

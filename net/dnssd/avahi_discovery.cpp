@@ -108,7 +108,8 @@ void AvahiDiscovery::gone(const QString &name, const Sighting &sighting)
 
 void AvahiDiscovery::startResolution(const QString &name, const Sighting &sighting)
 {
-    auto resolution = std::make_unique<Resolution>(Resolution{.owner = this, .name = name, .sighting = sighting});
+    auto resolution =
+        std::make_unique<Resolution>(Resolution{.owner = this, .name = name, .sighting = sighting});
     resolution->resolver = avahi_service_resolver_new(
         m_connection->client(), sighting.interface, sighting.protocol, name.toUtf8().constData(),
         m_type.toUtf8().constData(), sighting.domain.constData(), AVAHI_PROTO_INET, AvahiLookupFlags(0),
@@ -179,6 +180,7 @@ void AvahiDiscovery::resolved(const QString &name, const AvahiAddress *address, 
 void AvahiDiscovery::report(DnsSdEvent::Kind kind, const DnsSdServiceInfo &service, const QString &error)
 {
     QMetaObject::invokeMethod(
-        this, [this, event = DnsSdEvent{.kind = kind, .service = service, .error = error}] { m_events(event); },
+        this,
+        [this, event = DnsSdEvent{.kind = kind, .service = service, .error = error}] { m_events(event); },
         Qt::QueuedConnection);
 }

@@ -5,7 +5,9 @@
 #include "net/dnssd/avahi_discovery.h"
 #include "net/dnssd/qt_avahi_poll.h"
 
-AvahiDnsSd::AvahiDnsSd() : m_poll(std::make_shared<QtAvahiPoll>()) {}
+AvahiDnsSd::AvahiDnsSd() : m_poll(std::make_shared<QtAvahiPoll>())
+{
+}
 
 AvahiDnsSd::~AvahiDnsSd() = default;
 
@@ -22,7 +24,8 @@ QCoro::Task<std::unique_ptr<DnsSdAdvertisement>> AvahiDnsSd::advertise(DnsSdServ
 QCoro::Task<std::unique_ptr<DnsSdDiscovery>> AvahiDnsSd::browse(QString type, DnsSdEventHandler events)
 {
     auto connection = co_await AvahiClientConnection::open(m_poll, kReadyTimeout);
-    auto discovery = std::make_unique<AvahiDiscovery>(std::move(connection), std::move(type), std::move(events));
+    auto discovery =
+        std::make_unique<AvahiDiscovery>(std::move(connection), std::move(type), std::move(events));
     discovery->start();
     co_return discovery;
 }

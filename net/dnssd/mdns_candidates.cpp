@@ -63,7 +63,8 @@ QStringList candidateAddresses(const DnsSdServiceInfo &service, const QStringLis
         scores.append(rankCandidateAddress(candidate, localIps, knownIp));
     QList<qsizetype> order(candidates.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return scores[a] > scores[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return scores[a] > scores[b]; });
     QStringList ranked;
     for (const qsizetype i : std::as_const(order))
         ranked.append(candidates[i]);

@@ -47,7 +47,8 @@ const QString kVersionKey = QStringLiteral("v");
 
 MdnsService::MdnsService(std::unique_ptr<DnsSdPlatform> platform, DiscoveryContext context,
                          DiscoveryHooks hooks, QObject *parent)
-    : QObject(parent), m_platform(std::move(platform)), m_context(std::move(context)), m_hooks(std::move(hooks))
+    : QObject(parent), m_platform(std::move(platform)), m_context(std::move(context)),
+      m_hooks(std::move(hooks))
 {
 }
 
@@ -67,7 +68,8 @@ QCoro::Task<void> MdnsService::startAdvertising(quint16 port)
     if (m_advertiseStart.isRunning())
         co_await m_advertiseStart.wait();
     else
-        co_await m_advertiseStart.run(guardMdnsTask(advertiseMdns(port), QStringLiteral("advertise startup")));
+        co_await m_advertiseStart.run(
+            guardMdnsTask(advertiseMdns(port), QStringLiteral("advertise startup")));
 }
 
 QCoro::Task<void> MdnsService::advertiseMdns(quint16 port)
@@ -91,10 +93,15 @@ QCoro::Task<void> MdnsService::advertiseMdns(quint16 port)
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logger().warning(QStringLiteral("Failed to advertise mDNS service"), errorText(e));
-        m_context.addLog(QStringLiteral("[mDNS] Advertise failed: ") + errorText(e));
+        reportAdvertiseFailure(errorText(e));
         m_advertisement.reset();
     }
+}
+
+void MdnsService::reportAdvertiseFailure(const QString &error)
+{
+    logger().warning(QStringLiteral("Failed to advertise mDNS service"), error);
+    m_context.addLog(QStringLiteral("[mDNS] Advertise failed: ") + error);
 }
 
 void MdnsService::onAdvertisementEvent(const DnsSdEvent &event)
@@ -109,8 +116,7 @@ void MdnsService::onAdvertisementEvent(const DnsSdEvent &event)
 // from inside its own report), so the next server start advertises again.
 void MdnsService::dropFailedAdvertisement(const QString &error)
 {
-    logger().warning(QStringLiteral("Failed to advertise mDNS service"), error);
-    m_context.addLog(QStringLiteral("[mDNS] Advertise failed: ") + error);
+    reportAdvertiseFailure(error);
     QTimer::singleShot(0, this, [this] { m_advertisement.reset(); });
 }
 
@@ -159,8 +165,7 @@ QCoro::Task<void> MdnsService::startMdnsBrowse()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logger().warning(QStringLiteral("Failed to start mDNS browse"), errorText(e));
-        m_context.addLog(QStringLiteral("[mDNS] Browse failed: ") + errorText(e));
+        reportBrowseFailure(errorText(e));
         m_discovery.reset();
     }
 }
@@ -173,13 +178,25 @@ QCoro::Task<void> MdnsService::stopBrowsing()
         co_return;
     auto discovery = std::move(m_discovery);
     m_browseStart.forget();
-    ++m_browseGeneration;
-    m_mdnsEndpoints.clear();
-    m_mdnsVerifications.clear();
+    forgetBrowse();
     if (!discovery)
         co_return;
     discovery.reset();
     m_context.addLog(QStringLiteral("[mDNS] Stopped browsing ") + kMdnsServiceType);
+}
+
+void MdnsService::reportBrowseFailure(const QString &error)
+{
+    logger().warning(QStringLiteral("Failed to start mDNS browse"), error);
+    m_context.addLog(QStringLiteral("[mDNS] Browse failed: ") + error);
+}
+
+// A new browse number drops whatever an older browse still has under way.
+void MdnsService::forgetBrowse()
+{
+    ++m_browseGeneration;
+    m_mdnsEndpoints.clear();
+    m_mdnsVerifications.clear();
 }
 
 // The daemon ended a running browse: like a stop without its line, so that the next
@@ -188,11 +205,8 @@ void MdnsService::dropFailedDiscovery(int generation, const QString &error)
 {
     if (generation != m_browseGeneration)
         return;
-    logger().warning(QStringLiteral("Failed to start mDNS browse"), error);
-    m_context.addLog(QStringLiteral("[mDNS] Browse failed: ") + error);
-    ++m_browseGeneration;
-    m_mdnsEndpoints.clear();
-    m_mdnsVerifications.clear();
+    reportBrowseFailure(error);
+    forgetBrowse();
     QTimer::singleShot(0, this, [this] { m_discovery.reset(); });
 }
 
@@ -318,8 +332,8 @@ QCoro::Task<void> MdnsService::verifyMdnsService(DnsSdServiceInfo service, std::
 void MdnsService::rememberMdnsEndpoint(const DnsSdServiceInfo &service, const Device &device,
                                        const std::optional<QString> &fingerprint, bool known)
 {
-    const MdnsEndpoint endpoint{.ip = device.ip, .port = service.port,
-                                .fingerprint = fingerprint ? fingerprint : device.fingerprint};
+    const MdnsEndpoint endpoint{
+        .ip = device.ip, .port = service.port, .fingerprint = fingerprint ? fingerprint : device.fingerprint};
     m_mdnsEndpoints.insert(service.name, endpoint);
     m_context.addLog(QStringLiteral("[mDNS] %1 %2 at %3:%4")
                          .arg(known ? QStringLiteral("Using known endpoint") : QStringLiteral("Verified"),

@@ -54,6 +54,9 @@ private:
     void rememberMdnsEndpoint(const DnsSdServiceInfo &service, const Device &device,
                               const std::optional<QString> &fingerprint, bool known);
     void forgetMdnsEndpoint(const DnsSdServiceInfo &service, int generation);
+    void reportAdvertiseFailure(const QString &error);
+    void reportBrowseFailure(const QString &error);
+    void forgetBrowse();
     void dropFailedAdvertisement(const QString &error);
     void dropFailedDiscovery(int generation, const QString &error);
 

@@ -50,7 +50,8 @@ AvahiWatch *watchNew(const AvahiPoll *, int fd, AvahiWatchEvent events, AvahiWat
     auto *watch = new AvahiWatch{.fd = fd, .callback = callback, .userdata = userdata};
     watch->read = new QSocketNotifier(fd, QSocketNotifier::Read);
     watch->write = new QSocketNotifier(fd, QSocketNotifier::Write);
-    QObject::connect(watch->read, &QSocketNotifier::activated, [watch] { dispatchWatch(watch, AVAHI_WATCH_IN); });
+    QObject::connect(watch->read, &QSocketNotifier::activated,
+                     [watch] { dispatchWatch(watch, AVAHI_WATCH_IN); });
     QObject::connect(watch->write, &QSocketNotifier::activated,
                      [watch] { dispatchWatch(watch, AVAHI_WATCH_OUT); });
     setWatchEvents(watch, events);
@@ -90,7 +91,9 @@ void armTimeout(AvahiTimeout *timeout, const struct timeval *when)
         timeout->timer->stop();
         return;
     }
-    struct timeval now{};
+    struct timeval now
+    {
+    };
     gettimeofday(&now, nullptr);
     const qint64 micros = qint64(when->tv_sec - now.tv_sec) * 1000000 + (when->tv_usec - now.tv_usec);
     timeout->timer->start(int(std::clamp<qint64>((micros + 999) / 1000, 0, std::numeric_limits<int>::max())));

@@ -26,8 +26,8 @@ struct AnnouncementLine
 
     Kind kind = Kind::ignored;
     QString fingerprint{};
-    quint16 port = 0;        // announce only
-    QString portField{};     // the third field as sent
+    quint16 port = 0;    // announce only
+    QString portField{}; // the third field as sent
 };
 
 // Throws AnnouncementError when the bytes are not valid UTF-8.

@@ -35,8 +35,8 @@ bool joinsGroup(const NetworkInterfaceEntry &entry)
 } // namespace
 
 MulticastService::MulticastService(DiscoveryContext context, DiscoveryHooks hooks,
-                                   const NetworkInterfaces &interfaces, std::function<Clock::time_point()> now,
-                                   QObject *parent)
+                                   const NetworkInterfaces &interfaces,
+                                   std::function<Clock::time_point()> now, QObject *parent)
     : QObject(parent), m_context(std::move(context)), m_hooks(std::move(hooks)), m_interfaces(interfaces),
       m_now(std::move(now))
 {
@@ -112,7 +112,7 @@ void MulticastService::sendOnEveryInterface(OpenedSocket &opened, const QByteArr
 }
 
 std::optional<MulticastService::OpenedSocket> MulticastService::openMulticastSocket(const QString &group,
-                                                                                     quint16 port)
+                                                                                    quint16 port)
 {
     auto socket = std::make_unique<QUdpSocket>();
     if (!socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
@@ -245,7 +245,8 @@ QCoro::Task<void> MulticastService::handleDatagram(QNetworkDatagram datagram)
             m_context.addLog(QStringLiteral("[UDP] Exit announcement from ") + ip);
         break;
     case AnnouncementLine::Kind::invalidPort:
-        m_context.addLog(QStringLiteral("[UDP] Announcement from %1 with invalid port %2").arg(ip, line.portField));
+        m_context.addLog(
+            QStringLiteral("[UDP] Announcement from %1 with invalid port %2").arg(ip, line.portField));
         break;
     case AnnouncementLine::Kind::announce:
         m_context.addLog(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(line.port));

@@ -2,21 +2,23 @@
 # Private "hosts" for end-to-end tests of discovery: network namespaces joined on one
 # private switch, optionally each with a D-Bus system bus and an avahi-daemon of its own.
 #
-#   netns-harness.sh run  [--hosts N] [--avahi] [--subnet A.B.C] -- COMMAND [ARGS...]
+#   netns-harness.sh run  [--hosts N] [--avahi[=LIST]] [--subnet A.B.C] -- COMMAND [ARGS...]
 #       Sets the hosts up, runs COMMAND where the harness was started (not inside a
 #       host) with GLINTPANE_NETNS_DIR set, and tears everything down when COMMAND
 #       ends, fails or the harness is interrupted. Exits with COMMAND's status.
-#   netns-harness.sh hold [--hosts N] [--avahi] [--subnet A.B.C]
+#   netns-harness.sh hold [--hosts N] [--avahi[=LIST]] [--subnet A.B.C]
 #       Sets the hosts up, prints "ready <dir>" on stdout and keeps them until its
 #       standard input reaches end of file (a test keeps the pipe open while it runs;
 #       when the test dies, the pipe closes and everything goes).
 #   netns-harness.sh exec [--dir DIR] HOST -- COMMAND [ARGS...]
 #       Runs COMMAND inside host HOST (1..N) of the set-up in DIR (default
 #       $GLINTPANE_NETNS_DIR), with DBUS_SYSTEM_BUS_ADDRESS pointing at that host's
-#       own bus (or at nothing without --avahi), GLINTPANE_NETNS_HOST=HOST and
+#       own bus (or at a socket that does not exist), GLINTPANE_NETNS_HOST=HOST and
 #       GLINTPANE_NETNS_IP=<its address>. COMMAND ends with the host at tear-down.
 #
 # Defaults: 2 hosts, subnet 10.77.0 (host i has A.B.C.i/24 on its "eth0"), no avahi.
+# --avahi starts a dbus-daemon and an avahi-daemon in every host; --avahi=1,3 starts
+# avahi only in hosts 1 and 3, the others get a bus without a daemon on it.
 # Every host has a route for 224.0.0.0/4 on eth0, so multicast leaves through it.
 # Must run as root (tests/run-in-netns.sh gives a fresh namespace to start from).
 # Exit status 77: namespaces cannot be created here (a test skips on it); any other
@@ -60,7 +62,7 @@ cmd_exec() {
 # --- set-up and tear-down ----------------------------------------------------------
 
 hosts=2
-avahi=0
+avahi_hosts=()
 subnet=10.77.0
 dir=""
 holders=()   # unshare PIDs, in the harness's own PID namespace
@@ -70,7 +72,8 @@ parse_options() {
     while [ $# -gt 0 ]; do
         case "$1" in
             --hosts) hosts=$2; shift 2 ;;
-            --avahi) avahi=1; shift ;;
+            --avahi) avahi_hosts=(all); shift ;;
+            --avahi=*) IFS=, read -r -a avahi_hosts <<<"${1#--avahi=}"; shift ;;
             --subnet) subnet=$2; shift 2 ;;
             --) shift; break ;;
             *) break ;;
@@ -172,19 +175,30 @@ bus_call() {
     DBUS_SYSTEM_BUS_ADDRESS="unix:path=$hd/bus" dbus-send --system --print-reply "$@" 2>/dev/null
 }
 
-start_avahi() {
+wants_avahi() {
+    local host=$1 h
+    for h in "${avahi_hosts[@]}"; do
+        [ "$h" = all ] || [ "$h" = "$host" ] && return 0
+    done
+    return 1
+}
+
+start_bus() {
     local host=$1
     local hd="$dir/h$host"
-    local pid
-    pid=$(cat "$hd/pid")
     # Private /run (avahi's socket and PID file) and no static services of the machine.
-    in_ns "$pid" sh -c 'mount -t tmpfs tmpfs /run && mkdir -p /run/avahi-daemon /run/dbus &&
+    in_ns "$(cat "$hd/pid")" sh -c 'mount -t tmpfs tmpfs /run && mkdir -p /run/avahi-daemon /run/dbus &&
         if [ -d /etc/avahi/services ]; then mount -t tmpfs tmpfs /etc/avahi/services; fi'
     write_dbus_config "$hd"
-    write_avahi_config "$hd" "$host"
     start_daemon "$host" dbus dbus-daemon --config-file="$hd/dbus.conf" --nofork --nopidfile
     for _ in $(seq 1 250); do [ -S "$hd/bus" ] && break; sleep 0.02; done
     [ -S "$hd/bus" ] || die "dbus-daemon of host $host did not start: $(cat "$hd/dbus.log")"
+}
+
+start_avahi() {
+    local host=$1
+    local hd="$dir/h$host"
+    write_avahi_config "$hd" "$host"
     start_daemon "$host" avahi avahi-daemon -f "$hd/avahi.conf" --no-drop-root --no-chroot --no-rlimits
     # Ready once the daemon answers on the bus with the state "running" (2).
     for _ in $(seq 1 250); do
@@ -202,7 +216,7 @@ setup() {
     for tool in unshare nsenter setpriv ip; do
         command -v "$tool" >/dev/null || unavailable "$tool is missing"
     done
-    if [ "$avahi" -eq 1 ]; then
+    if [ ${#avahi_hosts[@]} -gt 0 ]; then
         for tool in dbus-daemon dbus-send avahi-daemon; do
             command -v "$tool" >/dev/null || die "$tool is missing (scripts/setup.sh installs it)"
         done
@@ -227,8 +241,11 @@ setup() {
         in_net "$pid" sh -c "ip link set lo up && ip addr add $subnet.$i/24 dev eth0 &&
             ip link set eth0 up && ip route add 224.0.0.0/4 dev eth0" || die "cannot configure host $i"
     done
-    if [ "$avahi" -eq 1 ]; then
-        for i in $(seq 1 "$hosts"); do start_avahi "$i"; done
+    if [ ${#avahi_hosts[@]} -gt 0 ]; then
+        for i in $(seq 1 "$hosts"); do
+            start_bus "$i"
+            if wants_avahi "$i"; then start_avahi "$i"; fi
+        done
     fi
 }
 

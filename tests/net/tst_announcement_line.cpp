@@ -51,7 +51,8 @@ private Q_SLOTS:
         QTest::newRow("other token letter") << "H10|" + peer + "|41283" << Kind::ignored << 0 << "";
         QTest::newRow("token letter in lower case") << "g10|" + peer + "|41283" << Kind::ignored << 0 << "";
         QTest::newRow("own fingerprint") << "G10|" + kOwn.toLatin1() + "|41283" << Kind::ignored << 0 << "";
-        QTest::newRow("own fingerprint leaving") << "G10|" + kOwn.toLatin1() + "|exit" << Kind::ignored << 0 << "";
+        QTest::newRow("own fingerprint leaving")
+            << "G10|" + kOwn.toLatin1() + "|exit" << Kind::ignored << 0 << "";
         QTest::newRow("own fingerprint in capitals is another device")
             << "G10|" + kOwn.toUpper().toLatin1() + "|41283" << Kind::announce << 41283 << "41283";
     }

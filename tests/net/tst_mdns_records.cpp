@@ -12,10 +12,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("deviceName");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Desk" << "Desk";
-        QTest::newRow("empty") << "" << "Glintpane";
-        QTest::newRow("three blanks") << "   " << "Glintpane";
-        QTest::newRow("surrounding blanks kept") << "  Desk " << "  Desk ";
+        QTest::newRow("plain") << "Desk"
+                               << "Desk";
+        QTest::newRow("empty") << ""
+                               << "Glintpane";
+        QTest::newRow("three blanks") << "   "
+                                      << "Glintpane";
+        QTest::newRow("surrounding blanks kept") << "  Desk "
+                                                 << "  Desk ";
         QTest::newRow("63 bytes kept") << QString(63, u'a') << QString(63, u'a');
         QTest::newRow("64 bytes cut") << QString(64, u'a') << QString(63, u'a');
         // 31 two-byte letters are 62 bytes; a 32nd would make 64.

@@ -60,8 +60,8 @@ private Q_SLOTS:
         m_app = std::make_unique<DiscoveryFixture>();
         m_app->localIps = {QStringLiteral("10.0.0.2")};
         m_dnsSd = std::make_shared<FakeDnsSdPlatform::State>();
-        m_service = std::make_unique<MdnsService>(std::make_unique<FakeDnsSdPlatform>(m_dnsSd), m_app->context(),
-                                                  m_app->hooks());
+        m_service = std::make_unique<MdnsService>(std::make_unique<FakeDnsSdPlatform>(m_dnsSd),
+                                                  m_app->context(), m_app->hooks());
     }
 
     void cleanup()
@@ -87,9 +87,10 @@ private Q_SLOTS:
         m_dnsSd->advertisementEvents({.kind = DnsSdEvent::Kind::nameExists, .service = advertised});
         QCoro::waitFor(service().stopAdvertising());
         QCoro::waitFor(service().stopAdvertising());
-        QCOMPARE(m_app->log, QStringList({"[mDNS] Advertising \"  Desk \" on _korvel-glintpan._tcp port 41283",
-                                          "[mDNS] Advertise name already exists:   Desk ",
-                                          "[mDNS] Stopped advertising \"  Desk \""}));
+        QCOMPARE(m_app->log,
+                 QStringList({"[mDNS] Advertising \"  Desk \" on _korvel-glintpan._tcp port 41283",
+                              "[mDNS] Advertise name already exists:   Desk ",
+                              "[mDNS] Stopped advertising \"  Desk \""}));
         QCOMPARE(m_dnsSd->liveAdvertisements, 0);
     }
 
@@ -117,7 +118,8 @@ private Q_SLOTS:
     void advertisementDroppedByTheDaemonIsForgotten()
     {
         QCoro::waitFor(service().startAdvertising(41283));
-        m_dnsSd->advertisementEvents({.kind = DnsSdEvent::Kind::failed, .error = QStringLiteral("Disconnected")});
+        m_dnsSd->advertisementEvents(
+            {.kind = DnsSdEvent::Kind::failed, .error = QStringLiteral("Disconnected")});
         QTRY_VERIFY(!service().isAdvertising());
         QCOMPARE(warnings(), QStringList{"Failed to advertise mDNS service | Disconnected"});
         QCoro::waitFor(service().startAdvertising(41283));
@@ -175,17 +177,18 @@ private Q_SLOTS:
         const QString fp = kPeerFp;
         QTest::newRow("peer") << TxtMap{{"v", "G10"}, {"fp", fp}, {"ip4", "10.0.0.7"}}
                               << QStringList{"verify 10.0.0.7 41290 " + fp};
-        QTest::newRow("ourselves")
-            << TxtMap{{"v", "G10"}, {"fp", DiscoveryFixture::kOwnFingerprint}, {"ip4", "10.0.0.7"}}
-            << QStringList();
-        QTest::newRow("another protocol") << TxtMap{{"v", "H1"}, {"fp", fp}, {"ip4", "10.0.0.7"}}
-                                          << QStringList();
+        QTest::newRow("ourselves") << TxtMap{{"v", "G10"},
+                                             {"fp", DiscoveryFixture::kOwnFingerprint},
+                                             {"ip4", "10.0.0.7"}}
+                                   << QStringList();
+        QTest::newRow("another protocol")
+            << TxtMap{{"v", "H1"}, {"fp", fp}, {"ip4", "10.0.0.7"}} << QStringList();
         QTest::newRow("no version") << TxtMap{{"fp", fp}, {"ip4", "10.0.0.7"}}
                                     << QStringList{"verify 10.0.0.7 41290 " + fp};
         QTest::newRow("empty version") << TxtMap{{"v", ""}, {"fp", fp}, {"ip4", "10.0.0.7"}}
                                        << QStringList{"verify 10.0.0.7 41290 " + fp};
-        QTest::newRow("no fingerprint") << TxtMap{{"v", "G10"}, {"ip4", "10.0.0.7"}}
-                                        << QStringList{"verify 10.0.0.7 41290 -"};
+        QTest::newRow("no fingerprint")
+            << TxtMap{{"v", "G10"}, {"ip4", "10.0.0.7"}} << QStringList{"verify 10.0.0.7 41290 -"};
         QTest::newRow("no address") << TxtMap{{"v", "G10"}, {"fp", fp}} << QStringList();
     }
 
@@ -211,7 +214,8 @@ private Q_SLOTS:
         QCOMPARE(service().mdnsEndpoints().value("Peer"), (MdnsEndpoint{"10.0.0.7", 41290, kPeerFp}));
         deliver(DnsSdEvent::Kind::lost, peerService());
         QVERIFY(service().mdnsEndpoints().isEmpty());
-        QCOMPARE(m_app->log, QStringList({"[mDNS] Verified Peer at 10.0.0.7:41290", "[mDNS] Lost Peer at 10.0.0.7"}));
+        QCOMPARE(m_app->log,
+                 QStringList({"[mDNS] Verified Peer at 10.0.0.7:41290", "[mDNS] Lost Peer at 10.0.0.7"}));
         QCOMPARE(m_app->calls, QStringList({"verify 10.0.0.7 41290 " + kPeerFp, "presence " + kPeerFp,
                                             "lost " + kPeerFp + " 10.0.0.7 41290"}));
     }
@@ -234,10 +238,12 @@ private Q_SLOTS:
         DnsSdServiceInfo service = peerService();
         service.txt["ip4"] = QStringLiteral("10.0.0.7,172.16.0.3,192.168.1.20");
         deliver(DnsSdEvent::Kind::resolved, service);
-        QCOMPARE(m_app->calls, QStringList({"verify 192.168.1.20 41290 " + kPeerFp, "verify 10.0.0.7 41290 " + kPeerFp,
-                                            "verify 172.16.0.3 41290 " + kPeerFp}));
-        QCOMPARE(m_app->log,
-                 QStringList{"[mDNS] Could not verify any endpoint for Peer in 192.168.1.20,10.0.0.7,172.16.0.3"});
+        QCOMPARE(m_app->calls,
+                 QStringList({"verify 192.168.1.20 41290 " + kPeerFp, "verify 10.0.0.7 41290 " + kPeerFp,
+                              "verify 172.16.0.3 41290 " + kPeerFp}));
+        QCOMPARE(
+            m_app->log,
+            QStringList{"[mDNS] Could not verify any endpoint for Peer in 192.168.1.20,10.0.0.7,172.16.0.3"});
 
         // A peer that another path listed meanwhile ends the search as a known endpoint.
         m_app->calls.clear();

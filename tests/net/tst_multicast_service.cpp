@@ -1,7 +1,7 @@
+#include "net/multicast/multicast_service.h"
 #include "support/discovery_fixture.h"
 #include "support/fake_network_interfaces.h"
 #include "support/log_recorder.h"
-#include "net/multicast/multicast_service.h"
 
 #include <QCoroTask>
 #include <QNetworkDatagram>
@@ -20,7 +20,8 @@ const QString kExitSent = QStringLiteral("[UDP] Sending exit announcement to 224
 // the filter looks at the listed addresses, the join at the real interface.
 NetworkInterfaceEntry loopbackEntry()
 {
-    return {.name = QStringLiteral("lo"), .index = QNetworkInterface::interfaceIndexFromName(QStringLiteral("lo")),
+    return {.name = QStringLiteral("lo"),
+            .index = QNetworkInterface::interfaceIndexFromName(QStringLiteral("lo")),
             .addresses = {QHostAddress(QStringLiteral("10.9.9.9"))}};
 }
 
@@ -169,7 +170,8 @@ private Q_SLOTS:
 
     void joinFailuresAreWarnedAndTheSocketStillServes()
     {
-        m_interfaces->entries = {{.name = QStringLiteral("ghost0"), .index = 9999,
+        m_interfaces->entries = {{.name = QStringLiteral("ghost0"),
+                                  .index = 9999,
                                   .addresses = {QHostAddress(QStringLiteral("10.1.1.1"))}}};
         const auto opened = service().openMulticastSocket(m_app->settings.multicastGroup);
         QVERIFY(opened.has_value());
@@ -186,7 +188,8 @@ private Q_SLOTS:
         send({.force = true});
         QCOMPARE(m_app->log, QStringList({"[UDP] Announcement of this device to not-a-group",
                                           "[UDP] Not an IP address: not-a-group"}));
-        QVERIFY(m_warnings->lines(QStringLiteral("Multicast"))[0].startsWith("Failed to join multicast on lo"));
+        QVERIFY(
+            m_warnings->lines(QStringLiteral("Multicast"))[0].startsWith("Failed to join multicast on lo"));
     }
 
     void listenerUsesTheHttpsPortWithoutAMulticastPort()
@@ -196,8 +199,9 @@ private Q_SLOTS:
         m_app->settings.multicastPort.reset();
         QCoro::waitFor(service().startMulticastListener());
         QCoro::waitFor(service().startMulticastListener());
-        QCOMPARE(m_app->log, QStringList({QStringLiteral("[UDP] Starting multicast listener on %1").arg(port),
-                                          QStringLiteral("[UDP] Restarting multicast listener on %1").arg(port)}));
+        QCOMPARE(m_app->log,
+                 QStringList({QStringLiteral("[UDP] Starting multicast listener on %1").arg(port),
+                              QStringLiteral("[UDP] Restarting multicast listener on %1").arg(port)}));
         QVERIFY(QCoro::waitFor(service().stopMulticastListener()));
         QVERIFY(!QCoro::waitFor(service().stopMulticastListener()));
         QVERIFY(!service().isListening());
@@ -229,24 +233,25 @@ private Q_SLOTS:
                                       << QStringList{"presence " + fp, "verify 10.0.0.7 41290 " + fp};
         QTest::newRow("announcement while the server is stopped")
             << "G10|" + peer + "|41290" << false << false << QStringList() << QStringList();
-        QTest::newRow("own fingerprint")
-            << "G10|" + DiscoveryFixture::kOwnFingerprint.toLatin1() + "|41290" << true << false << QStringList()
-            << QStringList();
+        QTest::newRow("own fingerprint") << "G10|" + DiscoveryFixture::kOwnFingerprint.toLatin1() + "|41290"
+                                         << true << false << QStringList() << QStringList();
         QTest::newRow("two fields") << "G10|" + peer << true << false << QStringList() << QStringList();
-        QTest::newRow("other letter") << "X10|" + peer + "|41290" << true << false << QStringList() << QStringList();
+        QTest::newRow("other letter")
+            << "X10|" + peer + "|41290" << true << false << QStringList() << QStringList();
         QTest::newRow("port 0") << "G10|" + peer + "|0" << true << false
-                                << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port 0"} << QStringList();
+                                << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port 0"}
+                                << QStringList();
         QTest::newRow("port 70000") << "G10|" + peer + "|70000" << true << false
                                     << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port 70000"}
                                     << QStringList();
-        QTest::newRow("port of letters") << "G10|" + peer + "|abc" << true << false
-                                         << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port abc"}
-                                         << QStringList();
+        QTest::newRow("port of letters")
+            << "G10|" + peer + "|abc" << true << false
+            << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port abc"} << QStringList();
         QTest::newRow("exit of a listed device")
             << "G10|" + peer + "|exit" << true << true << QStringList{"[UDP] Exit announcement from 10.0.0.7"}
             << QStringList{"remove 10.0.0.7 " + fp};
-        QTest::newRow("exit that removes nothing")
-            << "G10|" + peer + "|exit" << true << false << QStringList() << QStringList{"remove 10.0.0.7 " + fp};
+        QTest::newRow("exit that removes nothing") << "G10|" + peer + "|exit" << true << false
+                                                   << QStringList() << QStringList{"remove 10.0.0.7 " + fp};
         QTest::newRow("not UTF-8") << QByteArray("G10|\xc3\x28|41290") << true << false
                                    << QStringList{"[UDP] Announcement is not valid UTF-8"} << QStringList();
     }

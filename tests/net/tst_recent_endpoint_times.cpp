@@ -46,7 +46,8 @@ private Q_SLOTS:
         Clock::time_point now = t0;
         for (int i = 0; i < 60000; ++i) {
             now = t0 + std::chrono::milliseconds(i);
-            times.record(QStringLiteral("10.%1.%2.%3:41283").arg(i >> 16).arg((i >> 8) & 255).arg(i & 255), now);
+            times.record(QStringLiteral("10.%1.%2.%3:41283").arg(i >> 16).arg((i >> 8) & 255).arg(i & 255),
+                         now);
             QVERIFY(times.size() <= RecentEndpointTimes::kDefaultCapacity);
         }
         QCOMPARE(times.size(), RecentEndpointTimes::kDefaultCapacity);

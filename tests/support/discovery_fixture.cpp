@@ -32,7 +32,8 @@ DiscoveryHooks DiscoveryFixture::hooks()
     hooks.markPresence = [this](const QString &fp) { calls.append(QStringLiteral("presence ") + fp); };
     hooks.verifyAnnouncedEndpoint = [this](QString ip, quint16 port,
                                            std::optional<QString> fp) -> QCoro::Task<std::optional<Device>> {
-        calls.append(QStringLiteral("verify %1 %2 %3").arg(ip).arg(port).arg(fp.value_or(QStringLiteral("-"))));
+        calls.append(
+            QStringLiteral("verify %1 %2 %3").arg(ip).arg(port).arg(fp.value_or(QStringLiteral("-"))));
         if (const auto gate = verificationGate)
             co_await gate->wait();
         co_return verifier ? verifier(ip, port, fp) : std::nullopt;

@@ -57,7 +57,7 @@ QCoro::Task<void> passGate(std::shared_ptr<FakeDnsSdPlatform::State> state)
 } // namespace
 
 QCoro::Task<std::unique_ptr<DnsSdAdvertisement>> FakeDnsSdPlatform::advertise(DnsSdServiceInfo service,
-                                                                               DnsSdEventHandler events)
+                                                                              DnsSdEventHandler events)
 {
     const auto state = m_state;
     ++state->advertiseCalls;
