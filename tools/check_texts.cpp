@@ -1,10 +1,11 @@
 // Checks the language files against the English base before they are compiled in:
 //
-//   glintpane_check_texts [--complete] <en.json> <tag>.json...
+//   glintpane_check_texts [--complete | --complete=<tag>,<tag>...] <en.json> <tag>.json...
 //
 // Every problem is printed as "<file>: <path>: <what is wrong>"; any problem fails
 // the run. A language file is named by its language tag (de.json, zh-Hant.json).
-// Without --complete a language may leave keys out; they show in English.
+// A language may leave keys out (they show in English) unless --complete names it,
+// or names no language and so means every one.
 
 #include "core/texts/text_table.h"
 #include "core/texts/text_table_check.h"
@@ -40,9 +41,14 @@ std::optional<TextTable> readTable(const QString &path)
     }
 }
 
+QString tagOfFile(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
 std::optional<AppLocale> localeOfFile(const QString &path)
 {
-    const QString tag = QFileInfo(path).completeBaseName();
+    const QString tag = tagOfFile(path);
     for (AppLocale locale : appLocaleValues()) {
         if (locale != AppLocale::en && languageTag(locale) == tag)
             return locale;
@@ -73,9 +79,17 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
-    const bool complete = arguments.removeAll(QStringLiteral("--complete")) > 0;
+    const bool everyComplete = arguments.removeAll(QStringLiteral("--complete")) > 0;
+    QStringList completeTags;
+    const QString completeFor = QStringLiteral("--complete=");
+    for (const QString &argument : arguments.filter(completeFor)) {
+        if (argument.startsWith(completeFor))
+            completeTags += argument.mid(completeFor.size()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+    arguments.removeIf([&](const QString &argument) { return argument.startsWith(completeFor); });
     if (arguments.isEmpty()) {
-        std::fprintf(stderr, "usage: glintpane_check_texts [--complete] <en.json> <tag>.json...\n");
+        std::fprintf(stderr, "usage: glintpane_check_texts [--complete | --complete=<tag>,<tag>...] "
+                             "<en.json> <tag>.json...\n");
         return 2;
     }
 
@@ -89,6 +103,6 @@ int main(int argc, char *argv[])
         ++problems;
     }
     for (const QString &path : arguments)
-        problems += checkFile(*english, path, complete);
+        problems += checkFile(*english, path, everyComplete || completeTags.contains(tagOfFile(path)));
     return problems == 0 ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+// moc cannot parse <concepts> when it is the first standard header it meets.
+#include <optional>
+
 #include <concepts>
 #include <memory>
-#include <optional>
 #include <type_traits>
 #include <utility>
 

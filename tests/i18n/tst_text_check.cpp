@@ -136,6 +136,17 @@ private slots:
         }
     }
 
+    void completeForNamedLanguagesOnly()
+    {
+        const QString german = write("de.json", QByteArray("{}"));
+        const QString turkish = write("tr.json", QByteArray("{}"));
+        const CheckRun run =
+            check({"--complete=fr,de", QStringLiteral(GLINTPANE_ENGLISH_TEXTS), german, turkish});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(german + ": gallery.trash: missing"), qPrintable(run.output));
+        QVERIFY2(!run.output.contains(turkish), qPrintable(run.output));
+    }
+
     void badEnglishBaseFails()
     {
         const QString english =

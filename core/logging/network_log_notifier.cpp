@@ -1,0 +1,21 @@
+#include "core/logging/network_log_notifier.h"
+
+#include "core/logging/logger.h"
+
+#include <QDateTime>
+
+void NetworkLogNotifier::addLog(const QString &text)
+{
+    static const Logger logger(QStringLiteral("Network"));
+    logger.info(text);
+    QList<LogEntry> next = state();
+    next.append(LogEntry{QDateTime::currentDateTime(), text});
+    if (next.size() > maxEntries)
+        next.remove(0, next.size() - maxEntries);
+    setState(std::move(next));
+}
+
+void NetworkLogNotifier::clear()
+{
+    setState({});
+}

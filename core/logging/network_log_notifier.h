@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/records/log_entry.h"
+#include "core/state/notifier.h"
+
+#include <QList>
+#include <QString>
+
+// The network log: the newest lines about requests, announcements, DNS-SD and scans,
+// oldest first. It lives in memory only.
+class NetworkLogNotifier : public Notifier<QList<LogEntry>>
+{
+public:
+    static constexpr qsizetype maxEntries = 300;
+
+    QList<LogEntry> init() override { return {}; }
+
+    // Logs the line as information on "Network" too; above the limit the oldest go.
+    void addLog(const QString &text);
+    void clear();
+};

@@ -1,0 +1,37 @@
+#include "core/persistence/settings_migration.h"
+
+#include "core/persistence/settings_keys.h"
+#include "core/persistence/settings_store.h"
+
+bool migrateSettingsStore(SettingsStore &store)
+{
+    const std::optional<qint64> version = store.readInt(SettingsKeys::version);
+    if (!version) {
+        // Never versioned, a new store among them: the port is left alone.
+        store.writeInt(SettingsKeys::primaryColor, initialPrimaryColor);
+        store.writeBool(SettingsKeys::welcomeCompleted, false);
+        store.writeInt(SettingsKeys::version, currentSettingsVersion);
+        return false;
+    }
+
+    if (*version >= 2 && !store.contains(SettingsKeys::welcomeCompleted))
+        store.writeBool(SettingsKeys::welcomeCompleted, true);
+
+    if (*version <= 1) {
+        store.writeInt(SettingsKeys::primaryColor, initialPrimaryColor);
+        store.writeBool(SettingsKeys::welcomeCompleted, false);
+        for (const QString &key : {SettingsKeys::windowPosX, SettingsKeys::windowPosY,
+                                   SettingsKeys::windowWidth, SettingsKeys::windowHeight})
+            store.remove(key);
+    }
+
+    if (*version >= currentSettingsVersion)
+        return false;
+
+    const std::optional<qint64> port = store.readInt(SettingsKeys::port);
+    const bool movePort = !port || *port == formerDefaultPort;
+    if (movePort)
+        store.writeInt(SettingsKeys::port, defaultPort);
+    store.writeInt(SettingsKeys::version, currentSettingsVersion);
+    return movePort;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A key-value store kept in one JSON file. Every value is held in memory after opening;
+// each change is saved at once by writing a new file next to the old one and renaming
+// it over, so a crash or a full disk leaves the previous file whole. The file is readable
+// by its owner only, because it holds the private key.
+//
+// Values are booleans, 64-bit integers, floating-point numbers, texts and lists of texts.
+// A value stored with another kind than the one asked for reads as absent (with a
+// warning), so one damaged entry never stops the application.
+class SettingsStore
+{
+public:
+    // Opens the store in `filePath`; a missing file is an empty store. Throws
+    // SettingsStoreError when the file exists but cannot be read as a store.
+    explicit SettingsStore(QString filePath);
+
+    const QString &filePath() const { return m_filePath; }
+
+    bool contains(const QString &key) const { return m_values.contains(key); }
+    QStringList keys() const { return m_values.keys(); }
+
+    std::optional<bool> readBool(const QString &key) const;
+    std::optional<qint64> readInt(const QString &key) const;
+    std::optional<double> readDouble(const QString &key) const;
+    std::optional<QString> readString(const QString &key) const;
+    std::optional<QStringList> readStringList(const QString &key) const;
+
+    // Each change is saved before it returns; when saving fails the change is undone in
+    // memory too and SettingsStoreError is thrown.
+    void writeBool(const QString &key, bool value);
+    void writeInt(const QString &key, qint64 value);
+    void writeDouble(const QString &key, double value);
+    void writeString(const QString &key, const QString &value);
+    void writeStringList(const QString &key, const QStringList &value);
+    void remove(const QString &key);
+    void clear();
+
+private:
+    std::optional<QJsonValue> lookup(const QString &key, bool (*isKind)(const QJsonValue &),
+                                     const char *wanted) const;
+    void put(const QString &key, const QJsonValue &value);
+    void replaceAll(QJsonObject values);
+    void save() const;
+    void warnWrongKind(const QString &key, const char *wanted) const;
+
+    QString m_filePath;
+    QJsonObject m_values;
+    mutable QSet<QString> m_warnedKeys;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <optional>
+
+// The saved window geometry: each part only when both of its keys are stored.
+struct WindowGeometry
+{
+    std::optional<QSizeF> size;
+    std::optional<QPointF> position;
+};

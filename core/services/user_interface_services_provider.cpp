@@ -1,0 +1,8 @@
+#include "core/services/user_interface_services_provider.h"
+
+#include "core/services/silent_user_interface_services.h"
+
+const ValueSlot<std::shared_ptr<UserInterfaceServices>> uiServicesProvider{
+    "uiServicesProvider", [](Container &) -> std::shared_ptr<UserInterfaceServices> {
+        return std::make_shared<SilentUserInterfaceServices>();
+    }};

@@ -1,0 +1,3 @@
+#include "core/state/listenable.h"
+
+Listenable::~Listenable() = default;

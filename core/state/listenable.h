@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+// An object that announces its own changes (the content of a listenable slot).
+class Listenable : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~Listenable() override;
+
+signals:
+    void changed();
+};

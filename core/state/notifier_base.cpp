@@ -1,0 +1,13 @@
+#include "core/state/notifier_base.h"
+
+#include "core/state/container_error.h"
+
+NotifierBase::NotifierBase() = default;
+NotifierBase::~NotifierBase() = default;
+
+Container &NotifierBase::container() const
+{
+    if (!m_container)
+        throw ContainerError("a notifier reached for its container before the container made it");
+    return *m_container;
+}

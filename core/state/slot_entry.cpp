@@ -1,0 +1,3 @@
+#include "core/state/slot_entry.h"
+
+SlotEntry::~SlotEntry() = default;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// The container's record of one slot that has been made. Its `changed` signal fires
+// whenever the slot's value is replaced by a different one, so view models can use it
+// as the NOTIFY signal of the properties that they read from the slot.
+class SlotEntry : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~SlotEntry() override;
+
+signals:
+    void changed();
+};

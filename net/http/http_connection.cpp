@@ -1,0 +1,265 @@
+#include "net/http/http_connection.h"
+
+#include "core/logging/logger.h"
+#include "net/http/peer_address_text.h"
+
+#include <QSslSocket>
+
+namespace {
+
+// Bytes taken from the socket per parse step; with the body buffer this bounds what one
+// connection holds.
+constexpr qsizetype kReadPiece = 16 * 1024;
+
+const Logger &serverLog()
+{
+    static const Logger logger(QStringLiteral("Server"));
+    return logger;
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(QSslSocket *socket, const HttpRouter &router, const HttpServerLimits &limits,
+                               QObject *parent)
+    : QObject(parent), m_socket(socket), m_router(router), m_limits(limits),
+      m_peerAddress(peerAddressText(socket->peerAddress())), m_peerCertificate(socket->peerCertificate()),
+      m_parser(limits)
+{
+    m_socket->setParent(this);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
+    connect(m_socket, &QSslSocket::readyRead, this, &HttpConnection::readInput);
+    connect(m_socket, &QSslSocket::disconnected, this, &HttpConnection::finish);
+    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError) {
+            serverLog().fine(QStringLiteral("Connection from %1 failed").arg(m_peerAddress),
+                             m_socket->errorString());
+        }
+        m_socket->abort();
+    });
+    m_timer.start(m_limits.idleTimeout);
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        QMetaObject::invokeMethod(this, &HttpConnection::finish, Qt::QueuedConnection);
+    } else if (m_socket->bytesAvailable() > 0) {
+        scheduleRead();
+    }
+}
+
+HttpConnection::~HttpConnection()
+{
+    disconnect(m_socket, nullptr, this, nullptr);
+    dropRequest(QStringLiteral("The server closed the connection"));
+}
+
+void HttpConnection::abort()
+{
+    m_socket->abort();
+    finish();
+}
+
+void HttpConnection::readInput()
+{
+    m_readQueued = false;
+    if (m_finished) {
+        return;
+    }
+    if (m_phase == Phase::Closing) {
+        m_socket->readAll(); // the client may still be sending the body we did not want
+        return;
+    }
+    if (m_reading) {
+        scheduleRead();
+        return;
+    }
+    m_reading = true;
+    bool progressed = false;
+    std::shared_ptr<HttpRequest> started;
+    while (wantsInput()) {
+        if (m_input.isEmpty()) {
+            m_input = m_socket->read(kReadPiece);
+            if (m_input.isEmpty()) {
+                break;
+            }
+        }
+        QByteArray body;
+        const qsizetype used = m_parser.feed(m_input, body);
+        if (used > 0) {
+            progressed = true;
+            m_input.remove(0, used);
+        }
+        if (const std::optional<HttpParseFailure> &failure = m_parser.failure()) {
+            m_reading = false;
+            refuse(*failure);
+            return;
+        }
+        if (std::optional<HttpRequestHead> head = m_parser.takeHead()) {
+            startRequest(std::move(*head));
+            started = m_request;
+        }
+        if (m_request) {
+            if (!body.isEmpty()) {
+                m_request->appendBody(body);
+            }
+            if (m_parser.messageComplete() && !m_request->isBodyComplete()) {
+                m_request->finishBody();
+            }
+        }
+    }
+    m_reading = false;
+    armTimer(progressed);
+    if (started) {
+        serve(started, m_router.find(started->method(), started->path()));
+    }
+}
+
+void HttpConnection::scheduleRead()
+{
+    if (m_readQueued || m_finished) {
+        return;
+    }
+    m_readQueued = true;
+    QMetaObject::invokeMethod(this, &HttpConnection::readInput, Qt::QueuedConnection);
+}
+
+bool HttpConnection::wantsInput() const
+{
+    switch (m_phase) {
+    case Phase::WaitingForHead:
+        return !m_parser.isStopped();
+    case Phase::Serving:
+        return m_request && m_request->isReading() && !m_parser.isStopped() &&
+               m_request->bufferedBodyBytes() < m_limits.bodyBufferBytes;
+    case Phase::Closing:
+        break;
+    }
+    return false;
+}
+
+// The handler takes body: the parser goes on past the head, the socket is read again.
+void HttpConnection::onBodyWanted()
+{
+    if (m_phase == Phase::Serving && m_parser.isStopped() && !m_parser.messageComplete()) {
+        m_parser.resume();
+    }
+    scheduleRead();
+}
+
+// While the server waits for a request head, the head has one deadline counted from the
+// start of the wait (a client cannot hold the connection by trickling bytes); while it
+// waits for body bytes, any progress restarts the wait; while the handler works, the
+// client owes nothing and no timer runs.
+void HttpConnection::armTimer(bool progressed)
+{
+    switch (m_phase) {
+    case Phase::WaitingForHead:
+        if (!m_timer.isActive()) {
+            m_timer.start(m_limits.idleTimeout);
+        }
+        break;
+    case Phase::Serving:
+        if (!wantsInput()) {
+            m_timer.stop();
+        } else if (progressed || !m_timer.isActive()) {
+            m_timer.start(m_limits.idleTimeout);
+        }
+        break;
+    case Phase::Closing:
+        break;
+    }
+}
+
+void HttpConnection::onTimeout()
+{
+    if (m_phase == Phase::Closing) {
+        if (m_disconnecting) {
+            m_socket->abort();
+            return;
+        }
+    } else {
+        serverLog().fine(QStringLiteral("Closing a stalled connection from %1").arg(m_peerAddress));
+        dropRequest(QStringLiteral("The client stopped sending the request"));
+        m_phase = Phase::Closing;
+    }
+    m_disconnecting = true;
+    m_timer.start(m_limits.lingerTimeout);
+    m_socket->disconnectFromHost();
+}
+
+void HttpConnection::startRequest(HttpRequestHead head)
+{
+    m_request = std::make_shared<HttpRequest>(std::move(head), m_peerAddress, m_peerCertificate);
+    m_request->attach([this] { onBodyWanted(); });
+    m_phase = Phase::Serving;
+}
+
+QCoro::Task<> HttpConnection::serve(std::shared_ptr<HttpRequest> request, HttpHandler handler)
+{
+    QPointer<HttpConnection> self(this);
+    const HttpResponse response = co_await HttpRouter::respond(std::move(handler), *request);
+    if (self) { // the client may have gone while the handler worked
+        self->reply(request, response);
+    }
+}
+
+void HttpConnection::reply(const std::shared_ptr<HttpRequest> &request, const HttpResponse &response)
+{
+    if (m_finished || request != m_request) {
+        return;
+    }
+    const bool bodyRead = request->isBodyComplete();
+    const bool keepAlive = bodyRead && request->m_head.keepAlive;
+    m_socket->write(response.serialize(keepAlive, request->method() != "HEAD"));
+    dropRequest(QStringLiteral("The request was already answered"));
+    if (!keepAlive) {
+        closeAfterReply(bodyRead);
+        return;
+    }
+    m_phase = Phase::WaitingForHead;
+    m_parser.resume();
+    m_timer.start(m_limits.idleTimeout);
+    scheduleRead(); // a pipelined request may be waiting
+}
+
+void HttpConnection::refuse(const HttpParseFailure &failure)
+{
+    serverLog().fine(QStringLiteral("Refused a request from %1: %2").arg(m_peerAddress, failure.text));
+    dropRequest(QStringLiteral("The request body is malformed"));
+    m_socket->write(HttpResponse::text(failure.status, failure.text).serialize(false, true));
+    closeAfterReply(false);
+}
+
+// A reply sent before the request ended closes the connection. Closing at once would
+// leave the client's unread bytes in our receive queue and make the system answer them
+// with a reset, which can destroy the reply before the client reads it; so the server
+// discards input for a short while first, then closes.
+void HttpConnection::closeAfterReply(bool bodyRead)
+{
+    m_phase = Phase::Closing;
+    m_input.clear();
+    m_timer.start(m_limits.lingerTimeout);
+    if (bodyRead) {
+        m_disconnecting = true;
+        m_socket->disconnectFromHost();
+    } else {
+        scheduleRead();
+    }
+}
+
+void HttpConnection::dropRequest(const QString &reason)
+{
+    if (m_request) {
+        m_request->detach(reason);
+        m_request.reset();
+    }
+}
+
+void HttpConnection::finish()
+{
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    m_timer.stop();
+    dropRequest(QStringLiteral("The connection closed"));
+    deleteLater();
+}

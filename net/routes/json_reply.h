@@ -1,0 +1,15 @@
+#pragma once
+
+#include "net/http/http_response.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// A JSON reply with the content type "application/json". With a message the body is the
+// error body {"message": message} or {"message": message, "code": code}, in that order;
+// without one it is the given object, or {} when none is given.
+HttpResponse jsonReply(int status, const std::optional<QString> &message = std::nullopt,
+                       const std::optional<QString> &code = std::nullopt,
+                       const std::optional<QJsonObject> &body = std::nullopt);

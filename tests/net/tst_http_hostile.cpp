@@ -1,0 +1,181 @@
+#include "net/http/http_error.h"
+#include "net/http/http_server.h"
+#include "support/raw_tls_client.h"
+#include "support/test_http_server.h"
+#include "support/wait_until.h"
+
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Short times so that hostile clients run out quickly.
+const HttpServerLimits kLimits{
+    .handshakeTimeout = 300ms, .idleTimeout = 300ms, .lingerTimeout = 100ms, .maxConnections = 6};
+
+HttpRouter router()
+{
+    HttpRouter router;
+    router.add("GET", "/ok",
+               [](HttpRequest &) -> QCoro::Task<HttpResponse> { co_return HttpResponse::text(200, "ok"); });
+    router.add("POST", "/read", [](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+        co_await request.readBody(1 << 20);
+        co_return HttpResponse::text(200, "read");
+    });
+    return router;
+}
+
+bool normalRequestSucceeds(quint16 port)
+{
+    RawTlsClient client;
+    if (!client.connectTo(port)) {
+        return false;
+    }
+    client.send(rawRequest("GET", "/ok"));
+    const std::optional<RawResponse> response = client.readResponse();
+    return response && response->status == 200;
+}
+
+bool waitForClose(QTcpSocket &socket, int timeoutMs = 3000)
+{
+    return waitUntil(
+        [&] {
+            socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        timeoutMs);
+}
+
+} // namespace
+
+class TestHttpHostile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void plainTcpClients_data();
+    void plainTcpClients();
+    void tlsClients_data();
+    void tlsClients();
+    void tricklingTheHeadDoesNotHoldTheConnection();
+    void connectionFlood();
+    void closedConnectionsFreeTheirPlace();
+
+private:
+    std::unique_ptr<HttpServer> m_server;
+};
+
+void TestHttpHostile::init()
+{
+    m_server = startTestServer(router(), kLimits);
+}
+
+void TestHttpHostile::cleanup()
+{
+    QVERIFY(normalRequestSucceeds(m_server->port()));
+    m_server.reset();
+}
+
+void TestHttpHostile::plainTcpClients_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    QTest::newRow("plain http instead of tls") << rawRequest("GET", "/ok");
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("silent") << QByteArray();
+}
+
+void TestHttpHostile::plainTcpClients()
+{
+    QFETCH(QByteArray, bytes);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(bytes);
+    QVERIFY(waitForClose(socket)); // a silent one by the handshake time-out
+}
+
+void TestHttpHostile::tlsClients_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status"); // 0: closed without a reply
+
+    QByteArray manyHeaders = "GET /ok HTTP/1.1\r\n";
+    for (int i = 0; i < 100; ++i) {
+        manyHeaders += "h" + QByteArray::number(i) + ": v\r\n";
+    }
+    QTest::newRow("garbage request line") << QByteArray("\x01\x02 garbage\r\n\r\n") << 400;
+    QTest::newRow("http/2 preface") << QByteArray("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n") << 400;
+    QTest::newRow("oversized header") << "GET /ok HTTP/1.1\r\nx: " + QByteArray(1 << 20, 'x') + "\r\n\r\n"
+                                      << 431;
+    QTest::newRow("too many headers") << manyHeaders + "\r\n" << 431;
+    QTest::newRow("head started, then nothing") << QByteArray("GET /ok HTTP/1.1\r\nHost: x\r\nX-Slow: ") << 0;
+    QTest::newRow("nothing after the handshake") << QByteArray() << 0;
+    QTest::newRow("body stalls") << QByteArray("POST /read HTTP/1.1\r\ncontent-length: 100\r\n\r\n0123456789")
+                                 << 0;
+}
+
+void TestHttpHostile::tlsClients()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    RawTlsClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    client.send(bytes);
+    if (status != 0) {
+        const std::optional<RawResponse> response = client.readResponse();
+        QVERIFY(response);
+        QCOMPARE(response->status, status);
+        QCOMPARE(response->headers.value("connection"), "close");
+    }
+    QVERIFY(client.waitForDisconnected(3000));
+}
+
+// The head has one deadline; bytes that keep trickling in do not extend it.
+void TestHttpHostile::tricklingTheHeadDoesNotHoldTheConnection()
+{
+    RawTlsClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    const QByteArray head = rawRequest("GET", "/ok");
+    for (char byte : head) {
+        if (!client.isConnected()) {
+            break;
+        }
+        client.send(QByteArray(1, byte));
+        waitUntil([] { return false; }, 100);
+    }
+    QVERIFY(!client.readResponse(100));
+    QVERIFY(client.waitForDisconnected(1000));
+}
+
+void TestHttpHostile::connectionFlood()
+{
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < kLimits.maxConnections; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+    }
+    waitUntil([] { return false; }, 100); // the server takes them all
+
+    RawTlsClient overflow;
+    QVERIFY(!overflow.connectTo(m_server->port())); // closed at once while the others hold the places
+
+    for (const auto &socket : silent) {
+        QVERIFY(waitForClose(*socket)); // the handshake time-out frees the places again
+    }
+}
+
+void TestHttpHostile::closedConnectionsFreeTheirPlace()
+{
+    for (int i = 0; i < 2 * kLimits.maxConnections; ++i) {
+        QVERIFY2(normalRequestSucceeds(m_server->port()), qPrintable(QString::number(i)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestHttpHostile)
+#include "tst_http_hostile.moc"

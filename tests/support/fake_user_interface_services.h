@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/services/user_interface_services.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records what the code under test asks of the user interface, and answers as told.
+// Each request is one line: "error: <text>", "info: <text>", "genericError", "popRoute",
+// "popToFirstRoute", "tab: <name>", "confirm: <title>", "yesNo: <title>",
+// "pairingPage: <alias>", "showWindow", "hideWindow".
+class FakeUserInterfaceServices : public UserInterfaceServices
+{
+public:
+    using UserInterfaceServices::showErrorSnackBar;
+    using UserInterfaceServices::showInfoSnackBar;
+
+    bool mounted = true;
+    bool confirmAnswer = false;
+    std::optional<bool> yesNoAnswer;
+    WindowState window{true, false, true};
+    // Runs while the pairing page is "open"; the page closes when it completes.
+    std::function<QCoro::Task<void>(const FavoriteDevice &)> pairingPage;
+
+    QStringList requests;
+    QList<FavoriteDevice> pairingCandidates;
+    std::optional<SnackBarAction> lastAction;
+
+    bool hasNavigatorContext() const override { return mounted; }
+    void showErrorSnackBar(const QString &message, std::optional<SnackBarAction> action) override;
+    void showInfoSnackBar(const QString &message, std::optional<SnackBarAction> action) override;
+    void showGenericErrorSnackBar() override;
+    void popRoute() override;
+    void popToFirstRoute() override;
+    void selectHomeTab(HomeTab tab) override;
+    QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
+                                       bool destructive) override;
+    QCoro::Task<std::optional<bool>> showYesNoDialog(QString title, QString message) override;
+    QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate) override;
+    QCoro::Task<void> showAppWindow() override;
+    QCoro::Task<void> hideAppWindow() override;
+    WindowState windowState() const override { return window; }
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "net/http/http_server.h"
+
+#include <memory>
+
+// An HTTPS server with the test server identity, listening on 127.0.0.1 at a free port.
+std::unique_ptr<HttpServer> startTestServer(HttpRouter router, HttpServerLimits limits = {});
