@@ -4,11 +4,13 @@
 #include "app/single_instance_probe.h"
 #include "app/startup.h"
 #include "core/records/api_route.h"
+#include "core/settings/settings_provider.h"
 #include "core/startup/application_id.h"
 #include "core/startup/startup_slots.h"
 #include "net/http/http_server.h"
 #include "support/await_task.h"
 #include "support/test_identity.h"
+#include "ui/viewmodels/home_tab_provider.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,6 +117,31 @@ private slots:
         QVERIFY(app->window);
         QTRY_VERIFY(app->window->isVisible());
         QVERIFY(app->window->width() >= 400 && app->window->height() >= 500);
+    }
+
+    // The theme follows the settings, the home-tab slot the home shell, and the
+    // welcome flag lands in the settings store.
+    void viewsFollowTheContainer()
+    {
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        Container &container = *app->container;
+
+        awaitTask(container.notifier(settingsProvider).setThemeMode(ThemeMode::dark));
+        awaitTask(container.notifier(settingsProvider).setPrimaryColor(0xFF3366CCu));
+        QCOMPARE(app->ui->theme.themeMode(), ThemeMode::dark);
+        QVERIFY(app->ui->theme.isDark());
+        QCOMPARE(app->ui->theme.seed(), QRgb(0xFF3366CC));
+
+        app->ui->homeShell.selectHomeTab(static_cast<int>(HomeTab::gallery));
+        QCOMPARE(container.read(homeTabProvider), HomeTab::gallery);
+
+        awaitTask(app->ui->rootPage.runCompleteWelcome());
+        QCOMPARE(storedSettings().value("welcome_completed"), QJsonValue(true));
+
+        // Back to the defaults for the launches that follow.
+        awaitTask(container.notifier(settingsProvider).setThemeMode(ThemeMode::system));
+        awaitTask(container.notifier(settingsProvider).setPrimaryColor(std::nullopt));
     }
 
     void probeAnswer_data()
