@@ -5,7 +5,7 @@
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
 #include "ui/viewmodels/app_ui.h"
-#include "ui/viewmodels/memory_bool_store.h"
+#include "support/memory_bool_store.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The welcome pages over the home shell: shown until the stored flag says they
 // were finished; finishing stores the flag before they go.
-#include "ui/viewmodels/memory_bool_store.h"
+#include "support/memory_bool_store.h"
 #include "ui/viewmodels/root_page_model.h"
 
 #include <QCoroSignal>

@@ -4,8 +4,7 @@
 
 #include <QHash>
 
-// Flags kept for the life of the process only: the stand-in until the settings
-// store serves the views, and the store of the view tests.
+// Flags kept in memory: the welcome-flag store of the view tests.
 class MemoryBoolStore : public BoolStore
 {
 public:

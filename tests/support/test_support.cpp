@@ -1,1 +1,0 @@
-// Shared fakes and helpers of the tests live in this folder.
