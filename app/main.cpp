@@ -1,5 +1,9 @@
+#include "ui/viewmodels/app_ui.h"
+#include "ui/viewmodels/memory_bool_store.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -28,11 +32,17 @@ int main(int argc, char *argv[])
     }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Glintpane"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
     qInfo("Glintpane starting");
+
+    // The settings store takes this place once it serves the views.
+    MemoryBoolStore welcomeStore;
+    AppUi ui(welcomeStore);
+    ui.theme.watchPlatformPalette();
 
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Glintpane/Ui/Main.qml")));
+    engine.load(AppUi::mainView());
     return app.exec();
 }

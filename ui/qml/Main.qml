@@ -1,9 +1,45 @@
+// The application window: the theme applied to the Material style, the root page
+// with the navigator's routes over it, and the snack bar above everything.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Glintpane.Ui
 
 ApplicationWindow {
+    id: window
+
     title: "Glintpane"
     width: 820
     height: 708
+    minimumWidth: 400
+    minimumHeight: 500
     visible: true
+    color: Theme.colors.surface
+    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.colors.primary
+    Material.accent: Theme.colors.primary
+    Material.background: Theme.colors.surface
+    Material.foreground: Theme.colors.onSurface
+
+    // Escape closes the top dialog, sheet or pushed page; on the bare home shell
+    // it does nothing.
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.ApplicationShortcut
+        onActivated: Navigator.maybePop()
+    }
+
+    RootView {
+        anchors.fill: parent
+        LayoutMirroring.enabled: Texts.rightToLeft
+        LayoutMirroring.childrenInherit: true
+    }
+    NavigatorHost {
+        mirrored: Texts.rightToLeft
+    }
+    SnackBarView {
+        rightToLeft: Texts.rightToLeft
+    }
 }

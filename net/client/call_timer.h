@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+// A single-shot timer for one phase of a peer call. Takes spans beyond the range of
+// a plain timer (the request client waits up to 30 days) by re-arming in steps.
+class CallTimer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CallTimer(QObject *parent = nullptr);
+
+    void start(std::chrono::milliseconds span);
+    void stop();
+    bool isActive() const { return m_timer.isActive(); }
+
+signals:
+    void expired();
+
+private:
+    void arm();
+
+    QTimer m_timer;
+    QDeadlineTimer m_deadline;
+};

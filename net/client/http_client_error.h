@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// A peer call that ended without a reply.
+class HttpClientError : public std::runtime_error
+{
+public:
+    enum class Kind {
+        connectionFailed,
+        certificateRefused,
+        connectTimeout,
+        sendTimeout,
+        receiveTimeout,
+        cancelled,
+    };
+
+    HttpClientError(Kind kind, const QString &message)
+        : std::runtime_error(message.toStdString()), m_kind(kind)
+    {
+    }
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};

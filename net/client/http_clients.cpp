@@ -1,0 +1,16 @@
+#include "net/client/http_clients.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::chrono::milliseconds thirtyDays = 30 * 24h;
+
+} // namespace
+
+HttpClients::HttpClients(const StoredSecurityContext &securityContext, std::shared_ptr<EndpointCache> cache)
+    : m_probeClient(createPeerHttpClient(2s, securityContext, cache, 15s, true, 2s)),
+      m_requestClient(createPeerHttpClient(thirtyDays, securityContext, cache, 15s, true)),
+      m_uploadClient(createPeerHttpClient(10s, securityContext, cache, 30s, false, 120s, thirtyDays))
+{
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "net/client/call_timer.h"
+#include "net/client/http_client_error.h"
+#include "net/client/peer_http_client_options.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class CancelToken;
+class EndpointCache;
+class QNetworkReply;
+class QSslError;
+
+// Watches one request in flight: decides the peer's certificate when a new connection
+// is opened for it, runs the time-outs of its phases and ends it on cancellation.
+class PeerCall : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+
+    // `pins` are the endpoint's pins at the moment the request was made; the request
+    // only travels over connections that were checked against exactly these.
+    // `bodyBytes` is the size of the request body, 0 for none.
+    PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
+             QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token, Progress progress);
+
+    // Why the call was ended by this side, when it was.
+    const std::optional<HttpClientError> &failure() const { return m_failure; }
+
+private:
+    enum class Phase { connecting, sending, receiving, done };
+
+    void decideCertificate(const QList<QSslError> &errors);
+    void refuse(const QString &message);
+    void connected();
+    void headWritten();
+    void bodyProgress(qint64 sent, qint64 total);
+    void requestWritten();
+    void replyActivity();
+    void end(HttpClientError::Kind kind, const QString &message);
+
+    QPointer<QNetworkReply> m_reply;
+    PeerHttpClientOptions m_options;
+    EndpointCache &m_cache;
+    QString m_endpointKey;
+    QStringList m_pins;
+    qint64 m_bodyBytes = 0;
+    Progress m_progress;
+    Phase m_phase = Phase::connecting;
+    CallTimer m_connectTimer;
+    CallTimer m_sendTimer;
+    CallTimer m_receiveTimer;
+    std::optional<HttpClientError> m_failure;
+};

@@ -1,0 +1,185 @@
+#include "net/client/peer_http_client.h"
+
+#include "core/records/stored_security_context.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_client_error.h"
+#include "net/client/http_status_error.h"
+#include "net/client/peer_call.h"
+#include "net/security/tls_identity.h"
+
+#include <QCoroSignal>
+#include <QCryptographicHash>
+#include <QIODevice>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+constexpr int defaultHttpsPort = 443;
+
+// Qt keeps open connections per host, port and verification name and reuses them
+// without a new handshake. Naming the verification after the pins a request was made
+// under gives every set of pins connections of its own, so a pinned call never rides
+// on a connection that was checked against other pins, or against none. The name is
+// never sent: server name indication is off, and peers are addressed by IP anyway.
+QString connectionPartition(const QStringList &pins)
+{
+    return QLatin1String("pin-") +
+           QString::fromLatin1(QCryptographicHash::hash(pins.join(u',').toLatin1(), QCryptographicHash::Sha1)
+                                   .toHex()
+                                   .left(32));
+}
+
+QSslConfiguration peerTlsConfiguration(const TlsIdentity &identity)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(identity.certificate);
+    tls.setPrivateKey(identity.privateKey);
+    // No authority is trusted, so every peer certificate raises errors and reaches
+    // the pinning rule; nothing is accepted in advance.
+    tls.setCaCertificates({});
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});
+    tls.setSslOption(QSsl::SslOptionDisableServerNameIndication, true);
+    // A resumed session skips the certificate check: every connection does a full
+    // handshake.
+    tls.setSslOption(QSsl::SslOptionDisableSessionSharing, true);
+    tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
+    return tls;
+}
+
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    // Qt numbers connection-level and proxy errors below 200; above come the
+    // errors that only restate an HTTP status.
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+} // namespace
+
+struct PeerHttpClient::Request
+{
+    QByteArray method;
+    QUrl url;
+    std::optional<QByteArray> body;
+    QIODevice *device = nullptr;
+    Headers headers;
+    std::shared_ptr<CancelToken> token;
+    Progress progress;
+};
+
+PeerHttpClient::PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<EndpointCache> cache,
+                               const PeerHttpClientOptions &options, QObject *parent)
+    : QObject(parent), m_cache(std::move(cache)), m_options(options), m_tls(peerTlsConfiguration(identity))
+{
+    m_manager.setProxy(QNetworkProxy::NoProxy);
+    m_manager.setAutoDeleteReplies(false);
+}
+
+QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::shared_ptr<CancelToken> token)
+{
+    // A named request: g++ 12 destroys a braced temporary inside co_await twice.
+    Request request{"GET", std::move(url), std::nullopt, nullptr, {}, std::move(token), {}};
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<QJsonObject> json,
+                                               std::shared_ptr<CancelToken> token)
+{
+    Request request{"POST", std::move(url), QByteArray(), nullptr, {}, std::move(token), {}};
+    if (json) {
+        request.body = QJsonDocument(*json).toJson(QJsonDocument::Compact);
+        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    }
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, QIODevice *body, Headers headers,
+                                                     std::shared_ptr<CancelToken> token, Progress progress)
+{
+    Request request{"POST",           std::move(url),     std::nullopt, body, std::move(headers),
+                    std::move(token), std::move(progress)};
+    co_return co_await send(std::move(request));
+}
+
+qint64 PeerHttpClient::bodySize(const Request &request)
+{
+    for (const auto &[name, value] : request.headers) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            return value.toLongLong();
+    }
+    if (request.device)
+        return request.device->size();
+    return request.body ? request.body->size() : 0;
+}
+
+QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
+{
+    if (request.token && request.token->isCancelled())
+        throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+
+    const QString endpointKey =
+        EndpointCache::endpointKey(request.url.host(), request.url.port(defaultHttpsPort));
+    QStringList pins = m_cache->expectedFingerprints(endpointKey);
+
+    QNetworkRequest netRequest(request.url);
+    netRequest.setSslConfiguration(m_tls);
+    netRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    netRequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                            int(m_options.idleTimeout.count()));
+    if (!pins.isEmpty())
+        netRequest.setPeerVerifyName(connectionPartition(pins));
+    // Qt undoes a compressed reply only when it asked for one itself.
+    if (!m_options.automaticDecompression)
+        netRequest.setRawHeader("Accept-Encoding", "identity");
+    for (const auto &[name, value] : std::as_const(request.headers))
+        netRequest.setRawHeader(name, value);
+
+    QNetworkReply *reply = nullptr;
+    if (request.device)
+        reply = m_manager.sendCustomRequest(netRequest, request.method, request.device);
+    else if (request.body)
+        reply = m_manager.sendCustomRequest(netRequest, request.method, *request.body);
+    else
+        reply = m_manager.sendCustomRequest(netRequest, request.method);
+    const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
+    const qint64 bodyBytes = bodySize(request);
+    auto *call = new PeerCall(reply, m_options, *m_cache, endpointKey, std::move(pins), bodyBytes,
+                              request.token.get(), std::move(request.progress));
+
+    co_await qCoro(reply, &QNetworkReply::finished);
+
+    if (const std::optional<HttpClientError> &failure = call->failure())
+        throw *failure;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(reply->error()))
+        throw HttpClientError(HttpClientError::Kind::connectionFailed, reply->errorString());
+    PeerResponse response{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type")};
+    if (response.status < 200 || response.status > 299)
+        throw HttpStatusError(std::move(response));
+    co_return response;
+}
+
+std::shared_ptr<PeerHttpClient>
+createPeerHttpClient(std::chrono::milliseconds connectTimeout, const StoredSecurityContext &securityContext,
+                     std::shared_ptr<EndpointCache> cache, std::chrono::seconds idleTimeout,
+                     bool automaticDecompression, std::optional<std::chrono::milliseconds> receiveTimeout,
+                     std::optional<std::chrono::milliseconds> sendTimeout)
+{
+    PeerHttpClientOptions options;
+    options.connectTimeout = connectTimeout;
+    options.sendTimeout = sendTimeout.value_or(connectTimeout);
+    options.receiveTimeout = receiveTimeout;
+    options.idleTimeout = idleTimeout;
+    options.automaticDecompression = automaticDecompression;
+    return std::make_shared<PeerHttpClient>(TlsIdentity::fromStored(securityContext), std::move(cache),
+                                            options);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/records/cancel_token.h"
+#include "net/client/peer_http_client_options.h"
+#include "net/client/peer_response.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EndpointCache;
+class QIODevice;
+struct StoredSecurityContext;
+struct TlsIdentity;
+
+// One HTTPS client for calls to peers. It presents this device's certificate, trusts
+// no authority and decides every peer certificate by the endpoint cache's rule during
+// the handshake. Speaks HTTP/1.1 only, never through a proxy, and follows no
+// redirect. A reply is a success only with a status of 200 to 299; any other status
+// throws HttpStatusError, a call that gets no reply throws HttpClientError. A call
+// given a cancel token ends when the token is cancelled.
+class PeerHttpClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+
+    PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<EndpointCache> cache,
+                   const PeerHttpClientOptions &options, QObject *parent = nullptr);
+
+    const PeerHttpClientOptions &options() const { return m_options; }
+
+    QCoro::Task<PeerResponse> get(QUrl url, std::shared_ptr<CancelToken> token = {});
+    // POST of a JSON body ("application/json"), or of no body at all.
+    QCoro::Task<PeerResponse> post(QUrl url, std::optional<QJsonObject> json,
+                                   std::shared_ptr<CancelToken> token = {});
+    // POST of a body read from `body`, which must stay open until the call ends; the
+    // caller gives its headers (content type and length).
+    QCoro::Task<PeerResponse> postStream(QUrl url, QIODevice *body, Headers headers,
+                                         std::shared_ptr<CancelToken> token = {}, Progress progress = {});
+
+private:
+    struct Request;
+    static qint64 bodySize(const Request &request);
+    QCoro::Task<PeerResponse> send(Request request);
+
+    std::shared_ptr<EndpointCache> m_cache;
+    PeerHttpClientOptions m_options;
+    QSslConfiguration m_tls;
+    QNetworkAccessManager m_manager;
+};
+
+// One client with the given connect time-out; the send time-out defaults to it.
+std::shared_ptr<PeerHttpClient>
+createPeerHttpClient(std::chrono::milliseconds connectTimeout, const StoredSecurityContext &securityContext,
+                     std::shared_ptr<EndpointCache> cache,
+                     std::chrono::seconds idleTimeout = std::chrono::seconds(15),
+                     bool automaticDecompression = true,
+                     std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt,
+                     std::optional<std::chrono::milliseconds> sendTimeout = std::nullopt);

@@ -1,0 +1,11 @@
+#include "net/security/security_context_notifier.h"
+
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/state/container.h"
+
+StoredSecurityContext SecurityContextNotifier::init()
+{
+    m_persistence = container().read(persistenceProvider);
+    return m_persistence->getSecurityContext();
+}

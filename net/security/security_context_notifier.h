@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/records/stored_security_context.h"
+#include "core/state/notifier.h"
+
+#include <memory>
+
+class PersistenceService;
+
+// This device's identity as the settings store keeps it, read once when the slot is
+// first used. Nothing replaces it while the application runs.
+class SecurityContextNotifier : public Notifier<StoredSecurityContext>
+{
+public:
+    StoredSecurityContext init() override;
+
+private:
+    std::shared_ptr<PersistenceService> m_persistence;
+};

@@ -1,0 +1,3 @@
+#include "net/security/security_context_provider.h"
+
+const ActionSlot<SecurityContextNotifier> securityContextProvider{"securityContextProvider"};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "net/security/tls_identity.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSslServer>
+
+class QSslSocket;
+
+// A minimal HTTP/1.1 server over TLS on 127.0.0.1 for client tests. It presents its
+// own identity, asks clients for theirs, keeps connections alive and records what
+// arrives, down to the byte count, so a test can prove that nothing was sent.
+class LoopbackHttpsServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Behaviour {
+        answer,      // answers every request with the configured reply
+        neverAnswer, // reads requests, never answers
+        stopReading, // completes the handshake, then reads nothing
+    };
+
+    struct Received
+    {
+        QByteArray method;
+        QByteArray target;
+        QHash<QByteArray, QByteArray> headers; // names lower-cased
+        QByteArray body;
+        QString clientFingerprint;
+    };
+
+    explicit LoopbackHttpsServer(const TlsIdentity &identity, QObject *parent = nullptr);
+
+    quint16 port() const { return m_server.serverPort(); }
+    void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
+    void setReply(int status, QByteArray body, QByteArray contentType = "application/json");
+
+    int handshakes() const { return m_handshakes; }
+    qint64 bytesReceived() const { return m_bytesReceived; }
+    const QList<Received> &requests() const { return m_requests; }
+
+signals:
+    void requestReceived();
+
+private:
+    void accept();
+    void read(QSslSocket *socket);
+    bool takeRequest(QSslSocket *socket, QByteArray &buffer);
+
+    QSslServer m_server;
+    Behaviour m_behaviour = Behaviour::answer;
+    int m_status = 200;
+    QByteArray m_body = "{}";
+    QByteArray m_contentType = "application/json";
+    int m_handshakes = 0;
+    qint64 m_bytesReceived = 0;
+    QList<Received> m_requests;
+    QHash<QSslSocket *, QByteArray> m_buffers;
+};

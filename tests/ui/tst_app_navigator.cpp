@@ -1,0 +1,119 @@
+// The navigator's routes and the results that reach their openers, and the
+// confirm sheet and yes/no dialog answers built on them.
+#include "ui/viewmodels/app_navigator.h"
+#include "ui/viewmodels/screen_services.h"
+#include "ui/viewmodels/snack_bar_host.h"
+#include "ui/viewmodels/view_texts.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+namespace {
+
+const QUrl kSheet(QStringLiteral("qrc:/test/Sheet.qml"));
+const QUrl kDialog(QStringLiteral("qrc:/test/Dialog.qml"));
+
+} // namespace
+
+class TestAppNavigator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void routesStackAndHandTheirResultBack()
+    {
+        AppNavigator navigator{nullptr};
+        auto sheet = navigator.showAppSheet(kSheet, {{QStringLiteral("title"), QStringLiteral("T")}});
+        auto dialog = navigator.showDialog(kDialog);
+        QCOMPARE(navigator.depth(), 2);
+        QCOMPARE(navigator.top()->source(), kDialog);
+        QCOMPARE(navigator.top()->kind(), NavigatorRoute::Kind::Dialog);
+
+        navigator.pop(false);
+        QCOMPARE(QCoro::waitFor(dialog), QVariant(false));
+        QCOMPARE(navigator.depth(), 1);
+        QCOMPARE(navigator.top()->properties().value(QStringLiteral("title")), QVariant(QStringLiteral("T")));
+
+        navigator.dismiss(navigator.top());
+        QVERIFY(!QCoro::waitFor(sheet).isValid());
+        QCOMPARE(navigator.depth(), 0);
+    }
+
+    // Escape closes the top route unanswered, and nothing on the bare root page.
+    void maybePopClosesOnlyRoutesOverTheRoot()
+    {
+        AppNavigator navigator{nullptr};
+        QVERIFY(!navigator.maybePop());
+        auto page = navigator.pushPage(kSheet);
+        QVERIFY(navigator.maybePop());
+        QVERIFY(!QCoro::waitFor(page).isValid());
+        QVERIFY(!navigator.maybePop());
+    }
+
+    void popToFirstClosesEveryRoute()
+    {
+        AppNavigator navigator{nullptr};
+        auto page = navigator.pushPage(kSheet);
+        auto dialog = navigator.showDialog(kDialog);
+        navigator.popToFirst();
+        QCOMPARE(navigator.depth(), 0);
+        QVERIFY(!QCoro::waitFor(page).isValid());
+        QVERIFY(!QCoro::waitFor(dialog).isValid());
+    }
+
+    // An opener that opens the next route as soon as its own closes sees the
+    // closed one gone, so the next stacks where it belongs.
+    void nextRouteOpenedOnCloseStacksAlone()
+    {
+        AppNavigator navigator{nullptr};
+        int depthSeen = -1;
+        auto chain = [](AppNavigator &nav, int &depth) -> QCoro::Task<> {
+            co_await nav.showAppSheet(kSheet);
+            depth = nav.depth();
+            co_await nav.showDialog(kDialog);
+        }(navigator, depthSeen);
+        navigator.pop(true);
+        QTRY_COMPARE(depthSeen, 0);
+        QCOMPARE(navigator.depth(), 1);
+        QCOMPARE(navigator.top()->source(), kDialog);
+        navigator.pop();
+        QCoro::waitFor(chain);
+    }
+
+    void confirmAndYesNoAnswers_data()
+    {
+        QTest::addColumn<QVariant>("closedWith");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("yesNo"); // -1: no answer
+        QTest::newRow("action or OK") << QVariant(true) << true << 1;
+        QTest::newRow("cancel") << QVariant(false) << false << 0;
+        QTest::newRow("dismissed") << QVariant() << false << -1;
+    }
+    void confirmAndYesNoAnswers()
+    {
+        QFETCH(QVariant, closedWith);
+        QFETCH(bool, confirmed);
+        QFETCH(int, yesNo);
+        AppNavigator navigator{nullptr};
+        SnackBarHost snackBars{nullptr};
+        ViewTexts texts{nullptr};
+        ScreenServices services(navigator, snackBars, texts);
+
+        auto confirm = services.showConfirmSheet(QStringLiteral("Server Error"), QStringLiteral("m"),
+                                                 QStringLiteral("Restart Server"), true);
+        QCOMPARE(navigator.top()->kind(), NavigatorRoute::Kind::Sheet);
+        QCOMPARE(navigator.top()->source(), ScreenServices::viewUrl(QStringLiteral("ConfirmSheet.qml")));
+        QCOMPARE(navigator.top()->properties().value(QStringLiteral("destructive")), QVariant(true));
+        navigator.pop(closedWith);
+        QCOMPARE(QCoro::waitFor(confirm), confirmed);
+
+        auto question = services.showYesNoDialog(QStringLiteral("Delete?"), QStringLiteral("m"));
+        QCOMPARE(navigator.top()->kind(), NavigatorRoute::Kind::Dialog);
+        navigator.pop(closedWith);
+        const std::optional<bool> answer = QCoro::waitFor(question);
+        QCOMPARE(answer.has_value() ? int(*answer) : -1, yesNo);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppNavigator)
+#include "tst_app_navigator.moc"

@@ -1,0 +1,54 @@
+// The frame of the dialogs: a title above a content that scrolls when the dialog
+// does not fit, and the actions in a row at the bottom end. Title and content
+// are at most 372 wide.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Glintpane.Ui
+
+Item {
+    id: dialog
+
+    property string title
+    property real maxContentWidth: 372
+    property real availableWidth: 10000
+    property real availableHeight: 10000
+    default property alias content: contentArea.data
+    property alias actions: actionRow.data
+
+    implicitWidth: Math.min(maxContentWidth, Math.max(0, availableWidth - 96))
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 16
+
+        Label {
+            visible: dialog.title !== ""
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: dialog.title
+            color: Theme.colors.onSurface
+            font.pixelSize: 24
+        }
+        Flickable {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentArea.childrenRect.height,
+                                             Math.max(48, dialog.availableHeight - 140))
+            contentHeight: contentArea.childrenRect.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Item {
+                id: contentArea
+                width: parent.width
+                height: childrenRect.height
+            }
+        }
+        RowLayout {
+            id: actionRow
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+        }
+    }
+}

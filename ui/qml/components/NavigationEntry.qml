@@ -1,0 +1,49 @@
+// One destination in the drawer or the side navigation: icon and label on a pill
+// that is filled while the destination is selected.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Glintpane.Ui
+
+AbstractButton {
+    id: entry
+
+    property string iconName
+    property string selectedIconName: iconName
+    property bool selected: false
+    property color contentColor: selected ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+
+    implicitHeight: 56
+    leftPadding: 16
+    rightPadding: 24
+    hoverEnabled: true
+
+    background: Rectangle {
+        radius: height / 2
+        color: entry.selected ? Theme.colors.secondaryContainer : "transparent"
+        StateLayer {
+            control: entry
+            color: entry.contentColor
+        }
+    }
+    contentItem: Row {
+        spacing: 12
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            sourceSize: Qt.size(24, 24)
+            source: "icons/" + (entry.selected ? entry.selectedIconName : entry.iconName) + ".svg"
+            color: entry.contentColor
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            width: entry.availableWidth - 36
+            text: entry.text
+            color: entry.contentColor
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,141 @@
+#include "ui/theme/theme_controller.h"
+
+#include "ui/theme/backdrop_gradient.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+
+ThemeController::ThemeController(QObject *parent)
+    : QObject(parent)
+{
+    rebuild();
+}
+
+void ThemeController::setThemeMode(ThemeMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    rebuild();
+}
+
+void ThemeController::setPrimaryColor(std::optional<QRgb> color)
+{
+    if (color == m_primaryColor)
+        return;
+    m_primaryColor = color;
+    rebuild();
+}
+
+void ThemeController::setDynamicPrimaryColor(std::optional<QRgb> color)
+{
+    if (color == m_dynamicPrimary)
+        return;
+    m_dynamicPrimary = color;
+    rebuild();
+}
+
+void ThemeController::setPlatformDark(bool dark)
+{
+    if (dark == m_platformDark)
+        return;
+    m_platformDark = dark;
+    rebuild();
+}
+
+void ThemeController::setLocale(AppLocale locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    emit changed();
+}
+
+void ThemeController::watchPlatformPalette()
+{
+    if (!m_watching) {
+        m_watching = true;
+        qApp->installEventFilter(this);
+    }
+    setPlatformDark(paletteIsDark());
+}
+
+bool ThemeController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        setPlatformDark(paletteIsDark());
+    return QObject::eventFilter(watched, event);
+}
+
+QRgb ThemeController::seed() const
+{
+    if (m_primaryColor)
+        return *m_primaryColor;
+    if (m_dynamicPrimary)
+        return *m_dynamicPrimary;
+    return defaultAccentColor;
+}
+
+QString ThemeController::fontFamily() const
+{
+#ifdef Q_OS_WIN
+    return fontFamilyFor(m_locale, true);
+#else
+    return fontFamilyFor(m_locale, false);
+#endif
+}
+
+QString ThemeController::fontFamilyFor(AppLocale locale, bool windows)
+{
+    if (!windows)
+        return {};
+    switch (locale) {
+    case AppLocale::ja:
+        return QStringLiteral("Yu Gothic UI");
+    case AppLocale::ko:
+        return QStringLiteral("Malgun Gothic");
+    case AppLocale::zhHans:
+        return QStringLiteral("Microsoft YaHei UI");
+    case AppLocale::zhHant:
+        return QStringLiteral("Microsoft JhengHei UI");
+    default:
+        return QStringLiteral("Segoe UI Variable Display");
+    }
+}
+
+bool ThemeController::paletteIsDark()
+{
+    // Qt 6.4 has no colour-scheme hint: a dark window background means a dark desktop.
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+QVariantList ThemeController::backdropStops() const
+{
+    QVariantList stops;
+    for (const BackdropGradient::Stop &stop : BackdropGradient::stopsOf(m_scheme))
+        stops.append(QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
+    return stops;
+}
+
+QVariantMap ThemeController::backdropLine(qreal width, qreal height, bool rightToLeft) const
+{
+    const QLineF line = BackdropGradient::lineFor(QSizeF(width, height), rightToLeft);
+    return {{QStringLiteral("x1"), line.x1()},
+            {QStringLiteral("y1"), line.y1()},
+            {QStringLiteral("x2"), line.x2()},
+            {QStringLiteral("y2"), line.y2()}};
+}
+
+void ThemeController::rebuild()
+{
+    const bool dark = m_mode == ThemeMode::dark || (m_mode == ThemeMode::system && m_platformDark);
+    ColorScheme scheme = ColorScheme::fromSeed(seed(), dark);
+    if (scheme == m_scheme && !m_colors.isEmpty())
+        return;
+    m_scheme = scheme;
+    for (ColorRole role : ColorScheme::roles())
+        m_colors.insert(ColorScheme::roleName(role), m_scheme.color(role));
+    m_colors.insert(QStringLiteral("elevatedSurface"), m_scheme.elevatedSurface());
+    emit changed();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/records/app_locale.h"
+#include "core/records/theme_mode.h"
+#include "ui/qml_shared_instance.h"
+#include "ui/theme/color_scheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The application's theme as QML sees it (`Theme`): the colour scheme of the shown
+// brightness made from the accent colour, by role name in `colors`
+// (`Theme.colors.primary`), whether it is dark, and the interface font.
+// The settings and the system colours are fed in from C++.
+class ThemeController : public QObject, public QmlSharedInstance<ThemeController>
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ isDark NOTIFY changed)
+    Q_PROPERTY(QColor seed READ seedColor NOTIFY changed)
+    Q_PROPERTY(QQmlPropertyMap *colors READ colors CONSTANT)
+    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
+    Q_PROPERTY(QVariantList backdropStops READ backdropStops NOTIFY changed)
+
+public:
+    static constexpr QRgb defaultAccentColor = 0xFFB8AA2E;
+
+    explicit ThemeController(QObject *parent);
+
+    void setThemeMode(ThemeMode mode);
+    // The stored accent colour; nothing follows the system colours.
+    void setPrimaryColor(std::optional<QRgb> color);
+    // The primary colour of the system's light scheme, when the platform gave one.
+    void setDynamicPrimaryColor(std::optional<QRgb> color);
+    void setPlatformDark(bool dark);
+    void setLocale(AppLocale locale);
+    // Follows the application palette's brightness for the system mode from now on.
+    void watchPlatformPalette();
+
+    ThemeMode themeMode() const { return m_mode; }
+    bool isDark() const { return m_scheme.isDark(); }
+    QRgb seed() const;
+    QColor seedColor() const { return QColor::fromRgba(seed()); }
+    const ColorScheme &scheme() const { return m_scheme; }
+    QQmlPropertyMap *colors() { return &m_colors; }
+    QString fontFamily() const;
+    QVariantList backdropStops() const;
+
+    // The gradient line of the backdrop for an area, as {x1, y1, x2, y2}.
+    Q_INVOKABLE QVariantMap backdropLine(qreal width, qreal height, bool rightToLeft) const;
+
+    // The interface font on Windows follows the language; elsewhere the platform's
+    // default font is kept (an empty name).
+    static QString fontFamilyFor(AppLocale locale, bool windows);
+    static bool paletteIsDark();
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void rebuild();
+
+    ThemeMode m_mode = ThemeMode::system;
+    std::optional<QRgb> m_primaryColor;
+    std::optional<QRgb> m_dynamicPrimary;
+    bool m_platformDark = false;
+    AppLocale m_locale = AppLocale::en;
+    bool m_watching = false;
+    ColorScheme m_scheme;
+    QQmlPropertyMap m_colors;
+};

@@ -1,0 +1,33 @@
+#include "ui/viewmodels/app_ui.h"
+
+AppUi::AppUi(BoolStore &store)
+    : theme(nullptr)
+    , texts(nullptr)
+    , navigator(nullptr)
+    , snackBars(nullptr)
+    , services(navigator, snackBars, texts)
+    , rootPage(store)
+    , homeShell(services, texts)
+{
+    ThemeController::installShared(&theme);
+    ViewTexts::installShared(&texts);
+    AppNavigator::installShared(&navigator);
+    SnackBarHost::installShared(&snackBars);
+    RootPageModel::installShared(&rootPage);
+    HomeShellModel::installShared(&homeShell);
+}
+
+AppUi::~AppUi()
+{
+    ThemeController::installShared(nullptr);
+    ViewTexts::installShared(nullptr);
+    AppNavigator::installShared(nullptr);
+    SnackBarHost::installShared(nullptr);
+    RootPageModel::installShared(nullptr);
+    HomeShellModel::installShared(nullptr);
+}
+
+QUrl AppUi::mainView()
+{
+    return ScreenServices::viewUrl(QStringLiteral("Main.qml"));
+}

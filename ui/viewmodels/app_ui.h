@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/theme/theme_controller.h"
+#include "ui/viewmodels/app_navigator.h"
+#include "ui/viewmodels/home_shell_model.h"
+#include "ui/viewmodels/root_page_model.h"
+#include "ui/viewmodels/screen_services.h"
+#include "ui/viewmodels/snack_bar_host.h"
+#include "ui/viewmodels/view_texts.h"
+
+class BoolStore;
+
+// The application-wide objects of the views, made once and handed to QML as its
+// singletons: theme, texts, navigator, snack bars, root page and home shell.
+class AppUi
+{
+public:
+    explicit AppUi(BoolStore &store);
+    ~AppUi();
+    AppUi(const AppUi &) = delete;
+    AppUi &operator=(const AppUi &) = delete;
+
+    ThemeController theme;
+    ViewTexts texts;
+    AppNavigator navigator;
+    SnackBarHost snackBars;
+    ScreenServices services;
+    RootPageModel rootPage;
+    HomeShellModel homeShell;
+
+    static QUrl mainView();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/viewmodels/bool_store.h"
+
+#include <QHash>
+
+// Flags kept for the life of the process only: the stand-in until the settings
+// store serves the views, and the store of the view tests.
+class MemoryBoolStore : public BoolStore
+{
+public:
+    std::optional<bool> readBool(const QString &key) const override
+    {
+        const auto found = m_values.constFind(key);
+        return found == m_values.cend() ? std::nullopt : std::optional<bool>(*found);
+    }
+
+    QCoro::Task<> writeBool(const QString &key, bool value) override
+    {
+        m_values.insert(key, value);
+        co_return;
+    }
+
+private:
+    QHash<QString, bool> m_values;
+};

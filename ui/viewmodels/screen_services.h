@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/viewmodels/snack_bar_host.h"
+
+#include <QMarginsF>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class AppNavigator;
+class ViewTexts;
+
+// The messages, sheets, dialogs and routes that code without a page of its own
+// (the server's pairing prompt, capture notices, start-up notices) and the view
+// models use to talk to the user.
+class ScreenServices
+{
+public:
+    ScreenServices(AppNavigator &navigator, SnackBarHost &snackBars, const ViewTexts &texts);
+
+    void showErrorSnackBar(const QString &message, std::optional<SnackBarAction> action = std::nullopt,
+                           std::optional<QMarginsF> margin = std::nullopt);
+    void showInfoSnackBar(const QString &message, std::optional<SnackBarAction> action = std::nullopt,
+                          std::optional<QMarginsF> margin = std::nullopt);
+    // "Failed to add images to Gallery".
+    void showGenericErrorSnackBar();
+
+    void popRoute(const QVariant &result = {});
+    void popToFirstRoute();
+    QCoro::Task<QVariant> pushPage(const QUrl &page, const QVariantMap &properties = {});
+    QCoro::Task<QVariant> showAppSheet(const QUrl &sheet, const QVariantMap &properties = {});
+    QCoro::Task<QVariant> showDialog(const QUrl &dialog, const QVariantMap &properties = {});
+
+    // True only when the action button was pressed; a dismissed sheet gives false.
+    QCoro::Task<bool> showConfirmSheet(const QString &title, const QString &message, const QString &actionLabel,
+                                       bool destructive);
+    // True for "OK", false for "Cancel", nothing when dismissed.
+    QCoro::Task<std::optional<bool>> showYesNoDialog(const QString &title, const QString &message);
+
+    // The new name without surrounding white space (possibly empty), nothing when
+    // cancelled or dismissed.
+    QCoro::Task<std::optional<QString>> showAliasDialog(const QString &title, const QString &currentName);
+
+    static QUrl viewUrl(const QString &fileName);
+
+private:
+    AppNavigator &m_navigator;
+    SnackBarHost &m_snackBars;
+    const ViewTexts &m_texts;
+};
