@@ -41,7 +41,7 @@ ServerNotifier::ServerNotifier(Options options) : m_options(std::move(options)),
 ServerNotifier::~ServerNotifier()
 {
     // The routes refer to the service, which goes first: no request may reach it then.
-    if (state())
+    if (state() && state()->httpServer)
         state()->httpServer->close();
 }
 
@@ -110,7 +110,7 @@ QCoro::Task<void> ServerNotifier::stopServer()
     serverLogger().info(QStringLiteral("Stopping server..."));
     co_await stopDnsSd();
     co_await closeReceiveSession();
-    if (state())
+    if (state() && state()->httpServer)
         state()->httpServer->close();
     setState(std::nullopt);
     serverLogger().info(QStringLiteral("Server stopped."));
