@@ -1,13 +1,15 @@
-#include "ui/viewmodels/app_ui.h"
-#include "ui/viewmodels/memory_bool_store.h"
+#include "app/startup.h"
+#include "core/logging/logger.h"
+#include "core/startup/application_id.h"
 
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QApplication>
 #include <QQuickStyle>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
@@ -22,27 +24,39 @@ bool hasDisplay()
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
+// Start-up runs on the event loop; a launch that another instance answered, or one
+// whose start-up failed, leaves the loop without showing anything.
+QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &running)
+{
+    try {
+        running = co_await preInit(std::move(arguments));
+        if (!running)
+            QCoreApplication::exit(EXIT_SUCCESS);
+    } catch (const std::exception &error) {
+        Logger(QStringLiteral("Init"))
+            .warning(QStringLiteral("Start-up failed"), QString::fromUtf8(error.what()));
+        QCoreApplication::exit(EXIT_FAILURE);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (!hasDisplay()) {
-        std::fprintf(stderr, "Glintpane needs a graphical session: no display was found (DISPLAY is not set).\n");
+        std::fprintf(stderr,
+                     "Glintpane needs a graphical session: no display was found (DISPLAY is not set).\n");
         return EXIT_FAILURE;
     }
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Glintpane"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kApplicationName);
+    // The window hides to the tray; only quitting ends the process.
+    QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    qInfo("Glintpane starting");
 
-    // The settings store takes this place once it serves the views.
-    MemoryBoolStore welcomeStore;
-    AppUi ui(welcomeStore);
-    ui.theme.watchPlatformPalette();
-
-    QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
-    engine.load(AppUi::mainView());
+    std::unique_ptr<RunningApp> running;
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    QTimer::singleShot(0, &app, [&arguments, &running] { start(arguments, running); });
     return app.exec();
 }

@@ -2,19 +2,13 @@
 
 #include "core/records/favorite_device.h"
 #include "core/records/home_tab.h"
+#include "core/services/snack_bar_action.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-// The button of a snack bar.
-struct SnackBarAction
-{
-    QString label;
-    std::function<void()> onPressed;
-};
 
 // What the main window looks like right now.
 struct WindowState

@@ -5,4 +5,6 @@
 // Runs the event loop until the predicate holds or the time is up; true when it holds.
 // Unlike QTest::qWaitFor, which sleeps 10 ms between rounds, it wakes as soon as an event
 // arrives, so streaming through loopback in a test runs at full speed.
-bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+// The default is generous because it only matters when the wait fails: a loaded CI
+// machine can be slow to start a transfer.
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 20000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/snack_bar_action.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QMarginsF>
@@ -10,13 +11,6 @@
 
 #include <functional>
 #include <optional>
-
-// What a snack bar offers besides closing: a text button that runs a callback.
-struct SnackBarAction
-{
-    QString label;
-    std::function<void()> onPressed;
-};
 
 // The one snack bar on screen (`SnackBars` in QML). A new snack bar hides the one
 // shown; errors stay 10 seconds in the error colours, information 4 seconds in

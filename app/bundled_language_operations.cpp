@@ -1,0 +1,18 @@
+#include "app/bundled_language_operations.h"
+
+#include "core/texts/text_lookup.h"
+#include "i18n/bundled_language_units.h"
+
+LanguageOperations bundledLanguageOperations()
+{
+    static const bool installed = [] {
+        BundledLanguageUnits::install();
+        return true;
+    }();
+    Q_UNUSED(installed);
+    return LanguageOperations{
+        .setLocaleFromTag = [](QString tag) { return setLocaleFromTag(std::move(tag)); },
+        .setAppLocale = [](AppLocale locale) { return setAppLocale(locale); },
+        .useDeviceLocale = [] { return useDeviceLocale(); },
+    };
+}

@@ -1,0 +1,118 @@
+#include "app/desktop_shell.h"
+
+#include "core/logging/logger.h"
+#include "core/persistence/persistence_service.h"
+#include "core/texts/text_lookup.h"
+#include "ui/desktop/autostart_service.h"
+#include "ui/desktop/autostart_sync.h"
+#include "ui/desktop/desktop_platform.h"
+#include "ui/desktop/sleep_watcher.h"
+#include "ui/desktop/tray_service.h"
+#include "ui/desktop/window_frame_brightness.h"
+#include "ui/desktop/window_operations.h"
+#include "ui/desktop/window_placement.h"
+
+#include <exception>
+
+namespace {
+
+// Neither the exit announcement nor the quick scan exists before discovery runs.
+QCoro::Task<void> nothingToAnnounce()
+{
+    co_return;
+}
+
+std::optional<Brightness> brightnessOf(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::light:
+        return Brightness::light;
+    case ThemeMode::dark:
+        return Brightness::dark;
+    case ThemeMode::system:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DesktopShell::DesktopShell(QWindow &window, std::shared_ptr<PersistenceService> persistence)
+    : m_window(window), m_persistence(std::move(persistence)), m_geometryStore(m_persistence),
+      m_geometry(m_geometryStore)
+{
+}
+
+DesktopShell::~DesktopShell() = default;
+
+void DesktopShell::prepareWindow(const QStringList &arguments)
+{
+    initTray();
+
+    m_frame = createWindowFrameBrightness();
+    m_brightness =
+        std::make_unique<WindowBrightnessController>(m_window, *m_frame, [persistence = m_persistence] {
+            return brightnessOf(persistence->getThemeMode());
+        });
+    m_brightness->applyThemeBrightness();
+
+    restoreWindowGeometry(m_window, m_geometry);
+    m_windowController = std::make_unique<MainWindowController>(
+        m_window, &m_geometry,
+        MainWindowHooks{
+            .closeToTray = [persistence = m_persistence] { return persistence->getCloseToTray(); },
+            .trayAvailable = [this] { return trayAvailable(); },
+            .quitApp = [this] { quitApp(); }});
+
+    applyStartupVisibility(m_window, startupVisibility(arguments, trayAvailable()));
+}
+
+void DesktopShell::initTray()
+{
+    try {
+        m_tray = createTrayService();
+        m_quitter = std::make_unique<AppQuitter>(m_tray.get(), nothingToAnnounce);
+        m_trayController = std::make_unique<TrayController>(
+            *m_tray, &m_window,
+            [] {
+                const Translations texts = translationsNoArgs();
+                return TrayMenuTexts{texts.text(QStringLiteral("tray.showApp")),
+                                     texts.text(QStringLiteral("tray.quit"))};
+            },
+            [this] { quitApp(); });
+        m_trayController->initTray();
+    } catch (const std::exception &error) {
+        Logger(QStringLiteral("Init"))
+            .warning(QStringLiteral("Initializing tray failed: ") + QString::fromUtf8(error.what()));
+    }
+    if (!m_quitter)
+        m_quitter = std::make_unique<AppQuitter>(nullptr, nothingToAnnounce);
+}
+
+void DesktopShell::startServices()
+{
+    m_autostart = createAutostartService();
+    scheduleAutostartSync(
+        *m_autostart, [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
+    m_sleepHandler = std::make_unique<SleepEventHandler>(nothingToAnnounce, nothingToAnnounce);
+    m_sleepWatcher = createSleepWatcher();
+    m_sleepWatcher->install(m_sleepHandler->handler());
+}
+
+bool DesktopShell::trayAvailable() const
+{
+    return m_tray && m_tray->isAvailable();
+}
+
+void DesktopShell::quitApp()
+{
+    // Fire and forget: AppQuitter reports its own failures and ignores a second call.
+    [](AppQuitter *quitter) -> QCoro::Task<void> {
+        try {
+            co_await quitter->quitApp();
+        } catch (const std::exception &error) {
+            Logger(QStringLiteral("Init"))
+                .warning(QStringLiteral("Quitting failed: ") + QString::fromUtf8(error.what()));
+        }
+    }(m_quitter.get());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/persistence_window_geometry_store.h"
+#include "ui/desktop/app_quitter.h"
+#include "ui/desktop/main_window_controller.h"
+#include "ui/desktop/sleep_event_handler.h"
+#include "ui/desktop/tray_controller.h"
+#include "ui/desktop/window_brightness_controller.h"
+#include "ui/desktop/window_geometry_service.h"
+
+#include <QStringList>
+#include <QWindow>
+
+#include <memory>
+
+class AutostartService;
+class PersistenceService;
+class SleepWatcher;
+class TrayService;
+class WindowFrameBrightness;
+
+// The main window's life on the desktop: the tray icon and its menu, the frame's
+// brightness, the saved geometry, the close button, quitting, the autostart entry
+// and the power events. Made once, before the window is first shown.
+class DesktopShell
+{
+public:
+    DesktopShell(QWindow &window, std::shared_ptr<PersistenceService> persistence);
+    ~DesktopShell();
+    DesktopShell(const DesktopShell &) = delete;
+    DesktopShell &operator=(const DesktopShell &) = delete;
+
+    // Tray, frame brightness and geometry, then shows the window unless the arguments
+    // ask for a hidden start.
+    void prepareWindow(const QStringList &arguments);
+    // The autostart entry and the power events, which need nothing from the views.
+    void startServices();
+
+    // After the user changes the theme mode.
+    void applyThemeBrightness() { m_brightness->applyThemeBrightness(); }
+    bool trayAvailable() const;
+    void quitApp();
+
+private:
+    void initTray();
+
+    QWindow &m_window;
+    std::shared_ptr<PersistenceService> m_persistence;
+    PersistenceWindowGeometryStore m_geometryStore;
+    WindowGeometryService m_geometry;
+    std::unique_ptr<TrayService> m_tray;
+    std::unique_ptr<WindowFrameBrightness> m_frame;
+    std::unique_ptr<WindowBrightnessController> m_brightness;
+    std::unique_ptr<AppQuitter> m_quitter;
+    std::unique_ptr<TrayController> m_trayController;
+    std::unique_ptr<MainWindowController> m_windowController;
+    std::unique_ptr<AutostartService> m_autostart;
+    std::unique_ptr<SleepWatcher> m_sleepWatcher;
+    std::unique_ptr<SleepEventHandler> m_sleepHandler;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/viewmodels/bool_store.h"
+
+#include <memory>
+
+class PersistenceService;
+
+// The root page's flags ("welcome_completed") kept in the settings store.
+class PersistenceBoolStore : public BoolStore
+{
+public:
+    explicit PersistenceBoolStore(std::shared_ptr<PersistenceService> persistence);
+
+    std::optional<bool> readBool(const QString &key) const override;
+    QCoro::Task<> writeBool(const QString &key, bool value) override;
+
+private:
+    std::shared_ptr<PersistenceService> m_persistence;
+};

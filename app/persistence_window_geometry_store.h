@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/desktop/window_geometry_store.h"
+
+#include <memory>
+
+class PersistenceService;
+
+// The window's geometry keys in the settings store.
+class PersistenceWindowGeometryStore : public WindowGeometryStore
+{
+public:
+    explicit PersistenceWindowGeometryStore(std::shared_ptr<PersistenceService> persistence);
+
+    std::optional<double> readDouble(const QString &key) const override;
+    void writeDouble(const QString &key, double value) override;
+
+private:
+    std::shared_ptr<PersistenceService> m_persistence;
+};

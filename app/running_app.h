@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/desktop_shell.h"
+#include "app/persistence_bool_store.h"
+#include "core/persistence/persistence_service.h"
+#include "core/state/container.h"
+#include "ui/viewmodels/app_ui.h"
+
+#include <QQmlApplicationEngine>
+
+#include <memory>
+
+// Everything start-up made, kept for the life of the process. Members are destroyed
+// from the last up: the container first, the window's helpers before the view they
+// watch, the view before the objects it shows.
+struct RunningApp
+{
+    std::shared_ptr<PersistenceService> persistence;
+    std::unique_ptr<PersistenceBoolStore> welcomeStore;
+    std::unique_ptr<AppUi> ui;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QWindow *window = nullptr;
+    std::unique_ptr<DesktopShell> desktop;
+    std::unique_ptr<Container> container;
+};

@@ -1,0 +1,35 @@
+#include "app/view_feeds.h"
+
+#include "app/desktop_shell.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "core/texts/text_lookup.h"
+#include "ui/viewmodels/app_ui.h"
+#include "ui/viewmodels/home_tab_provider.h"
+
+namespace {
+
+void applySettings(Container &container, AppUi &ui, DesktopShell *desktop)
+{
+    const SettingsState settings = container.read(settingsProvider);
+    const bool modeChanged = ui.theme.themeMode() != settings.themeMode;
+    ui.theme.setThemeMode(settings.themeMode);
+    ui.theme.setPrimaryColor(settings.primaryColor);
+    ui.theme.setLocale(currentAppLocale());
+    if (desktop && modeChanged)
+        desktop->applyThemeBrightness();
+}
+
+} // namespace
+
+void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
+{
+    applySettings(container, ui, desktop);
+    container.listen(settingsProvider, &ui.theme,
+                     [&container, &ui, desktop] { applySettings(container, ui, desktop); });
+
+    container.dispatchSync(homeTabProvider, SelectHomeTabAction{ui.homeShell.currentTab()});
+    QObject::connect(
+        &ui.homeShell, &HomeShellModel::homeTabSelected, &ui.homeShell,
+        [&container](HomeTab tab) { container.dispatchSync(homeTabProvider, SelectHomeTabAction{tab}); });
+}

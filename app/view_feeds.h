@@ -1,0 +1,10 @@
+#pragma once
+
+class AppUi;
+class Container;
+class DesktopShell;
+
+// Keeps the views in step with the container: the theme follows the settings (mode,
+// accent colour, language) and the home-tab slot follows the home shell's destination.
+// `desktop` may be null where there is no window frame to follow the theme mode.
+void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop);

@@ -1,0 +1,29 @@
+#include "capture/files/file_copy.h"
+
+#include "capture/files/file_system_error.h"
+
+namespace {
+
+constexpr qint64 BlockSize = 1024 * 1024;
+
+} // namespace
+
+void copyFileContents(const QString &source, QFile &destination)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("Could not open file: ") + input.errorString(), source);
+    while (!input.atEnd()) {
+        const QByteArray block = input.read(BlockSize);
+        if (input.error() != QFileDevice::NoError)
+            throw FileSystemError(QStringLiteral("Could not read file: ") + input.errorString(), source);
+        if (block.isEmpty())
+            break;
+        if (destination.write(block) != block.size())
+            throw FileSystemError(QStringLiteral("Could not write file: ") + destination.errorString(),
+                                  destination.fileName());
+    }
+    if (!destination.flush())
+        throw FileSystemError(QStringLiteral("Could not write file: ") + destination.errorString(),
+                              destination.fileName());
+}

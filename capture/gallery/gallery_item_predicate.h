@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/records/gallery_item.h"
+
+#include <functional>
+
+// Chooses the items a trash, restore or delete action applies to.
+using GalleryItemPredicate = std::function<bool(const GalleryItem &)>;

@@ -1,0 +1,25 @@
+#include "capture/gallery/gallery_notifier.h"
+
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
+
+GalleryNotifier::GalleryNotifier(Clock clock) : m_clock(std::move(clock))
+{
+}
+
+QList<GalleryItem> GalleryNotifier::init()
+{
+    m_persistence = container().read(persistenceProvider);
+    return m_persistence->getGalleryItems();
+}
+
+const QString &GalleryNotifier::galleryDirectory() const
+{
+    return m_persistence->galleryDirectory();
+}
+
+QList<GalleryItem> GalleryNotifier::save(QList<GalleryItem> items) const
+{
+    m_persistence->setGalleryItems(items);
+    return items;
+}

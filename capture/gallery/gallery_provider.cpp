@@ -1,0 +1,3 @@
+#include "capture/gallery/gallery_provider.h"
+
+const ActionSlot<GalleryNotifier> galleryProvider{"galleryProvider"};

@@ -1,0 +1,18 @@
+#include "net/discovery/completion_latch.h"
+
+#include <QCoroSignal>
+
+void CompletionLatch::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit finished();
+}
+
+QCoro::Task<void> CompletionLatch::wait()
+{
+    if (m_finished)
+        co_return;
+    co_await qCoro(this, &CompletionLatch::finished);
+}

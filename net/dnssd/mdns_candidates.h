@@ -1,0 +1,19 @@
+#pragma once
+
+#include "net/dnssd/dns_sd_service_info.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// The addresses worth trying for a resolved service, best first: the TXT "ip4" list
+// then the resolved host addresses, IPv4 literals only, without repeats, ranked by
+// rankCandidateAddress (equal scores keep that order).
+QStringList candidateAddresses(const DnsSdServiceInfo &service, const QStringList &localIps,
+                               const std::optional<QString> &knownIp);
+
+// 1000 for the address the device is already listed at; else 900 - j for the first
+// local address j on the same /24, 700 - j for the first on the same /16; else 300 for
+// a private address, 100 for a link-local one, 0 otherwise.
+int rankCandidateAddress(const QString &candidate, const QStringList &localIps,
+                         const std::optional<QString> &knownIp);

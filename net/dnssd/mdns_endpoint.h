@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Where a verified DNS-SD service answered.
+struct MdnsEndpoint
+{
+    QString ip{};
+    quint16 port = 0;
+    std::optional<QString> fingerprint{};
+    bool operator==(const MdnsEndpoint &) const = default;
+};

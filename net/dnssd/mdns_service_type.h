@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The one DNS-SD type that Glintpane advertises and browses (its label has 15
+// characters, the most DNS-SD allows).
+inline const QString kMdnsServiceType = QStringLiteral("_korvel-glintpan._tcp");

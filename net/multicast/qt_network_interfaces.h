@@ -1,0 +1,10 @@
+#pragma once
+
+#include "net/multicast/network_interfaces.h"
+
+// The interfaces as the operating system reports them, through QNetworkInterface.
+class QtNetworkInterfaces : public NetworkInterfaces
+{
+public:
+    QList<NetworkInterfaceEntry> list() const override;
+};

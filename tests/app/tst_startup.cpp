@@ -1,0 +1,214 @@
+// Start-up as the real program runs it: the settings store and identity of a first
+// start, and the single-instance check against a stand-in for a running instance.
+
+#include "app/single_instance_probe.h"
+#include "app/startup.h"
+#include "core/records/api_route.h"
+#include "core/settings/settings_provider.h"
+#include "core/startup/application_id.h"
+#include "core/startup/startup_slots.h"
+#include "net/http/http_server.h"
+#include "support/await_task.h"
+#include "support/test_identity.h"
+#include "ui/viewmodels/home_tab_provider.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QCoroSignal>
+
+Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
+
+namespace {
+
+// A stand-in for a running instance: serves "show" on 127.0.0.1 at `port` and
+// records the tokens it was sent. With status 0 it never answers.
+struct ShowListener
+{
+    QStringList tokens;
+    std::unique_ptr<HttpServer> server;
+
+    ShowListener(quint16 port, int status)
+    {
+        HttpRouter router;
+        router.add("POST", apiRoutePath(ApiRoute::show),
+                   [this, status](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+                       tokens << request.queryValue(u"token").value_or(QStringLiteral("<none>"));
+                       if (status == 0) {
+                           QTimer never;
+                           co_await qCoro(&never, &QTimer::timeout);
+                       }
+                       co_return HttpResponse::text(status, QStringLiteral("{}"));
+                   });
+        server = std::make_unique<HttpServer>(TestIdentity::server().certificate, TestIdentity::server().key,
+                                              std::move(router));
+        server->start(QHostAddress::LocalHost, port);
+    }
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QJsonObject storedSettings()
+    {
+        QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                       .filePath(QStringLiteral("settings.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // The port of the store that the first start made.
+    quint16 storedPort() const
+    {
+        return static_cast<quint16>(storedSettings().value("port").toInteger(41283));
+    }
+
+    StoredSecurityContext m_identity;
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationName(kApplicationName);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    }
+
+    // Runs first: the home folder is still empty.
+    void firstStartMakesStoreIdentityAndWindow()
+    {
+        QVERIFY(storedSettings().isEmpty());
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        QVERIFY(app->container);
+
+        const QJsonObject stored = storedSettings();
+        QCOMPARE(stored.value("version").toInteger(), 3);
+        m_identity = app->persistence->getSecurityContext();
+        QVERIFY(!m_identity.certificate.isEmpty());
+        QCOMPARE(stored.value("cert").toString(), m_identity.certificate);
+        QVERIFY(!stored.value("key").toString().isEmpty());
+
+        const DeviceInfo device = app->container->read(deviceRawInfoProvider);
+        QCOMPARE(device.deviceType, DeviceType::linux);
+        QCOMPARE(device.deviceModel, QStringLiteral("Linux"));
+        QCOMPARE(device.monitorCount, std::optional<qint64>(QGuiApplication::screens().size()));
+
+        QVERIFY(app->window);
+        QTRY_VERIFY(app->window->isVisible());
+        QVERIFY(app->window->width() >= 400 && app->window->height() >= 500);
+    }
+
+    // The theme follows the settings, the home-tab slot the home shell, and the
+    // welcome flag lands in the settings store.
+    void viewsFollowTheContainer()
+    {
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        Container &container = *app->container;
+
+        awaitTask(container.notifier(settingsProvider).setThemeMode(ThemeMode::dark));
+        awaitTask(container.notifier(settingsProvider).setPrimaryColor(0xFF3366CCu));
+        QCOMPARE(app->ui->theme.themeMode(), ThemeMode::dark);
+        QVERIFY(app->ui->theme.isDark());
+        QCOMPARE(app->ui->theme.seed(), QRgb(0xFF3366CC));
+
+        app->ui->homeShell.selectHomeTab(static_cast<int>(HomeTab::gallery));
+        QCOMPARE(container.read(homeTabProvider), HomeTab::gallery);
+
+        awaitTask(app->ui->rootPage.runCompleteWelcome());
+        QCOMPARE(storedSettings().value("welcome_completed"), QJsonValue(true));
+
+        // Back to the defaults for the launches that follow.
+        awaitTask(container.notifier(settingsProvider).setThemeMode(ThemeMode::system));
+        awaitTask(container.notifier(settingsProvider).setPrimaryColor(std::nullopt));
+    }
+
+    void probeAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("shown") << 200 << true;
+        QTest::newRow("no content") << 204 << true;
+        QTest::newRow("token refused") << 403 << false;
+        QTest::newRow("server error") << 500 << false;
+    }
+
+    void probeAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, answered);
+        const quint16 port = freePort();
+        ShowListener listener(port, status);
+        QCOMPARE(awaitTask(SingleInstanceProbe::askRunningInstance(m_identity, port)), answered);
+        QCOMPARE(listener.tokens, QStringList{kApplicationId});
+    }
+
+    void probeWithoutListenerFails()
+    {
+        QVERIFY(!awaitTask(SingleInstanceProbe::askRunningInstance(m_identity, freePort())));
+    }
+
+    // Past the handshake the probe waits only as long as it is told to.
+    void probeGivesUpOnSilentInstance()
+    {
+        const quint16 port = freePort();
+        ShowListener listener(port, 0);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!awaitTask(
+            SingleInstanceProbe::askRunningInstance(m_identity, port, std::chrono::milliseconds(200))));
+        QCOMPARE(listener.tokens.size(), 1);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void secondLaunchShowsNothingWhileInstanceAnswers()
+    {
+        ShowListener listener(storedPort(), 200);
+        QVERIFY(listener.server->isListening());
+        QVERIFY(!awaitTask(preInit({})));
+        QCOMPARE(listener.tokens, QStringList{kApplicationId});
+    }
+
+    // Something on the port that takes the connection and never speaks TLS.
+    void silentPortDoesNotHoldStartUp()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, storedPort()));
+        QList<QTcpSocket *> accepted;
+        connect(&silent, &QTcpServer::newConnection, this,
+                [&] { accepted << silent.nextPendingConnection(); });
+
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({QStringLiteral("/startup")}));
+        QVERIFY(app);
+        QVERIFY(!accepted.isEmpty());
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // No tray under the test display: a hidden start leaves the window minimised.
+        QVERIFY(!app->window->isVisible() || (app->window->windowStates() & Qt::WindowMinimized));
+    }
+};
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,338 @@
+// The Gallery's list changes only through its actions, is written whole after every
+// change, and takes files with it only where that loses nothing.
+
+#include "capture/files/file_system_error.h"
+#include "capture/gallery/add_files_to_gallery_action.h"
+#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/delete_gallery_items_action.h"
+#include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_item_path.h"
+#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/purge_expired_trash.h"
+#include "capture/gallery/reserve_capture_file.h"
+#include "capture/gallery/trash_gallery_items_action.h"
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/persistence/settings_store_error.h"
+#include "support/await_task.h"
+#include "support/record_printing.h"
+#include "support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+const QDateTime Now(QDate(2026, 5, 1), QTime(10, 0, 0), Qt::UTC);
+constexpr qint64 Day = 24 * 3600;
+
+GalleryItem item(const QString &fileName, std::optional<QDateTime> whenDeleted = std::nullopt)
+{
+    return createGalleryItem(fileName, Now.addSecs(-Day)).copyWith({.whenDeleted = whenDeleted});
+}
+
+QStringList fileNames(const QList<GalleryItem> &items)
+{
+    QStringList names;
+    for (const GalleryItem &each : items)
+        names.append(each.fileName);
+    return names;
+}
+
+GalleryItemPredicate named(const QString &fileName)
+{
+    return [fileName](const GalleryItem &each) { return each.fileName == fileName; };
+}
+
+} // namespace
+
+class TestGalleryStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Container> m_container;
+
+    QString storePath() const { return m_dir->filePath(QStringLiteral("settings.json")); }
+    QString gallery() const { return m_dir->filePath(QStringLiteral("Gallery")); }
+    QString galleryFile(const QString &name) const { return gallery() + QLatin1Char('/') + name; }
+
+    // The list as the store file holds it, read by a new service.
+    QList<GalleryItem> stored() const
+    {
+        return PersistenceService(std::make_unique<SettingsStore>(storePath()), gallery(), false)
+            .getGalleryItems();
+    }
+
+    void openGallery(const QList<GalleryItem> &storedItems = {})
+    {
+        m_container.reset();
+        auto service = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
+                                                            gallery(), false);
+        if (!storedItems.isEmpty())
+            service->setGalleryItems(storedItems);
+        m_container = std::make_unique<Container>(QList<Override>{
+            persistenceProvider.overrideWith(service),
+            galleryProvider.overrideWith(
+                [] { return std::make_unique<GalleryNotifier>([] { return Now; }); }),
+        });
+    }
+
+    QList<GalleryItem> items() { return m_container->read(galleryProvider); }
+
+    template <typename Action> void dispatch(Action action)
+    {
+        awaitTask(m_container->dispatch(galleryProvider, std::move(action)));
+    }
+
+    // Saving replaces the store file by rename; a folder in its place makes that fail.
+    void breakStore()
+    {
+        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(QDir().mkdir(storePath()));
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        openGallery();
+    }
+
+    void firstStateIsTheStoredList()
+    {
+        const QList<GalleryItem> saved{item("b.png"), item("a.png", Now)};
+        openGallery(saved);
+        QCOMPARE(items(), saved);
+    }
+
+    void addPutsNewItemsInFrontAndReplacesById()
+    {
+        const GalleryItem first = item("a.png");
+        dispatch(AddGalleryItemAction{first});
+        dispatch(AddGalleryItemAction{item("b.png")});
+        const GalleryItem edited = first.copyWith({.version = 1});
+        dispatch(AddGalleryItemAction{edited});
+
+        QCOMPARE(fileNames(items()), (QStringList{"b.png", "a.png"}));
+        QCOMPARE(items().at(1), edited);
+        QCOMPARE(stored(), items());
+    }
+
+    void trashAndRestore()
+    {
+        const QList<GalleryItem> saved{item("a.png"), item("b.png"), item("c.png")};
+        openGallery(saved);
+        writeTestFile(galleryFile("b.png"), "b");
+
+        dispatch(TrashGalleryItemsAction{named("b.png"), Now});
+        QCOMPARE(items().at(1).whenDeleted, std::optional(Now));
+        QCOMPARE(items().at(0), saved.at(0));
+        QCOMPARE(items().at(2), saved.at(2));
+        QCOMPARE(stored(), items());
+        QCOMPARE(readTestFile(galleryFile("b.png")), QByteArray("b")); // the Trash keeps the file
+
+        dispatch(TrashGalleryItemsAction{named("b.png"), std::nullopt});
+        QCOMPARE(items(), saved);
+        QCOMPARE(stored(), saved);
+    }
+
+    void actionsThatChooseNothingWriteNothing()
+    {
+        openGallery({item("a.png")});
+        const QList<GalleryItem> before = items();
+        breakStore(); // any write would now fail the dispatch
+        dispatch(TrashGalleryItemsAction{named("none.png"), Now});
+        dispatch(TrashGalleryItemsAction{named("none.png"), std::nullopt});
+        dispatch(DeleteGalleryItemsAction{named("none.png")});
+        dispatch(AddFilesToGalleryAction{gallery(), {m_dir->filePath("missing.png")}});
+        QCOMPARE(items(), before);
+    }
+
+    void deleteRemovesItemsAndTheirFiles()
+    {
+        openGallery({item("a.png"), item("photos\\b.png", Now), item("gone.png", Now), item("c.png")});
+        for (const char *name : {"a.png", "photos/b.png", "c.png"})
+            writeTestFile(galleryFile(name), "bytes");
+
+        dispatch(
+            DeleteGalleryItemsAction{[](const GalleryItem &each) { return each.whenDeleted.has_value(); }});
+
+        QCOMPARE(fileNames(items()), (QStringList{"a.png", "c.png"}));
+        QCOMPARE(stored(), items());
+        QVERIFY(!QFileInfo::exists(galleryFile("photos/b.png")));
+        QVERIFY(QFileInfo::exists(galleryFile("a.png")));
+        QVERIFY(QFileInfo::exists(galleryFile("c.png")));
+    }
+
+    void failedWriteKeepsItemsAndFiles()
+    {
+        openGallery({item("a.png", Now)});
+        writeTestFile(galleryFile("a.png"), "bytes");
+        const QList<GalleryItem> before = items();
+        breakStore();
+
+        QVERIFY_THROWS_EXCEPTION(SettingsStoreError, dispatch(DeleteGalleryItemsAction{named("a.png")}));
+        QVERIFY_THROWS_EXCEPTION(SettingsStoreError, dispatch(AddGalleryItemAction{item("b.png")}));
+
+        QCOMPARE(items(), before);
+        QCOMPARE(readTestFile(galleryFile("a.png")), QByteArray("bytes"));
+    }
+
+    void purgeDeletesOnlyExpiredTrash()
+    {
+        const QDateTime cutOff = Now.addSecs(-30 * Day);
+        openGallery({item("expired.png", cutOff.addSecs(-1)), item("at-cut-off.png", cutOff),
+                     item("recent.png", Now.addSecs(-29 * Day)), item("old-but-kept.png")});
+        for (const GalleryItem &each : items())
+            writeTestFile(galleryFile(each.fileName), "bytes");
+
+        awaitTask(purgeExpiredTrash(*m_container));
+
+        QCOMPARE(fileNames(items()), (QStringList{"at-cut-off.png", "recent.png", "old-but-kept.png"}));
+        QVERIFY(!QFileInfo::exists(galleryFile("expired.png")));
+        for (const GalleryItem &each : items())
+            QVERIFY(QFileInfo::exists(galleryFile(each.fileName)));
+    }
+
+    void itemPaths_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("below"); // empty: refused
+
+        // clang-format off
+        QTest::newRow("plain name") << "a.png" << "a.png";
+        QTest::newRow("sub-folder") << "photos\\2024\\a.png" << "photos/2024/a.png";
+        QTest::newRow("forward slash") << "photos/a.png" << "photos/a.png";
+        QTest::newRow("parent") << "..\\outside.png" << "";
+        QTest::newRow("parent in the middle") << "a\\..\\..\\outside.png" << "";
+        QTest::newRow("parent with a slash") << "a/../../outside.png" << "";
+        QTest::newRow("absolute") << "/etc/passwd" << "";
+        QTest::newRow("leading backslash") << "\\outside.png" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("current folder") << ".\\a.png" << "";
+        QTest::newRow("empty segment") << "a\\\\b.png" << "";
+        // clang-format on
+    }
+
+    void itemPaths()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, below);
+        if (!below.isEmpty()) {
+            QCOMPARE(galleryItemPath(gallery(), fileName), galleryFile(below));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(FileSystemError, galleryItemPath(gallery(), fileName));
+        QCOMPARE(galleryItemPaths(gallery(), {item(fileName), item("a.png")}),
+                 QSet<QString>{galleryFile("a.png")});
+    }
+
+    void deleteNeverFollowsAnEscapingName()
+    {
+        const QString outside = m_dir->filePath(QStringLiteral("victim.png"));
+        writeTestFile(outside, "not ours");
+        openGallery({item("..\\victim.png", Now)});
+
+        dispatch(DeleteGalleryItemsAction{named("..\\victim.png")});
+
+        QCOMPARE(items(), QList<GalleryItem>());
+        QCOMPARE(readTestFile(outside), QByteArray("not ours"));
+    }
+
+    void importCopiesFilesInPathOrder()
+    {
+        const GalleryItem existing = item("old.png");
+        openGallery({existing});
+        const QStringList paths{m_dir->filePath("in/photo.png"), m_dir->filePath("in/missing.png"),
+                                m_dir->filePath("other/photo.png")};
+        writeTestFile(paths.at(0), "first");
+        writeTestFile(paths.at(2), "second");
+
+        dispatch(AddFilesToGalleryAction{gallery(), paths});
+
+        QCOMPARE(fileNames(items()), (QStringList{"photo.png", "photo-2.png", "old.png"}));
+        QCOMPARE(items().at(0).timestamp, Now);
+        QCOMPARE(items().at(1).timestamp, Now);
+        QCOMPARE(items().at(0).fingerprint, std::nullopt);
+        QCOMPARE(stored(), items());
+        QCOMPARE(readTestFile(galleryFile("photo.png")), QByteArray("first"));
+        QCOMPARE(readTestFile(galleryFile("photo-2.png")), QByteArray("second"));
+        QCOMPARE(readTestFile(paths.at(0)), QByteArray("first")); // copied, not moved
+        QCOMPARE(QDir(gallery()).entryList(QDir::Files), (QStringList{"photo-2.png", "photo.png"}));
+    }
+
+    void importMovesWhenAsked()
+    {
+        const QString source = m_dir->filePath("shared/a.png");
+        writeTestFile(source, "shared");
+        dispatch(AddFilesToGalleryAction{gallery(), {source}, true});
+        QCOMPARE(fileNames(items()), QStringList{"a.png"});
+        QCOMPARE(readTestFile(galleryFile("a.png")), QByteArray("shared"));
+        QVERIFY(!QFileInfo::exists(source));
+    }
+
+    void newFilesNeverTakeAnItemsName()
+    {
+        // The item is in the Trash and its file was deleted by hand: the name stays its own.
+        openGallery({item("a.png", Now)});
+        const QString source = m_dir->filePath("in/a.png");
+        writeTestFile(source, "new");
+        dispatch(AddFilesToGalleryAction{gallery(), {source}});
+        QCOMPARE(fileNames(items()), (QStringList{"a-2.png", "a.png"}));
+        QVERIFY(!QFileInfo::exists(galleryFile("a.png")));
+    }
+
+    void capturesGetFilesOfTheirOwn()
+    {
+        // The first name belongs to an item whose file is gone; the next capture in the
+        // same second must not take the file just reserved either.
+        const QDateTime time(QDate(2026, 3, 4), QTime(9, 5, 3));
+        openGallery({item("Screenshot_2026-03-04_09.05.03.png", Now)});
+        const QString first = reserveCaptureFile(*m_container, time);
+        const QString second = reserveCaptureFile(*m_container, time);
+        QCOMPARE(first, galleryFile("Screenshot_2026-03-04_09.05.03-2.png"));
+        QCOMPARE(second, galleryFile("Screenshot_2026-03-04_09.05.03-3.png"));
+        QVERIFY(QFileInfo::exists(first));
+        QVERIFY(!QFileInfo::exists(galleryFile("Screenshot_2026-03-04_09.05.03.png")));
+    }
+
+    void pickerFilesAreNamedByTime()
+    {
+        const QDateTime local(QDate(2024, 5, 1), QTime(10, 0, 0));
+        QCOMPARE(importedFileName("/cache/picker_123.JPG", "picker_", local),
+                 QStringLiteral("IMG_2024-05-01_10.00.00.jpg"));
+        QCOMPARE(importedFileName("C:\\in\\photo.JPG", "picker_", local), QStringLiteral("photo.JPG"));
+        QCOMPARE(importedFileName("/in/picker_1.png", QString(), local), QStringLiteral("picker_1.png"));
+    }
+
+    void overlappingActionsKeepEveryChange()
+    {
+        const QString source = m_dir->filePath("in/dropped.png");
+        writeTestFile(source, "dropped");
+        const GalleryItem first = item("first.png");
+
+        std::vector<QCoro::Task<void>> running;
+        running.push_back(m_container->dispatch(galleryProvider, AddGalleryItemAction{first}));
+        running.push_back(
+            m_container->dispatch(galleryProvider, AddFilesToGalleryAction{gallery(), {source}}));
+        running.push_back(
+            m_container->dispatch(galleryProvider, TrashGalleryItemsAction{named("first.png"), Now}));
+        running.push_back(m_container->dispatch(galleryProvider, AddGalleryItemAction{item("second.png")}));
+        for (QCoro::Task<void> &task : running)
+            awaitTask(std::move(task));
+
+        QCOMPARE(fileNames(items()), (QStringList{"second.png", "dropped.png", "first.png"}));
+        QCOMPARE(items().at(2).whenDeleted, std::optional(Now));
+        QCOMPARE(stored(), items());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGalleryStore)
+#include "tst_gallery_store.moc"

@@ -1,0 +1,237 @@
+// A discovery peer for the namespace tests: runs one discovery service inside a host
+// made by netns-harness.sh and tells what it hears on stdout, one line per event.
+//
+//   discovery_peer multicast      --fingerprint FP --port P   announces at start, listens
+//   discovery_peer mdns-advertise --fingerprint FP --port P --name NAME
+//   discovery_peer mdns-browse    --fingerprint FP            verifies what it finds
+//   discovery_peer dnssd-browse                               the platform's raw reports
+//
+// Lines out: "READY", "LOG <network-log line>", "WARN <logger>: <message> | <error>",
+// "ANNOUNCED <ip> <port> <fp>", "EXITED <ip> <fp>", "VERIFY <ip> <port> <fp>",
+// "PRESENCE <fp>", "LOST <fp> <ip> <port>", "FOUND <name>",
+// "RESOLVED <name>|<port>|<addresses>|<k=v;...>", "GONE <name>", and "DONE <command>".
+// Commands in (one per line): "announce", "exit" (exit announcement), "stop" (stop
+// advertising), "ping"; end of input ends the peer.
+
+#include "core/logging/logger.h"
+#include "net/dnssd/avahi_dns_sd.h"
+#include "net/dnssd/mdns_service.h"
+#include "net/dnssd/mdns_service_type.h"
+#include "net/multicast/multicast_service.h"
+#include "net/multicast/qt_network_interfaces.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::fputs((line + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Fire-and-forget steps report their own failure.
+QCoro::Task<void> step(QCoro::Task<void> task, QString done)
+{
+    try {
+        co_await std::move(task);
+        if (!done.isEmpty())
+            say(done);
+    } catch (const std::exception &e) {
+        say(QStringLiteral("FAILED ") + QString::fromUtf8(e.what()));
+    }
+}
+
+struct Options
+{
+    QString mode;
+    QString fingerprint;
+    quint16 port = 0;
+    QString name;
+};
+
+DiscoveryContext contextFor(const Options &options)
+{
+    SettingsState settings;
+    settings.deviceName = options.name;
+    settings.port = options.port;
+    settings.multicastGroup = QStringLiteral("224.0.0.192");
+    const QString ownIp = qEnvironmentVariable("GLINTPANE_NETNS_IP");
+    return DiscoveryContext{
+        .settings = [settings] { return settings; },
+        .fingerprint = [fp = options.fingerprint] { return fp; },
+        .serverPort = [port = options.port]() -> std::optional<quint16> { return port; },
+        .localIps = [ownIp] { return ownIp.isEmpty() ? QStringList() : QStringList{ownIp}; },
+        .addLog = [](const QString &line) { say(QStringLiteral("LOG ") + line); },
+    };
+}
+
+// The nearby list of this peer: it prints what it is handed and takes every verified
+// endpoint as the device that was announced there.
+DiscoveryHooks printingHooks(const QString &verifyWord)
+{
+    DiscoveryHooks hooks;
+    hooks.removeDevice = [](const QString &ip, const QString &fp) {
+        say(QStringLiteral("EXITED %1 %2").arg(ip, fp));
+        return true;
+    };
+    hooks.markPresence = [](const QString &fp) { say(QStringLiteral("PRESENCE ") + fp); };
+    hooks.verifyAnnouncedEndpoint =
+        [verifyWord](QString ip, quint16 port,
+                     std::optional<QString> fp) -> QCoro::Task<std::optional<Device>> {
+        say(QStringLiteral("%1 %2 %3 %4")
+                .arg(verifyWord, ip)
+                .arg(port)
+                .arg(fp.value_or(QStringLiteral("-"))));
+        co_return Device{.ip = ip, .port = port, .fingerprint = fp.value_or(QString()), .alias = ip};
+    };
+    hooks.deviceByFingerprint = [](const std::optional<QString> &) { return std::optional<Device>(); };
+    hooks.onMdnsServiceLost = [](const QString &fp, const QString &ip, quint16 port) {
+        say(QStringLiteral("LOST %1 %2 %3").arg(fp, ip).arg(port));
+    };
+    return hooks;
+}
+
+QString describe(const DnsSdServiceInfo &service)
+{
+    QStringList txt;
+    for (auto it = service.txt.cbegin(); it != service.txt.cend(); ++it)
+        txt << it.key() + u'=' + it.value();
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(service.name)
+        .arg(service.port)
+        .arg(service.hostAddresses.join(u','), txt.join(u';'));
+}
+
+// Reads command lines from stdin; end of input quits.
+class Commands : public QObject
+{
+public:
+    explicit Commands(std::function<void(const QString &)> handle)
+        : m_handle(std::move(handle)), m_notifier(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &Commands::read);
+    }
+
+private:
+    void read()
+    {
+        char chunk[512];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) {
+            m_notifier.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        m_buffer.append(chunk, got);
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            const QString command = QString::fromUtf8(m_buffer.left(end)).trimmed();
+            m_buffer.remove(0, end + 1);
+            if (command == QLatin1String("ping"))
+                say(QStringLiteral("PONG"));
+            else
+                m_handle(command);
+        }
+    }
+
+    std::function<void(const QString &)> m_handle;
+    QSocketNotifier m_notifier;
+    QByteArray m_buffer;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("multicast, mdns-advertise, ..."));
+    parser.addOption(
+        {QStringLiteral("fingerprint"), QStringLiteral("Own fingerprint."), QStringLiteral("fp")});
+    parser.addOption(
+        {QStringLiteral("port"), QStringLiteral("HTTPS port."), QStringLiteral("port"), "41283"});
+    parser.addOption({QStringLiteral("name"), QStringLiteral("Device name."), QStringLiteral("name")});
+    parser.process(app);
+    const Options options{.mode = parser.positionalArguments().value(0),
+                          .fingerprint = parser.value(QStringLiteral("fingerprint")),
+                          .port = quint16(parser.value(QStringLiteral("port")).toUInt()),
+                          .name = parser.value(QStringLiteral("name"))};
+
+    Logger::setListener([](const LogRecord &record) {
+        if (record.level >= LogLevel::Warning)
+            say(QStringLiteral("WARN %1: %2 | %3").arg(record.loggerName, record.message, record.error));
+    });
+
+    QtNetworkInterfaces interfaces;
+    std::unique_ptr<MulticastService> multicast;
+    std::unique_ptr<MdnsService> mdns;
+    std::unique_ptr<DnsSdPlatform> rawDnsSd;
+    std::unique_ptr<DnsSdDiscovery> rawBrowse;
+    std::function<void(const QString &)> handle = [](const QString &command) {
+        say(QStringLiteral("UNKNOWN ") + command);
+    };
+
+    if (options.mode == QLatin1String("multicast")) {
+        multicast =
+            std::make_unique<MulticastService>(contextFor(options), printingHooks("ANNOUNCED"), interfaces);
+        auto start = [](MulticastService *service) -> QCoro::Task<void> {
+            co_await service->startMulticastListener();
+            say(QStringLiteral("READY"));
+            co_await service->sendAnnouncement({.force = true});
+        };
+        step(start(multicast.get()), {});
+        handle = [&multicast](const QString &command) {
+            if (command == QLatin1String("exit"))
+                step(multicast->sendAnnouncement({.exit = true}), QStringLiteral("DONE exit"));
+            else if (command == QLatin1String("announce"))
+                step(multicast->sendAnnouncement({.force = true}), QStringLiteral("DONE announce"));
+        };
+    } else if (options.mode.startsWith(QLatin1String("mdns-"))) {
+        mdns = std::make_unique<MdnsService>(std::make_unique<AvahiDnsSd>(), contextFor(options),
+                                             printingHooks("VERIFY"));
+        if (options.mode == QLatin1String("mdns-advertise"))
+            step(mdns->startAdvertising(options.port), QStringLiteral("READY"));
+        else
+            step(mdns->startBrowsing(), QStringLiteral("READY"));
+        handle = [&mdns](const QString &command) {
+            if (command == QLatin1String("stop"))
+                step(mdns->stopAdvertising(), QStringLiteral("DONE stop"));
+        };
+    } else if (options.mode == QLatin1String("dnssd-browse")) {
+        rawDnsSd = std::make_unique<AvahiDnsSd>();
+        auto start = [](DnsSdPlatform *platform, std::unique_ptr<DnsSdDiscovery> *out) -> QCoro::Task<void> {
+            DnsSdEventHandler events = [out](const DnsSdEvent &event) {
+                if (event.kind == DnsSdEvent::Kind::found) {
+                    say(QStringLiteral("FOUND ") + event.service.name);
+                    try {
+                        if (*out)
+                            (*out)->resolve(event.service);
+                    } catch (const std::exception &e) {
+                        say(QStringLiteral("FAILED ") + QString::fromUtf8(e.what()));
+                    }
+                } else if (event.kind == DnsSdEvent::Kind::resolved) {
+                    say(QStringLiteral("RESOLVED ") + describe(event.service));
+                } else if (event.kind == DnsSdEvent::Kind::lost) {
+                    say(QStringLiteral("GONE ") + event.service.name);
+                }
+            };
+            *out = co_await platform->browse(kMdnsServiceType, std::move(events));
+            say(QStringLiteral("READY"));
+        };
+        step(start(rawDnsSd.get(), &rawBrowse), {});
+    } else {
+        say(QStringLiteral("FAILED unknown mode ") + options.mode);
+        return 2;
+    }
+
+    Commands commands(handle);
+    const int status = app.exec();
+    rawBrowse.reset();
+    return status;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Private hosts of tests/e2e/netns-harness.sh for the life of this object: the harness
+// runs in "hold" mode and tears the hosts down when this closes its input (or when this
+// process dies and the pipe closes with it).
+class NetnsHosts
+{
+public:
+    enum class Start { ready, unavailable, failed };
+
+    explicit NetnsHosts(QString harness);
+    ~NetnsHosts();
+
+    // Sets the hosts up with the harness's options ("--hosts", "3", "--avahi=1,2").
+    Start start(const QStringList &options);
+    // Why the start did not succeed (the harness's own words).
+    QString error() const { return m_error; }
+    QString dir() const { return m_dir; }
+    const QString &harness() const { return m_harness; }
+    // Tears the hosts down; true when the harness ended cleanly.
+    bool stop();
+
+private:
+    QString m_harness;
+    QProcess m_process;
+    QString m_dir;
+    QString m_error;
+};
+
+// One program running inside a host, read line by line.
+class NetnsProcess
+{
+public:
+    NetnsProcess(const NetnsHosts &hosts, int host, const QString &program, const QStringList &arguments);
+    // Closes its input (our peers end there), then kills what is left.
+    ~NetnsProcess();
+
+    void send(const QString &line);
+    // Waits until a line equal to `line` arrived; false, with what was heard, on time-out.
+    bool waitFor(const QString &line, int timeoutMs);
+    // Whether some line so far begins with `prefix`.
+    bool heard(const QString &prefix);
+
+private:
+    void readLines();
+
+    QProcess m_process;
+    QStringList m_lines;
+};
