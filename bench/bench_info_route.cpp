@@ -27,8 +27,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the server did not start\n");
         return 1;
     }
-    const QByteArray get = "GET /korvel/remote/info?deviceId=0123456789abcdef0123456789abcdef01234567 HTTP/1.1\r\n"
-                           "host: 127.0.0.1\r\n\r\n";
+    const QByteArray get =
+        "GET /korvel/remote/info?deviceId=0123456789abcdef0123456789abcdef01234567 HTTP/1.1\r\n"
+        "host: 127.0.0.1\r\n\r\n";
     RawTlsClient first;
     first.connectTo(ours);
     first.send(get);
@@ -47,7 +48,8 @@ int main(int argc, char **argv)
 
     const double oursKept = measureOnWorker([&] { return keptAliveRate(ours, get, body, seconds); });
     const double oursNew = measureOnWorker([&] { return newConnectionRate(ours, get, body, seconds); });
-    const double theirsNew = measureOnWorker([&] { return newConnectionRate(openssl.port(), getOnce, body, seconds); });
+    const double theirsNew =
+        measureOnWorker([&] { return newConnectionRate(openssl.port(), getOnce, body, seconds); });
 
     std::printf("\"info\" requests/s, %.1f s per mode, loopback, one client at a time\n", seconds);
     std::printf("  peer server, kept alive          %10.0f\n", oursKept);

@@ -56,8 +56,8 @@ std::optional<NetworkInterfaceInfo> interfaceFromMap(const QVariant &element)
     if (address.typeId() != QMetaType::QString || name.typeId() != QMetaType::QString || !isInteger(index) ||
         !isInteger(prefix) || up.typeId() != QMetaType::Bool || preferred.typeId() != QMetaType::Bool)
         return std::nullopt;
-    return NetworkInterfaceInfo{address.toString(), name.toString(), index.toInt(), prefix.toInt(),
-                                up.toBool(),        preferred.toBool()};
+    return NetworkInterfaceInfo{address.toString(), name.toString(), index.toInt(),
+                                prefix.toInt(),     up.toBool(),     preferred.toBool()};
 }
 
 std::optional<QList<NetworkInterfaceInfo>> detailedInterfaceList(NetworkAddressSource &source)
@@ -89,7 +89,8 @@ std::optional<QString> privateWifiAddress(NetworkAddressSource &source)
         if (address && isPrivateIpv4(*address))
             return address;
     } catch (...) {
-        networkInfoLogger().warning(QStringLiteral("Failed to get wifi IP"), errorText(std::current_exception()));
+        networkInfoLogger().warning(QStringLiteral("Failed to get wifi IP"),
+                                    errorText(std::current_exception()));
     }
     return std::nullopt;
 }

@@ -79,7 +79,8 @@ std::optional<QString> LinuxNetworkAddressSource::wifiIpAddress()
     return std::nullopt;
 }
 
-std::unique_ptr<QObject> LinuxNetworkAddressSource::subscribeConnectivityChanges(std::function<void()> onChange)
+std::unique_ptr<QObject>
+LinuxNetworkAddressSource::subscribeConnectivityChanges(std::function<void()> onChange)
 {
     if (!QNetworkInformation::instance() &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) &&
@@ -91,7 +92,8 @@ std::unique_ptr<QObject> LinuxNetworkAddressSource::subscribeConnectivityChanges
     }
     QNetworkInformation *info = QNetworkInformation::instance();
     auto receiver = std::make_unique<QObject>();
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, receiver.get(), [onChange] { onChange(); });
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, receiver.get(),
+                     [onChange] { onChange(); });
     QObject::connect(info, &QNetworkInformation::transportMediumChanged, receiver.get(),
                      [onChange] { onChange(); });
     return receiver;

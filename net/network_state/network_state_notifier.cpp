@@ -12,7 +12,8 @@ NetworkState NetworkStateNotifier::init()
     // The slot is still being made here; its first action waits for the event loop.
     QTimer::singleShot(0, this, [this] {
         startLogged(container().dispatch(networkStateProvider, RefreshNetworkStateAction{}),
-                    Logger(QStringLiteral("NetworkInfo")), QStringLiteral("Refreshing the network state failed"));
+                    Logger(QStringLiteral("NetworkInfo")),
+                    QStringLiteral("Refreshing the network state failed"));
     });
     return NetworkState{};
 }

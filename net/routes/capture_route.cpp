@@ -26,7 +26,8 @@ QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &req
     if (const HttpResponse *refusal = std::get_if<HttpResponse>(&body))
         co_return *refusal;
     const CaptureDto *capture = &std::get<CaptureDto>(body);
-    const std::optional<FavoriteDevice> favorite = pairedSender(service.container(), request, capture->pairId);
+    const std::optional<FavoriteDevice> favorite =
+        pairedSender(service.container(), request, capture->pairId);
     if (!favorite)
         co_return kUnpairedDevices.response();
     if (!favorite->allowCapture)
@@ -39,6 +40,7 @@ QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &req
         startLogged(jobs->runCaptureJob(job), Logger(QStringLiteral("Server")),
                     QStringLiteral("The capture job failed"));
     });
-    service.addLog(QStringLiteral("[TCP] Allowed capture from ") + favorite->alias + QStringLiteral(", ") + sender);
+    service.addLog(QStringLiteral("[TCP] Allowed capture from ") + favorite->alias + QStringLiteral(", ") +
+                   sender);
     co_return kOk.response();
 }

@@ -43,12 +43,14 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
         co_return kNotAllowed.response();
 
     const QString sender = request.peerAddress();
-    service.addLog(QStringLiteral("[TCP] Received /HELLO from ") + dto->alias + QStringLiteral(", ") + sender);
+    service.addLog(QStringLiteral("[TCP] Received /HELLO from ") + dto->alias + QStringLiteral(", ") +
+                   sender);
     const Device caller = deviceFromRegisterDto(*dto, sender, identity.port);
     if (const auto nearby = service.container().read(serverHooksProvider).nearbyDevices)
         nearby->addOrUpdateDevice(caller);
     // Named: g++ 12 destroys a braced temporary inside co_await twice.
     const UpdateFavoriteEndpointAction seenAt{dto->fingerprint, dto->alias, sender, caller.port};
     co_await service.container().dispatch(favoritesProvider, seenAt);
-    co_return jsonReply(200, std::nullopt, std::nullopt, toMap(ownRegisterDto(service.container(), identity)));
+    co_return jsonReply(200, std::nullopt, std::nullopt,
+                        toMap(ownRegisterDto(service.container(), identity)));
 }

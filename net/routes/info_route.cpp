@@ -25,12 +25,14 @@ QCoro::Task<HttpResponse> handleInfo(ServerService &service, RouteIdentity ident
                         QStringLiteral("Probing back ") + sender + QStringLiteral(" failed"));
         });
     }
-    co_return jsonReply(200, std::nullopt, std::nullopt, toMap(ownRegisterDto(service.container(), identity)));
+    co_return jsonReply(200, std::nullopt, std::nullopt,
+                        toMap(ownRegisterDto(service.container(), identity)));
 }
 
 QCoro::Task<void> handleInfoAnnounce(ServerService &service, QString senderAddress, quint16 port)
 {
-    const std::shared_ptr<NearbyDevicesHook> nearby = service.container().read(serverHooksProvider).nearbyDevices;
+    const std::shared_ptr<NearbyDevicesHook> nearby =
+        service.container().read(serverHooksProvider).nearbyDevices;
     if (!nearby || nearby->hasDeviceAt(senderAddress))
         co_return;
     if (const std::optional<Device> device = co_await nearby->probeAddress(senderAddress, port))

@@ -34,5 +34,6 @@ void showNotifyError(Container &container, const NotifyDto &notification, const 
     if (notification.code != -1 || !ui->hasNavigatorContext())
         return;
     const QString name = favorite.editedAlias.value_or(favorite.alias);
-    ui->showErrorSnackBar(currentTranslations().text(QStringLiteral("errors.captureFailed"), {{"name", name}}));
+    ui->showErrorSnackBar(
+        currentTranslations().text(QStringLiteral("errors.captureFailed"), {{"name", name}}));
 }

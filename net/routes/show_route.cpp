@@ -14,8 +14,8 @@ QCoro::Task<HttpResponse> handleShow(ServerService &service, HttpRequest &reques
     if (request.queryValue(u"token") != kApplicationIdentifier || !isDesktop() ||
         !isLoopbackSender(request.peerAddress()))
         co_return jsonReply(403);
-    startLogged(service.container().read(uiServicesProvider)->showAppWindow(), Logger(QStringLiteral("Server")),
-                QStringLiteral("Showing the window failed"));
+    startLogged(service.container().read(uiServicesProvider)->showAppWindow(),
+                Logger(QStringLiteral("Server")), QStringLiteral("Showing the window failed"));
     co_return jsonReply(200);
 }
 

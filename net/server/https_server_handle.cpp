@@ -2,7 +2,9 @@
 
 #include "net/http/http_server.h"
 
-HttpsServerHandle::HttpsServerHandle(std::unique_ptr<HttpServer> server) : m_server(server.release()) {}
+HttpsServerHandle::HttpsServerHandle(std::unique_ptr<HttpServer> server) : m_server(server.release())
+{
+}
 
 HttpsServerHandle::~HttpsServerHandle()
 {

@@ -11,8 +11,9 @@ namespace {
 
 // The handlers only forward to coroutine functions, so that no coroutine lives in a
 // lambda's captures.
-void addProvided(HttpRouter &router, ServerService &service, const std::shared_ptr<const RouteIdentity> &identity,
-                 ApiRoute route, const ServerRouteHandler &handler)
+void addProvided(HttpRouter &router, ServerService &service,
+                 const std::shared_ptr<const RouteIdentity> &identity, ApiRoute route,
+                 const ServerRouteHandler &handler)
 {
     if (!handler)
         return;
@@ -26,10 +27,12 @@ void addProvided(HttpRouter &router, ServerService &service, const std::shared_p
 void registerRoutes(ServerService &service, std::shared_ptr<const RouteIdentity> identity,
                     const ServerHooks &hooks, HttpRouter &router)
 {
-    router.add("GET", apiRoutePath(ApiRoute::info),
-               [&service, identity](HttpRequest &request) { return handleInfo(service, *identity, request); });
-    router.add("POST", apiRoutePath(ApiRoute::hello),
-               [&service, identity](HttpRequest &request) { return handleHello(service, *identity, request); });
+    router.add("GET", apiRoutePath(ApiRoute::info), [&service, identity](HttpRequest &request) {
+        return handleInfo(service, *identity, request);
+    });
+    router.add("POST", apiRoutePath(ApiRoute::hello), [&service, identity](HttpRequest &request) {
+        return handleHello(service, *identity, request);
+    });
     addProvided(router, service, identity, ApiRoute::pair, hooks.pair);
     router.add("POST", apiRoutePath(ApiRoute::notify),
                [&service](HttpRequest &request) { return handleNotify(service, request); });

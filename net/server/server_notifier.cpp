@@ -34,9 +34,13 @@ QCoro::Task<void> advertiseAndBrowse(std::shared_ptr<ServerDnsSd> dnsSd, quint16
 
 } // namespace
 
-ServerNotifier::ServerNotifier() : ServerNotifier(Options{}) {}
+ServerNotifier::ServerNotifier() : ServerNotifier(Options{})
+{
+}
 
-ServerNotifier::ServerNotifier(Options options) : m_options(std::move(options)), m_lifecycle(this) {}
+ServerNotifier::ServerNotifier(Options options) : m_options(std::move(options)), m_lifecycle(this)
+{
+}
 
 ServerNotifier::~ServerNotifier()
 {
@@ -79,7 +83,8 @@ QCoro::Task<std::optional<ServerState>> ServerNotifier::startServer(QString alia
 QCoro::Task<ServerState> ServerNotifier::bindAndServe(QString alias, quint16 port)
 {
     const StoredSecurityContext securityContext = container().read(securityContextProvider);
-    auto identity = std::make_shared<RouteIdentity>(RouteIdentity{alias, securityContext.certificateHash, port});
+    auto identity =
+        std::make_shared<RouteIdentity>(RouteIdentity{alias, securityContext.certificateHash, port});
     HttpRouter router;
     registerRoutes(service(), identity, container().read(serverHooksProvider), router);
 

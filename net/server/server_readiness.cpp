@@ -40,8 +40,8 @@ QCoro::Task<void> waitUntilServerReady(StoredSecurityContext securityContext, qu
     QString lastError;
     for (int attempt = 0; attempt < kReadinessAttempts; ++attempt) {
         // A cache of its own pins nothing, so whatever certificate answers is accepted.
-        const std::shared_ptr<PeerHttpClient> client =
-            createPeerHttpClient(kReadinessConnectTimeout, securityContext, std::make_shared<EndpointCache>());
+        const std::shared_ptr<PeerHttpClient> client = createPeerHttpClient(
+            kReadinessConnectTimeout, securityContext, std::make_shared<EndpointCache>());
         try {
             const int status = co_await ownInfoStatus(*client, port, securityContext.certificateHash);
             if (status == kSelfDiscovered)

@@ -42,9 +42,11 @@ template <typename A> Dispatch dispatching(A action)
 }
 
 // A pairing with every field the endpoint update must keep.
-const FavoriteDevice kPaired = saved("b").copyWith(
-    {.pairId = QStringLiteral("their-id"), .allowCapture = false, .hideDevice = true, .monitor = 1,
-     .editedAlias = QStringLiteral("My desk")});
+const FavoriteDevice kPaired = saved("b").copyWith({.pairId = QStringLiteral("their-id"),
+                                                    .allowCapture = false,
+                                                    .hideDevice = true,
+                                                    .monitor = 1,
+                                                    .editedAlias = QStringLiteral("My desk")});
 
 } // namespace
 
@@ -62,10 +64,11 @@ class TestFavorites : public QObject
     {
         m_container.reset();
         QFile::remove(storePath());
-        m_service =
-            std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()), QString(), false);
+        m_service = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
+                                                         QString(), false);
         m_service->setFavorites(stored);
-        m_container = std::make_unique<Container>(QList<Override>{persistenceProvider.overrideWith(m_service)});
+        m_container =
+            std::make_unique<Container>(QList<Override>{persistenceProvider.overrideWith(m_service)});
     }
 
     QList<FavoriteDevice> state() { return m_container->read(favoritesProvider); }
@@ -86,7 +89,8 @@ private slots:
 
         const QList<FavoriteDevice> abcd = named({"a", "b", "c", "d"});
         QTest::newRow("a new device joins the end")
-            << named({"a"}) << dispatching(UpdateFavoriteDeviceAction{saved("b")}) << named({"a", "b"}) << true;
+            << named({"a"}) << dispatching(UpdateFavoriteDeviceAction{saved("b")}) << named({"a", "b"})
+            << true;
         QTest::newRow("a saved fingerprint is replaced in place")
             << named({"a", "b", "c"}) << dispatching(UpdateFavoriteDeviceAction{saved("b", "Laptop")})
             << QList<FavoriteDevice>{saved("a"), saved("b", "Laptop"), saved("c")} << true;
@@ -99,18 +103,19 @@ private slots:
         QTest::newRow("endpoint keeps the pairing and the user's choices")
             << QList<FavoriteDevice>{saved("a"), kPaired}
             << dispatching(UpdateFavoriteEndpointAction{"b", "Laptop", "10.0.0.7", 5000})
-            << QList<FavoriteDevice>{saved("a"),
-                                     kPaired.copyWith({.ip = QStringLiteral("10.0.0.7"), .port = 5000,
-                                                       .alias = QStringLiteral("Laptop")})}
+            << QList<FavoriteDevice>{saved("a"), kPaired.copyWith({.ip = QStringLiteral("10.0.0.7"),
+                                                                   .port = 5000,
+                                                                   .alias = QStringLiteral("Laptop")})}
             << true;
-        QTest::newRow("move forward") << abcd << dispatching(MoveFavoriteAction{0, 2})
-                                      << named({"b", "c", "a", "d"}) << true;
-        QTest::newRow("move back") << abcd << dispatching(MoveFavoriteAction{3, 1}) << named({"a", "d", "b", "c"})
-                                   << true;
-        QTest::newRow("move in place is still written") << abcd << dispatching(MoveFavoriteAction{2, 2}) << abcd
-                                                        << true;
+        QTest::newRow("move forward")
+            << abcd << dispatching(MoveFavoriteAction{0, 2}) << named({"b", "c", "a", "d"}) << true;
+        QTest::newRow("move back") << abcd << dispatching(MoveFavoriteAction{3, 1})
+                                   << named({"a", "d", "b", "c"}) << true;
+        QTest::newRow("move in place is still written")
+            << abcd << dispatching(MoveFavoriteAction{2, 2}) << abcd << true;
         QTest::newRow("remove every entry of a fingerprint")
-            << named({"a", "b", "c", "b"}) << dispatching(RemoveFavoriteAction{"b"}) << named({"a", "c"}) << true;
+            << named({"a", "b", "c", "b"}) << dispatching(RemoveFavoriteAction{"b"}) << named({"a", "c"})
+            << true;
         QTest::newRow("remove an unknown fingerprint is still written")
             << named({"a"}) << dispatching(RemoveFavoriteAction{"z"}) << named({"a"}) << true;
     }
@@ -135,10 +140,10 @@ private slots:
     void badMoveChangesNothing()
     {
         open(named({"a", "b"}));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range,
-                                 awaitTask(m_container->dispatch(favoritesProvider, MoveFavoriteAction{0, 2})));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range,
-                                 awaitTask(m_container->dispatch(favoritesProvider, MoveFavoriteAction{-1, 0})));
+        QVERIFY_THROWS_EXCEPTION(
+            std::out_of_range, awaitTask(m_container->dispatch(favoritesProvider, MoveFavoriteAction{0, 2})));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, awaitTask(m_container->dispatch(
+                                                        favoritesProvider, MoveFavoriteAction{-1, 0})));
         QCOMPARE(state(), named({"a", "b"}));
         QCOMPARE(m_service->getFavorites(), named({"a", "b"}));
     }
@@ -161,8 +166,10 @@ private slots:
     void overlappingActionsKeepBothChanges()
     {
         open(named({"a"}));
-        QCoro::Task<void> first = m_container->dispatch(favoritesProvider, UpdateFavoriteDeviceAction{saved("b")});
-        QCoro::Task<void> second = m_container->dispatch(favoritesProvider, UpdateFavoriteDeviceAction{saved("c")});
+        QCoro::Task<void> first =
+            m_container->dispatch(favoritesProvider, UpdateFavoriteDeviceAction{saved("b")});
+        QCoro::Task<void> second =
+            m_container->dispatch(favoritesProvider, UpdateFavoriteDeviceAction{saved("c")});
         awaitTask(std::move(first));
         awaitTask(std::move(second));
         QCOMPARE(state(), named({"a", "b", "c"}));

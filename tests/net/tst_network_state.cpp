@@ -80,13 +80,15 @@ private slots:
 
         const std::optional<QString> noWifi;
         const QVariant fails;
-        QTest::newRow("wifi first")
-            << std::optional<QString>("192.168.1.20")
-            << QVariant(QVariantList{Entry::entry("10.0.0.5", 8), Entry::entry("192.168.1.20", 24)})
-            << QStringList{} << QStringList{"192.168.1.20", "10.0.0.5"} << QStringList{"192.168.1.20", "10.0.0.5"};
+        QTest::newRow("wifi first") << std::optional<QString>("192.168.1.20")
+                                    << QVariant(QVariantList{Entry::entry("10.0.0.5", 8),
+                                                             Entry::entry("192.168.1.20", 24)})
+                                    << QStringList{} << QStringList{"192.168.1.20", "10.0.0.5"}
+                                    << QStringList{"192.168.1.20", "10.0.0.5"};
         QTest::newRow("wifi ending in .1 goes last")
             << std::optional<QString>("192.168.0.1") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
-            << QStringList{} << QStringList{"10.0.0.5", "192.168.0.1"} << QStringList{"10.0.0.5", "192.168.0.1"};
+            << QStringList{} << QStringList{"10.0.0.5", "192.168.0.1"}
+            << QStringList{"10.0.0.5", "192.168.0.1"};
         QTest::newRow("public wifi ignored")
             << std::optional<QString>("8.8.8.8") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
             << QStringList{} << QStringList{"10.0.0.5"} << QStringList{"10.0.0.5"};
@@ -97,12 +99,14 @@ private slots:
             << noWifi << QVariant(QVariantList{Entry::entry("192.168.5.7", 32), Entry::entry("10.0.0.5", 8)})
             << QStringList{} << QStringList{"192.168.5.7", "10.0.0.5"} << QStringList{"10.0.0.5"};
         QTest::newRow("single-host wifi is not scanned")
-            << std::optional<QString>("192.168.5.7") << QVariant(QVariantList{Entry::entry("192.168.5.7", 32)})
-            << QStringList{} << QStringList{"192.168.5.7"} << QStringList{};
+            << std::optional<QString>("192.168.5.7")
+            << QVariant(QVariantList{Entry::entry("192.168.5.7", 32)}) << QStringList{}
+            << QStringList{"192.168.5.7"} << QStringList{};
         QTest::newRow("down, not preferred and public addresses count nowhere")
             << noWifi
-            << QVariant(QVariantList{Entry::entry("10.0.0.5", 8, false, true), Entry::entry("10.0.0.6", 8, true, false),
-                                     Entry::entry("8.8.4.4", 24), Entry::entry("10.0.0.7", 8)})
+            << QVariant(QVariantList{Entry::entry("10.0.0.5", 8, false, true),
+                                     Entry::entry("10.0.0.6", 8, true, false), Entry::entry("8.8.4.4", 24),
+                                     Entry::entry("10.0.0.7", 8)})
             << QStringList{} << QStringList{"10.0.0.7"} << QStringList{"10.0.0.7"};
         QTest::newRow("failed query: the platform's list, all scanned")
             << noWifi << fails << QStringList{"127.0.0.1", "169.254.3.4", "fe80::1", "192.168.5.7", "8.8.8.8"}
@@ -110,20 +114,22 @@ private slots:
         QVariantMap missingKey = Entry::entry("10.0.0.5", 8);
         missingKey.remove("isPreferred");
         QTest::newRow("an entry without a key: the platform's list")
-            << noWifi << QVariant(QVariantList{Entry::entry("10.0.0.6", 8), missingKey}) << QStringList{"192.168.5.7"}
-            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
+            << noWifi << QVariant(QVariantList{Entry::entry("10.0.0.6", 8), missingKey})
+            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
         QVariantMap wrongType = Entry::entry("10.0.0.5", 8);
         wrongType["prefixLength"] = "8";
         QTest::newRow("a value of another type: the platform's list")
-            << noWifi << QVariant(QVariantList{wrongType}) << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"}
-            << QStringList{"192.168.5.7"};
+            << noWifi << QVariant(QVariantList{wrongType}) << QStringList{"192.168.5.7"}
+            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
         QTest::newRow("no answer: the platform's list")
-            << noWifi << QVariant::fromValue(nullptr) << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"}
-            << QStringList{"192.168.5.7"};
+            << noWifi << QVariant::fromValue(nullptr) << QStringList{"192.168.5.7"}
+            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
         QTest::newRow("an empty answer is an answer")
-            << noWifi << QVariant(QVariantList{}) << QStringList{"192.168.5.7"} << QStringList{} << QStringList{};
+            << noWifi << QVariant(QVariantList{}) << QStringList{"192.168.5.7"} << QStringList{}
+            << QStringList{};
         QTest::newRow("only wifi") << std::optional<QString>("192.168.1.20") << QVariant(QVariantList{})
-                                   << QStringList{} << QStringList{"192.168.1.20"} << QStringList{"192.168.1.20"};
+                                   << QStringList{} << QStringList{"192.168.1.20"}
+                                   << QStringList{"192.168.1.20"};
     }
 
     void localAddresses()
@@ -153,7 +159,8 @@ private slots:
         const LocalAddresses addresses = readLocalAddresses(source);
         QVERIFY(addresses.localAddresses.isEmpty());
         QVERIFY(addresses.scanAddresses.isEmpty());
-        QCOMPARE(log.lines("NetworkInfo", LogLevel::Warning), QStringList{"Failed to get wifi IP | no wifi service"});
+        QCOMPARE(log.lines("NetworkInfo", LogLevel::Warning),
+                 QStringList{"Failed to get wifi IP | no wifi service"});
         QCOMPARE(log.lines("NetworkInfo", LogLevel::Info),
                  QStringList{"Failed to get network interfaces | no interface list"});
     }
@@ -162,8 +169,9 @@ private slots:
     {
         LogRecorder log;
         FakeNetworkAddressSource source;
-        source.detailedAnswer = QVariantList{Entry::entry("192.168.5.7", 32, true, true, "tun0", 7),
-                                             Entry::entry("10.0.0.6", 8, true, false), Entry::entry("10.0.0.5", 8)};
+        source.detailedAnswer =
+            QVariantList{Entry::entry("192.168.5.7", 32, true, true, "tun0", 7),
+                         Entry::entry("10.0.0.6", 8, true, false), Entry::entry("10.0.0.5", 8)};
         readLocalAddresses(source);
         QCOMPARE(log.lines("NetworkInfo", LogLevel::Info),
                  QStringList{"Ignoring automatic legacy scan addresses: [192.168.5.7/32 (tun0 #7, up: true, "
@@ -193,7 +201,8 @@ private slots:
 
         source->detailedAnswer = QVariantList{Entry::entry("192.168.1.20", 24)};
         QVERIFY(source->connectivityChanged());
-        QVERIFY(waitUntil([&] { return container.read(networkStateProvider).localIps == QStringList{"192.168.1.20"}; }));
+        QVERIFY(waitUntil(
+            [&] { return container.read(networkStateProvider).localIps == QStringList{"192.168.1.20"}; }));
         QCOMPARE(container.notifier(networkStateProvider).scanAddresses(), QStringList{"192.168.1.20"});
     }
 
@@ -209,7 +218,8 @@ private slots:
         QCOMPARE(source->subscriptions, 2);
         QCOMPARE(source->liveSubscriptions, 1);
         // The read it started follows without being awaited.
-        QVERIFY(waitUntil([&] { return container.read(networkStateProvider).localIps == QStringList{"10.0.0.5"}; }));
+        QVERIFY(waitUntil(
+            [&] { return container.read(networkStateProvider).localIps == QStringList{"10.0.0.5"}; }));
     }
 };
 

@@ -1,7 +1,7 @@
+#include "core/json/record_json.h"
 #include "core/persistence/default_alias.h"
 #include "core/persistence/persistence_service.h"
 #include "core/records/register_dto.h"
-#include "core/json/record_json.h"
 #include "net/http/http_server.h"
 #include "net/server/server_service.h"
 #include "net/server/server_start_error.h"
@@ -33,7 +33,8 @@ int infoStatus(quint16 port, const QString &host = QStringLiteral("127.0.0.1"),
     RawTlsClient client;
     if (!client.connectTo(port, 5000, host))
         return 0;
-    client.send(rawRequest(route == "/korvel/remote/info" ? "GET" : "POST", route, route.endsWith("capture") ? "{}" : ""));
+    client.send(rawRequest(route == "/korvel/remote/info" ? "GET" : "POST", route,
+                           route.endsWith("capture") ? "{}" : ""));
     return client.readResponse().value_or(RawResponse{}).status;
 }
 
@@ -132,7 +133,8 @@ private slots:
         QCOMPARE(serverLines(log),
                  (QStringList{"Starting server...", "Server started. (Port: " + portText + ", HTTPS only)"}));
         QVERIFY(waitUntil([&] { return !mdnsScan || m_fixture->dnsSd->calls.size() == 2; }));
-        const QStringList expected = mdnsScan ? QStringList{"advertise " + portText, "browse"} : QStringList{};
+        const QStringList expected =
+            mdnsScan ? QStringList{"advertise " + portText, "browse"} : QStringList{};
         QCOMPARE(m_fixture->dnsSd->calls, expected);
     }
 
@@ -176,7 +178,8 @@ private slots:
             awaitTask(server().startServerFromSettings());
             QFAIL("the start did not fail");
         } catch (const std::exception &error) {
-            QVERIFY2(QString::fromUtf8(error.what()).startsWith("Failed to create server socket"), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith("Failed to create server socket"),
+                     error.what());
         }
         QCOMPARE(state(), std::nullopt);
 
@@ -211,7 +214,8 @@ private slots:
         QCOMPARE(infoStatus(port, "127.0.0.2"), 200);
         QCOMPARE(infoStatus(port, "127.0.0.2", "/korvel/remote/capture"), 500);
         QVERIFY(waitUntil([&] { return failed; }, 10000));
-        QCOMPARE(error, QStringLiteral("HTTPS server did not become ready: Unexpected HTTPS readiness response: 404"));
+        QCOMPARE(error, QStringLiteral(
+                            "HTTPS server did not become ready: Unexpected HTTPS readiness response: 404"));
         QCOMPARE(state(), std::nullopt);
         QVERIFY(refusesConnections(port, "127.0.0.2"));
     }
@@ -260,8 +264,11 @@ private slots:
         QTest::newRow("plain bytes instead of tls") << false << QByteArray("GET / HTTP/1.1\r\n\r\n");
         QTest::newRow("garbage request line") << true << QByteArray("\x01\x02 nonsense\r\n\r\n");
         QTest::newRow("1 GB announced to hello")
-            << true << QByteArray("POST /korvel/remote/hello HTTP/1.1\r\nhost: x\r\ncontent-length: 1000000000\r\n\r\n{");
-        QTest::newRow("a head that never ends") << true << QByteArray("GET /korvel/remote/info HTTP/1.1\r\nx-a: ");
+            << true
+            << QByteArray(
+                   "POST /korvel/remote/hello HTTP/1.1\r\nhost: x\r\ncontent-length: 1000000000\r\n\r\n{");
+        QTest::newRow("a head that never ends")
+            << true << QByteArray("GET /korvel/remote/info HTTP/1.1\r\nx-a: ");
     }
 
     void hostileClientsLeaveTheServerServing()

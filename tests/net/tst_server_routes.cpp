@@ -50,8 +50,9 @@ QByteArray json(const QJsonObject &object)
 
 QJsonObject hello(const QString &fingerprint = TestIdentity::client().fingerprint)
 {
-    return {{"alias", "Laptop"},      {"deviceModel", "Windows"}, {"deviceType", "windows"},
-            {"fingerprint", fingerprint}, {"port", 41300},        {"version", "G10"}};
+    return {{"alias", "Laptop"},       {"deviceModel", "Windows"},
+            {"deviceType", "windows"}, {"fingerprint", fingerprint},
+            {"port", 41300},           {"version", "G10"}};
 }
 
 QJsonObject with(QJsonObject object, const QString &key, const QJsonValue &value)
@@ -165,51 +166,53 @@ private slots:
             << rawRequest("GET", info + "?deviceId=" + own.toLatin1()) << Identity::client << false << 412
             << message("Self-discovered");
         QTest::newRow("info: own fingerprint in upper case is another device")
-            << rawRequest("GET", info + "?deviceId=" + own.toUpper().toLatin1()) << Identity::client << false << 200
-            << QByteArray();
-        QTest::newRow("info: POST is no route") << post("info", {}) << Identity::client << false << 404
-                                                << QByteArray("Route not found");
-        QTest::newRow("unknown path") << rawRequest("GET", "/korvel/remote/nothing") << Identity::client << false
-                                      << 404 << QByteArray("Route not found");
+            << rawRequest("GET", info + "?deviceId=" + own.toUpper().toLatin1()) << Identity::client << false
+            << 200 << QByteArray();
+        QTest::newRow("info: POST is no route")
+            << post("info", {}) << Identity::client << false << 404 << QByteArray("Route not found");
+        QTest::newRow("unknown path") << rawRequest("GET", "/korvel/remote/nothing") << Identity::client
+                                      << false << 404 << QByteArray("Route not found");
         QTest::newRow("pair without its provider is not served")
-            << post("pair", json(hello())) << Identity::client << false << 404 << QByteArray("Route not found");
+            << post("pair", json(hello())) << Identity::client << false << 404
+            << QByteArray("Route not found");
 
-        QTest::newRow("hello") << post("hello", json(hello())) << Identity::client << false << 200 << QByteArray();
-        QTest::newRow("hello: exactly the limit")
-            << post("hello", padded(json(hello()), kMaxJsonBodyBytes)) << Identity::client << false << 200
-            << QByteArray();
+        QTest::newRow("hello") << post("hello", json(hello())) << Identity::client << false << 200
+                               << QByteArray();
+        QTest::newRow("hello: exactly the limit") << post("hello", padded(json(hello()), kMaxJsonBodyBytes))
+                                                  << Identity::client << false << 200 << QByteArray();
         QTest::newRow("hello: one byte over") << post("hello", padded(json(hello()), kMaxJsonBodyBytes + 1))
                                               << Identity::client << false << 413 << tooLarge;
         QTest::newRow("hello: declared one byte over")
             << declaredOnly("hello") << Identity::client << false << 413 << tooLarge;
         QTest::newRow("hello: oversized beats malformed")
             << post("hello", oversized) << Identity::client << false << 413 << tooLarge;
-        QTest::newRow("hello: an array") << post("hello", "[]") << Identity::client << false << 400 << malformed;
-        QTest::newRow("hello: no fingerprint")
-            << post("hello", json(with(hello(), "fingerprint", {}))) << Identity::client << false << 400
-            << malformed;
-        QTest::newRow("hello: port 0") << post("hello", json(with(hello(), "port", 0))) << Identity::client
-                                       << false << 400 << malformed;
-        QTest::newRow("hello: port 65536") << post("hello", json(with(hello(), "port", 65536))) << Identity::client
-                                           << false << 400 << malformed;
+        QTest::newRow("hello: an array")
+            << post("hello", "[]") << Identity::client << false << 400 << malformed;
+        QTest::newRow("hello: no fingerprint") << post("hello", json(with(hello(), "fingerprint", {})))
+                                               << Identity::client << false << 400 << malformed;
+        QTest::newRow("hello: port 0")
+            << post("hello", json(with(hello(), "port", 0))) << Identity::client << false << 400 << malformed;
+        QTest::newRow("hello: port 65536") << post("hello", json(with(hello(), "port", 65536)))
+                                           << Identity::client << false << 400 << malformed;
         QTest::newRow("hello: own fingerprint beats a foreign version")
             << post("hello", json(with(hello(own), "version", "X1"))) << Identity::server << false << 412
             << message("Self-discovered");
-        QTest::newRow("hello: another protocol")
-            << post("hello", json(with(hello(), "version", "X1"))) << Identity::client << false << 405
-            << notAllowed;
+        QTest::newRow("hello: another protocol") << post("hello", json(with(hello(), "version", "X1")))
+                                                 << Identity::client << false << 405 << notAllowed;
         QTest::newRow("hello: a fingerprint that is not the certificate's")
-            << post("hello", json(hello(kOtherFingerprint))) << Identity::client << false << 405 << notAllowed;
-        QTest::newRow("hello: no certificate") << post("hello", json(hello())) << Identity::none << false << 405
-                                               << notAllowed;
+            << post("hello", json(hello(kOtherFingerprint))) << Identity::client << false << 405
+            << notAllowed;
+        QTest::newRow("hello: no certificate")
+            << post("hello", json(hello())) << Identity::none << false << 405 << notAllowed;
 
-        QTest::newRow("notify") << post("notify", notifyBody("paired")) << Identity::client << false << 200 << ok;
+        QTest::newRow("notify") << post("notify", notifyBody("paired")) << Identity::client << false << 200
+                                << ok;
         QTest::newRow("notify: declared one byte over")
             << declaredOnly("notify") << Identity::client << false << 413 << tooLarge;
-        QTest::newRow("notify: malformed") << post("notify", "{\"pairId\": 3}") << Identity::client << false
-                                           << 400 << malformed;
-        QTest::newRow("notify: unknown pairing id") << post("notify", notifyBody("nobody")) << Identity::client
-                                                    << false << 401 << unpaired;
+        QTest::newRow("notify: malformed")
+            << post("notify", "{\"pairId\": 3}") << Identity::client << false << 400 << malformed;
+        QTest::newRow("notify: unknown pairing id")
+            << post("notify", notifyBody("nobody")) << Identity::client << false << 401 << unpaired;
         QTest::newRow("notify: saved but not paired")
             << post("notify", notifyBody("unpaired")) << Identity::client << false << 401 << unpaired;
         QTest::newRow("notify: pairing id of a device with another certificate")
@@ -239,8 +242,8 @@ private slots:
                               << Identity::none << false << 200 << QByteArray("{}");
         QTest::newRow("show: wrong token")
             << rawRequest("POST", show + "?token=nope") << Identity::none << false << 403 << QByteArray("{}");
-        QTest::newRow("show: no token") << rawRequest("POST", show) << Identity::none << false << 403
-                                        << QByteArray("{}");
+        QTest::newRow("show: no token")
+            << rawRequest("POST", show) << Identity::none << false << 403 << QByteArray("{}");
     }
 
     void checksInOrder()
@@ -306,16 +309,14 @@ private slots:
         QCOMPARE(fromJsonText<RegisterDto>(response.body).fingerprint, TestIdentity::server().fingerprint);
 
         const QString client = TestIdentity::client().fingerprint;
-        QCOMPARE(m_fixture->nearby->added,
-                 (QList<Device>{Device{.ip = "127.0.0.1",
-                                       .port = expectedPort,
-                                       .fingerprint = client,
-                                       .alias = "Renamed",
-                                       .deviceModel = "Windows",
-                                       .deviceType = DeviceType::windows}}));
-        const FavoriteDevice updated =
-            savedDevices()[0].copyWith({.ip = QStringLiteral("127.0.0.1"), .port = expectedPort,
-                                        .alias = QStringLiteral("Renamed")});
+        QCOMPARE(m_fixture->nearby->added, (QList<Device>{Device{.ip = "127.0.0.1",
+                                                                 .port = expectedPort,
+                                                                 .fingerprint = client,
+                                                                 .alias = "Renamed",
+                                                                 .deviceModel = "Windows",
+                                                                 .deviceType = DeviceType::windows}}));
+        const FavoriteDevice updated = savedDevices()[0].copyWith(
+            {.ip = QStringLiteral("127.0.0.1"), .port = expectedPort, .alias = QStringLiteral("Renamed")});
         QCOMPARE(m_fixture->container().read(favoritesProvider).value(0), updated);
         QCOMPARE(m_fixture->persistence().getFavorites().value(0), updated);
         QVERIFY(networkLog().contains("[TCP] Received /HELLO from Renamed, 127.0.0.1"));
@@ -323,9 +324,11 @@ private slots:
 
     void refusedHelloRecordsNothing()
     {
-        QCOMPARE(request(rawRequest("POST", "/korvel/remote/hello", json(hello(kOtherFingerprint)))).status, 405);
-        QCOMPARE(request(rawRequest("POST", "/korvel/remote/hello", json(with(hello(), "port", 70000)))).status,
-                 400);
+        QCOMPARE(request(rawRequest("POST", "/korvel/remote/hello", json(hello(kOtherFingerprint)))).status,
+                 405);
+        QCOMPARE(
+            request(rawRequest("POST", "/korvel/remote/hello", json(with(hello(), "port", 70000)))).status,
+            400);
         QVERIFY(m_fixture->nearby->added.isEmpty());
         QCOMPARE(m_fixture->persistence().getFavorites(), savedDevices());
     }
@@ -338,8 +341,8 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         const std::optional<QString> none;
         QTest::newRow("failure") << -1 << none << true << QStringList{"error: Laptop: Screen capture failed"};
-        QTest::newRow("failure, edited name")
-            << -1 << std::optional<QString>("My laptop") << true << QStringList{"error: My laptop: Screen capture failed"};
+        QTest::newRow("failure, edited name") << -1 << std::optional<QString>("My laptop") << true
+                                              << QStringList{"error: My laptop: Screen capture failed"};
         QTest::newRow("other code") << 0 << none << true << QStringList{};
         QTest::newRow("no page to show it on") << -1 << none << false << QStringList{};
     }
@@ -356,7 +359,8 @@ private slots:
         m_fixture->create(devices);
         m_port = m_fixture->start();
 
-        const RawResponse response = request(rawRequest("POST", "/korvel/remote/notify", notifyBody("paired", code)));
+        const RawResponse response =
+            request(rawRequest("POST", "/korvel/remote/notify", notifyBody("paired", code)));
         QCOMPARE(response.status, 200);
         QTest::qWait(20);
         QTEST(m_fixture->ui->requests, "shown");
@@ -365,12 +369,14 @@ private slots:
 
     void captureHandsTheJobOverAfterReplying()
     {
-        const RawResponse response = request(rawRequest("POST", "/korvel/remote/capture", captureBody("paired")));
+        const RawResponse response =
+            request(rawRequest("POST", "/korvel/remote/capture", captureBody("paired")));
         QCOMPARE(response.status, 200);
         QVERIFY(waitUntil([&] { return !m_fixture->captureJobs->jobs.isEmpty(); }));
         const CaptureJobRequest job = m_fixture->captureJobs->jobs.value(0);
         QCOMPARE(job.senderAddress, QStringLiteral("127.0.0.1"));
-        QCOMPARE(job.capture, (CaptureDto{.pairId = "paired", .captureId = "c1", .captureMode = 0, .monitor = 0}));
+        QCOMPARE(job.capture,
+                 (CaptureDto{.pairId = "paired", .captureId = "c1", .captureMode = 0, .monitor = 0}));
         QCOMPARE(job.favorite, savedDevices()[0]);
         QCOMPARE(networkLog(), (QStringList{"[TCP] Received /CAPTURE from 127.0.0.1",
                                             "[TCP] Allowed capture from Laptop, 127.0.0.1"}));
@@ -382,7 +388,8 @@ private slots:
         m_fixture->hooks.captureJobs = nullptr;
         m_fixture->create(savedDevices());
         m_port = m_fixture->start();
-        const RawResponse response = request(rawRequest("POST", "/korvel/remote/capture", captureBody("paired")));
+        const RawResponse response =
+            request(rawRequest("POST", "/korvel/remote/capture", captureBody("paired")));
         QCOMPARE(response.status, 500);
         QCOMPARE(response.body, QByteArray("Internal Server Error"));
     }
@@ -396,7 +403,8 @@ private slots:
 
     void rateLimitsComeFirstAndSurviveRestarts()
     {
-        const QByteArray own = "/korvel/remote/info?deviceId=" + TestIdentity::server().fingerprint.toLatin1();
+        const QByteArray own =
+            "/korvel/remote/info?deviceId=" + TestIdentity::server().fingerprint.toLatin1();
         RawTlsClient client;
         QVERIFY(client.connectTo(m_port));
         // The start's readiness probe came from this address too and took one.

@@ -30,7 +30,8 @@ private slots:
         m_fixture = std::make_unique<ServerTestFixture>();
         m_fixture->create();
         // A state without a server is enough for what is tested here.
-        service().context().update([](const std::optional<ServerState> &) { return ServerState{.alias = "Desk"}; });
+        service().context().update(
+            [](const std::optional<ServerState> &) { return ServerState{.alias = "Desk"}; });
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -43,21 +44,21 @@ private slots:
         const auto sessionId = [](const std::optional<ReceiveSessionState> &session) {
             return session ? session->sessionId : QStringLiteral("none");
         };
-        QCoro::Task<int> first = service().serialized<int>(
-            [&](std::optional<ReceiveSessionState> session) -> QCoro::Task<int> {
+        QCoro::Task<int> first =
+            service().serialized<int>([&](std::optional<ReceiveSessionState> session) -> QCoro::Task<int> {
                 seen.append("first saw " + sessionId(session));
                 co_await QCoro::sleepFor(30ms); // the others must wait meanwhile
                 setSession("s1");
                 throw std::runtime_error("first failed");
             });
-        QCoro::Task<int> second = service().serialized<int>(
-            [&](std::optional<ReceiveSessionState> session) -> QCoro::Task<int> {
+        QCoro::Task<int> second =
+            service().serialized<int>([&](std::optional<ReceiveSessionState> session) -> QCoro::Task<int> {
                 seen.append("second saw " + sessionId(session));
                 setSession("s2");
                 co_return 2;
             });
-        QCoro::Task<void> third = service().serialized<void>(
-            [&](std::optional<ReceiveSessionState> session) -> QCoro::Task<void> {
+        QCoro::Task<void> third =
+            service().serialized<void>([&](std::optional<ReceiveSessionState> session) -> QCoro::Task<void> {
                 seen.append("third saw " + sessionId(session));
                 co_return;
             });

@@ -1,11 +1,14 @@
 #include "support/fake_network_address_source.h"
 
-QVariantMap FakeNetworkAddressSource::entry(const QString &address, int prefixLength, bool isUp, bool isPreferred,
-                                            const QString &name, int index)
+QVariantMap FakeNetworkAddressSource::entry(const QString &address, int prefixLength, bool isUp,
+                                            bool isPreferred, const QString &name, int index)
 {
-    return {{QStringLiteral("address"), address},       {QStringLiteral("interfaceName"), name},
-            {QStringLiteral("interfaceIndex"), index},   {QStringLiteral("prefixLength"), prefixLength},
-            {QStringLiteral("isUp"), isUp},              {QStringLiteral("isPreferred"), isPreferred}};
+    return {{QStringLiteral("address"), address},
+            {QStringLiteral("interfaceName"), name},
+            {QStringLiteral("interfaceIndex"), index},
+            {QStringLiteral("prefixLength"), prefixLength},
+            {QStringLiteral("isUp"), isUp},
+            {QStringLiteral("isPreferred"), isPreferred}};
 }
 
 QVariant FakeNetworkAddressSource::getNetworkInterfaceAddresses()
@@ -29,7 +32,8 @@ std::optional<QString> FakeNetworkAddressSource::wifiIpAddress()
     return wifi;
 }
 
-std::unique_ptr<QObject> FakeNetworkAddressSource::subscribeConnectivityChanges(std::function<void()> onChange)
+std::unique_ptr<QObject>
+FakeNetworkAddressSource::subscribeConnectivityChanges(std::function<void()> onChange)
 {
     ++subscriptions;
     auto subscription = std::make_unique<Subscription>(liveSubscriptions);

@@ -21,8 +21,9 @@ public:
     int liveSubscriptions = 0;
 
     // One detailed entry in the answer's map form.
-    static QVariantMap entry(const QString &address, int prefixLength, bool isUp = true, bool isPreferred = true,
-                             const QString &name = QStringLiteral("eth0"), int index = 2);
+    static QVariantMap entry(const QString &address, int prefixLength, bool isUp = true,
+                             bool isPreferred = true, const QString &name = QStringLiteral("eth0"),
+                             int index = 2);
 
     QVariant getNetworkInterfaceAddresses() override;
     QList<PlatformInterfaceAddress> platformInterfaceAddresses() override;

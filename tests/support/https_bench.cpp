@@ -122,8 +122,8 @@ OpensslStaticServer::OpensslStaticServer(const QString &path, const QByteArray &
     m_process.setWorkingDirectory(m_root.path());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("openssl"),
-                    {"s_server", "-quiet", "-WWW", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert",
-                     QStringLiteral(GLINTPANE_TEST_FIXTURES_DIR "/test-server.crt"), "-key",
+                    {"s_server", "-quiet", "-WWW", "-accept", QStringLiteral("127.0.0.1:%1").arg(port),
+                     "-cert", QStringLiteral(GLINTPANE_TEST_FIXTURES_DIR "/test-server.crt"), "-key",
                      QStringLiteral(GLINTPANE_TEST_FIXTURES_DIR "/test-server.key")});
     if (m_process.waitForStarted() && waitUntilListening(port))
         m_port = port;

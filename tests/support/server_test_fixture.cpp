@@ -36,7 +36,8 @@ void ServerTestFixture::create(const QList<FavoriteDevice> &favorites)
         deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 2}),
         uiServicesProvider.overrideWith(ui),
         serverHooksProvider.overrideWith(hooks),
-        serverProvider.overrideWith([serverOptions] { return std::make_unique<ServerNotifier>(serverOptions); }),
+        serverProvider.overrideWith(
+            [serverOptions] { return std::make_unique<ServerNotifier>(serverOptions); }),
     });
 }
 
