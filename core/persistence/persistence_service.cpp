@@ -3,6 +3,7 @@
 #include "core/json/mapping_error.h"
 #include "core/json/record_json.h"
 #include "core/logging/logger.h"
+#include "core/persistence/default_alias.h"
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_migration.h"
 #include "core/persistence/settings_store_error.h"
@@ -11,12 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 namespace {
 
 const QString kStoreFileName = QStringLiteral("settings.json");
-const QString kFallbackAlias = QStringLiteral("My Device");
 
 const Logger &initLogger()
 {
@@ -42,12 +41,6 @@ std::unique_ptr<SettingsStore> openStore(const QString &path)
             QString::fromUtf8(error.what()));
         return std::make_unique<SettingsStore>(path);
     }
-}
-
-QString defaultAlias()
-{
-    const QString hostName = QSysInfo::machineHostName();
-    return hostName.isEmpty() ? kFallbackAlias : hostName;
 }
 
 void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityContextGenerator &generate)

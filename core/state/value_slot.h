@@ -37,6 +37,15 @@ public:
         return Override{this, [value](Container &) { return std::make_unique<ValueEntry<T>>(value); }};
     }
 
+    // Another builder in place of the declared one, for a value that needs the
+    // container it goes into (services wired by the application).
+    Override overrideWithBuilder(Builder builder) const
+    {
+        return Override{this, [builder](Container &container) {
+                            return std::make_unique<ValueEntry<T>>(builder(container));
+                        }};
+    }
+
     std::unique_ptr<SlotEntry> createEntry(Container &container) const override
     {
         return std::make_unique<ValueEntry<T>>(m_builder(container));

@@ -170,6 +170,14 @@ private slots:
         QCOMPARE(container.read(countedValue), QStringLiteral("given"));
         QCOMPARE(container.read(overrideOnly), QStringLiteral("present"));
         QCOMPARE(g_valueBuilds, 0);
+
+        const Container *builtIn = nullptr;
+        Container built({overrideOnly.overrideWithBuilder([&](Container &c) {
+            builtIn = &c;
+            return QStringLiteral("built");
+        })});
+        QCOMPARE(built.read(overrideOnly), QStringLiteral("built"));
+        QCOMPARE(builtIn, &built);
     }
 
     void missingOverrideFailsWithItsMessage()

@@ -16,9 +16,9 @@ RawTlsClient::RawTlsClient(const TestIdentity *identity)
     QObject::connect(&m_socket, &QSslSocket::encryptedBytesWritten, &m_socket, [this] { topUp(); });
 }
 
-bool RawTlsClient::connectTo(quint16 port, int timeoutMs)
+bool RawTlsClient::connectTo(quint16 port, int timeoutMs, const QString &host)
 {
-    m_socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    m_socket.connectToHostEncrypted(host, port);
     waitUntil([&] { return m_socket.isEncrypted() || m_socket.state() == QAbstractSocket::UnconnectedState; },
               timeoutMs);
     return m_socket.isEncrypted();

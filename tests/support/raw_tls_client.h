@@ -25,7 +25,7 @@ public:
     // Presents the identity's certificate; nullptr presents none.
     explicit RawTlsClient(const TestIdentity *identity = &TestIdentity::client());
 
-    bool connectTo(quint16 port, int timeoutMs = 5000);
+    bool connectTo(quint16 port, int timeoutMs = 5000, const QString &host = QStringLiteral("127.0.0.1"));
     void send(const QByteArray &bytes);
     // Sends in pieces as the connection drains, like a client streaming a file, so
     // that what the server does not read stays here.

@@ -1,5 +1,8 @@
 #include "support/test_identity.h"
 
+#include "core/records/stored_security_context.h"
+#include "net/security/pem_text.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -37,4 +40,11 @@ const TestIdentity &TestIdentity::client()
 {
     static const TestIdentity identity = load(QStringLiteral("test-client"));
     return identity;
+}
+
+StoredSecurityContext TestIdentity::storedContext() const
+{
+    // Qt writes an RSA key in its PKCS #1 form, the stored form.
+    return StoredSecurityContext{stripPemArmor(QString::fromLatin1(key.toPem())),
+                                 stripPemArmor(QString::fromLatin1(certificate.toPem())), fingerprint};
 }

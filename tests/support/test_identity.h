@@ -4,6 +4,8 @@
 #include <QSslKey>
 #include <QString>
 
+struct StoredSecurityContext;
+
 // A certificate and key made for the tests only (tests/support/fixtures), never used by
 // the product: one for the server side and a different one for clients, so that a test
 // can tell which side's certificate it sees.
@@ -12,6 +14,9 @@ struct TestIdentity
     QSslCertificate certificate;
     QSslKey key;
     QString fingerprint; // SHA-1 of the DER bytes, lower-case hex
+
+    // The identity as the settings store keeps it.
+    StoredSecurityContext storedContext() const;
 
     static const TestIdentity &server();
     static const TestIdentity &client();

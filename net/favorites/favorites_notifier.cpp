@@ -1,0 +1,15 @@
+#include "net/favorites/favorites_notifier.h"
+
+#include "core/persistence/persistence_provider.h"
+
+QList<FavoriteDevice> FavoritesNotifier::init()
+{
+    m_persistence = container().read(persistenceProvider);
+    return m_persistence->getFavorites();
+}
+
+QList<FavoriteDevice> FavoritesNotifier::persist(QList<FavoriteDevice> devices)
+{
+    m_persistence->setFavorites(devices);
+    return devices;
+}

@@ -1,0 +1,3 @@
+#include "net/favorites/favorites_provider.h"
+
+const ActionSlot<FavoritesNotifier> favoritesProvider{"favoritesProvider"};

@@ -1,0 +1,100 @@
+#include "net/network_state/network_address_source_linux.h"
+
+#include "core/logging/logger.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QNetworkInformation>
+#include <QNetworkInterface>
+#include <QVariantMap>
+
+namespace {
+
+bool isUsableInterface(const QNetworkInterface &iface)
+{
+    const auto flags = iface.flags();
+    return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+}
+
+bool isWireless(const QNetworkInterface &iface)
+{
+    // The kernel gives wireless devices a "wireless" (or "phy80211") entry in sysfs;
+    // Qt reports most of them as Ethernet.
+    const QString sys = QStringLiteral("/sys/class/net/") + iface.name();
+    return iface.type() == QNetworkInterface::Wifi || QFileInfo::exists(sys + QStringLiteral("/wireless")) ||
+           QFileInfo::exists(sys + QStringLiteral("/phy80211"));
+}
+
+} // namespace
+
+std::shared_ptr<NetworkAddressSource> createNetworkAddressSource()
+{
+    return std::make_shared<LinuxNetworkAddressSource>();
+}
+
+QVariant LinuxNetworkAddressSource::getNetworkInterfaceAddresses()
+{
+    QVariantList answer;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        if (iface.flags().testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            answer.append(QVariantMap{
+                {QStringLiteral("address"), entry.ip().toString()},
+                {QStringLiteral("interfaceName"), iface.name()},
+                {QStringLiteral("interfaceIndex"), iface.index()},
+                {QStringLiteral("prefixLength"), entry.prefixLength()},
+                {QStringLiteral("isUp"), isUsableInterface(iface)},
+                // A deprecated address (its preferred lifetime over) is still valid but
+                // should not be handed out for new connections.
+                {QStringLiteral("isPreferred"), !entry.preferredLifetime().hasExpired()},
+            });
+        }
+    }
+    return answer;
+}
+
+QList<PlatformInterfaceAddress> LinuxNetworkAddressSource::platformInterfaceAddresses()
+{
+    QList<PlatformInterfaceAddress> addresses;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry &entry : iface.addressEntries())
+            addresses.append({entry.ip().toString(), iface.name(), iface.index()});
+    }
+    return addresses;
+}
+
+std::optional<QString> LinuxNetworkAddressSource::wifiIpAddress()
+{
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        if (!isUsableInterface(iface) || !isWireless(iface))
+            continue;
+        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                return entry.ip().toString();
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QObject>
+LinuxNetworkAddressSource::subscribeConnectivityChanges(std::function<void()> onChange)
+{
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) &&
+        !QNetworkInformation::loadDefaultBackend()) {
+        Logger(QStringLiteral("NetworkInfo"))
+            .warning(QStringLiteral("This system reports no connectivity changes; the local addresses are "
+                                    "read again only when asked"));
+        return nullptr;
+    }
+    QNetworkInformation *info = QNetworkInformation::instance();
+    auto receiver = std::make_unique<QObject>();
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, receiver.get(),
+                     [onChange] { onChange(); });
+    QObject::connect(info, &QNetworkInformation::transportMediumChanged, receiver.get(),
+                     [onChange] { onChange(); });
+    return receiver;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "net/network_state/network_address_source.h"
+
+// The addresses as Linux reports them through Qt's interface list, Wi-Fi being the
+// interfaces that the kernel marks as wireless, and connectivity changes from Qt's
+// network-information backend.
+class LinuxNetworkAddressSource : public NetworkAddressSource
+{
+public:
+    QVariant getNetworkInterfaceAddresses() override;
+    QList<PlatformInterfaceAddress> platformInterfaceAddresses() override;
+    std::optional<QString> wifiIpAddress() override;
+    std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) override;
+};

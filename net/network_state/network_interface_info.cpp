@@ -1,0 +1,17 @@
+#include "net/network_state/network_interface_info.h"
+
+namespace {
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+QString NetworkInterfaceInfo::toText() const
+{
+    const QString prefix = prefixLength ? QString::number(*prefixLength) : QStringLiteral("unknown");
+    return QStringLiteral("%1/%2 (%3 #%4, up: %5, preferred: %6)")
+        .arg(address, prefix, interfaceName, QString::number(interfaceIndex), flag(isUp), flag(isPreferred));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// One address of one network interface, as the interface query reports it.
+struct NetworkInterfaceInfo
+{
+    QString address{};
+    QString interfaceName{};
+    int interfaceIndex = 0;
+    std::optional<int> prefixLength{}; // unknown in the platform's own list
+    bool isUp = false;
+    bool isPreferred = false;
+
+    bool operator==(const NetworkInterfaceInfo &) const = default;
+
+    // "192.168.5.7/32 (eth0 #2, up: true, preferred: true)", as the log shows it.
+    QString toText() const;
+};

@@ -1,0 +1,19 @@
+#include "net/network_state/network_state_notifier.h"
+
+#include "core/logging/start_logged.h"
+#include "net/network_state/network_state_provider.h"
+#include "net/network_state/refresh_network_state_action.h"
+
+#include <QTimer>
+
+NetworkState NetworkStateNotifier::init()
+{
+    m_source = container().read(networkAddressSourceProvider);
+    // The slot is still being made here; its first action waits for the event loop.
+    QTimer::singleShot(0, this, [this] {
+        startLogged(container().dispatch(networkStateProvider, RefreshNetworkStateAction{}),
+                    Logger(QStringLiteral("NetworkInfo")),
+                    QStringLiteral("Refreshing the network state failed"));
+    });
+    return NetworkState{};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/records/network_state.h"
+#include "core/state/notifier.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class NetworkAddressSource;
+
+// This device's local addresses. Beside the state it keeps the addresses the subnet
+// scans probe around, and the one subscription to connectivity changes. Its first
+// action, dispatched once the slot exists, is RefreshNetworkStateAction.
+class NetworkStateNotifier : public Notifier<NetworkState>
+{
+public:
+    NetworkState init() override;
+
+    // Like the local addresses, without single-host (/32) ones; replaced at every read.
+    const QStringList &scanAddresses() const { return m_scanAddresses; }
+
+    // For the actions of this folder.
+    NetworkAddressSource &source() const { return *m_source; }
+    void setScanAddresses(QStringList addresses) { m_scanAddresses = std::move(addresses); }
+    // Ends the previous subscription before the next one is made.
+    void dropSubscription() { m_subscription.reset(); }
+    void setSubscription(std::unique_ptr<QObject> subscription) { m_subscription = std::move(subscription); }
+
+private:
+    std::shared_ptr<NetworkAddressSource> m_source;
+    QStringList m_scanAddresses;
+    std::unique_ptr<QObject> m_subscription;
+};

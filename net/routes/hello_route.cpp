@@ -1,0 +1,56 @@
+#include "net/routes/hello_route.h"
+
+#include "core/json/record_json.h"
+#include "core/state/container.h"
+#include "net/discovery/protocol_token.h"
+#include "net/favorites/favorites_provider.h"
+#include "net/favorites/update_favorite_endpoint_action.h"
+#include "net/routes/json_reply.h"
+#include "net/routes/own_register_dto.h"
+#include "net/routes/peer_port.h"
+#include "net/routes/read_record_body.h"
+#include "net/routes/route_replies.h"
+#include "net/server/paired_device_lookup.h"
+#include "net/server/server_hooks_provider.h"
+#include "net/server/server_service.h"
+
+namespace {
+
+Device deviceFromRegisterDto(const RegisterDto &dto, const QString &ip, quint16 serverPort)
+{
+    return Device{.ip = ip,
+                  .port = dto.port.value_or(serverPort),
+                  .fingerprint = dto.fingerprint,
+                  .alias = dto.alias,
+                  .deviceModel = dto.deviceModel,
+                  .deviceType = dto.deviceType.value_or(DeviceType::unknown),
+                  .monitorCount = dto.monitorCount};
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity identity, HttpRequest &request)
+{
+    std::variant<RegisterDto, HttpResponse> body = co_await readRecordBody<RegisterDto>(request);
+    if (const HttpResponse *refusal = std::get_if<HttpResponse>(&body))
+        co_return *refusal;
+    const RegisterDto *dto = &std::get<RegisterDto>(body);
+    if (dto->port && !isPeerPort(*dto->port))
+        co_return kBodyMalformed.response();
+    if (dto->fingerprint == identity.fingerprint)
+        co_return kSelfDiscovered.response();
+    if (!sharesProtocolLetter(dto->version) || !sameFingerprint(dto->fingerprint, request.peerFingerprint()))
+        co_return kNotAllowed.response();
+
+    const QString sender = request.peerAddress();
+    service.addLog(QStringLiteral("[TCP] Received /HELLO from ") + dto->alias + QStringLiteral(", ") +
+                   sender);
+    const Device caller = deviceFromRegisterDto(*dto, sender, identity.port);
+    if (const auto nearby = service.container().read(serverHooksProvider).nearbyDevices)
+        nearby->addOrUpdateDevice(caller);
+    // Named: g++ 12 destroys a braced temporary inside co_await twice.
+    const UpdateFavoriteEndpointAction seenAt{dto->fingerprint, dto->alias, sender, caller.port};
+    co_await service.container().dispatch(favoritesProvider, seenAt);
+    co_return jsonReply(200, std::nullopt, std::nullopt,
+                        toMap(ownRegisterDto(service.container(), identity)));
+}

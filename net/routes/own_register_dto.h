@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/records/register_dto.h"
+#include "net/server/route_identity.h"
+
+class Container;
+
+// This device as the server describes it in "info", "hello" and "pair" replies: the
+// server's alias, fingerprint and port, the platform's model, type and monitor count,
+// and the protocol token.
+RegisterDto ownRegisterDto(Container &container, const RouteIdentity &identity);

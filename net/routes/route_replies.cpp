@@ -1,0 +1,8 @@
+#include "net/routes/route_replies.h"
+
+#include "net/routes/json_reply.h"
+
+HttpResponse RouteReply::response() const
+{
+    return jsonReply(status, QString::fromLatin1(message));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Who the running server says it is: the alias of this run, this device's fingerprint
+// and the port really bound. "info", "hello" and "pair" describe this device with it.
+struct RouteIdentity
+{
+    QString alias;
+    QString fingerprint;
+    quint16 port = 0;
+};

@@ -1,0 +1,3 @@
+#include "net/server/server_provider.h"
+
+const NotifierSlot<ServerNotifier> serverProvider{"serverProvider"};

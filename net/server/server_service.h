@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/records/receive_session_state.h"
+#include "core/state/action_queue.h"
+#include "net/routes/peer_rate_limiters.h"
+#include "net/server/server_context.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OneAnswerChannel;
+
+// What every route shares, made once per server notifier and kept across restarts (so a
+// restart does not refill anyone's rate-limit budget): the context, the per-sender rate
+// limiters, the one chain through which every change of the receive session runs, and
+// the pending pairing's answer.
+class ServerService : public QObject
+{
+public:
+    ServerService(ServerNotifier &notifier, const RateLimiter::Clock &clock);
+
+    ServerContext &context() { return m_context; }
+    Container &container() const { return m_context.container(); }
+    PeerRateLimiters &limiters() { return m_limiters; }
+
+    // Appends a "[TCP] ..." line to the network log.
+    void addLog(const QString &line) const;
+
+    // Runs the step after every step given before it has finished, failed ones
+    // included, with the receive session as it is when the step starts. The step's
+    // result or failure reaches the caller.
+    template <typename T>
+    QCoro::Task<T> serialized(std::function<QCoro::Task<T>(std::optional<ReceiveSessionState>)> step)
+    {
+        const ActionQueue::Turn turn = co_await m_chain.nextTurn();
+        co_return co_await step(currentSession());
+    }
+
+    // The pending pairing lives in the server state: its requester's fingerprint and the
+    // channel of the user's answer, set and cleared together. Setting fails while the
+    // server is stopped.
+    void setPendingPairing(const QString &fingerprint, std::shared_ptr<OneAnswerChannel> channel);
+    void clearPendingPairing();
+    // Hands the user's answer to the pending pairing, once; nothing when none waits.
+    void respondToPairRequest(bool approved);
+
+private:
+    std::optional<ReceiveSessionState> currentSession() const;
+
+    ServerContext m_context;
+    PeerRateLimiters m_limiters;
+    ActionQueue m_chain;
+};

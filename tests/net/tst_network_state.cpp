@@ -1,0 +1,227 @@
+#include "net/network_state/local_address_reader.h"
+#include "net/network_state/local_address_rules.h"
+#include "net/network_state/network_state_provider.h"
+#include "net/network_state/read_network_state_action.h"
+#include "net/network_state/refresh_network_state_action.h"
+#include "support/await_task.h"
+#include "support/fake_network_address_source.h"
+#include "support/log_recorder.h"
+#include "support/wait_until.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Entry = FakeNetworkAddressSource;
+
+class TestNetworkState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void privateAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("isPrivate");
+        QTest::newRow("10/8") << "10.255.0.1" << true;
+        QTest::newRow("172.16/12 low end") << "172.16.0.1" << true;
+        QTest::newRow("172.16/12 high end") << "172.31.255.1" << true;
+        QTest::newRow("below 172.16/12") << "172.15.0.1" << false;
+        QTest::newRow("above 172.16/12") << "172.32.0.1" << false;
+        QTest::newRow("192.168/16") << "192.168.1.20" << true;
+        QTest::newRow("192.169") << "192.169.0.1" << false;
+        QTest::newRow("public") << "8.8.8.8" << false;
+        QTest::newRow("short form") << "10.1" << false;
+        QTest::newRow("octet too large") << "192.168.1.300" << false;
+        QTest::newRow("ipv6") << "fd00::1" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void privateAddresses()
+    {
+        QFETCH(QString, address);
+        QTEST(isPrivateIpv4(address), "isPrivate");
+    }
+
+    void ordering_data()
+    {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<std::optional<QString>>("preferred");
+        QTest::addColumn<QStringList>("ordered");
+        const std::optional<QString> none;
+        QTest::newRow("gateway-like last, others keep their order")
+            << QStringList{"10.0.0.1", "10.0.0.5", "192.168.1.1", "192.168.1.9"} << none
+            << QStringList{"10.0.0.5", "192.168.1.9", "10.0.0.1", "192.168.1.1"};
+        QTest::newRow("without a preferred address duplicates stay")
+            << QStringList{"10.0.0.5", "10.0.0.5"} << none << QStringList{"10.0.0.5", "10.0.0.5"};
+        QTest::newRow("preferred first, once")
+            << QStringList{"10.0.0.5", "192.168.1.20"} << std::optional<QString>("192.168.1.20")
+            << QStringList{"192.168.1.20", "10.0.0.5"};
+        QTest::newRow("a preferred gateway-like address is not put first")
+            << QStringList{"10.0.0.5"} << std::optional<QString>("192.168.0.1")
+            << QStringList{"10.0.0.5", "192.168.0.1"};
+        QTest::newRow("only the preferred address")
+            << QStringList{} << std::optional<QString>("192.168.0.1") << QStringList{"192.168.0.1"};
+    }
+
+    void ordering()
+    {
+        QFETCH(QStringList, addresses);
+        QFETCH(std::optional<QString>, preferred);
+        QTEST(orderLocalAddresses(addresses, preferred), "ordered");
+    }
+
+    void localAddresses_data()
+    {
+        QTest::addColumn<std::optional<QString>>("wifi");
+        QTest::addColumn<QVariant>("detailed"); // an invalid QVariant: the query throws
+        QTest::addColumn<QStringList>("platform");
+        QTest::addColumn<QStringList>("local");
+        QTest::addColumn<QStringList>("scan");
+
+        const std::optional<QString> noWifi;
+        const QVariant fails;
+        QTest::newRow("wifi first") << std::optional<QString>("192.168.1.20")
+                                    << QVariant(QVariantList{Entry::entry("10.0.0.5", 8),
+                                                             Entry::entry("192.168.1.20", 24)})
+                                    << QStringList{} << QStringList{"192.168.1.20", "10.0.0.5"}
+                                    << QStringList{"192.168.1.20", "10.0.0.5"};
+        QTest::newRow("wifi ending in .1 goes last")
+            << std::optional<QString>("192.168.0.1") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
+            << QStringList{} << QStringList{"10.0.0.5", "192.168.0.1"}
+            << QStringList{"10.0.0.5", "192.168.0.1"};
+        QTest::newRow("public wifi ignored")
+            << std::optional<QString>("8.8.8.8") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
+            << QStringList{} << QStringList{"10.0.0.5"} << QStringList{"10.0.0.5"};
+        QTest::newRow("ipv6 wifi ignored")
+            << std::optional<QString>("fd00::5") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
+            << QStringList{} << QStringList{"10.0.0.5"} << QStringList{"10.0.0.5"};
+        QTest::newRow("single-host address is not scanned")
+            << noWifi << QVariant(QVariantList{Entry::entry("192.168.5.7", 32), Entry::entry("10.0.0.5", 8)})
+            << QStringList{} << QStringList{"192.168.5.7", "10.0.0.5"} << QStringList{"10.0.0.5"};
+        QTest::newRow("single-host wifi is not scanned")
+            << std::optional<QString>("192.168.5.7")
+            << QVariant(QVariantList{Entry::entry("192.168.5.7", 32)}) << QStringList{}
+            << QStringList{"192.168.5.7"} << QStringList{};
+        QTest::newRow("down, not preferred and public addresses count nowhere")
+            << noWifi
+            << QVariant(QVariantList{Entry::entry("10.0.0.5", 8, false, true),
+                                     Entry::entry("10.0.0.6", 8, true, false), Entry::entry("8.8.4.4", 24),
+                                     Entry::entry("10.0.0.7", 8)})
+            << QStringList{} << QStringList{"10.0.0.7"} << QStringList{"10.0.0.7"};
+        QTest::newRow("failed query: the platform's list, all scanned")
+            << noWifi << fails << QStringList{"127.0.0.1", "169.254.3.4", "fe80::1", "192.168.5.7", "8.8.8.8"}
+            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
+        QVariantMap missingKey = Entry::entry("10.0.0.5", 8);
+        missingKey.remove("isPreferred");
+        QTest::newRow("an entry without a key: the platform's list")
+            << noWifi << QVariant(QVariantList{Entry::entry("10.0.0.6", 8), missingKey})
+            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
+        QVariantMap wrongType = Entry::entry("10.0.0.5", 8);
+        wrongType["prefixLength"] = "8";
+        QTest::newRow("a value of another type: the platform's list")
+            << noWifi << QVariant(QVariantList{wrongType}) << QStringList{"192.168.5.7"}
+            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
+        QTest::newRow("no answer: the platform's list")
+            << noWifi << QVariant::fromValue(nullptr) << QStringList{"192.168.5.7"}
+            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
+        QTest::newRow("an empty answer is an answer")
+            << noWifi << QVariant(QVariantList{}) << QStringList{"192.168.5.7"} << QStringList{}
+            << QStringList{};
+        QTest::newRow("only wifi") << std::optional<QString>("192.168.1.20") << QVariant(QVariantList{})
+                                   << QStringList{} << QStringList{"192.168.1.20"}
+                                   << QStringList{"192.168.1.20"};
+    }
+
+    void localAddresses()
+    {
+        QFETCH(std::optional<QString>, wifi);
+        QFETCH(QVariant, detailed);
+        QFETCH(QStringList, platform);
+        FakeNetworkAddressSource source;
+        source.wifi = wifi;
+        source.failDetailed = !detailed.isValid();
+        source.detailedAnswer = detailed;
+        for (const QString &address : platform)
+            source.platformAddresses.append({address, "eth0", 2});
+
+        const LocalAddresses addresses = readLocalAddresses(source);
+        QTEST(addresses.localAddresses, "local");
+        QTEST(addresses.scanAddresses, "scan");
+    }
+
+    void failuresAreLoggedAndGiveNothing()
+    {
+        LogRecorder log;
+        FakeNetworkAddressSource source;
+        source.failWifi = true;
+        source.failDetailed = true;
+        source.failPlatform = true;
+        const LocalAddresses addresses = readLocalAddresses(source);
+        QVERIFY(addresses.localAddresses.isEmpty());
+        QVERIFY(addresses.scanAddresses.isEmpty());
+        QCOMPARE(log.lines("NetworkInfo", LogLevel::Warning),
+                 QStringList{"Failed to get wifi IP | no wifi service"});
+        QCOMPARE(log.lines("NetworkInfo", LogLevel::Info),
+                 QStringList{"Failed to get network interfaces | no interface list"});
+    }
+
+    void ignoredAddressesAreLogged()
+    {
+        LogRecorder log;
+        FakeNetworkAddressSource source;
+        source.detailedAnswer =
+            QVariantList{Entry::entry("192.168.5.7", 32, true, true, "tun0", 7),
+                         Entry::entry("10.0.0.6", 8, true, false), Entry::entry("10.0.0.5", 8)};
+        readLocalAddresses(source);
+        QCOMPARE(log.lines("NetworkInfo", LogLevel::Info),
+                 QStringList{"Ignoring automatic legacy scan addresses: [192.168.5.7/32 (tun0 #7, up: true, "
+                             "preferred: true), 10.0.0.6/8 (eth0 #2, up: true, preferred: false)] | "});
+    }
+
+    void notifierReadsAtOnceAndAtEveryChange()
+    {
+        auto source = std::make_shared<FakeNetworkAddressSource>();
+        source->detailedAnswer = QVariantList{Entry::entry("10.0.0.5", 8), Entry::entry("192.168.5.7", 32)};
+        Container container({networkAddressSourceProvider.overrideWith(source)});
+        LogRecorder log;
+
+        QCOMPARE(container.read(networkStateProvider), NetworkState{});
+        QSignalSpy changes(&container.entry(networkStateProvider), &SlotEntry::changed);
+        QVERIFY(waitUntil([&] { return container.read(networkStateProvider).initialized; }));
+        QCOMPARE(container.read(networkStateProvider).localIps, (QStringList{"10.0.0.5", "192.168.5.7"}));
+        QCOMPARE(container.notifier(networkStateProvider).scanAddresses(), QStringList{"10.0.0.5"});
+        QCOMPARE(source->subscriptions, 1);
+        QVERIFY(log.lines("NetworkInfo", LogLevel::Info)
+                    .contains("Network state: [10.0.0.5, 192.168.5.7], legacy scan: [10.0.0.5] | "));
+
+        // The same addresses again leave the state untouched.
+        QVERIFY(source->connectivityChanged());
+        awaitTask(container.dispatch(networkStateProvider, ReadNetworkStateAction{}));
+        QCOMPARE(changes.count(), 1);
+
+        source->detailedAnswer = QVariantList{Entry::entry("192.168.1.20", 24)};
+        QVERIFY(source->connectivityChanged());
+        QVERIFY(waitUntil(
+            [&] { return container.read(networkStateProvider).localIps == QStringList{"192.168.1.20"}; }));
+        QCOMPARE(container.notifier(networkStateProvider).scanAddresses(), QStringList{"192.168.1.20"});
+    }
+
+    void refreshReplacesTheSubscriptionAndReads()
+    {
+        auto source = std::make_shared<FakeNetworkAddressSource>();
+        Container container({networkAddressSourceProvider.overrideWith(source)});
+        container.read(networkStateProvider);
+        QVERIFY(waitUntil([&] { return container.read(networkStateProvider).initialized; }));
+
+        source->detailedAnswer = QVariantList{Entry::entry("10.0.0.5", 8)};
+        awaitTask(container.dispatch(networkStateProvider, RefreshNetworkStateAction{}));
+        QCOMPARE(source->subscriptions, 2);
+        QCOMPARE(source->liveSubscriptions, 1);
+        // The read it started follows without being awaited.
+        QVERIFY(waitUntil(
+            [&] { return container.read(networkStateProvider).localIps == QStringList{"10.0.0.5"}; }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetworkState)
+#include "tst_network_state.moc"

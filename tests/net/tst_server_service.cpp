@@ -1,0 +1,100 @@
+#include "core/records/one_answer_channel.h"
+#include "net/server/server_service.h"
+#include "net/server/server_stopped_error.h"
+#include "support/await_task.h"
+#include "support/server_test_fixture.h"
+
+#include <QCoroTimer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestServerService : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServerTestFixture> m_fixture;
+
+    ServerService &service() { return m_fixture->server().service(); }
+
+    void setSession(const QString &id)
+    {
+        service().context().update([id](std::optional<ServerState> state) {
+            return state->copyWith({.session = ReceiveSessionState{.sessionId = id}});
+        });
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ServerTestFixture>();
+        m_fixture->create();
+        // A state without a server is enough for what is tested here.
+        service().context().update(
+            [](const std::optional<ServerState> &) { return ServerState{.alias = "Desk"}; });
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    // Steps run one after another in the order given, each seeing the session as the
+    // steps before it left it, even when one of them failed.
+    void serializedStepsTakeTurns()
+    {
+        QStringList seen;
+        const auto sessionId = [](const std::optional<ReceiveSessionState> &session) {
+            return session ? session->sessionId : QStringLiteral("none");
+        };
+        QCoro::Task<int> first =
+            service().serialized<int>([&](std::optional<ReceiveSessionState> session) -> QCoro::Task<int> {
+                seen.append("first saw " + sessionId(session));
+                co_await QCoro::sleepFor(30ms); // the others must wait meanwhile
+                setSession("s1");
+                throw std::runtime_error("first failed");
+            });
+        QCoro::Task<int> second =
+            service().serialized<int>([&](std::optional<ReceiveSessionState> session) -> QCoro::Task<int> {
+                seen.append("second saw " + sessionId(session));
+                setSession("s2");
+                co_return 2;
+            });
+        QCoro::Task<void> third =
+            service().serialized<void>([&](std::optional<ReceiveSessionState> session) -> QCoro::Task<void> {
+                seen.append("third saw " + sessionId(session));
+                co_return;
+            });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(std::move(first)));
+        QCOMPARE(awaitTask(std::move(second)), 2);
+        awaitTask(std::move(third));
+        QCOMPARE(seen, (QStringList{"first saw none", "second saw s1", "third saw s2"}));
+    }
+
+    void pendingPairingIsAnsweredOnce()
+    {
+        auto channel = std::make_shared<OneAnswerChannel>();
+        service().setPendingPairing("f1", channel);
+        QCOMPARE(service().context().state()->pairFingerprint, std::optional<QString>("f1"));
+        QCOMPARE(service().context().state()->pairResponseHandler, channel);
+
+        service().respondToPairRequest(true);
+        service().respondToPairRequest(false);
+        QCOMPARE(channel->result(), std::optional<bool>(true));
+
+        service().clearPendingPairing();
+        QCOMPARE(service().context().state()->pairFingerprint, std::nullopt);
+        QCOMPARE(service().context().state()->pairResponseHandler, nullptr);
+        QCOMPARE(service().context().state()->alias, QStringLiteral("Desk"));
+        service().respondToPairRequest(false); // nothing pending: nothing happens
+    }
+
+    void pendingPairingNeedsARunningServer()
+    {
+        service().context().update([](const std::optional<ServerState> &) { return std::nullopt; });
+        QVERIFY_THROWS_EXCEPTION(ServerStoppedError,
+                                 service().setPendingPairing("f1", std::make_shared<OneAnswerChannel>()));
+        service().clearPendingPairing();
+        QCOMPARE(service().context().state(), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerService)
+#include "tst_server_service.moc"

@@ -1,0 +1,53 @@
+#include "support/server_test_fixture.h"
+
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/settings_keys.h"
+#include "core/records/stored_security_context.h"
+#include "core/services/user_interface_services_provider.h"
+#include "core/startup/startup_slots.h"
+#include "net/server/server_hooks_provider.h"
+#include "net/server/server_provider.h"
+#include "support/await_task.h"
+#include "support/test_identity.h"
+
+ServerTestFixture::ServerTestFixture()
+{
+    options.listenAddress = QHostAddress(QHostAddress::LocalHost);
+    options.clock = [this] { return now; };
+    hooks.dnsSd = dnsSd;
+    hooks.nearbyDevices = nearby;
+    hooks.captureJobs = captureJobs;
+}
+
+ServerTestFixture::~ServerTestFixture() = default;
+
+void ServerTestFixture::create(const QList<FavoriteDevice> &favorites)
+{
+    m_persistence = std::make_shared<PersistenceService>(
+        std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.json"))), QString(), false);
+    const StoredSecurityContext identity = TestIdentity::server().storedContext();
+    m_persistence->writeString(SettingsKeys::key, identity.privateKey);
+    m_persistence->writeString(SettingsKeys::cert, identity.certificate);
+    m_persistence->writeString(SettingsKeys::fingerprint, identity.certificateHash);
+    m_persistence->setFavorites(favorites);
+    const ServerNotifier::Options serverOptions = options;
+    m_container = std::make_unique<Container>(QList<Override>{
+        persistenceProvider.overrideWith(m_persistence),
+        deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 2}),
+        uiServicesProvider.overrideWith(ui),
+        serverHooksProvider.overrideWith(hooks),
+        serverProvider.overrideWith(
+            [serverOptions] { return std::make_unique<ServerNotifier>(serverOptions); }),
+    });
+}
+
+ServerNotifier &ServerTestFixture::server()
+{
+    return m_container->notifier(serverProvider);
+}
+
+quint16 ServerTestFixture::start(const QString &alias)
+{
+    const std::optional<ServerState> state = awaitTask(server().startServer(alias, 0));
+    return state ? quint16(state->port) : 0;
+}
