@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/state/listenable.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// Transfer progress of every session, sending and receiving alike: session id to
+// (file id to the fraction done, 0 to 1). It is one mutable map that only wakes its
+// listeners; progress changes too often to publish a new value each time.
+class ProgressNotifier : public Listenable
+{
+    Q_OBJECT
+
+public:
+    using Listenable::Listenable;
+
+    void setProgress(const QString &fileId, const QString &sessionId, double fraction);
+    // The recorded fraction of the file, none when nothing is recorded.
+    std::optional<double> progress(const QString &sessionId, const QString &fileId) const;
+    void removeSessionProgress(const QString &sessionId);
+
+private:
+    QHash<QString, QHash<QString, double>> m_progress;
+};

@@ -1,0 +1,3 @@
+#include "core/transfers/progress_provider.h"
+
+const ListenableSlot<ProgressNotifier> progressProvider{"progressProvider"};

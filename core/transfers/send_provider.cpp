@@ -1,0 +1,3 @@
+#include "core/transfers/send_provider.h"
+
+const NotifierSlot<SendNotifier> sendProvider{"sendProvider"};
