@@ -90,3 +90,10 @@ WindowState ScreenUserInterfaceServices::windowState() const
                        .minimized = (m_window->windowStates() & Qt::WindowMinimized) != 0,
                        .focused = m_window->isActive()};
 }
+
+void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
+{
+    // The viewer page is not among the views yet.
+    Logger(QStringLiteral("UserInterfaceServices"))
+        .warning(QStringLiteral("No image viewer to show %1 images").arg(args.items.size()));
+}

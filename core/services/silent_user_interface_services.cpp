@@ -71,3 +71,8 @@ QCoro::Task<void> SilentUserInterfaceServices::hideAppWindow()
     note(QStringLiteral("hide the window"));
     co_return;
 }
+
+void SilentUserInterfaceServices::showImageViewer(ImageViewerArgs args)
+{
+    note(QStringLiteral("image viewer on %1 images").arg(args.items.size()));
+}

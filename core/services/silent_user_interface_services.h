@@ -21,6 +21,7 @@ public:
                                        bool destructive) override;
     QCoro::Task<std::optional<bool>> showYesNoDialog(QString title, QString message) override;
     QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate) override;
+    void showImageViewer(ImageViewerArgs args) override;
     QCoro::Task<void> showAppWindow() override;
     QCoro::Task<void> hideAppWindow() override;
     WindowState windowState() const override { return {}; }

@@ -2,6 +2,7 @@
 
 #include "core/records/favorite_device.h"
 #include "core/records/home_tab.h"
+#include "core/services/image_viewer_args.h"
 #include "core/services/snack_bar_action.h"
 
 #include <QCoroTask>
@@ -54,6 +55,8 @@ public:
     // Pushes the approval page of an incoming pairing request and completes when the page
     // has closed; the page's buttons answer the request themselves.
     virtual QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate) = 0;
+    // Opens the image viewer over the current route; returns at once.
+    virtual void showImageViewer(ImageViewerArgs args) = 0;
 
     // Restores a minimised main window, shows it and gives it the focus.
     virtual QCoro::Task<void> showAppWindow() = 0;

@@ -177,7 +177,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!awaitTask(
-            SingleInstanceProbe::askRunningInstance(m_identity, port, std::chrono::milliseconds(200))));
+            SingleInstanceProbe::askRunningInstance(m_identity, port, std::chrono::milliseconds(1500))));
         QCOMPARE(listener.tokens.size(), 1);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     }

@@ -67,3 +67,9 @@ QCoro::Task<void> FakeUserInterfaceServices::hideAppWindow()
     window.focused = false;
     co_return;
 }
+
+void FakeUserInterfaceServices::showImageViewer(ImageViewerArgs args)
+{
+    requests.append(QStringLiteral("viewer: %1 %2/%3").arg(args.sourceId).arg(args.initialIndex).arg(args.items.size()));
+    viewerArgs.append(std::move(args));
+}

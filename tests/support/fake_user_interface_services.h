@@ -8,7 +8,7 @@
 // Records what the code under test asks of the user interface, and answers as told.
 // Each request is one line: "error: <text>", "info: <text>", "genericError", "popRoute",
 // "popToFirstRoute", "tab: <name>", "confirm: <title>", "yesNo: <title>",
-// "pairingPage: <alias>", "showWindow", "hideWindow".
+// "pairingPage: <alias>", "showWindow", "hideWindow", "viewer: <source id> <index>/<count>".
 class FakeUserInterfaceServices : public UserInterfaceServices
 {
 public:
@@ -24,6 +24,7 @@ public:
 
     QStringList requests;
     QList<FavoriteDevice> pairingCandidates;
+    QList<ImageViewerArgs> viewerArgs;
     std::optional<SnackBarAction> lastAction;
 
     bool hasNavigatorContext() const override { return mounted; }
@@ -37,6 +38,7 @@ public:
                                        bool destructive) override;
     QCoro::Task<std::optional<bool>> showYesNoDialog(QString title, QString message) override;
     QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate) override;
+    void showImageViewer(ImageViewerArgs args) override;
     QCoro::Task<void> showAppWindow() override;
     QCoro::Task<void> hideAppWindow() override;
     WindowState windowState() const override { return window; }
