@@ -31,6 +31,8 @@ public:
     std::shared_ptr<FakeNearbyDevices> nearby = std::make_shared<FakeNearbyDevices>();
     std::shared_ptr<FakeCaptureJobs> captureJobs = std::make_shared<FakeCaptureJobs>();
     std::shared_ptr<FakeUserInterfaceServices> ui = std::make_shared<FakeUserInterfaceServices>();
+    // Further slots given to the container (fakes of the slots a test needs).
+    QList<Override> overrides;
 
     // Makes the store and the container; the saved devices are stored first.
     void create(const QList<FavoriteDevice> &favorites = {});
