@@ -99,6 +99,7 @@ public:
     // time and not again within 5 seconds for a listed one.
     QCoro::Task<std::optional<Device>> verifyAnnouncedEndpoint(QString ip, quint16 port,
                                                                 std::optional<QString> fingerprint);
+    qsizetype verificationTimesSize() const { return m_verificationTimes.size(); }
     std::optional<Device> checkCachedFingerprint(const std::optional<Device> &listed,
                                                  const std::optional<QString> &announced) const;
     // Whether the device still answers; it is updated when it does and removed when not.

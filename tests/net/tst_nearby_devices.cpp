@@ -1,0 +1,306 @@
+#include <QTest>
+#include <QSignalSpy>
+
+#include "core/logging/network_log_provider.h"
+#include "core/state/container.h"
+#include "core/transfers/send_provider.h"
+#include "net/discovery/completion_latch.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/peer_probe_provider.h"
+#include "support/await_task.h"
+#include "support/fake_peer_probe.h"
+#include "support/server_test_fixture.h"
+#include "support/wait_until.h"
+
+// The nearby-devices list with a fake probe and a clock the test moves: how contacts
+// change the list, the heartbeat's removal rules, pruning, busy peers, verification of
+// announced endpoints and the quick scan's single flight.
+
+namespace {
+
+constexpr qint64 kSecond = 1'000'000;
+
+Device peer(int n, const QString &ip = {})
+{
+    return Device{.ip = ip.isEmpty() ? QStringLiteral("10.0.0.%1").arg(n) : ip,
+                  .port = 41283,
+                  .fingerprint = QStringLiteral("%1").arg(n, 40, 10, QLatin1Char('f')),
+                  .alias = QStringLiteral("Peer %1").arg(n)};
+}
+
+class Nearby
+{
+public:
+    explicit Nearby(bool startServer = true)
+    {
+        fixture.overrides = {
+            peerProbeProvider.overrideWith(probe),
+            nearbyDevicesProvider.overrideWith([this] {
+                NearbyDevicesNotifier::Options options;
+                options.now = [this] { return now; };
+                options.heartbeatInterval = std::chrono::hours(1); // the test runs the rounds
+                options.recheckDelay = std::chrono::milliseconds(10);
+                return std::make_unique<NearbyDevicesNotifier>(options);
+            }),
+        };
+        fixture.create();
+        if (startServer)
+            fixture.start();
+    }
+
+    NearbyDevicesNotifier &notifier() { return fixture.container().notifier(nearbyDevicesProvider); }
+    QStringList ips() { return notifier().state().devices.keys(); }
+    QStringList log()
+    {
+        QStringList lines;
+        for (const LogEntry &entry : fixture.container().read(networkLogProvider))
+            lines.append(entry.log);
+        return lines.filter(QRegularExpression("^\\[(TCP|UDP)\\] (Discovered|Updated|Removed|Ignored)"));
+    }
+    void heartbeat()
+    {
+        notifier().runHeartbeat();
+        QVERIFY(waitUntil([this] { return !notifier().isHeartbeatRunning(); }));
+    }
+
+    qint64 now = 1'700'000'000 * kSecond;
+    std::shared_ptr<FakePeerProbe> probe = std::make_shared<FakePeerProbe>();
+    ServerTestFixture fixture;
+};
+
+} // namespace
+
+class TstNearbyDevices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void contactsAddMoveAndReplaceEntries()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1));
+        list.addOrUpdateDevice(peer(2));
+        list.addOrUpdateDevice(peer(1, "10.0.0.9")); // moved: old entry goes, new one at the end
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.2", "10.0.0.9"}));
+
+        Device renamed = peer(2);
+        renamed.alias = "Renamed";
+        list.addOrUpdateDevice(renamed); // updated in place
+        list.addOrUpdateDevice(peer(3, "10.0.0.9")); // another device at a listed address
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.2", "10.0.0.9"}));
+        QCOMPARE(list.state().devices.value("10.0.0.9").fingerprint, peer(3).fingerprint);
+        QCOMPARE(nearby.log(), QStringList({"[TCP] Discovered Peer 1, 10.0.0.1", "[TCP] Discovered Peer 2, 10.0.0.2",
+                                            "[TCP] Updated Peer 1, 10.0.0.1 => 10.0.0.9",
+                                            "[TCP] Updated Renamed, 10.0.0.2", "[TCP] Discovered Peer 3, 10.0.0.9"}));
+    }
+
+    void identicalContactOnlyResetsTheRecord()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1));
+        nearby.probe->gate = std::make_shared<CompletionLatch>(); // the queued check stays open
+        list.onMdnsServiceLost(peer(1).fingerprint, "10.0.0.1", 41283);
+        QVERIFY(list.isQueuedForRecheck(peer(1).fingerprint));
+        QSignalSpy changed(&list, &NotifierBase::changed);
+        nearby.now += 50 * kSecond;
+        list.addOrUpdateDevice(peer(1));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(nearby.log().size(), 1);
+        QVERIFY(!list.isQueuedForRecheck(peer(1).fingerprint));
+        QCOMPARE(list.heartbeatRecord(peer(1).fingerprint)->lastSuccess, nearby.now);
+        QCOMPARE(list.heartbeatRecord(peer(1).fingerprint)->failures, 0);
+        nearby.probe->gate->finish();
+    }
+
+    void exitAnnouncementMustMatchTheFingerprint()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1));
+        QVERIFY(!list.removeDevice("10.0.0.7", peer(1).fingerprint)); // nothing there: no line
+        QVERIFY(!list.removeDevice("10.0.0.1", peer(2).fingerprint));
+        QCOMPARE(nearby.log().last(), "[UDP] Ignored exit announcement from 10.0.0.1 with mismatched fingerprint");
+        QVERIFY(list.removeDevice("10.0.0.1", peer(1).fingerprint.toUpper()));
+        QVERIFY(nearby.ips().isEmpty());
+        QVERIFY(!list.heartbeatRecord(peer(1).fingerprint));
+    }
+
+    void failedChecksRemoveByRecentPresence()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1)); // never announced: goes at its first failure
+        list.addOrUpdateDevice(peer(2)); // announced by UDP: survives one failure
+        nearby.now += 100 * kSecond;
+        list.markPresence(peer(2).fingerprint, PresenceSource::udp);
+        nearby.now += 31 * kSecond; // peer 1 due (30 s), peer 2 not yet (recently seen: 180 s)
+        nearby.heartbeat();
+        QCOMPARE(nearby.probe->calls, QStringList({"info 10.0.0.1:41283 " + peer(1).fingerprint}));
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.2"}));
+        QCOMPARE(nearby.log().last(), "[TCP] Removed Peer 1, 10.0.0.1 after 1 failed heartbeat checks");
+
+        nearby.now += 150 * kSecond;
+        nearby.heartbeat();
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.2"}));
+        QCOMPARE(list.heartbeatRecord(peer(2).fingerprint)->failures, 1);
+        nearby.now += 181 * kSecond; // the presence mark is now older than 300 s
+        nearby.heartbeat();
+        QVERIFY(nearby.ips().isEmpty());
+        QCOMPARE(nearby.log().last(), "[TCP] Removed Peer 2, 10.0.0.2 after 2 failed heartbeat checks");
+    }
+
+    void answeringDeviceStaysAndStaleOnesArePrunedUnlessBusy()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1));
+        list.addOrUpdateDevice(peer(2));
+        list.addOrUpdateDevice(peer(3));
+        nearby.probe->answerAs(peer(3));
+        SendSessionState sending;
+        sending.sessionId = "s1";
+        sending.status = SessionStatus::sending;
+        sending.target = peer(2);
+        nearby.fixture.container().notifier(sendProvider).putSession(sending);
+
+        nearby.now += 601 * kSecond;
+        const int logged = nearby.log().size();
+        list.heartbeatRecord(peer(3).fingerprint); // peer 3 answers only when asked
+        nearby.heartbeat();
+        // Peers 1 and 3 are stale: pruned without a check or a line; busy peer 2 stays
+        // and is not checked either.
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.2"}));
+        QVERIFY(nearby.probe->calls.isEmpty());
+        QCOMPARE(nearby.log().size(), logged);
+
+        nearby.fixture.container().notifier(sendProvider).removeSession("s1");
+        nearby.probe->answerAs(peer(2));
+        nearby.heartbeat();
+        QVERIFY(nearby.ips().isEmpty()); // stale as soon as it is no longer busy
+        list.addOrUpdateDevice(peer(2));
+        nearby.now += 31 * kSecond;
+        nearby.heartbeat();
+        QCOMPARE(nearby.probe->calls, QStringList({"info 10.0.0.2:41283 " + peer(2).fingerprint}));
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.2"}));
+    }
+
+    void queuedDevicesGoFirstAndTheRestFollowByRecheck()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        for (int n = 1; n <= 10; ++n) {
+            list.addOrUpdateDevice(peer(n));
+            nearby.probe->answerAs(peer(n));
+        }
+        for (int n = 10; n >= 1; --n)
+            list.onMdnsServiceLost(peer(n).fingerprint, peer(n).ip, 41283);
+        // Every loss asked for a round; the first ran the first 8 in list order, the
+        // re-check the remaining two.
+        QVERIFY(waitUntil([&] { return nearby.probe->calls.size() == 10 && !list.isRecheckArmed(); }));
+        QCOMPARE(nearby.probe->calls.first(), "info 10.0.0.10:41283 " + peer(10).fingerprint);
+        QCOMPARE(nearby.ips().size(), 10);
+        for (int n = 1; n <= 10; ++n)
+            QVERIFY(!list.isQueuedForRecheck(peer(n).fingerprint));
+    }
+
+    void lostServiceOfUnlistedDeviceChangesNothing()
+    {
+        Nearby nearby;
+        nearby.notifier().onMdnsServiceLost(peer(1).fingerprint, "10.0.0.1", 41283);
+        QVERIFY(!nearby.notifier().isQueuedForRecheck(peer(1).fingerprint));
+        QVERIFY(nearby.probe->calls.isEmpty());
+    }
+
+    void announcedEndpointIsVerifiedOnceAtATime()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        nearby.probe->answerAs(peer(1));
+        nearby.probe->gate = std::make_shared<CompletionLatch>();
+        std::vector<QCoro::Task<std::optional<Device>>> three;
+        for (int i = 0; i < 3; ++i)
+            three.push_back(list.verifyAnnouncedEndpoint("10.0.0.1", 41283, peer(1).fingerprint));
+        nearby.probe->gate->finish();
+        nearby.probe->gate.reset();
+        for (auto &verification : three)
+            QCOMPARE(awaitTask(std::move(verification))->fingerprint, peer(1).fingerprint);
+        QCOMPARE(nearby.probe->calls.size(), 1);
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.1"}));
+
+        nearby.now += 3 * kSecond; // within 5 s of the last start: the listed device, no request
+        QVERIFY(awaitTask(list.verifyAnnouncedEndpoint("10.0.0.1", 41283, peer(1).fingerprint)));
+        QVERIFY(!awaitTask(list.verifyAnnouncedEndpoint("10.0.0.1", 41283, peer(2).fingerprint)));
+        QCOMPARE(nearby.log().last(), "[TCP] Ignored cached device fingerprint mismatch from 10.0.0.1: expected " +
+                                          peer(2).fingerprint + ", got " + peer(1).fingerprint);
+        QCOMPARE(nearby.probe->calls.size(), 1);
+        QVERIFY(!awaitTask(list.verifyAnnouncedEndpoint("10.0.0.1", 41999, peer(1).fingerprint))); // other port
+        QCOMPARE(nearby.probe->calls.size(), 2);
+
+        // A failed hello where nothing is listed does not hold back the next one.
+        QVERIFY(!awaitTask(list.verifyAnnouncedEndpoint("10.0.0.5", 41283, peer(5).fingerprint)));
+        nearby.now += 3 * kSecond;
+        QVERIFY(!awaitTask(list.verifyAnnouncedEndpoint("10.0.0.5", 41283, peer(5).fingerprint)));
+        QCOMPARE(nearby.probe->calls.size(), 4);
+    }
+
+    void verificationTimesStayBoundedUnderAFlood()
+    {
+        Nearby nearby;
+        for (int i = 0; i < 5000; ++i)
+            awaitTask(nearby.notifier().verifyAnnouncedEndpoint(QStringLiteral("10.%1.%2.1").arg(i / 250).arg(i % 250),
+                                                                41283, std::nullopt));
+        QCOMPARE(nearby.probe->calls.size(), 5000);
+        QVERIFY(nearby.ips().isEmpty());
+        // Memory of the flood is bounded (RecentEndpointTimes' capacity); nothing else keeps it.
+        QVERIFY(nearby.notifier().verificationTimesSize() <= RecentEndpointTimes::kDefaultCapacity);
+    }
+
+    void quickScanHasACoolDownAndDropsSilentDevices()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1));
+        list.addOrUpdateDevice(peer(2));
+        nearby.probe->answerAs(peer(2));
+        const int logged = nearby.log().size();
+        awaitTask(list.runQuickScan());
+        QCOMPARE(nearby.ips(), QStringList({"10.0.0.2"}));
+        QCOMPARE(nearby.log().size(), logged); // removed without a line
+        QCOMPARE(nearby.probe->calls.size(), 2);
+
+        nearby.now += 10 * kSecond;
+        awaitTask(list.runQuickScan());
+        QCOMPARE(nearby.probe->calls.size(), 2); // cool-down
+        awaitTask(list.runQuickScan(true));
+        QCOMPARE(nearby.probe->calls.size(), 3);
+    }
+
+    void quickScanWaitsForTheHeartbeatAndJoinsARunningScan()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1));
+        nearby.probe->answerAs(peer(1));
+        nearby.now += 31 * kSecond;
+        nearby.probe->gate = std::make_shared<CompletionLatch>();
+        list.runHeartbeat();
+        QVERIFY(list.isHeartbeatRunning());
+        auto first = list.runQuickScan(true);
+        auto second = list.runQuickScan(true);
+        QCOMPARE(nearby.probe->calls.size(), 1); // only the heartbeat's check so far
+        const auto heartbeatGate = nearby.probe->gate;
+        const auto scanGate = std::make_shared<CompletionLatch>(); // keeps the first pass open
+        nearby.probe->gate = scanGate;
+        heartbeatGate->finish();
+        QVERIFY(waitUntil([&] { return nearby.probe->calls.size() == 2; }));
+        scanGate->finish();
+        awaitTask(std::move(first));
+        awaitTask(std::move(second));
+        QCOMPARE(nearby.probe->calls.size(), 2); // one quick-scan pass for both callers
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNearbyDevices)
+#include "tst_nearby_devices.moc"
