@@ -34,7 +34,9 @@ DiscoveryHooks nearbyDiscoveryHooks(Container &container, PresenceSource source)
     hooks.removeDevice = [nearby](const QString &ip, const QString &fingerprint) {
         return nearby().removeDevice(ip, fingerprint);
     };
-    hooks.markPresence = [nearby, source](const QString &fingerprint) { nearby().markPresence(fingerprint, source); };
+    hooks.markPresence = [nearby, source](const QString &fingerprint) {
+        nearby().markPresence(fingerprint, source);
+    };
     hooks.verifyAnnouncedEndpoint = [nearby](QString ip, quint16 port, std::optional<QString> fingerprint) {
         return nearby().verifyAnnouncedEndpoint(std::move(ip), port, std::move(fingerprint));
     };

@@ -3,8 +3,8 @@
 #include "net/nearby/container_discovery.h"
 
 const ValueSlot<std::shared_ptr<NetworkInterfaces>> networkInterfacesProvider{
-    "networkInterfacesProvider",
-    ValueSlot<std::shared_ptr<NetworkInterfaces>>::requireOverride("networkInterfacesProvider not initialized")};
+    "networkInterfacesProvider", ValueSlot<std::shared_ptr<NetworkInterfaces>>::requireOverride(
+                                     "networkInterfacesProvider not initialized")};
 
 const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformProvider{
     "dnsSdPlatformProvider", ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>>::requireOverride(
@@ -13,8 +13,9 @@ const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformPr
 const ValueSlot<std::shared_ptr<MulticastService>> multicastServiceProvider{
     "multicastServiceProvider", [](Container &container) {
         const std::shared_ptr<NetworkInterfaces> interfaces = container.read(networkInterfacesProvider);
-        auto *service = new MulticastService(containerDiscoveryContext(container),
-                                             nearbyDiscoveryHooks(container, PresenceSource::udp), *interfaces);
+        auto *service =
+            new MulticastService(containerDiscoveryContext(container),
+                                 nearbyDiscoveryHooks(container, PresenceSource::udp), *interfaces);
         // The service refers to the interface list: it keeps the list alive.
         return std::shared_ptr<MulticastService>(service, [interfaces](MulticastService *s) { delete s; });
     }};

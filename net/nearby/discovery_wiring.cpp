@@ -15,9 +15,8 @@ QList<Override> discoveryPlatformOverrides()
 {
     return {
         networkInterfacesProvider.overrideWith(std::make_shared<QtNetworkInterfaces>()),
-        dnsSdPlatformProvider.overrideWith([]() -> std::unique_ptr<DnsSdPlatform> {
-            return std::make_unique<AvahiDnsSd>();
-        }),
+        dnsSdPlatformProvider.overrideWith(
+            []() -> std::unique_ptr<DnsSdPlatform> { return std::make_unique<AvahiDnsSd>(); }),
     };
 }
 

@@ -128,7 +128,8 @@ bool NearbyDevicesNotifier::removeDevice(const QString &ip, const std::optional<
     return true;
 }
 
-std::optional<Device> NearbyDevicesNotifier::deviceByFingerprint(const std::optional<QString> &fingerprint) const
+std::optional<Device>
+NearbyDevicesNotifier::deviceByFingerprint(const std::optional<QString> &fingerprint) const
 {
     if (!fingerprint || fingerprint->isEmpty())
         return std::nullopt;
@@ -419,7 +420,8 @@ void NearbyDevicesNotifier::armRecheck()
     const QSet<QString> busy = busyPeerFingerprints();
     bool anyQueued = false;
     for (const Device &device : state().devices)
-        anyQueued = anyQueued || (m_recheckQueue.contains(device.fingerprint) && !busy.contains(device.fingerprint));
+        anyQueued =
+            anyQueued || (m_recheckQueue.contains(device.fingerprint) && !busy.contains(device.fingerprint));
     if (!anyQueued)
         return;
     m_recheckTimer = std::make_unique<QTimer>();
@@ -443,8 +445,8 @@ QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevi
 
 // --- probes and verification -----------------------------------------------------
 
-QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::probeAddress(QString ip, quint16 port,
-                                                                       std::optional<QString> expectedFingerprint)
+QCoro::Task<std::optional<Device>>
+NearbyDevicesNotifier::probeAddress(QString ip, quint16 port, std::optional<QString> expectedFingerprint)
 {
     logger().fine(QStringLiteral("Requesting ") + ip);
     const QPointer<NearbyDevicesNotifier> self(this);
@@ -458,8 +460,8 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::probeAddress(QString i
     co_return device;
 }
 
-QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::verifyAnnouncedEndpoint(QString ip, quint16 port,
-                                                                                  std::optional<QString> fingerprint)
+QCoro::Task<std::optional<Device>>
+NearbyDevicesNotifier::verifyAnnouncedEndpoint(QString ip, quint16 port, std::optional<QString> fingerprint)
 {
     const QPointer<NearbyDevicesNotifier> self(this);
     const QString key = EndpointCache::endpointKey(ip, port);
@@ -507,8 +509,9 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString 
     co_return device;
 }
 
-std::optional<Device> NearbyDevicesNotifier::checkCachedFingerprint(const std::optional<Device> &listed,
-                                                                    const std::optional<QString> &announced) const
+std::optional<Device>
+NearbyDevicesNotifier::checkCachedFingerprint(const std::optional<Device> &listed,
+                                              const std::optional<QString> &announced) const
 {
     if (!listed || !announced || listed->fingerprint.compare(*announced, Qt::CaseInsensitive) == 0)
         return listed;
@@ -534,13 +537,15 @@ QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
 
 // Where a saved device was seen; a failed write of the store is logged, not passed on:
 // the probe itself succeeded.
-QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(const Device &device, const QString &ip, quint16 port)
+QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(const Device &device, const QString &ip,
+                                                             quint16 port)
 {
     const UpdateFavoriteEndpointAction seenAt{device.fingerprint, device.alias, ip, port};
     try {
         co_await container().dispatch(favoritesProvider, seenAt);
     } catch (const std::exception &e) {
-        logger().warning(QStringLiteral("Failed to update the saved device at ") + ip, QString::fromUtf8(e.what()));
+        logger().warning(QStringLiteral("Failed to update the saved device at ") + ip,
+                         QString::fromUtf8(e.what()));
     }
 }
 
@@ -640,7 +645,8 @@ QCoro::Task<bool> NearbyDevicesNotifier::scanCustomRange(QSet<QString> excluded,
 {
     const std::optional<IpRange> bounds = parseIpRange(range);
     if (!bounds) {
-        addLog(QStringLiteral("[Scan] Invalid IP range \"%1\": expected a.b.c.d-e or a.b.c.d-a.b.c.e").arg(range));
+        addLog(QStringLiteral("[Scan] Invalid IP range \"%1\": expected a.b.c.d-e or a.b.c.d-a.b.c.e")
+                   .arg(range));
         co_return false;
     }
     if (bounds->size() > kMaxCustomRangeAddresses) {
@@ -665,7 +671,8 @@ QCoro::Task<void> NearbyDevicesNotifier::probeSavedDevices(QList<FavoriteDevice>
 {
     QList<ProbeRunner::Job> jobs;
     for (const FavoriteDevice &device : savedDeviceTargets(saved, keysOf(state().devices))) {
-        jobs.append([this, device] { return probeAddress(device.ip, quint16(device.port), device.fingerprint); });
+        jobs.append(
+            [this, device] { return probeAddress(device.ip, quint16(device.port), device.fingerprint); });
     }
     if (jobs.isEmpty())
         co_return;
@@ -676,10 +683,11 @@ QCoro::Task<void> NearbyDevicesNotifier::probeSavedDevices(QList<FavoriteDevice>
 QCoro::Task<void> NearbyDevicesNotifier::runProbes(QList<ProbeRunner::Job> jobs)
 {
     const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = ProbeRunner::start(scanConcurrency(), jobs, [self](const std::optional<Device> &device) {
-        if (self && device)
-            self->addOrUpdateDevice(*device);
-    });
+    const auto runner =
+        ProbeRunner::start(scanConcurrency(), jobs, [self](const std::optional<Device> &device) {
+            if (self && device)
+                self->addOrUpdateDevice(*device);
+        });
     co_await runner->finished();
 }
 
@@ -711,8 +719,8 @@ QCoro::Task<bool> NearbyDevicesNotifier::restartMulticast()
         const QPointer<NearbyDevicesNotifier> self(this);
         co_await runQuickScan(false);
         if (self)
-            startLogged(multicast->sendAnnouncement({.force = true, .exit = false, .repeat = false}), logger(),
-                        QStringLiteral("Announcement failed"));
+            startLogged(multicast->sendAnnouncement({.force = true, .exit = false, .repeat = false}),
+                        logger(), QStringLiteral("Announcement failed"));
     }
     co_return true;
 }

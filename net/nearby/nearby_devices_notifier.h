@@ -51,9 +51,9 @@ public:
     using ProbeRunner = ScanRunner<std::optional<Device>>;
     using CheckRunner = ScanRunner<CheckResult>;
 
-    static constexpr qint64 kStaleAfter = 600'000'000;       // no contact for 600 s
-    static constexpr qint64 kRecentPresence = 300'000'000;   // seen by DNS-SD or UDP within 300 s
-    static constexpr qint64 kSweepSpacing = 30'000'000;      // presence sweeps at most every 30 s
+    static constexpr qint64 kStaleAfter = 600'000'000;     // no contact for 600 s
+    static constexpr qint64 kRecentPresence = 300'000'000; // seen by DNS-SD or UDP within 300 s
+    static constexpr qint64 kSweepSpacing = 30'000'000;    // presence sweeps at most every 30 s
     static constexpr qint64 kRecentCheckSpacing = 180'000'000;
     static constexpr qint64 kCheckSpacing = 30'000'000;
     static constexpr qint64 kQuickScanCoolDown = 20'000'000;
@@ -93,12 +93,12 @@ public:
     // --- probes and verification ---
     // "info" at the address; on an answer the saved device with its fingerprint takes the
     // new address. Does not touch the list.
-    QCoro::Task<std::optional<Device>> probeAddress(QString ip, quint16 port,
-                                                    std::optional<QString> expectedFingerprint = std::nullopt);
+    QCoro::Task<std::optional<Device>>
+    probeAddress(QString ip, quint16 port, std::optional<QString> expectedFingerprint = std::nullopt);
     // Proves an endpoint heard of by UDP or DNS-SD with "hello", once per endpoint at a
     // time and not again within 5 seconds for a listed one.
     QCoro::Task<std::optional<Device>> verifyAnnouncedEndpoint(QString ip, quint16 port,
-                                                                std::optional<QString> fingerprint);
+                                                               std::optional<QString> fingerprint);
     qsizetype verificationTimesSize() const { return m_verificationTimes.size(); }
     std::optional<Device> checkCachedFingerprint(const std::optional<Device> &listed,
                                                  const std::optional<QString> &announced) const;
@@ -144,7 +144,8 @@ private:
     QCoro::Task<void> quickScanPass();
     // Runs the probes at the scan concurrency and lists every device that answers.
     QCoro::Task<void> runProbes(QList<ProbeRunner::Job> jobs);
-    QCoro::Task<std::optional<Device>> helloEndpoint(QString ip, quint16 port, std::optional<QString> fingerprint);
+    QCoro::Task<std::optional<Device>> helloEndpoint(QString ip, quint16 port,
+                                                     std::optional<QString> fingerprint);
     QCoro::Task<void> updateSavedEndpoint(const Device &device, const QString &ip, quint16 port);
 
     Options m_options;

@@ -22,8 +22,9 @@ TargetedDiscoveryService::TargetedDiscoveryService(Container &container, HttpCli
 {
 }
 
-QCoro::Task<std::optional<Device>> TargetedDiscoveryService::fetchDevice(bool announce, QString ip, quint16 port,
-                                                                         std::optional<QString> expectedFingerprint)
+QCoro::Task<std::optional<Device>>
+TargetedDiscoveryService::fetchDevice(bool announce, QString ip, quint16 port,
+                                      std::optional<QString> expectedFingerprint)
 {
     QUrl url(apiUrl(ApiRoute::info, ip, port));
     QUrlQuery query;
@@ -41,8 +42,8 @@ QCoro::Task<std::optional<Device>> TargetedDiscoveryService::fetchDevice(bool an
     }
 }
 
-QCoro::Task<std::optional<Device>> TargetedDiscoveryService::sendHello(std::optional<QString> expectedFingerprint,
-                                                                       QString ip, quint16 port)
+QCoro::Task<std::optional<Device>>
+TargetedDiscoveryService::sendHello(std::optional<QString> expectedFingerprint, QString ip, quint16 port)
 {
     const QUrl url(apiUrl(ApiRoute::hello, ip, port));
     pinExpected(expectedFingerprint, ip, port);
@@ -69,9 +70,9 @@ RegisterDto TargetedDiscoveryService::ownRegisterDto() const
     return ::ownRegisterDto(m_container, identity);
 }
 
-std::optional<Device> TargetedDiscoveryService::acceptReply(const PeerResponse &response, const QString &ip,
-                                                            quint16 port,
-                                                            const std::optional<QString> &expectedFingerprint) const
+std::optional<Device>
+TargetedDiscoveryService::acceptReply(const PeerResponse &response, const QString &ip, quint16 port,
+                                      const std::optional<QString> &expectedFingerprint) const
 {
     const RegisterDto dto = fromMap<RegisterDto>(response.jsonObject());
     if (expectedFingerprint && dto.fingerprint.compare(*expectedFingerprint, Qt::CaseInsensitive) != 0) {
@@ -84,8 +85,8 @@ std::optional<Device> TargetedDiscoveryService::acceptReply(const PeerResponse &
     return deviceFromRegisterDto(dto, ip, port);
 }
 
-void TargetedDiscoveryService::pinExpected(const std::optional<QString> &expectedFingerprint, const QString &ip,
-                                           quint16 port)
+void TargetedDiscoveryService::pinExpected(const std::optional<QString> &expectedFingerprint,
+                                           const QString &ip, quint16 port)
 {
     if (expectedFingerprint)
         m_cache->expectFingerprint(*expectedFingerprint, ip, port);

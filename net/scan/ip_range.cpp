@@ -60,7 +60,8 @@ std::optional<IpRange> parseIpRange(const QString &text)
     quint32 last = 0;
     if (!end.contains(u'.')) {
         // The short form names the last byte only; it must be a byte.
-        const std::optional<std::array<quint8, 4>> asAddress = parseDottedIpv4(QStringLiteral("0.0.0.") + end);
+        const std::optional<std::array<quint8, 4>> asAddress =
+            parseDottedIpv4(QStringLiteral("0.0.0.") + end);
         if (!asAddress)
             return std::nullopt;
         last = (first & 0xffffff00u) | (*asAddress)[3];

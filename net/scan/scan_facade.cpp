@@ -38,7 +38,8 @@ QCoro::Task<void> ScanFacade::smartScan(SmartScanOptions options)
     try {
         co_await smartScanSteps(options);
     } catch (const std::exception &e) {
-        m_container.notifier(networkLogProvider).addLog(QStringLiteral("[Scan] Smart scan failed: ") + errorText(e));
+        m_container.notifier(networkLogProvider)
+            .addLog(QStringLiteral("[Scan] Smart scan failed: ") + errorText(e));
     }
     nearby.setScanningNow(false);
 }
@@ -109,7 +110,8 @@ QCoro::Task<void> ScanFacade::quickScan()
         if (m_container.read(settingsProvider).multicastScan)
             nearby.announceViaMulticast(false, false);
     } catch (const std::exception &e) {
-        m_container.notifier(networkLogProvider).addLog(QStringLiteral("[Scan] Quick scan failed: ") + errorText(e));
+        m_container.notifier(networkLogProvider)
+            .addLog(QStringLiteral("[Scan] Quick scan failed: ") + errorText(e));
     }
 }
 

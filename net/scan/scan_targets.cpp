@@ -16,7 +16,8 @@ QStringList subnetTargets(const QString &address, const QSet<QString> &excluded,
     return targets;
 }
 
-QStringList customRangeTargets(const IpRange &range, const QSet<QString> &excluded, const QSet<QString> &listed)
+QStringList customRangeTargets(const IpRange &range, const QSet<QString> &excluded,
+                               const QSet<QString> &listed)
 {
     QStringList targets;
     for (quint64 value = range.first; value <= range.last; ++value) {

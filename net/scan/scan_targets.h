@@ -14,7 +14,8 @@
 QStringList subnetTargets(const QString &address, const QSet<QString> &excluded, const QSet<QString> &listed);
 
 // The usable hosts of the range that are neither excluded nor listed.
-QStringList customRangeTargets(const IpRange &range, const QSet<QString> &excluded, const QSet<QString> &listed);
+QStringList customRangeTargets(const IpRange &range, const QSet<QString> &excluded,
+                               const QSet<QString> &listed);
 
 // The saved devices whose address is not listed; at an address that several saved
 // devices share, only those with the fingerprint of the first of them.

@@ -19,33 +19,12 @@
 #include "net/dnssd/mdns_service_type.h"
 #include "net/multicast/multicast_service.h"
 #include "net/multicast/qt_network_interfaces.h"
+#include "support/peer_console.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSocketNotifier>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-void say(const QString &line)
-{
-    std::fputs((line + u'\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-// Fire-and-forget steps report their own failure.
-QCoro::Task<void> step(QCoro::Task<void> task, QString done)
-{
-    try {
-        co_await std::move(task);
-        if (!done.isEmpty())
-            say(done);
-    } catch (const std::exception &e) {
-        say(QStringLiteral("FAILED ") + QString::fromUtf8(e.what()));
-    }
-}
 
 struct Options
 {
@@ -107,43 +86,6 @@ QString describe(const DnsSdServiceInfo &service)
         .arg(service.port)
         .arg(service.hostAddresses.join(u','), txt.join(u';'));
 }
-
-// Reads command lines from stdin; end of input quits.
-class Commands : public QObject
-{
-public:
-    explicit Commands(std::function<void(const QString &)> handle)
-        : m_handle(std::move(handle)), m_notifier(STDIN_FILENO, QSocketNotifier::Read)
-    {
-        connect(&m_notifier, &QSocketNotifier::activated, this, &Commands::read);
-    }
-
-private:
-    void read()
-    {
-        char chunk[512];
-        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got <= 0) {
-            m_notifier.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        m_buffer.append(chunk, got);
-        qsizetype end;
-        while ((end = m_buffer.indexOf('\n')) >= 0) {
-            const QString command = QString::fromUtf8(m_buffer.left(end)).trimmed();
-            m_buffer.remove(0, end + 1);
-            if (command == QLatin1String("ping"))
-                say(QStringLiteral("PONG"));
-            else
-                m_handle(command);
-        }
-    }
-
-    std::function<void(const QString &)> m_handle;
-    QSocketNotifier m_notifier;
-    QByteArray m_buffer;
-};
 
 } // namespace
 
@@ -230,7 +172,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    Commands commands(handle);
+    StdinCommands commands(handle);
     const int status = app.exec();
     rawBrowse.reset();
     return status;

@@ -38,14 +38,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        switch (m_hosts.start({"--hosts", "3", "--avahi=1,2", "--subnet", "10.77.0"})) {
-        case NetnsHosts::Start::ready:
-            break;
-        case NetnsHosts::Start::unavailable:
-            QSKIP(qPrintable(m_hosts.error()));
-        case NetnsHosts::Start::failed:
-            QFAIL(qPrintable(QStringLiteral("the namespace harness failed: ") + m_hosts.error()));
-        }
+        GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "3", "--avahi=1,2", "--subnet", "10.77.0"});
     }
 
     void cleanupTestCase() { QVERIFY(m_hosts.stop()); }

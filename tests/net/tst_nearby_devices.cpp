@@ -1,5 +1,5 @@
-#include <QTest>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "core/logging/network_log_provider.h"
 #include "core/state/container.h"
@@ -86,13 +86,14 @@ private Q_SLOTS:
 
         Device renamed = peer(2);
         renamed.alias = "Renamed";
-        list.addOrUpdateDevice(renamed); // updated in place
+        list.addOrUpdateDevice(renamed);             // updated in place
         list.addOrUpdateDevice(peer(3, "10.0.0.9")); // another device at a listed address
         QCOMPARE(nearby.ips(), QStringList({"10.0.0.2", "10.0.0.9"}));
         QCOMPARE(list.state().devices.value("10.0.0.9").fingerprint, peer(3).fingerprint);
-        QCOMPARE(nearby.log(), QStringList({"[TCP] Discovered Peer 1, 10.0.0.1", "[TCP] Discovered Peer 2, 10.0.0.2",
-                                            "[TCP] Updated Peer 1, 10.0.0.1 => 10.0.0.9",
-                                            "[TCP] Updated Renamed, 10.0.0.2", "[TCP] Discovered Peer 3, 10.0.0.9"}));
+        QCOMPARE(nearby.log(),
+                 QStringList({"[TCP] Discovered Peer 1, 10.0.0.1", "[TCP] Discovered Peer 2, 10.0.0.2",
+                              "[TCP] Updated Peer 1, 10.0.0.1 => 10.0.0.9", "[TCP] Updated Renamed, 10.0.0.2",
+                              "[TCP] Discovered Peer 3, 10.0.0.9"}));
     }
 
     void identicalContactOnlyResetsTheRecord()
@@ -121,7 +122,8 @@ private Q_SLOTS:
         list.addOrUpdateDevice(peer(1));
         QVERIFY(!list.removeDevice("10.0.0.7", peer(1).fingerprint)); // nothing there: no line
         QVERIFY(!list.removeDevice("10.0.0.1", peer(2).fingerprint));
-        QCOMPARE(nearby.log().last(), "[UDP] Ignored exit announcement from 10.0.0.1 with mismatched fingerprint");
+        QCOMPARE(nearby.log().last(),
+                 "[UDP] Ignored exit announcement from 10.0.0.1 with mismatched fingerprint");
         QVERIFY(list.removeDevice("10.0.0.1", peer(1).fingerprint.toUpper()));
         QVERIFY(nearby.ips().isEmpty());
         QVERIFY(!list.heartbeatRecord(peer(1).fingerprint));
@@ -232,10 +234,12 @@ private Q_SLOTS:
         nearby.now += 3 * kSecond; // within 5 s of the last start: the listed device, no request
         QVERIFY(awaitTask(list.verifyAnnouncedEndpoint("10.0.0.1", 41283, peer(1).fingerprint)));
         QVERIFY(!awaitTask(list.verifyAnnouncedEndpoint("10.0.0.1", 41283, peer(2).fingerprint)));
-        QCOMPARE(nearby.log().last(), "[TCP] Ignored cached device fingerprint mismatch from 10.0.0.1: expected " +
-                                          peer(2).fingerprint + ", got " + peer(1).fingerprint);
+        QCOMPARE(nearby.log().last(),
+                 "[TCP] Ignored cached device fingerprint mismatch from 10.0.0.1: expected " +
+                     peer(2).fingerprint + ", got " + peer(1).fingerprint);
         QCOMPARE(nearby.probe->calls.size(), 1);
-        QVERIFY(!awaitTask(list.verifyAnnouncedEndpoint("10.0.0.1", 41999, peer(1).fingerprint))); // other port
+        QVERIFY(
+            !awaitTask(list.verifyAnnouncedEndpoint("10.0.0.1", 41999, peer(1).fingerprint))); // other port
         QCOMPARE(nearby.probe->calls.size(), 2);
 
         // A failed hello where nothing is listed does not hold back the next one.
@@ -249,8 +253,8 @@ private Q_SLOTS:
     {
         Nearby nearby;
         for (int i = 0; i < 5000; ++i)
-            awaitTask(nearby.notifier().verifyAnnouncedEndpoint(QStringLiteral("10.%1.%2.1").arg(i / 250).arg(i % 250),
-                                                                41283, std::nullopt));
+            awaitTask(nearby.notifier().verifyAnnouncedEndpoint(
+                QStringLiteral("10.%1.%2.1").arg(i / 250).arg(i % 250), 41283, std::nullopt));
         QCOMPARE(nearby.probe->calls.size(), 5000);
         QVERIFY(nearby.ips().isEmpty());
         // Memory of the flood is bounded (RecentEndpointTimes' capacity); nothing else keeps it.

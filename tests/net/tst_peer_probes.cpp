@@ -41,7 +41,8 @@ QStringList networkLog(Container &container)
 
 TlsIdentity peerIdentity()
 {
-    return TlsIdentity{.privateKey = TestIdentity::client().key, .certificate = TestIdentity::client().certificate};
+    return TlsIdentity{.privateKey = TestIdentity::client().key,
+                       .certificate = TestIdentity::client().certificate};
 }
 
 } // namespace
@@ -59,16 +60,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<std::optional<QString>>("expected");
         QTest::addColumn<bool>("found");
-        QTest::addColumn<int>("port");    // of the device, 0: the asked port
+        QTest::addColumn<int>("port"); // of the device, 0: the asked port
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("logged"); // the start of the one line logged, "" for none
 
-        QTest::newRow("full reply") << 200 << describe(peer, 41999, "linux") << std::optional<QString>() << true
-                                    << 41999 << "linux" << "";
-        QTest::newRow("no port, no type") << 200 << describe(peer, {}, {}) << std::optional<QString>() << true << 0
-                                          << "unknown" << "";
+        QTest::newRow("full reply") << 200 << describe(peer, 41999, "linux") << std::optional<QString>()
+                                    << true << 41999 << "linux"
+                                    << "";
+        QTest::newRow("no port, no type")
+            << 200 << describe(peer, {}, {}) << std::optional<QString>() << true << 0 << "unknown"
+            << "";
         QTest::newRow("expected in upper case")
-            << 200 << describe(peer, {}, "linux") << std::optional<QString>(peer.toUpper()) << true << 0 << "linux"
+            << 200 << describe(peer, {}, "linux") << std::optional<QString>(peer.toUpper()) << true << 0
+            << "linux"
             << "";
         QTest::newRow("claims another than expected")
             << 200 << describe(other, {}, {}) << std::optional<QString>(peer) << false << 0 << ""
@@ -77,11 +81,14 @@ private Q_SLOTS:
             << 200 << describe(other, {}, {}) << std::optional<QString>() << false << 0 << ""
             << "[TCP] Certificate fingerprint mismatch from 127.0.0.1";
         QTest::newRow("certificate is not the pinned one")
-            << 200 << describe(peer, {}, {}) << std::optional<QString>(other) << false << 0 << "" << "";
+            << 200 << describe(peer, {}, {}) << std::optional<QString>(other) << false << 0 << ""
+            << "";
         QTest::newRow("refused") << 412 << QByteArray(R"({"message":"Self-discovered"})")
-                                 << std::optional<QString>() << false << 0 << "" << "";
+                                 << std::optional<QString>() << false << 0 << ""
+                                 << "";
         QTest::newRow("not a description")
-            << 200 << QByteArray("[1,2]") << std::optional<QString>() << false << 0 << "" << "";
+            << 200 << QByteArray("[1,2]") << std::optional<QString>() << false << 0 << ""
+            << "";
     }
 
     void fetchDeviceJudgesTheReply()

@@ -101,19 +101,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("first"); // "" for no range
         QTest::addColumn<QString>("last");
-        QTest::newRow("short form") << "192.168.0.1-99" << "192.168.0.1" << "192.168.0.99";
-        QTest::newRow("two addresses, blanks") << " 10.0.0.250 - 10.0.1.5 " << "10.0.0.250" << "10.0.1.5";
-        QTest::newRow("one address") << "10.0.0.7-10.0.0.7" << "10.0.0.7" << "10.0.0.7";
-        QTest::newRow("backwards") << "192.168.0.10-192.168.0.5" << "" << "";
-        QTest::newRow("short form backwards") << "192.168.0.10-5" << "" << "";
-        QTest::newRow("last byte over 255") << "192.168.0.1-300" << "" << "";
-        QTest::newRow("octet over 255") << "192.168.0.256-192.168.1.1" << "" << "";
-        QTest::newRow("no dash") << "10.0.0.1" << "" << "";
-        QTest::newRow("two dashes") << "10.0.0.1-2-3" << "" << "";
-        QTest::newRow("three pieces") << "10.0.1-5" << "" << "";
-        QTest::newRow("letters") << "10.0.0.x-5" << "" << "";
-        QTest::newRow("negative") << "10.0.0.1--5" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("short form") << "192.168.0.1-99"
+                                    << "192.168.0.1"
+                                    << "192.168.0.99";
+        QTest::newRow("two addresses, blanks") << " 10.0.0.250 - 10.0.1.5 "
+                                               << "10.0.0.250"
+                                               << "10.0.1.5";
+        QTest::newRow("one address") << "10.0.0.7-10.0.0.7"
+                                     << "10.0.0.7"
+                                     << "10.0.0.7";
+        QTest::newRow("backwards") << "192.168.0.10-192.168.0.5"
+                                   << ""
+                                   << "";
+        QTest::newRow("short form backwards") << "192.168.0.10-5"
+                                              << ""
+                                              << "";
+        QTest::newRow("last byte over 255") << "192.168.0.1-300"
+                                            << ""
+                                            << "";
+        QTest::newRow("octet over 255") << "192.168.0.256-192.168.1.1"
+                                        << ""
+                                        << "";
+        QTest::newRow("no dash") << "10.0.0.1"
+                                 << ""
+                                 << "";
+        QTest::newRow("two dashes") << "10.0.0.1-2-3"
+                                    << ""
+                                    << "";
+        QTest::newRow("three pieces") << "10.0.1-5"
+                                      << ""
+                                      << "";
+        QTest::newRow("letters") << "10.0.0.x-5"
+                                 << ""
+                                 << "";
+        QTest::newRow("negative") << "10.0.0.1--5"
+                                  << ""
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
 
     void ipRangeIsParsedStrictly()
@@ -163,11 +189,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("range");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("malformed") << "10.0.0.9-3" << "[Scan] Invalid IP range \"10.0.0.9-3\"";
+        QTest::newRow("malformed") << "10.0.0.9-3"
+                                   << "[Scan] Invalid IP range \"10.0.0.9-3\"";
         QTest::newRow("over a /16")
-            << "10.0.0.0-10.1.0.0" << "[Scan] IP range \"10.0.0.0-10.1.0.0\" has 65537 addresses; at most 65536";
+            << "10.0.0.0-10.1.0.0"
+            << "[Scan] IP range \"10.0.0.0-10.1.0.0\" has 65537 addresses; at most 65536";
         QTest::newRow("the whole address space")
-            << "0.0.0.0-255.255.255.255" << "[Scan] IP range \"0.0.0.0-255.255.255.255\" has 4294967296";
+            << "0.0.0.0-255.255.255.255"
+            << "[Scan] IP range \"0.0.0.0-255.255.255.255\" has 4294967296";
     }
 
     void badOrHugeRangeIsRefusedWithoutAProbe()
@@ -187,11 +216,12 @@ private Q_SLOTS:
         const Device found{.ip = "10.9.0.3", .port = 41283, .fingerprint = "f3", .alias = "Three"};
         scans.probe->answerAs(found);
         QVERIFY(awaitTask(scans.nearby().scanCustomRange(set({"10.9.0.2"}), 41283, "10.9.0.1-4")));
-        QCOMPARE(scans.probe->calls, QStringList({"info 10.9.0.1:41283 -", "info 10.9.0.3:41283 -",
-                                                  "info 10.9.0.4:41283 -"}));
+        QCOMPARE(scans.probe->calls,
+                 QStringList({"info 10.9.0.1:41283 -", "info 10.9.0.3:41283 -", "info 10.9.0.4:41283 -"}));
         QCOMPARE(scans.nearby().state().devices.keys(), QStringList({"10.9.0.3"}));
         // Every address listed or excluded: nothing to scan, so it counts as not scanned.
-        QVERIFY(!awaitTask(scans.nearby().scanCustomRange(set({"10.9.0.1", "10.9.0.2", "10.9.0.4"}), 41283, "10.9.0.1-4")));
+        QVERIFY(!awaitTask(
+            scans.nearby().scanCustomRange(set({"10.9.0.1", "10.9.0.2", "10.9.0.4"}), 41283, "10.9.0.1-4")));
     }
 
     void lightSmartScanProbesSavedDevicesAndRangeButNoSubnet()
@@ -200,8 +230,8 @@ private Q_SLOTS:
         awaitTask(scans.container().notifier(settingsProvider).setScanIpRange("10.6.0.7-9"));
         const auto facade = scans.container().read(scanFacadeProvider);
         awaitTask(facade->smartScan({.light = true}));
-        QCOMPARE(scans.probe->calls, QStringList({"info 10.6.0.8:41283 ab", "info 10.6.0.7:41283 -",
-                                                  "info 10.6.0.9:41283 -"}));
+        QCOMPARE(scans.probe->calls,
+                 QStringList({"info 10.6.0.8:41283 ab", "info 10.6.0.7:41283 -", "info 10.6.0.9:41283 -"}));
 
         // A range that yields nothing falls back to the subnets, but never in a light scan.
         scans.probe->calls.clear();
@@ -217,7 +247,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("inFlight"); // probes running together across all subnets
         QTest::newRow("one subnet, two addresses") << QStringList{"10.1.0.2", "10.1.0.3"} << 85;
         QTest::newRow("three subnets") << QStringList{"10.1.0.2", "10.2.0.2", "10.3.0.2"} << 3 * 85;
-        QTest::newRow("four subnets") << QStringList{"10.1.0.2", "10.2.0.2", "10.3.0.2", "10.4.0.2"} << 4 * 64;
+        QTest::newRow("four subnets")
+            << QStringList{"10.1.0.2", "10.2.0.2", "10.3.0.2", "10.4.0.2"} << 4 * 64;
     }
 
     void fullSmartScanSharesProbesAmongSubnets()

@@ -18,15 +18,18 @@ QCoro::Task<std::optional<Device>> FakePeerProbe::fetchDevice(bool announce, QSt
     return answer(ip, port, expectedFingerprint);
 }
 
-QCoro::Task<std::optional<Device>> FakePeerProbe::sendHello(std::optional<QString> expectedFingerprint, QString ip,
-                                                            quint16 port)
+QCoro::Task<std::optional<Device>> FakePeerProbe::sendHello(std::optional<QString> expectedFingerprint,
+                                                            QString ip, quint16 port)
 {
-    calls.append(
-        QStringLiteral("hello %1:%2 %3").arg(ip).arg(port).arg(expectedFingerprint.value_or(QStringLiteral("-"))));
+    calls.append(QStringLiteral("hello %1:%2 %3")
+                     .arg(ip)
+                     .arg(port)
+                     .arg(expectedFingerprint.value_or(QStringLiteral("-"))));
     return answer(ip, port, expectedFingerprint);
 }
 
-QCoro::Task<std::optional<Device>> FakePeerProbe::answer(QString ip, quint16 port, std::optional<QString> expected)
+QCoro::Task<std::optional<Device>> FakePeerProbe::answer(QString ip, quint16 port,
+                                                         std::optional<QString> expected)
 {
     if (const std::shared_ptr<CompletionLatch> waitFor = gate)
         co_await waitFor->wait();

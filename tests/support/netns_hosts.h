@@ -41,7 +41,8 @@ public:
 
     void send(const QString &line);
     // Waits until a line equal to `line` arrived; false, with what was heard, on time-out.
-    bool waitFor(const QString &line, int timeoutMs);
+    // The default wait is generous: it only matters when the line never comes.
+    bool waitFor(const QString &line, int timeoutMs = 20000);
     // Whether some line so far begins with `prefix`.
     bool heard(const QString &prefix);
 
@@ -51,3 +52,17 @@ private:
     QProcess m_process;
     QStringList m_lines;
 };
+
+// Sets the hosts up in a test's initTestCase: skips the test where namespaces cannot be
+// made, fails it when the harness fails.
+#define GLINTPANE_START_NETNS_HOSTS(hosts, ...)                                                              \
+    do {                                                                                                     \
+        switch ((hosts).start(__VA_ARGS__)) {                                                                \
+        case NetnsHosts::Start::ready:                                                                       \
+            break;                                                                                           \
+        case NetnsHosts::Start::unavailable:                                                                 \
+            QSKIP(qPrintable((hosts).error()));                                                              \
+        case NetnsHosts::Start::failed:                                                                      \
+            QFAIL(qPrintable(QStringLiteral("the namespace harness failed: ") + (hosts).error()));           \
+        }                                                                                                    \
+    } while (false)

@@ -1,0 +1,138 @@
+// A whole instance for the namespace tests, composed as the application composes it
+// (discoveryPlatformOverrides, addDiscoveryServerHooks, startDiscovery): a settings
+// store of its own, a test identity, the HTTPS server, UDP multicast and DNS-SD on the
+// host's own interfaces. It prints the nearby-devices list as it changes.
+//
+//   nearby_peer --identity server|client --port P [--multicast] [--mdns] [--time-scale N]
+//
+// Lines out: "READY <port>", "NEARBY <ip> <fingerprint>" for each device that joins the
+// list, "GONE <ip>" for each that leaves it, "LOG <network-log line>", "DONE <command>".
+// Commands in: "exit" (exit announcement), "stop-server", "ping"; end of input ends it.
+// --time-scale runs the nearby list's clock and timers N times faster, so the
+// heartbeat's rules play out in seconds.
+
+#include "core/logging/network_log_provider.h"
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/settings_keys.h"
+#include "core/records/stored_security_context.h"
+#include "core/services/silent_user_interface_services.h"
+#include "core/services/user_interface_services_provider.h"
+#include "core/settings/settings_provider.h"
+#include "core/startup/startup_slots.h"
+#include "core/state/container.h"
+#include "net/nearby/discovery_wiring.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "net/network_state/network_state_provider.h"
+#include "net/network_state/refresh_network_state_action.h"
+#include "net/scan/scan_facade_provider.h"
+#include "net/server/server_hooks_provider.h"
+#include "net/server/server_provider.h"
+#include "support/peer_console.h"
+#include "support/test_identity.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+QCoro::Task<void> start(Container *container)
+{
+    startDiscovery(*container);
+    const std::optional<ServerState> server =
+        co_await container->notifier(serverProvider).startServerFromSettings();
+    // The first reading of the addresses is a change: it starts the multicast listener.
+    co_await container->dispatch(networkStateProvider, RefreshNetworkStateAction{});
+    say(QStringLiteral("READY %1").arg(server ? server->port : 0));
+    const std::shared_ptr<ScanFacade> scans = container->read(scanFacadeProvider);
+    co_await scans->smartScan({.light = true});
+}
+
+// Prints each device that joins or leaves the list.
+void watchNearby(Container &container)
+{
+    auto known = std::make_shared<QSet<QString>>();
+    NearbyDevicesNotifier &nearby = container.notifier(nearbyDevicesProvider);
+    container.listen(nearbyDevicesProvider, &nearby, [&nearby, known] {
+        const OrderedMap<QString, Device> &devices = nearby.state().devices;
+        for (const Device &device : devices) {
+            if (!known->contains(device.ip))
+                say(QStringLiteral("NEARBY %1 %2").arg(device.ip, device.fingerprint));
+        }
+        for (const QString &ip : std::as_const(*known)) {
+            if (!devices.contains(ip))
+                say(QStringLiteral("GONE ") + ip);
+        }
+        *known = QSet<QString>(devices.keys().cbegin(), devices.keys().cend());
+    });
+    QObject::connect(&container.entry(networkLogProvider), &SlotEntry::changed, &nearby, [&container] {
+        const QList<LogEntry> lines = container.read(networkLogProvider);
+        if (!lines.isEmpty())
+            say(QStringLiteral("LOG ") + lines.last().log);
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({"identity", "server or client test identity.", "name", "server"});
+    parser.addOption({"port", "HTTPS port.", "port", "41283"});
+    parser.addOption({"multicast", "Discover by UDP multicast."});
+    parser.addOption({"mdns", "Discover by DNS-SD."});
+    parser.addOption({"time-scale", "Run the nearby list's clock faster.", "factor", "1"});
+    parser.process(app);
+    const TestIdentity &identity =
+        parser.value("identity") == QLatin1String("client") ? TestIdentity::client() : TestIdentity::server();
+    const int scale = qMax(1, parser.value("time-scale").toInt());
+
+    QTemporaryDir dir;
+    auto persistence = std::make_shared<PersistenceService>(
+        std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json"))),
+        dir.filePath("Gallery"), false);
+    const StoredSecurityContext stored = identity.storedContext();
+    persistence->writeString(SettingsKeys::key, stored.privateKey);
+    persistence->writeString(SettingsKeys::cert, stored.certificate);
+    persistence->writeString(SettingsKeys::fingerprint, stored.certificateHash);
+    persistence->writeString(SettingsKeys::alias,
+                             QStringLiteral("Host ") + qEnvironmentVariable("GLINTPANE_NETNS_HOST"));
+    persistence->setPort(parser.value("port").toLongLong());
+    persistence->setMulticastScan(parser.isSet("multicast"));
+    persistence->setMdnsScan(parser.isSet("mdns"));
+    persistence->setFullNetScan(false);
+
+    QList<Override> overrides = discoveryPlatformOverrides();
+    overrides.append({
+        persistenceProvider.overrideWith(persistence),
+        deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 1}),
+        uiServicesProvider.overrideWith(std::make_shared<SilentUserInterfaceServices>()),
+        networkAddressSourceProvider.overrideWith(createNetworkAddressSource()),
+        serverHooksProvider.overrideWithBuilder([](Container &container) {
+            ServerHooks hooks;
+            addDiscoveryServerHooks(container, hooks);
+            return hooks;
+        }),
+        nearbyDevicesProvider.overrideWith([scale] {
+            NearbyDevicesNotifier::Options options;
+            const qint64 origin = options.now();
+            options.now = [origin, scale, real = options.now] { return origin + (real() - origin) * scale; };
+            options.heartbeatInterval /= scale;
+            options.recheckDelay /= scale;
+            return std::make_unique<NearbyDevicesNotifier>(options);
+        }),
+    });
+    Container container(overrides);
+    watchNearby(container);
+    step(start(&container), {});
+
+    StdinCommands commands([&container](const QString &command) {
+        if (command == QLatin1String("exit")) {
+            step(container.notifier(nearbyDevicesProvider).announceExit(), QStringLiteral("DONE exit"));
+        } else if (command == QLatin1String("stop-server")) {
+            step(container.notifier(serverProvider).stopServer(), QStringLiteral("DONE stop-server"));
+        }
+    });
+    return app.exec();
+}
