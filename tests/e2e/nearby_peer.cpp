@@ -7,7 +7,9 @@
 //
 // Lines out: "READY <port>", "NEARBY <ip> <fingerprint>" for each device that joins the
 // list, "GONE <ip>" for each that leaves it, "LOG <network-log line>", "DONE <command>".
-// Commands in: "exit" (exit announcement), "stop-server", "ping"; end of input ends it.
+// Commands in: "exit" (exit announcement), "stop-server", "scan-subnet" (scans the /24
+// of this host's address and answers "SUBNET <ms> <devices listed> <max RSS KiB>"),
+// "ping"; end of input ends it.
 // --time-scale runs the nearby list's clock and timers N times faster, so the
 // heartbeat's rules play out in seconds.
 
@@ -32,7 +34,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,6 +51,22 @@ QCoro::Task<void> start(Container *container)
     say(QStringLiteral("READY %1").arg(server ? server->port : 0));
     const std::shared_ptr<ScanFacade> scans = container->read(scanFacadeProvider);
     co_await scans->smartScan({.light = true});
+}
+
+QCoro::Task<void> scanOwnSubnet(Container *container)
+{
+    NearbyDevicesNotifier &nearby = container->notifier(nearbyDevicesProvider);
+    const QString own = qEnvironmentVariable("GLINTPANE_NETNS_IP");
+    const quint16 port = quint16(container->read(settingsProvider).port);
+    QElapsedTimer clock;
+    clock.start();
+    co_await nearby.scanSubnet({}, own, port);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    say(QStringLiteral("SUBNET %1 %2 %3")
+            .arg(clock.elapsed())
+            .arg(nearby.state().devices.size())
+            .arg(usage.ru_maxrss));
 }
 
 // Prints each device that joins or leaves the list.
@@ -130,6 +151,8 @@ int main(int argc, char **argv)
     StdinCommands commands([&container](const QString &command) {
         if (command == QLatin1String("exit")) {
             step(container.notifier(nearbyDevicesProvider).announceExit(), QStringLiteral("DONE exit"));
+        } else if (command == QLatin1String("scan-subnet")) {
+            step(scanOwnSubnet(&container), {});
         } else if (command == QLatin1String("stop-server")) {
             step(container.notifier(serverProvider).stopServer(), QStringLiteral("DONE stop-server"));
         }

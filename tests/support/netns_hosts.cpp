@@ -91,6 +91,25 @@ bool NetnsProcess::waitFor(const QString &line, int timeoutMs)
     return true;
 }
 
+QString NetnsProcess::takeLine(const QString &prefix, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (true) {
+        readLines();
+        const auto found = std::find_if(m_lines.begin(), m_lines.end(),
+                                        [&](const QString &l) { return l.startsWith(prefix); });
+        if (found != m_lines.end()) {
+            const QString line = *found;
+            m_lines.erase(found);
+            return line;
+        }
+        if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+            return {};
+        m_process.waitForReadyRead(20);
+    }
+}
+
 bool NetnsProcess::heard(const QString &prefix)
 {
     readLines();

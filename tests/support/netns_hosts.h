@@ -43,6 +43,9 @@ public:
     // Waits until a line equal to `line` arrived; false, with what was heard, on time-out.
     // The default wait is generous: it only matters when the line never comes.
     bool waitFor(const QString &line, int timeoutMs = 20000);
+    // Waits for a line that begins with `prefix` and takes it out of what was heard, so
+    // the next call waits for the next such line; empty on time-out.
+    QString takeLine(const QString &prefix, int timeoutMs = 20000);
     // Whether some line so far begins with `prefix`.
     bool heard(const QString &prefix);
 
