@@ -6,6 +6,7 @@
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen $PWD/build/bench/bench_discovery [rounds]
 
 #include "support/netns_hosts.h"
+#include "support/timing_report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,18 +36,6 @@ std::optional<qint64> round(const NetnsHosts &hosts, const QStringList &listener
     if (!listener.waitFor(appeared, kTimeoutMs))
         return std::nullopt;
     return clock.elapsed();
-}
-
-void report(const char *what, std::vector<qint64> times)
-{
-    if (times.empty()) {
-        std::printf("%-10s no round succeeded\n", what);
-        return;
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-10s rounds %zu  min %lld ms  median %lld ms  max %lld ms\n", what, times.size(),
-                static_cast<long long>(times.front()), static_cast<long long>(times[times.size() / 2]),
-                static_cast<long long>(times.back()));
 }
 
 } // namespace
@@ -79,7 +68,7 @@ int main(int argc, char **argv)
                     multicast.empty() ? -1LL : static_cast<long long>(multicast.back()),
                     dnsSd.empty() ? -1LL : static_cast<long long>(dnsSd.back()));
     }
-    report("multicast", multicast);
-    report("DNS-SD", dnsSd);
+    printTimings("multicast", multicast);
+    printTimings("DNS-SD", dnsSd);
     return hosts.stop() ? 0 : 1;
 }

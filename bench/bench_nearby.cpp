@@ -8,6 +8,7 @@
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen $PWD/build/bench/bench_nearby [rounds]
 
 #include "support/netns_hosts.h"
+#include "support/timing_report.h"
 #include "support/test_identity.h"
 
 #include <QCoreApplication>
@@ -36,18 +37,6 @@ std::optional<qint64> appearance(const NetnsHosts &hosts, const QString &way, in
     return clock.elapsed();
 }
 
-void report(const char *what, std::vector<qint64> times)
-{
-    if (times.empty()) {
-        std::printf("%-10s no round succeeded\n", what);
-        return;
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-10s rounds %zu  min %lld ms  median %lld ms  max %lld ms\n", what, times.size(),
-                static_cast<long long>(times.front()), static_cast<long long>(times[times.size() / 2]),
-                static_cast<long long>(times.back()));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,8 +57,8 @@ int main(int argc, char **argv)
         if (const auto ms = appearance(hosts, "--mdns", 41501 + 2 * i))
             dnsSd.push_back(*ms);
     }
-    report("multicast", multicast);
-    report("DNS-SD", dnsSd);
+    printTimings("multicast", multicast);
+    printTimings("DNS-SD", dnsSd);
 
     // Host 2 alone on its switch: every other address of 10.79.0.0/24 stays silent.
     std::vector<qint64> scans;
@@ -85,6 +74,6 @@ int main(int argc, char **argv)
             scans.push_back(line.section(' ', 1, 1).toLongLong());
         }
     }
-    report("/24 scan", scans);
+    printTimings("/24 scan", scans);
     return hosts.stop() ? 0 : 1;
 }
