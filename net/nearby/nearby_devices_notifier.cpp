@@ -384,7 +384,7 @@ QCoro::Task<void> NearbyDevicesNotifier::heartbeatRound()
         });
     }
     const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = CheckRunner::start(limit, jobs, [self](const CheckResult &result) {
+    const auto runner = startRunner<CheckResult>(limit, jobs, [self](const CheckResult &result) {
         if (self)
             self->recordHeartbeatResult(result);
     });
@@ -594,7 +594,7 @@ QCoro::Task<void> NearbyDevicesNotifier::quickScanPass()
     if (jobs.isEmpty())
         co_return;
     const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = CheckRunner::start(scanConcurrency(), jobs, [self](const CheckResult &result) {
+    const auto runner = startRunner<CheckResult>(scanConcurrency(), jobs, [self](const CheckResult &result) {
         if (!self)
             return;
         if (result.answer)
@@ -627,11 +627,11 @@ QCoro::Task<void> NearbyDevicesNotifier::scanSubnet(QSet<QString> excluded, QStr
     if (const std::shared_ptr<ProbeRunner> previous = m_subnetRunners.value(address))
         previous->cancel();
     const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = ProbeRunner::start(concurrency.value_or(scanConcurrency()), jobs,
-                                           [self](const std::optional<Device> &device) {
-                                               if (self && device)
-                                                   self->addOrUpdateDevice(*device);
-                                           });
+    const auto runner = startRunner<std::optional<Device>>(concurrency.value_or(scanConcurrency()), jobs,
+                                                           [self](const std::optional<Device> &device) {
+                                                               if (self && device)
+                                                                   self->addOrUpdateDevice(*device);
+                                                           });
     m_subnetRunners.insert(address, runner);
     co_await runner->finished();
     if (!self)
@@ -683,11 +683,11 @@ QCoro::Task<void> NearbyDevicesNotifier::probeSavedDevices(QList<FavoriteDevice>
 QCoro::Task<void> NearbyDevicesNotifier::runProbes(QList<ProbeRunner::Job> jobs)
 {
     const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner =
-        ProbeRunner::start(scanConcurrency(), jobs, [self](const std::optional<Device> &device) {
-            if (self && device)
-                self->addOrUpdateDevice(*device);
-        });
+    const auto runner = startRunner<std::optional<Device>>(scanConcurrency(), jobs,
+                                                           [self](const std::optional<Device> &device) {
+                                                               if (self && device)
+                                                                   self->addOrUpdateDevice(*device);
+                                                           });
     co_await runner->finished();
 }
 
@@ -737,7 +737,10 @@ void NearbyDevicesNotifier::dispose()
 {
     m_heartbeatTimer.stop();
     cancelRecheck();
-    for (const std::shared_ptr<ProbeRunner> &runner : std::as_const(m_subnetRunners))
-        runner->cancel();
+    for (const std::weak_ptr<ScanRunnerBase> &live : m_liveRunners) {
+        if (const std::shared_ptr<ScanRunnerBase> runner = live.lock())
+            runner->cancel();
+    }
+    m_liveRunners.clear();
     m_subnetRunners.clear();
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CompletionLatch;
 
@@ -147,6 +148,17 @@ private:
     QCoro::Task<std::optional<Device>> helloEndpoint(QString ip, quint16 port,
                                                      std::optional<QString> fingerprint);
     QCoro::Task<void> updateSavedEndpoint(const Device &device, const QString &ip, quint16 port);
+    // Starts a runner whose jobs call into this notifier; dispose cancels it, so no job
+    // starts once the notifier is gone.
+    template <typename T>
+    std::shared_ptr<ScanRunner<T>> startRunner(int limit, QList<typename ScanRunner<T>::Job> jobs,
+                                               std::function<void(T)> onResult)
+    {
+        const auto runner = ScanRunner<T>::start(limit, std::move(jobs), std::move(onResult));
+        std::erase_if(m_liveRunners, [](const std::weak_ptr<ScanRunnerBase> &r) { return r.expired(); });
+        m_liveRunners.push_back(runner);
+        return runner;
+    }
 
     Options m_options;
     QHash<QString, qint64> m_contactTimes;
@@ -155,6 +167,7 @@ private:
     QHash<QString, std::shared_ptr<CompletionLatch>> m_pendingVerifications;
     RecentEndpointTimes m_verificationTimes;
     QHash<QString, std::shared_ptr<ProbeRunner>> m_subnetRunners;
+    std::vector<std::weak_ptr<ScanRunnerBase>> m_liveRunners;
     SingleFlight m_quickScan;
     SingleFlight m_heartbeat;
     std::optional<qint64> m_lastQuickScanEnd;

@@ -14,7 +14,14 @@
 // failed probe as an absent result, never as an error, so one bad peer never stops a
 // runner. After `cancel`, queued jobs are dropped and late results are not handed on.
 // The runner keeps itself alive while its workers run.
-template <typename T> class ScanRunner : public std::enable_shared_from_this<ScanRunner<T>>
+class ScanRunnerBase
+{
+public:
+    virtual ~ScanRunnerBase() = default;
+    virtual void cancel() = 0;
+};
+
+template <typename T> class ScanRunner : public ScanRunnerBase
 {
 public:
     using Job = std::function<QCoro::Task<T>()>;
@@ -33,7 +40,7 @@ public:
         return runner;
     }
 
-    void cancel()
+    void cancel() override
     {
         m_cancelled = true;
         m_queue.clear();

@@ -1,6 +1,7 @@
 #include "net/scan/scan_facade.h"
 
 #include "core/logging/network_log_provider.h"
+#include "core/logging/start_logged.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"
@@ -53,7 +54,8 @@ QCoro::Task<void> ScanFacade::smartScanSteps(SmartScanOptions options)
     if (settings.mdnsScan) {
         const std::shared_ptr<MdnsService> mdns = m_container.read(mdnsServiceProvider);
         if (options.light) {
-            mdns->startBrowsing();
+            startLogged(mdns->startBrowsing(), Logger(QStringLiteral("NearbyDevices")),
+                        QStringLiteral("DNS-SD browsing failed"));
         } else {
             co_await mdns->stopBrowsing();
             co_await mdns->startBrowsing();

@@ -304,6 +304,37 @@ private Q_SLOTS:
         awaitTask(std::move(second));
         QCOMPARE(nearby.probe->calls.size(), 2); // one quick-scan pass for both callers
     }
+
+    void scanRunnerKeepsItsLimitAndOrderAndStopsOnCancel()
+    {
+        std::vector<std::shared_ptr<CompletionLatch>> latches;
+        QList<ScanRunner<int>::Job> jobs;
+        QList<int> started;
+        for (int n = 0; n < 5; ++n) {
+            latches.push_back(std::make_shared<CompletionLatch>());
+            jobs.append([n, &started, latch = latches.back()]() -> QCoro::Task<int> {
+                started.append(n);
+                return [](int value, std::shared_ptr<CompletionLatch> wait) -> QCoro::Task<int> {
+                    co_await wait->wait();
+                    co_return value;
+                }(n, latch);
+            });
+        }
+        QList<int> results;
+        const auto runner = ScanRunner<int>::start(2, jobs, [&](int value) { results.append(value); });
+        QCOMPARE(started, QList<int>({0, 1}));
+        latches[1]->finish();
+        QVERIFY(waitUntil([&] { return !results.isEmpty(); }));
+        QCOMPARE(results, QList<int>({1}));
+        QCOMPARE(started, QList<int>({0, 1, 2})); // the freed worker takes the next in line
+        runner->cancel();
+        latches[0]->finish();
+        latches[2]->finish();
+        QVERIFY(waitUntil([&] { return runner->isClosed(); }));
+        QCOMPARE(results, QList<int>({1})); // late results are dropped, queued jobs never start
+        QCOMPARE(started, QList<int>({0, 1, 2}));
+        QVERIFY(runner->isClosed());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstNearbyDevices)

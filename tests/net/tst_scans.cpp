@@ -4,6 +4,7 @@
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "net/discovery/completion_latch.h"
+#include "net/nearby/discovery_slots.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/peer_probe_provider.h"
 #include "net/network_state/network_state_provider.h"
@@ -13,6 +14,7 @@
 #include "net/scan/scan_targets.h"
 #include "support/await_task.h"
 #include "support/fake_network_address_source.h"
+#include "support/fake_network_interfaces.h"
 #include "support/fake_peer_probe.h"
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
@@ -48,6 +50,7 @@ public:
         fixture.overrides = {
             peerProbeProvider.overrideWith(probe),
             networkAddressSourceProvider.overrideWith(addresses),
+            networkInterfacesProvider.overrideWith(interfaces),
         };
         fixture.create(favorites);
         fixture.start();
@@ -78,6 +81,7 @@ public:
 
     std::shared_ptr<FakePeerProbe> probe = std::make_shared<FakePeerProbe>();
     std::shared_ptr<FakeNetworkAddressSource> addresses = std::make_shared<FakeNetworkAddressSource>();
+    std::shared_ptr<FakeNetworkInterfaces> interfaces = std::make_shared<FakeNetworkInterfaces>();
     ServerTestFixture fixture;
 };
 
@@ -285,6 +289,52 @@ private Q_SLOTS:
         scans.probe->gate->finish();
         awaitTask(std::move(first));
         QCOMPARE(scans.probe->calls.size(), 253);
+    }
+
+    void clearingTheListLeavesARunningSubnetScan()
+    {
+        Scans scans;
+        const Device found{.ip = "10.1.0.200", .port = 41283, .fingerprint = "f200", .alias = "Late"};
+        scans.probe->answerAs(found);
+        scans.nearby().addOrUpdateDevice(
+            {.ip = "10.1.0.9", .port = 41283, .fingerprint = "f9", .alias = "Nine"});
+        scans.probe->gate = std::make_shared<CompletionLatch>();
+        auto scan = scans.nearby().scanSubnet({}, "10.1.0.2", 41283);
+        scans.nearby().clearFoundDevices();
+        QVERIFY(scans.nearby().state().devices.isEmpty());
+        QCOMPARE(scans.nearby().state().runningIps, set({"10.1.0.2"}));
+        scans.probe->gate->finish();
+        awaitTask(std::move(scan));
+        QCOMPARE(scans.nearby().state().devices.keys(), QStringList({"10.1.0.200"}));
+        QVERIFY(scans.nearby().state().runningIps.isEmpty());
+        QVERIFY(!scans.probed().contains("10.1.0.9")); // it was listed when the targets were chosen
+    }
+
+    void multicastRestartFollowsTheSetting()
+    {
+        Scans scans;
+        NearbyDevicesNotifier &nearby = scans.nearby();
+        const auto multicast = scans.container().read(multicastServiceProvider);
+        nearby.addOrUpdateDevice({.ip = "10.1.0.9", .port = 41283, .fingerprint = "f9", .alias = "Nine"});
+        scans.probe->answerAs({.ip = "10.1.0.9", .port = 41283, .fingerprint = "f9", .alias = "Nine"});
+
+        // Off: the listener stays stopped, and a change of network runs the quick scan.
+        awaitTask(nearby.onNetworkStateChanged());
+        QVERIFY(!multicast->isListening());
+        QCOMPARE(scans.probe->calls.size(), 1);
+
+        // On: the interfaces are listed afresh, the listener starts, and with the server
+        // running a quick scan runs (here within its cool-down, so it is skipped).
+        awaitTask(scans.container().notifier(settingsProvider).setMulticastScan(true));
+        const int listed = scans.interfaces->calls;
+        QVERIFY(awaitTask(nearby.restartMulticast()));
+        QVERIFY(waitUntil([&] { return multicast->isListening(); }));
+        QVERIFY(scans.interfaces->calls > listed);
+        QCOMPARE(scans.probe->calls.size(), 1);
+
+        awaitTask(scans.container().notifier(settingsProvider).setMulticastScan(false));
+        QVERIFY(!awaitTask(nearby.restartMulticast()));
+        QVERIFY(!multicast->isListening());
     }
 };
 
