@@ -13,6 +13,7 @@
 #include "net/scan/scan_facade_provider.h"
 #include "net/scan/scan_targets.h"
 #include "support/await_task.h"
+#include "support/fake_dns_sd_platform.h"
 #include "support/fake_network_address_source.h"
 #include "support/fake_network_interfaces.h"
 #include "support/fake_peer_probe.h"
@@ -51,6 +52,9 @@ public:
             peerProbeProvider.overrideWith(probe),
             networkAddressSourceProvider.overrideWith(addresses),
             networkInterfacesProvider.overrideWith(interfaces),
+            dnsSdPlatformProvider.overrideWith([state = dnsSd]() -> std::unique_ptr<DnsSdPlatform> {
+                return std::make_unique<FakeDnsSdPlatform>(state);
+            }),
         };
         fixture.create(favorites);
         fixture.start();
@@ -82,6 +86,7 @@ public:
     std::shared_ptr<FakePeerProbe> probe = std::make_shared<FakePeerProbe>();
     std::shared_ptr<FakeNetworkAddressSource> addresses = std::make_shared<FakeNetworkAddressSource>();
     std::shared_ptr<FakeNetworkInterfaces> interfaces = std::make_shared<FakeNetworkInterfaces>();
+    std::shared_ptr<FakeDnsSdPlatform::State> dnsSd = std::make_shared<FakeDnsSdPlatform::State>();
     ServerTestFixture fixture;
 };
 
@@ -308,6 +313,25 @@ private Q_SLOTS:
         QCOMPARE(scans.nearby().state().devices.keys(), QStringList({"10.1.0.200"}));
         QVERIFY(scans.nearby().state().runningIps.isEmpty());
         QVERIFY(!scans.probed().contains("10.1.0.9")); // it was listed when the targets were chosen
+    }
+
+    void smartScanRestartsBrowsingUnlessLight()
+    {
+        Scans scans;
+        awaitTask(scans.container().notifier(settingsProvider).setMdnsScan(true));
+        awaitTask(scans.container().notifier(settingsProvider).setFullNetScan(false));
+        const auto facade = scans.container().read(scanFacadeProvider);
+        const auto mdns = scans.container().read(mdnsServiceProvider);
+        awaitTask(facade->smartScan({.light = true}));
+        QVERIFY(waitUntil([&] { return mdns->isBrowsing(); }));
+        const int generation = mdns->browseGeneration();
+        awaitTask(facade->smartScan({.light = true})); // a running browse goes on untouched
+        QCOMPARE(mdns->browseGeneration(), generation);
+        QCOMPARE(scans.dnsSd->browseCalls, 1);
+        awaitTask(facade->smartScan());
+        QCOMPARE(scans.dnsSd->browseCalls, 2); // stopped, then started anew
+        QCOMPARE(mdns->browseGeneration(), generation + 2);
+        QCOMPARE(scans.dnsSd->liveDiscoveries, 1);
     }
 
     void multicastRestartFollowsTheSetting()
