@@ -10,6 +10,7 @@
 #include "net/network_state/network_state_provider.h"
 #include "net/network_state/read_network_state_action.h"
 #include "net/scan/ip_range.h"
+#include "net/scan/quick_scan_unless_scanning_action.h"
 #include "net/scan/scan_facade_provider.h"
 #include "net/scan/scan_targets.h"
 #include "support/await_task.h"
@@ -282,18 +283,25 @@ private Q_SLOTS:
         QVERIFY(!scans.nearby().state().scanningNow);
     }
 
-    void smartScanDoesNothingWhileOneRuns()
+    void noOtherScanStartsWhileASmartScanRuns()
     {
-        Scans scans({"10.1.0.2"});
+        Scans scans({}, {saved("10.6.0.8", "ab")});
+        scans.nearby().addOrUpdateDevice(
+            {.ip = "10.1.0.9", .port = 41283, .fingerprint = "f9", .alias = "Nine"});
         scans.probe->gate = std::make_shared<CompletionLatch>();
         const auto facade = scans.container().read(scanFacadeProvider);
-        auto first = facade->smartScan();
+        auto first = facade->smartScan({.light = true}); // held at the saved device's probe
         QVERIFY(waitUntil([&] { return !scans.probe->calls.isEmpty(); }));
-        awaitTask(facade->smartScan()); // returns at once
+        awaitTask(facade->smartScan()); // each of these returns at once
         awaitTask(facade->quickScan());
+        awaitTask(scans.container().dispatchGlobal(QuickScanUnlessScanningAction{}));
+        QCOMPARE(scans.probe->calls, QStringList({"info 10.6.0.8:41283 ab"}));
         scans.probe->gate->finish();
         awaitTask(std::move(first));
-        QCOMPARE(scans.probe->calls.size(), 253);
+
+        scans.probe->gate.reset();
+        awaitTask(scans.container().dispatchGlobal(QuickScanUnlessScanningAction{}));
+        QCOMPARE(scans.probe->calls.last(), "info 10.1.0.9:41283 f9"); // now it runs
     }
 
     void clearingTheListLeavesARunningSubnetScan()
