@@ -311,5 +311,9 @@ QCoro::Task<void> UploadReceiver::showCaptureArrived(QPointer<ServerService> ser
         auto close = closeReceiveSession(*service, ended.sessionId);
         co_await std::move(close);
     }
-    showArrivedImages(m_container, ended.sender);
+    // A session that stored nothing has nothing to show.
+    const bool stored = std::any_of(ended.files.cbegin(), ended.files.cend(),
+                                    [](const ReceivingFile &file) { return file.status == FileStatus::finished; });
+    if (stored)
+        showArrivedImages(m_container, ended.sender);
 }
