@@ -34,8 +34,8 @@ bool failedToDeliver(const QMap<QString, SendSessionState> &sessions, const QStr
 
 } // namespace
 
-CaptureJob::CaptureJob(Container &container, std::shared_ptr<CaptureService> captureService)
-    : m_container(container), m_captureService(std::move(captureService))
+CaptureJob::CaptureJob(Container &container, std::shared_ptr<CaptureService> captureService, Clock clock)
+    : m_container(container), m_captureService(std::move(captureService)), m_clock(std::move(clock))
 {
 }
 
@@ -48,7 +48,7 @@ QCoro::Task<void> CaptureJob::runCaptureJob(CaptureJobRequest request)
 QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 {
     const SettingsState settings = m_container.read(settingsProvider);
-    const QDateTime time = QDateTime::currentDateTime();
+    const QDateTime time = m_clock();
     // Without a free name the job ends here; the requester is not told.
     const QString path = reserveCaptureFile(m_container, time);
     const QString name = QFileInfo(path).fileName();

@@ -2,6 +2,9 @@
 
 #include "net/server/capture_job_runner.h"
 
+#include <QDateTime>
+
+#include <functional>
 #include <memory>
 
 class CaptureService;
@@ -16,7 +19,11 @@ class Container;
 class CaptureJob : public CaptureJobRunner
 {
 public:
-    CaptureJob(Container &container, std::shared_ptr<CaptureService> captureService);
+    using Clock = std::function<QDateTime()>;
+
+    // `clock` gives the local time that names the file (tests pass their own).
+    CaptureJob(Container &container, std::shared_ptr<CaptureService> captureService,
+               Clock clock = &QDateTime::currentDateTime);
 
     QCoro::Task<void> runCaptureJob(CaptureJobRequest request) override;
 
@@ -25,4 +32,5 @@ private:
 
     Container &m_container;
     std::shared_ptr<CaptureService> m_captureService;
+    Clock m_clock;
 };
