@@ -402,6 +402,29 @@ private slots:
         QCOMPARE(preUpload(offer("paired", {fileJson("f2", "b.png", 4)})).status, 200);
     }
 
+    // A file that appears at the reserved destination while the upload runs is never
+    // replaced, nor removed by the failed upload.
+    void finishedUploadNeverReplacesAFile()
+    {
+        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", "a.png", 6)}));
+        RawTlsClient upload;
+        QVERIFY(upload.connectTo(m_port));
+        upload.send("POST " + uploadPath(sessionId, "f1", tokens.value("f1").toString()) +
+                    " HTTP/1.1\r\nhost: 127.0.0.1\r\ncontent-length: 6\r\n\r\nabc");
+        QVERIFY(waitUntil([&] { return filesInGallery().size() == 1; }));
+        const QString destination = QDir(gallery()).filePath("a.png");
+        writeTestFile(destination, "theirs");
+
+        upload.send("def");
+        const std::optional<RawResponse> reply = upload.readResponse();
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 500);
+        QCOMPARE(reply->body, message("Destination already exists: " + destination, "WRITE_FAILED"));
+        QCOMPARE(filesInGallery(), QStringList({"a.png"}));
+        QCOMPARE(readTestFile(destination), QByteArray("theirs"));
+        QVERIFY(container().read(galleryProvider).isEmpty());
+    }
+
     void cancel_data()
     {
         QTest::addColumn<SessionSetup>("setup");
