@@ -4,6 +4,7 @@
 #include "capture/gallery/add_gallery_item_action.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
+#include "capture/transfer/pre_upload_route.h"
 #include "capture/transfer/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "capture/transfer/upload_sender_provider.h"
@@ -66,6 +67,20 @@ class TestUploadRoundTrip : public QObject
     bool m_holdUploads = false;
     int m_heldUploads = 0;
     int m_fileCount = 0;
+    // When set, the receiver's reply to "pre-upload" leaves out the first file's token.
+    bool m_dropFirstToken = false;
+
+    static QCoro::Task<HttpResponse> offerWithoutFirstToken(std::shared_ptr<UploadReceiver> receiver,
+                                                            ServerService &service, HttpRequest &request)
+    {
+        HttpResponse reply = co_await handlePreUpload(*receiver, service, request);
+        QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        QJsonObject tokens = body.value("files").toObject();
+        tokens.erase(tokens.begin());
+        body.insert("files", tokens);
+        reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        co_return reply;
+    }
 
     static QCoro::Task<HttpResponse> heldUpload(TestUploadRoundTrip *test)
     {
@@ -108,7 +123,12 @@ private slots:
     {
         m_receiver = std::make_unique<ServerTestFixture>();
         m_receiver->extendHooks = [this](ServerHooks &hooks, Container &container) {
-            addUploadHooks(hooks, std::make_shared<UploadReceiver>(container));
+            const auto receiver = std::make_shared<UploadReceiver>(container);
+            addUploadHooks(hooks, receiver);
+            if (m_dropFirstToken)
+                hooks.preUpload = [receiver](ServerService &service, RouteIdentity, HttpRequest &request) {
+                    return offerWithoutFirstToken(receiver, service, request);
+                };
             if (m_holdUploads)
                 hooks.upload = [this](ServerService &, RouteIdentity, HttpRequest &) {
                     return heldUpload(this);
@@ -124,6 +144,7 @@ private slots:
     void cleanup()
     {
         m_holdUploads = false;
+        m_dropFirstToken = false;
         m_sender.reset();
         m_receiver.reset();
     }
@@ -291,6 +312,31 @@ private slots:
         QVERIFY(std::none_of(log.begin(), log.end(), [](const QString &line) {
             return line.startsWith("[TCP] Error while uploading");
         }));
+    }
+
+    // Files the receiver gave no token are skipped; the rest still make a success.
+    void filesWithoutATokenAreSkipped()
+    {
+        m_dropFirstToken = true;
+        startBoth();
+        QStringList statuses;
+        m_sender->container().listen(sendProvider, this, [&] {
+            const SendSessionState session = sends().state().value("s1");
+            if (session.status != SessionStatus::sending || !statuses.isEmpty())
+                return;
+            for (const SendingFile &file : session.files)
+                statuses.append(enumName(file.status));
+            statuses.sort();
+        });
+        awaitTask(sender().sendFiles({fileOnDisk("a.png", "abc"), fileOnDisk("b.png", "bcd")}, "r-id", "s1",
+                                     receiverDevice(m_receiverPort)));
+
+        QCOMPARE(statuses, QStringList({"queue", "skipped"}));
+        QVERIFY(!sends().state().contains("s1"));
+        const QStringList log = logOf(m_sender->container());
+        QCOMPARE(log.filter("[TCP] Uploading ").filter(" to Desk").size(), 1);
+        QCOMPARE(log.last(), "[TCP] Uploading finished successfully");
+        QCOMPARE(m_receiver->container().read(galleryProvider).size(), 1);
     }
 
     void failedUploadsEndTheSessionWithErrors()
