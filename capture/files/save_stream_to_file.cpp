@@ -20,6 +20,9 @@ public:
     StreamWriter(QFile &file, const CancelCheck &isCanceled, const ProgressCallback &onProgress)
         : m_file(file), m_isCanceled(isCanceled), m_onProgress(onProgress)
     {
+        // One allocation for the whole stream: a gathered buffer stays below the limit
+        // until one more short chunk is added, so it never outgrows twice the limit.
+        m_buffer.reserve(2 * GatherLimit);
         m_stopwatch.start();
     }
 
@@ -49,8 +52,8 @@ private:
     {
         if (m_buffer.isEmpty())
             return;
-        const QByteArray bytes = std::exchange(m_buffer, {});
-        writeChunk(bytes);
+        writeChunk(m_buffer);
+        m_buffer.resize(0); // keeps the allocation
     }
 
     void writeChunk(const QByteArray &bytes)

@@ -1,0 +1,267 @@
+// moc cannot parse <concepts> when it is the first standard header that it meets.
+#include <QTest>
+
+#include "capture/files/capture_file_name.h"
+#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_provider.h"
+#include "capture/job/capture_job.h"
+#include "capture/transfer/upload_hooks.h"
+#include "capture/transfer/upload_receiver.h"
+#include "core/logging/network_log_provider.h"
+#include "core/records/one_answer_channel.h"
+#include "core/settings/settings_provider.h"
+#include "net/server/server_service.h"
+#include "support/await_task.h"
+#include "support/fake_capture_service.h"
+#include "support/server_test_fixture.h"
+#include "support/test_identity.h"
+#include "support/wait_until.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+const QDateTime kTime(QDate(2026, 3, 4), QTime(9, 5, 3));
+const QString kFileName = QStringLiteral("Screenshot_2026-03-04_09.05.03.png");
+
+FavoriteDevice savedPeer(const QString &id, const QString &fingerprint, const QString &pairId, qint64 port,
+                         const QString &alias)
+{
+    return FavoriteDevice{.id = id,
+                          .fingerprint = fingerprint,
+                          .ip = QStringLiteral("127.0.0.1"),
+                          .port = port,
+                          .alias = alias,
+                          .deviceType = DeviceType::linux,
+                          .pairId = pairId};
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+// The requester and the captured computer on loopback: the job runs on the captured
+// one, whose capture service is a fake, and sends the image back to the requester's
+// real upload routes.
+class TestCaptureJob : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServerTestFixture> m_requester;
+    std::unique_ptr<ServerTestFixture> m_captured;
+    std::shared_ptr<FakeCaptureService> m_capture;
+    std::unique_ptr<CaptureJob> m_job;
+    FavoriteDevice m_requesterEntry;
+
+    void start(qint64 requesterPort = 0)
+    {
+        m_requester->create({savedPeer("r-id", TestIdentity::client().fingerprint, "s-id", 0, "Laptop")});
+        const quint16 port = m_requester->start();
+        QVERIFY(port);
+        m_requesterEntry = savedPeer("s-id", TestIdentity::server().fingerprint, "r-id",
+                                     requesterPort ? requesterPort : port, "Desk");
+        m_captured->create({m_requesterEntry});
+        m_job = std::make_unique<CaptureJob>(m_captured->container(), m_capture, [] { return kTime; });
+    }
+
+    CaptureJobRequest request(qint64 mode = 0, std::optional<qint64> monitor = std::nullopt,
+                              std::optional<bool> includeCursor = std::nullopt,
+                              const QString &captureId = QStringLiteral("cap1"))
+    {
+        return CaptureJobRequest{QStringLiteral("127.0.0.1"),
+                                 CaptureDto{.pairId = "s-id",
+                                            .captureId = captureId,
+                                            .captureMode = mode,
+                                            .monitor = monitor,
+                                            .includeCursor = includeCursor},
+                                 m_requesterEntry};
+    }
+
+    QList<GalleryItem> received() { return m_requester->container().read(galleryProvider); }
+    QStringList capturedLog()
+    {
+        QStringList lines;
+        for (const LogEntry &entry : m_captured->container().read(networkLogProvider))
+            lines.append(entry.log);
+        return lines;
+    }
+    bool requesterToldOfFailure()
+    {
+        return waitUntil(
+            [&] { return m_requester->ui->requests.contains("error: Laptop: Screen capture failed"); });
+    }
+
+private slots:
+    void init()
+    {
+        m_capture = std::make_shared<FakeCaptureService>();
+        m_requester = std::make_unique<ServerTestFixture>();
+        m_requester->extendHooks = [](ServerHooks &hooks, Container &container) {
+            addUploadHooks(hooks, std::make_shared<UploadReceiver>(container));
+        };
+        m_captured = std::make_unique<ServerTestFixture>();
+        m_captured->identity = &TestIdentity::client();
+    }
+
+    void cleanup()
+    {
+        m_job.reset();
+        m_captured.reset();
+        m_requester.reset();
+    }
+
+    void captureArguments_data()
+    {
+        QTest::addColumn<qint64>("mode");
+        QTest::addColumn<std::optional<qint64>>("monitor");
+        QTest::addColumn<std::optional<bool>>("includeCursor");
+        QTest::addColumn<bool>("cursorSetting");
+        QTest::addColumn<int>("modeOrMonitor");
+        QTest::addColumn<bool>("cursor");
+
+        using Monitor = std::optional<qint64>;
+        using Cursor = std::optional<bool>;
+        QTest::newRow("window mode ignores the monitor")
+            << qint64(1) << Monitor(2) << Cursor(true) << false << -1 << true;
+        QTest::newRow("screen without monitor is the first")
+            << qint64(0) << Monitor() << Cursor(false) << true << 0 << false;
+        QTest::newRow("the asked monitor") << qint64(0) << Monitor(1) << Cursor() << true << 1 << true;
+        QTest::newRow("cursor follows the setting")
+            << qint64(0) << Monitor(0) << Cursor() << false << 0 << false;
+    }
+
+    void captureArguments()
+    {
+        QFETCH(qint64, mode);
+        QFETCH(std::optional<qint64>, monitor);
+        QFETCH(std::optional<bool>, includeCursor);
+        QFETCH(bool, cursorSetting);
+        QFETCH(int, modeOrMonitor);
+        QFETCH(bool, cursor);
+
+        start();
+        awaitTask(m_captured->container().notifier(settingsProvider).setIncludeCursor(cursorSetting));
+        awaitTask(m_job->runCaptureJob(request(mode, monitor, includeCursor)));
+
+        QCOMPARE(m_capture->calls.size(), 1);
+        const FakeCaptureService::Call call = m_capture->calls.first();
+        QCOMPARE(call.modeOrMonitor, modeOrMonitor);
+        QCOMPARE(call.includeCursor, cursor);
+        QCOMPARE(call.imagePath, QDir(m_captured->galleryDirectory()).filePath(kFileName));
+
+        // The image reached the requester's Gallery under the sending device; the
+        // captured computer keeps nothing ("save_remote_captures" is off).
+        QCOMPARE(received().size(), 1);
+        QCOMPARE(received().first().fileName, kFileName);
+        QCOMPARE(received().first().fingerprint, TestIdentity::client().fingerprint);
+        QCOMPARE(QImage(QDir(m_requester->galleryDirectory()).filePath(kFileName)),
+                 FakeCaptureService::knownImage());
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), QStringList());
+        QVERIFY(m_captured->container().read(galleryProvider).isEmpty());
+    }
+
+    // With "save_remote_captures" on, each capture stays as an item of this computer.
+    // Two captures in the same second get two files, and a name that an item owns
+    // (its file gone) is not reused. The requester takes one upload at a time, so the
+    // second capture finds it busy and tells it so.
+    void keptCapturesNeverShareAFile()
+    {
+        start();
+        Container &captured = m_captured->container();
+        awaitTask(captured.notifier(settingsProvider).setSaveRemoteCaptures(true));
+        awaitTask(
+            captured.dispatch(galleryProvider, AddGalleryItemAction{createGalleryItem(kFileName, kTime)}));
+
+        auto first = m_job->runCaptureJob(request(0, 0, false, "cap1"));
+        auto second = m_job->runCaptureJob(request(0, 0, false, "cap2"));
+        awaitTask(std::move(first));
+        awaitTask(std::move(second));
+
+        const QStringList expected{"Screenshot_2026-03-04_09.05.03-2.png",
+                                   "Screenshot_2026-03-04_09.05.03-3.png"};
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), expected);
+        QStringList kept;
+        for (const GalleryItem &item : captured.read(galleryProvider)) {
+            QVERIFY(!item.fingerprint && !item.alias);
+            kept.append(item.fileName);
+        }
+        kept.sort();
+        QCOMPARE(kept, QStringList({expected.at(0), expected.at(1), kFileName}));
+        QCOMPARE(received().size(), 1);
+        QVERIFY(requesterToldOfFailure());
+    }
+
+    void failedCaptureIsReported_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QStringList>("shownHere");
+
+        QTest::newRow("capture failed") << true << QStringList{};
+        QTest::newRow("no permission") << false << QStringList{"error: No screen capture permission"};
+    }
+
+    void failedCaptureIsReported()
+    {
+        QFETCH(bool, allowed);
+        QFETCH(QStringList, shownHere);
+
+        start();
+        m_capture->succeeds = false;
+        m_capture->allowed = allowed;
+        m_capture->grantsAccess = allowed;
+        awaitTask(m_job->runCaptureJob(request()));
+
+        QVERIFY(requesterToldOfFailure());
+        QVERIFY(capturedLog().contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), QStringList()); // the reserved name is given back
+        QCOMPARE(m_captured->ui->requests, shownHere);
+        if (!allowed) {
+            QCOMPARE(m_captured->ui->lastAction->label, "Settings");
+            m_captured->ui->lastAction->onPressed();
+            QCOMPARE(m_capture->prefsOpened, 1);
+        }
+    }
+
+    // A capture that cannot be delivered is reported instead of dropped: a busy
+    // requester hears of it by "notify"; an unreachable one cannot, which is logged.
+    void undeliveredCaptureIsReported_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("requester busy") << true;
+        QTest::newRow("requester unreachable") << false;
+    }
+
+    void undeliveredCaptureIsReported()
+    {
+        QFETCH(bool, reachable);
+        if (reachable) {
+            start();
+            const ServerState state = *m_requester->server().state();
+            const ReceiveSessionState busy{.sessionId = "other", .status = SessionStatus::sending};
+            m_requester->server().service().context().update(
+                [&](const auto &) { return state.copyWith({.session = busy}); });
+        } else {
+            start(1); // nothing listens there
+        }
+        awaitTask(m_job->runCaptureJob(request()));
+
+        const QStringList log = capturedLog();
+        QVERIFY(log.contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
+        if (reachable) {
+            QVERIFY(log.contains("[409] Blocked by another session"));
+            QVERIFY(requesterToldOfFailure());
+        } else {
+            QVERIFY(log.last().startsWith("[TCP] Error /NOTIFY Desk: "));
+        }
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), QStringList());
+        QVERIFY(received().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptureJob)
+#include "tst_capture_job.moc"
