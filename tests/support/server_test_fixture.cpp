@@ -25,13 +25,14 @@ void ServerTestFixture::create(const QList<FavoriteDevice> &favorites)
 {
     m_persistence = std::make_shared<PersistenceService>(
         std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.json"))), QString(), false);
-    const StoredSecurityContext identity = TestIdentity::server().storedContext();
+    const StoredSecurityContext identity = this->identity->storedContext();
     m_persistence->writeString(SettingsKeys::key, identity.privateKey);
     m_persistence->writeString(SettingsKeys::cert, identity.certificate);
     m_persistence->writeString(SettingsKeys::fingerprint, identity.certificateHash);
     m_persistence->setFavorites(favorites);
     const ServerNotifier::Options serverOptions = options;
-    m_container = std::make_unique<Container>(QList<Override>{
+    QList<Override> all = overrides;
+    all.append({
         persistenceProvider.overrideWith(m_persistence),
         deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 2}),
         uiServicesProvider.overrideWith(ui),
@@ -39,6 +40,7 @@ void ServerTestFixture::create(const QList<FavoriteDevice> &favorites)
         serverProvider.overrideWith(
             [serverOptions] { return std::make_unique<ServerNotifier>(serverOptions); }),
     });
+    m_container = std::make_unique<Container>(all);
 }
 
 ServerNotifier &ServerTestFixture::server()

@@ -5,6 +5,7 @@
 #include "net/server/server_notifier.h"
 #include "support/fake_server_hooks.h"
 #include "support/fake_user_interface_services.h"
+#include "support/test_identity.h"
 
 #include <QTemporaryDir>
 
@@ -26,11 +27,15 @@ public:
 
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
     ServerNotifier::Options options;
+    // This device's certificate; a second instance in the same test takes the client one.
+    const TestIdentity *identity = &TestIdentity::server();
     ServerHooks hooks;
     std::shared_ptr<FakeServerDnsSd> dnsSd = std::make_shared<FakeServerDnsSd>();
     std::shared_ptr<FakeNearbyDevices> nearby = std::make_shared<FakeNearbyDevices>();
     std::shared_ptr<FakeCaptureJobs> captureJobs = std::make_shared<FakeCaptureJobs>();
     std::shared_ptr<FakeUserInterfaceServices> ui = std::make_shared<FakeUserInterfaceServices>();
+    // Further slots given to the container (fakes of the slots a test needs).
+    QList<Override> overrides;
 
     // Makes the store and the container; the saved devices are stored first.
     void create(const QList<FavoriteDevice> &favorites = {});
