@@ -9,11 +9,13 @@
 #include "support/fake_network_address_source.h"
 
 PairingPeer::PairingPeer(const TestIdentity &identity, const QString &alias,
-                         const QList<FavoriteDevice> &favorites, std::chrono::milliseconds answerTimeout)
+                         const QList<FavoriteDevice> &favorites, std::chrono::milliseconds answerTimeout,
+                         const QList<Override> &overrides)
     : m_alias(alias)
 {
     fixture.identity = &identity;
     fixture.hooks.pair = pairRouteHandler(answerTimeout);
+    fixture.overrides = overrides;
     fixture.overrides.append(networkAddressSourceProvider.overrideWith(
         std::shared_ptr<NetworkAddressSource>(std::make_shared<FakeNetworkAddressSource>())));
     fixture.create(favorites);

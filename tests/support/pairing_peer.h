@@ -7,7 +7,7 @@
 
 // One running instance for pairing and capture tests: its own store, identity and
 // server on 127.0.0.1 with the pairing route installed (waiting `answerTimeout` for
-// its user), and no local addresses. Several can live in one test process.
+// its user), no local addresses, and the slots a test gives. Several can live in one test process.
 class PairingPeer
 {
 public:
@@ -16,7 +16,8 @@ public:
 
     PairingPeer(const TestIdentity &identity, const QString &alias,
                 const QList<FavoriteDevice> &favorites = {},
-                std::chrono::milliseconds answerTimeout = std::chrono::milliseconds(100));
+                std::chrono::milliseconds answerTimeout = std::chrono::milliseconds(100),
+                const QList<Override> &overrides = {});
 
     ServerTestFixture fixture;
     quint16 port = 0;
