@@ -3,6 +3,8 @@
 #include "core/records/pair_dto.h"
 #include "core/settings/settings_provider.h"
 #include "net/http/http_server.h"
+#include "net/pairing/connect_to_address.h"
+#include "net/pairing/manual_address_dialog.h"
 #include "net/pairing/pair_with_device.h"
 #include "net/pairing/respond_to_pair_request.h"
 #include "net/routes/json_reply.h"
@@ -90,9 +92,27 @@ HttpResponse withStatus(HttpResponse response, int status)
     return response;
 }
 
+// Records what the lookup does to the dialog: "lookingUp", "idle", "notFound", "closed".
+class FakeAddressDialog : public ManualAddressDialog
+{
+public:
+    QStringList steps;
+    bool open = true;
+
+    bool isOpen() const override { return open; }
+    void setLookingUp(bool lookingUp) override { steps.append(lookingUp ? "lookingUp" : "idle"); }
+    void showLookupFailed() override { steps.append("notFound"); }
+    void close() override
+    {
+        open = false;
+        steps.append("closed");
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(PairingPeer::Answer)
+Q_DECLARE_METATYPE(std::optional<ManualAddress>)
 Q_DECLARE_METATYPE(HttpResponse)
 
 class TestPairing : public QObject
@@ -366,6 +386,52 @@ private slots:
         QCOMPARE(requester.ui().requests,
                  (QStringList{"info: Pairing request sent to Desk", "error: Desk is offline"}));
         QVERIFY(requester.networkLog().last().startsWith("[TCP] Error while pairing with Desk: "));
+    }
+
+    void manualAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<ManualAddress>>("address");
+        QTest::newRow("empty") << "" << std::optional<ManualAddress>();
+        QTest::newRow("address only")
+            << "192.168.1.20" << std::optional(ManualAddress{"192.168.1.20", 41283});
+        QTest::newRow("with port") << "192.168.1.20:41300"
+                                   << std::optional(ManualAddress{"192.168.1.20", 41300});
+        QTest::newRow("port not a number")
+            << "192.168.1.20:abc" << std::optional(ManualAddress{"192.168.1.20", 41283});
+        QTest::newRow("not a port") << "192.168.1.20:70000"
+                                    << std::optional(ManualAddress{"192.168.1.20", 41283});
+        QTest::newRow("more parts") << "192.168.1.20:41300:9"
+                                    << std::optional(ManualAddress{"192.168.1.20", 41300});
+    }
+
+    void manualAddress()
+    {
+        QFETCH(QString, text);
+        QTEST(parseManualAddress(text, 41283), "address");
+    }
+
+    // A device that answers at the typed address is paired after the confirmation; the
+    // dialog stays open and says so when nothing answers.
+    void connectToAddressLooksUpAndPairs()
+    {
+        PairingPeer responder(TestIdentity::server(), "Desk");
+        PairingPeer requester(TestIdentity::client(), "Laptop");
+        responder.answerPagesWith(PairingPeer::Answer::approve);
+        requester.ui().confirmAnswer = true;
+
+        auto dialog = std::make_shared<FakeAddressDialog>();
+        awaitTask(
+            connectToAddress(requester.container(), "127.0.0.1:" + QString::number(responder.port), dialog));
+        QCOMPARE(dialog->steps, (QStringList{"lookingUp", "closed"}));
+        QCOMPARE(requester.ui().requests.first(), "confirm: Pair with Desk?");
+        QCOMPARE(requester.favorites().size(), 1);
+        QCOMPARE(requester.favorites().first().fingerprint, TestIdentity::server().fingerprint);
+
+        auto missing = std::make_shared<FakeAddressDialog>();
+        const quint16 closed = [] { return startTestServer(HttpRouter())->port(); }();
+        awaitTask(connectToAddress(requester.container(), "127.0.0.1:" + QString::number(closed), missing));
+        QCOMPARE(missing->steps, (QStringList{"lookingUp", "idle", "notFound"}));
     }
 
     // A pairing request waits through a restart of the responder's server: the user's
