@@ -23,8 +23,8 @@ ServerTestFixture::~ServerTestFixture() = default;
 
 void ServerTestFixture::create(const QList<FavoriteDevice> &favorites)
 {
-    m_persistence = std::make_shared<PersistenceService>(
-        std::make_unique<SettingsStore>(storePath()), galleryDirectory(), false);
+    m_persistence = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
+                                                         galleryDirectory(), false);
     const StoredSecurityContext stored = (identity ? *identity : TestIdentity::server()).storedContext();
     m_persistence->writeString(SettingsKeys::key, stored.privateKey);
     m_persistence->writeString(SettingsKeys::cert, stored.certificate);

@@ -5,6 +5,7 @@
 #include "net/server/server_notifier.h"
 #include "support/fake_server_hooks.h"
 #include "support/fake_user_interface_services.h"
+#include "support/test_identity.h"
 
 #include <QTemporaryDir>
 
