@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/state/slot_base.h"
+#include "net/server/server_hooks.h"
+#include "ui/desktop/async_action.h"
+
+#include <QList>
+
+#include <functional>
+
+class Container;
+
+// The one place where the peer parts of the application (discovery, pairing, the
+// uploads and the capture job) are joined to it. Each function below is where one
+// kind of piece goes; a part that is not there yet leaves its entry empty and the
+// application runs without it:
+//   peerPlatformOverrides  discovery's platform services (network interfaces, DNS-SD)
+//   buildServerHooks       the nearby list and DNS-SD of discovery; the "pair" route;
+//                          "pre-upload", "upload", "cancel", the receive session's close
+//                          and the capture job runner
+//   startPeerServices      what runs for the whole life of the application (the
+//                          nearby-devices notifier and its watch on the network state);
+//                          called once the container exists, before the server starts
+//   discoveryOperations    the exit announcement, the quick scan and the light smart scan
+//   pairingAnswer          the user's answer to the pending pairing
+struct DiscoveryOperations
+{
+    // Quitting, the "sleep" and the "terminate_app" power events.
+    AsyncAction announceExit;
+    // The "woke_up" power event and a confirmed server restart.
+    AsyncAction quickScan;
+    // The last of the start-up tasks: smartScan with `light`.
+    AsyncAction lightSmartScan;
+};
+
+QList<Override> peerPlatformOverrides();
+ServerHooks buildServerHooks(Container &container);
+void startPeerServices(Container &container);
+DiscoveryOperations discoveryOperations(Container &container);
+std::function<void(bool approved)> pairingAnswer(Container &container);
+
+// Runs an operation that may be missing; a missing one does nothing.
+QCoro::Task<void> runIfGiven(const AsyncAction &operation);
