@@ -3,12 +3,15 @@
 
 #include "app/single_instance_probe.h"
 #include "app/startup.h"
+#include "app/startup_stage.h"
 #include "core/records/api_route.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/application_id.h"
 #include "core/startup/startup_slots.h"
 #include "net/http/http_server.h"
+#include "net/server/server_provider.h"
 #include "support/await_task.h"
+#include "support/log_recorder.h"
 #include "support/test_identity.h"
 #include "ui/viewmodels/home_tab_provider.h"
 
@@ -180,6 +183,25 @@ private slots:
             SingleInstanceProbe::askRunningInstance(m_identity, port, std::chrono::milliseconds(1500))));
         QCOMPARE(listener.tokens.size(), 1);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The first instance starts its own server after its first frame; a second launch
+    // reaches it and brings the first window to the front. No text is shown without
+    // its values on the way.
+    void secondLaunchBringsFirstWindowForward()
+    {
+        LogRecorder log;
+        std::unique_ptr<RunningApp> first = awaitTask(preInit({}));
+        QVERIFY(first);
+        awaitTask(startHomePage(*first));
+        QVERIFY(first->container->read(serverProvider).has_value());
+        QVERIFY(!first->ui->homeShell.isServerErrorShown());
+        QCOMPARE(log.lines(QStringLiteral("Translations")), QStringList());
+
+        first->window->hide();
+        QTRY_VERIFY(!first->window->isVisible());
+        QVERIFY(!awaitTask(preInit({})));
+        QTRY_VERIFY(first->window->isVisible());
     }
 
     void secondLaunchShowsNothingWhileInstanceAnswers()

@@ -25,6 +25,7 @@ Rectangle {
         currentIndex: page.model ? page.model.currentIndex : 0
         onCurrentIndexChanged: if (page.model) page.model.currentIndex = currentIndex
         delegate: Image {
+            objectName: "viewerImage"
             required property url imageSource
             width: pager.width
             height: pager.height
