@@ -16,6 +16,8 @@
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
+Q_DECLARE_METATYPE(ThemeMode)
+
 namespace {
 
 QCoro::Task<void> recordSave(QList<FavoriteDevice> &saved, FavoriteDevice device)
@@ -138,21 +140,26 @@ private slots:
     void pairingPageLayoutFollowsHeight_data()
     {
         QTest::addColumn<int>("height");
+        QTest::addColumn<ThemeMode>("mode");
         QTest::addColumn<qreal>("iconSize");
-        QTest::newRow("600 is compact") << 600 << 80.0;
-        QTest::newRow("606 is roomy") << 606 << 140.0;
+        QTest::newRow("600 is compact") << 600 << ThemeMode::light << 80.0;
+        QTest::newRow("606 is roomy") << 606 << ThemeMode::light << 140.0;
+        QTest::newRow("roomy dark") << 708 << ThemeMode::dark << 140.0;
     }
     void pairingPageLayoutFollowsHeight()
     {
         QFETCH(int, height);
+        QFETCH(ThemeMode, mode);
         QFETCH(qreal, iconSize);
         Fixture f;
+        f.view.ui->theme.setThemeMode(mode);
         f.view.window->resize(820, height);
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
         QTRY_COMPARE(f.view.window->contentItem()->height(), qreal(height));
         auto page = f.services.showPairingRequestPage(candidate());
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingDeviceIcon"))));
         QTRY_COMPARE(f.view.item(QStringLiteral("pairingDeviceIcon"))->width(), iconSize);
+        saveViewShot(f.view, QStringLiteral("pairing request ") + QString::fromLatin1(QTest::currentDataTag()));
         f.view.ui->navigator.popToFirst();
         awaitTask(std::move(page));
     }

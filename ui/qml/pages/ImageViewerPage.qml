@@ -43,6 +43,13 @@ Rectangle {
         anchors.margins: 4
         icon.source: "icons/back.svg"
         icon.color: "white"
+        // Readable over light images too.
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: "#66000000"
+        }
         transform: Scale {
             xScale: page.LayoutMirroring.enabled ? -1 : 1
             origin.x: 24
@@ -56,6 +63,13 @@ Rectangle {
         visible: page.model && page.model.currentIndex > 0
         icon.source: "icons/chevron_left.svg"
         icon.color: "white"
+        // Readable over light images too.
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: "#66000000"
+        }
         onClicked: page.model.showPrevious()
     }
     ToolButton {
@@ -65,6 +79,13 @@ Rectangle {
         visible: page.model && page.model.currentIndex < page.model.count - 1
         icon.source: "icons/chevron_right.svg"
         icon.color: "white"
+        // Readable over light images too.
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: "#66000000"
+        }
         onClicked: page.model.showNext()
     }
 }
