@@ -72,7 +72,8 @@ QCoro::Task<void> ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDe
     // The page's buttons answer; whatever closes it answers no when they did not.
     auto *model = new PairingRequestModel(std::move(candidate), m_pairing, m_ui.services);
     const QVariantMap properties = modelProperties(model);
-    co_await m_ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")), properties);
+    co_await m_ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")),
+                                    properties);
     model->pageClosed();
     model->deleteLater();
 }
@@ -105,7 +106,8 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
     auto *model = new ImageViewerModel(std::move(args), m_galleryFolder);
     [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
         const QVariantMap properties = modelProperties(model);
-        co_await ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")), properties);
+        co_await ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                      properties);
         model->deleteLater();
     }(m_ui, model);
 }

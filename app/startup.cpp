@@ -70,7 +70,8 @@ void createView(RunningApp &app, const std::optional<DynamicColors> &dynamicColo
         throw std::runtime_error("The main view could not be created");
 }
 
-QList<Override> containerOverrides(const QStringList &arguments, const std::shared_ptr<PersistenceService> &persistence,
+QList<Override> containerOverrides(const QStringList &arguments,
+                                   const std::shared_ptr<PersistenceService> &persistence,
                                    const std::optional<DynamicColors> &dynamicColors,
                                    const std::shared_ptr<UserInterfaceServices> &services)
 {
@@ -102,12 +103,12 @@ QCoro::Task<void> saveFavorite(Container &container, FavoriteDevice device)
 void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
 {
     Container &container = *app.container;
-    app.ui->homeShell.setServerOperations(
-        [&container] { return restartServer(container); },
-        [&app] { return runIfGiven(app.discovery.quickScan); });
-    services.setPairingOperations(
-        PairingOperations{.saveFavorite = [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
-                          .respondToPairRequest = pairingAnswer(container)});
+    app.ui->homeShell.setServerOperations([&container] { return restartServer(container); },
+                                          [&app] { return runIfGiven(app.discovery.quickScan); });
+    services.setPairingOperations(PairingOperations{
+        .saveFavorite =
+            [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
+        .respondToPairRequest = pairingAnswer(container)});
 }
 
 } // namespace

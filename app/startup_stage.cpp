@@ -41,7 +41,8 @@ void removeStaleUploads(const QString &galleryFolder)
 {
     const int removed = removeStaleUploadFiles(galleryFolder);
     if (removed > 0)
-        Logger(QStringLiteral("Init")).info(QStringLiteral("Removed %1 unfinished upload files").arg(removed));
+        Logger(QStringLiteral("Init"))
+            .info(QStringLiteral("Removed %1 unfinished upload files").arg(removed));
 }
 
 StartupTaskSteps stepsFor(RunningApp &app)
@@ -58,7 +59,9 @@ StartupTaskSteps stepsFor(RunningApp &app)
     steps.refreshNetworkState = [&container] {
         return container.dispatch(networkStateProvider, RefreshNetworkStateAction{});
     };
-    steps.removeStaleUploadFiles = [folder = app.persistence->galleryDirectory()] { removeStaleUploads(folder); };
+    steps.removeStaleUploadFiles = [folder = app.persistence->galleryDirectory()] {
+        removeStaleUploads(folder);
+    };
     steps.startServerFromSettings = [&container] { return startServerFromSettings(container); };
     steps.portMigrated = app.persistence->portMigrated();
     steps.lightSmartScan = [&app] { return runIfGiven(app.discovery.lightSmartScan); };

@@ -29,7 +29,9 @@ void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
     container.listen(settingsProvider, &ui.theme,
                      [&container, &ui, desktop] { applySettings(container, ui, desktop); });
 
-    const auto followServer = [&container, &ui] { ui.homeShell.setServerRunning(container.read(serverProvider).has_value()); };
+    const auto followServer = [&container, &ui] {
+        ui.homeShell.setServerRunning(container.read(serverProvider).has_value());
+    };
     followServer();
     container.listen(serverProvider, &ui.homeShell, followServer);
 

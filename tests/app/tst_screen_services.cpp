@@ -9,10 +9,13 @@
 #include "support/await_task.h"
 #include "support/main_view_window.h"
 
+#include <QCoroTimer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <stdexcept>
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
@@ -24,6 +27,12 @@ QCoro::Task<void> recordSave(QList<FavoriteDevice> &saved, FavoriteDevice device
 {
     saved.append(std::move(device));
     co_return;
+}
+
+QCoro::Task<void> failSave(FavoriteDevice)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    throw std::runtime_error("Saving the settings failed");
 }
 
 // The entry that the server prepares for a requester saved before with an edited
@@ -62,7 +71,8 @@ private:
         Fixture()
         {
             services.setPairingOperations(PairingOperations{
-                .saveFavorite = [this](FavoriteDevice device) { return recordSave(saved, std::move(device)); },
+                .saveFavorite =
+                    [this](FavoriteDevice device) { return recordSave(saved, std::move(device)); },
                 .respondToPairRequest = [this](bool approved) { answers.append(approved); }});
         }
     };
@@ -111,6 +121,28 @@ private slots:
         }
     }
 
+    // A requester is never told of an approval that this side could not store.
+    void failedSaveApprovesNothing()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        PairingOperations failing{.saveFavorite = failSave, .respondToPairRequest = [&f](bool approved) {
+                                      f.answers.append(approved);
+                                  }};
+        f.services.setPairingOperations(failing);
+        auto page = f.services.showPairingRequestPage(candidate());
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
+        QTRY_COMPARE(f.view.ui->snackBars.message(), QStringLiteral("Saving the settings failed"));
+        QVERIFY(f.view.ui->snackBars.isError());
+        QCOMPARE(f.view.ui->navigator.depth(), 1);
+        QVERIFY(f.answers.isEmpty());
+
+        QVERIFY(f.view.click(QStringLiteral("pairingDecline")));
+        awaitTask(std::move(page));
+        QCOMPARE(f.answers, QList<bool>{false});
+    }
+
     void editedNameIsWhatApproveSaves()
     {
         Fixture f;
@@ -125,7 +157,8 @@ private slots:
         for (const char c : {'D', 'e', 's', 'k'})
             QTest::keyClick(f.view.window, c);
         QVERIFY(f.view.click(QStringLiteral("aliasOk")));
-        QTRY_COMPARE(f.view.item(QStringLiteral("pairingName"))->property("text").toString(), QStringLiteral("Desk"));
+        QTRY_COMPARE(f.view.item(QStringLiteral("pairingName"))->property("text").toString(),
+                     QStringLiteral("Desk"));
 
         QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
         awaitTask(std::move(page));
@@ -159,7 +192,8 @@ private slots:
         auto page = f.services.showPairingRequestPage(candidate());
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingDeviceIcon"))));
         QTRY_COMPARE(f.view.item(QStringLiteral("pairingDeviceIcon"))->width(), iconSize);
-        saveViewShot(f.view, QStringLiteral("pairing request ") + QString::fromLatin1(QTest::currentDataTag()));
+        saveViewShot(f.view,
+                     QStringLiteral("pairing request ") + QString::fromLatin1(QTest::currentDataTag()));
         f.view.ui->navigator.popToFirst();
         awaitTask(std::move(page));
     }
@@ -178,12 +212,14 @@ private slots:
             item.fileName = QLatin1String(name);
             items.append(item);
         }
-        f.services.showImageViewer(ImageViewerArgs{.items = items, .initialIndex = 1, .sourceId = "this_device"});
+        f.services.showImageViewer(
+            ImageViewerArgs{.items = items, .initialIndex = 1, .sourceId = "this_device"});
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerBack"))));
         QQuickItem *pager = f.view.item(QStringLiteral("viewerPager"));
         QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
         QVERIFY(!isShown(f.view.item(QStringLiteral("viewerNext"))));
-        QTRY_COMPARE(f.view.item(QStringLiteral("viewerImage"))->property("status").toInt(), 1); // Image.Ready
+        QTRY_COMPARE(f.view.item(QStringLiteral("viewerImage"))->property("status").toInt(),
+                     1); // Image.Ready
         saveViewShot(f.view, QStringLiteral("image_viewer"));
 
         QVERIFY(f.view.click(QStringLiteral("viewerPrevious")));

@@ -50,8 +50,8 @@ void saveViewShot(const MainViewWindow &view, QString name)
         return;
     QTest::qWait(600); // let transitions settle for the picture only
     QDir().mkpath(folder);
-    view.window->grabWindow().save(folder + QLatin1Char('/') + name.replace(QLatin1Char(' '), QLatin1Char('_')) +
-                                   QStringLiteral(".png"));
+    view.window->grabWindow().save(folder + QLatin1Char('/') +
+                                   name.replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
 }
 
 QStringList &ViewWarnings::recorded()

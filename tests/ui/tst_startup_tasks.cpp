@@ -38,7 +38,7 @@ QCoro::Task<void> failWith(QString message)
 }
 
 const QString kPortChanged = QStringLiteral("info: Network port changed from 49283 to 41283. Update "
-                                           "Glintpane on your other devices if they cannot connect.");
+                                            "Glintpane on your other devices if they cannot connect.");
 
 } // namespace
 
@@ -65,8 +65,9 @@ private slots:
         QStringList log;
         auto ui = std::make_shared<FakeUserInterfaceServices>();
         awaitTask(runStartupTasks(recordingSteps(log), ui));
-        QCOMPARE(log, (QStringList{"brightness", "brightness done", "network", "network done", "stale uploads",
-                                   "server", "server done", "scan", "scan done", "autostart"}));
+        QCOMPARE(log,
+                 (QStringList{"brightness", "brightness done", "network", "network done", "stale uploads",
+                              "server", "server done", "scan", "scan done", "autostart"}));
         QCOMPARE(ui->requests, QStringList());
     }
 

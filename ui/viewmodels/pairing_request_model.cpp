@@ -11,7 +11,8 @@
 
 PairingRequestModel::PairingRequestModel(FavoriteDevice candidate, PairingOperations operations,
                                          ScreenServices &screen, QObject *parent)
-    : QObject(parent), m_candidate(std::move(candidate)), m_operations(std::move(operations)), m_screen(screen)
+    : QObject(parent), m_candidate(std::move(candidate)), m_operations(std::move(operations)),
+      m_screen(screen)
 {
 }
 
@@ -31,8 +32,13 @@ void PairingRequestModel::approve()
         try {
             co_await self->approvePairRequest();
         } catch (const std::exception &error) {
+            // Not saved, so not approved: the user may try again or decline.
             Logger(QStringLiteral("HomePage"))
                 .warning(QStringLiteral("Saving the paired device failed"), QString::fromUtf8(error.what()));
+            if (self && self->m_displayed) {
+                self->m_answered = false;
+                self->m_screen.showErrorSnackBar(QString::fromUtf8(error.what()));
+            }
         }
     }(this);
 }
