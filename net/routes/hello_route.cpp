@@ -2,6 +2,7 @@
 
 #include "core/json/record_json.h"
 #include "core/state/container.h"
+#include "net/discovery/device_from_register_dto.h"
 #include "net/discovery/protocol_token.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_endpoint_action.h"
@@ -13,21 +14,6 @@
 #include "net/server/paired_device_lookup.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_service.h"
-
-namespace {
-
-Device deviceFromRegisterDto(const RegisterDto &dto, const QString &ip, quint16 serverPort)
-{
-    return Device{.ip = ip,
-                  .port = dto.port.value_or(serverPort),
-                  .fingerprint = dto.fingerprint,
-                  .alias = dto.alias,
-                  .deviceModel = dto.deviceModel,
-                  .deviceType = dto.deviceType.value_or(DeviceType::unknown),
-                  .monitorCount = dto.monitorCount};
-}
-
-} // namespace
 
 QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity identity, HttpRequest &request)
 {

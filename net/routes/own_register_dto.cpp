@@ -6,11 +6,21 @@
 RegisterDto ownRegisterDto(Container &container, const RouteIdentity &identity)
 {
     const DeviceInfo device = container.read(deviceInfoProvider);
-    return RegisterDto{.alias = identity.alias,
+    return registerDtoOf(Device{.port = identity.port,
+                                .fingerprint = identity.fingerprint,
+                                .alias = identity.alias,
+                                .deviceModel = device.deviceModel,
+                                .deviceType = device.deviceType,
+                                .monitorCount = device.monitorCount});
+}
+
+RegisterDto registerDtoOf(const Device &device)
+{
+    return RegisterDto{.alias = device.alias,
                        .deviceModel = device.deviceModel,
                        .deviceType = device.deviceType,
-                       .fingerprint = identity.fingerprint,
-                       .port = identity.port,
+                       .fingerprint = device.fingerprint,
+                       .port = device.port,
                        .version = kProtocolToken,
                        .monitorCount = device.monitorCount};
 }

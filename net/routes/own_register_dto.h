@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/device.h"
 #include "core/records/register_dto.h"
 #include "net/server/route_identity.h"
 
@@ -9,3 +10,7 @@ class Container;
 // server's alias, fingerprint and port, the platform's model, type and monitor count,
 // and the protocol token.
 RegisterDto ownRegisterDto(Container &container, const RouteIdentity &identity);
+
+// A device's description of itself in our protocol (the pairing request describes this
+// device from its own Device entry).
+RegisterDto registerDtoOf(const Device &device);

@@ -68,7 +68,9 @@ QCoro::Task<std::optional<ServerState>> ServerNotifier::startServer(QString alia
         alias = defaultAlias();
     if (port < 0 || port > 65535)
         port = defaultPort;
-    const ServerState started = co_await bindAndServe(alias, quint16(port));
+    ServerState bound = co_await bindAndServe(alias, quint16(port));
+    // A pairing request that waited through a restart is still pending.
+    const ServerState started = service().withPendingPairing(std::move(bound));
     setState(started);
     serverLogger().info(QStringLiteral("Server started. (Port: %1, HTTPS only)").arg(started.port));
     const std::shared_ptr<ServerDnsSd> dnsSd = container().read(serverHooksProvider).dnsSd;

@@ -22,23 +22,32 @@ std::optional<ReceiveSessionState> ServerService::currentSession() const
 void ServerService::setPendingPairing(const QString &fingerprint, std::shared_ptr<OneAnswerChannel> channel)
 {
     const ServerState state = m_context.stateOrFail();
-    m_context.update([&](const std::optional<ServerState> &) {
-        return state.copyWith({.pairFingerprint = fingerprint, .pairResponseHandler = std::move(channel)});
-    });
+    m_pendingPairing = PendingPairing{fingerprint, std::move(channel)};
+    m_context.update([&](const std::optional<ServerState> &) { return withPendingPairing(state); });
 }
 
-void ServerService::clearPendingPairing()
+void ServerService::clearPendingPairing(const std::shared_ptr<OneAnswerChannel> &channel)
 {
-    m_context.update([](std::optional<ServerState> state) -> std::optional<ServerState> {
-        if (!state)
-            return std::nullopt;
+    if (!m_pendingPairing || m_pendingPairing->channel != channel)
+        return;
+    m_pendingPairing.reset();
+    m_context.update([&](std::optional<ServerState> state) -> std::optional<ServerState> {
+        if (!state || state->pairResponseHandler != channel)
+            return state;
         return state->copyWith({.pairFingerprint = std::nullopt, .pairResponseHandler = nullptr});
     });
 }
 
 void ServerService::respondToPairRequest(bool approved)
 {
-    const std::optional<ServerState> state = m_context.state();
-    if (state && state->pairResponseHandler && !state->pairResponseHandler->result())
-        state->pairResponseHandler->answer(approved);
+    if (m_pendingPairing && !m_pendingPairing->channel->result())
+        m_pendingPairing->channel->answer(approved);
+}
+
+ServerState ServerService::withPendingPairing(ServerState started) const
+{
+    if (!m_pendingPairing)
+        return started;
+    return started.copyWith(
+        {.pairFingerprint = m_pendingPairing->fingerprint, .pairResponseHandler = m_pendingPairing->channel});
 }

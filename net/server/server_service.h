@@ -41,13 +41,27 @@ public:
         co_return co_await step(currentSession());
     }
 
-    // The pending pairing lives in the server state: its requester's fingerprint and the
-    // channel of the user's answer, set and cleared together. Setting fails while the
-    // server is stopped.
+    // The one pairing request that waits for the user: its requester's fingerprint and
+    // the channel of the user's answer. The server state shows it, but the service keeps
+    // it: a request keeps waiting for its answer when the server restarts meanwhile, so
+    // the pairing stays pending in the new server's state too, and no later request can
+    // take the answer that the user meant for it.
+    struct PendingPairing
+    {
+        QString fingerprint;
+        std::shared_ptr<OneAnswerChannel> channel;
+    };
+
+    const std::optional<PendingPairing> &pendingPairing() const { return m_pendingPairing; }
+    // Setting fails while the server is stopped.
     void setPendingPairing(const QString &fingerprint, std::shared_ptr<OneAnswerChannel> channel);
-    void clearPendingPairing();
-    // Hands the user's answer to the pending pairing, once; nothing when none waits.
+    // Clears the pending pairing only when it is still the one of this channel.
+    void clearPendingPairing(const std::shared_ptr<OneAnswerChannel> &channel);
+    // Hands the user's answer to the pending pairing, once; nothing when none waits. It
+    // reaches its request also while the server restarts.
     void respondToPairRequest(bool approved);
+    // A newly started server's state, showing the pairing that still waits.
+    ServerState withPendingPairing(ServerState started) const;
 
 private:
     std::optional<ReceiveSessionState> currentSession() const;
@@ -55,4 +69,5 @@ private:
     ServerContext m_context;
     PeerRateLimiters m_limiters;
     ActionQueue m_chain;
+    std::optional<PendingPairing> m_pendingPairing;
 };

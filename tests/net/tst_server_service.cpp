@@ -79,11 +79,28 @@ private slots:
         service().respondToPairRequest(false);
         QCOMPARE(channel->result(), std::optional<bool>(true));
 
-        service().clearPendingPairing();
+        service().clearPendingPairing(channel);
         QCOMPARE(service().context().state()->pairFingerprint, std::nullopt);
         QCOMPARE(service().context().state()->pairResponseHandler, nullptr);
         QCOMPARE(service().context().state()->alias, QStringLiteral("Desk"));
+        QVERIFY(!service().pendingPairing());
         service().respondToPairRequest(false); // nothing pending: nothing happens
+    }
+
+    // A request that finished waiting clears only its own pairing, never one that a
+    // later request set meanwhile.
+    void clearingLeavesAnotherRequestsPairing()
+    {
+        auto first = std::make_shared<OneAnswerChannel>();
+        auto second = std::make_shared<OneAnswerChannel>();
+        service().setPendingPairing("f1", first);
+        service().clearPendingPairing(first);
+        service().setPendingPairing("f2", second);
+        service().clearPendingPairing(first);
+        QCOMPARE(service().context().state()->pairResponseHandler, second);
+        service().respondToPairRequest(true);
+        QCOMPARE(first->result(), std::nullopt);
+        QCOMPARE(second->result(), std::optional<bool>(true));
     }
 
     void pendingPairingNeedsARunningServer()
@@ -91,8 +108,25 @@ private slots:
         service().context().update([](const std::optional<ServerState> &) { return std::nullopt; });
         QVERIFY_THROWS_EXCEPTION(ServerStoppedError,
                                  service().setPendingPairing("f1", std::make_shared<OneAnswerChannel>()));
-        service().clearPendingPairing();
+        service().clearPendingPairing(nullptr);
         QCOMPARE(service().context().state(), std::nullopt);
+    }
+
+    // The user may answer while the server restarts; the answer still reaches the
+    // request it belongs to, and the new server shows that pairing as pending.
+    void pendingPairingOutlivesARestart()
+    {
+        auto channel = std::make_shared<OneAnswerChannel>();
+        service().setPendingPairing("f1", channel);
+        service().context().update([](const std::optional<ServerState> &) { return std::nullopt; });
+        service().respondToPairRequest(true);
+        QCOMPARE(channel->result(), std::optional<bool>(true));
+
+        QVERIFY(m_fixture->start() != 0);
+        QCOMPARE(service().context().state()->pairResponseHandler, channel);
+        QCOMPARE(service().context().state()->pairFingerprint, std::optional<QString>("f1"));
+        service().clearPendingPairing(channel);
+        QCOMPARE(service().context().state()->pairResponseHandler, nullptr);
     }
 };
 

@@ -23,22 +23,41 @@ ServerTestFixture::~ServerTestFixture() = default;
 
 void ServerTestFixture::create(const QList<FavoriteDevice> &favorites)
 {
-    m_persistence = std::make_shared<PersistenceService>(
-        std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.json"))), QString(), false);
-    const StoredSecurityContext identity = TestIdentity::server().storedContext();
-    m_persistence->writeString(SettingsKeys::key, identity.privateKey);
-    m_persistence->writeString(SettingsKeys::cert, identity.certificate);
-    m_persistence->writeString(SettingsKeys::fingerprint, identity.certificateHash);
+    m_persistence = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
+                                                         galleryDirectory(), false);
+    const StoredSecurityContext stored = (identity ? *identity : TestIdentity::server()).storedContext();
+    m_persistence->writeString(SettingsKeys::key, stored.privateKey);
+    m_persistence->writeString(SettingsKeys::cert, stored.certificate);
+    m_persistence->writeString(SettingsKeys::fingerprint, stored.certificateHash);
     m_persistence->setFavorites(favorites);
     const ServerNotifier::Options serverOptions = options;
-    m_container = std::make_unique<Container>(QList<Override>{
+    const ServerHooks givenHooks = hooks;
+    const auto extend = extendHooks;
+    QList<Override> all = overrides;
+    all.append({
         persistenceProvider.overrideWith(m_persistence),
         deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 2}),
         uiServicesProvider.overrideWith(ui),
-        serverHooksProvider.overrideWith(hooks),
+        serverHooksProvider.overrideWithBuilder([givenHooks, extend](Container &container) {
+            ServerHooks built = givenHooks;
+            if (extend)
+                extend(built, container);
+            return built;
+        }),
         serverProvider.overrideWith(
             [serverOptions] { return std::make_unique<ServerNotifier>(serverOptions); }),
     });
+    m_container = std::make_unique<Container>(all);
+}
+
+QString ServerTestFixture::galleryDirectory() const
+{
+    return m_dir.filePath(QStringLiteral("Gallery"));
+}
+
+QString ServerTestFixture::storePath() const
+{
+    return m_dir.filePath(QStringLiteral("settings.json"));
 }
 
 ServerNotifier &ServerTestFixture::server()

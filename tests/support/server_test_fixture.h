@@ -5,13 +5,16 @@
 #include "net/server/server_notifier.h"
 #include "support/fake_server_hooks.h"
 #include "support/fake_user_interface_services.h"
+#include "support/test_identity.h"
 
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class PersistenceService;
+struct TestIdentity;
 
 // A container for tests of the peer server: a settings store of its own holding the
 // test server identity and the given saved devices, this device described as a Linux
@@ -31,6 +34,12 @@ public:
     std::shared_ptr<FakeNearbyDevices> nearby = std::make_shared<FakeNearbyDevices>();
     std::shared_ptr<FakeCaptureJobs> captureJobs = std::make_shared<FakeCaptureJobs>();
     std::shared_ptr<FakeUserInterfaceServices> ui = std::make_shared<FakeUserInterfaceServices>();
+    // Further slots given to the container (fakes of the slots a test needs).
+    QList<Override> overrides;
+    // The identity stored as this device's own (the client one makes a second peer).
+    const TestIdentity *identity = nullptr;
+    // Adds to `hooks` what needs the container (the routes of the upload receiver).
+    std::function<void(ServerHooks &, Container &)> extendHooks;
 
     // Makes the store and the container; the saved devices are stored first.
     void create(const QList<FavoriteDevice> &favorites = {});
@@ -38,6 +47,9 @@ public:
     Container &container() { return *m_container; }
     PersistenceService &persistence() { return *m_persistence; }
     ServerNotifier &server();
+    // The Gallery folder of this device (not created here) and the settings file.
+    QString galleryDirectory() const;
+    QString storePath() const;
     // Starts on a free port and gives it.
     quint16 start(const QString &alias = QStringLiteral("Desk"));
 

@@ -1,0 +1,108 @@
+#include "capture/job/capture_job.h"
+
+#include "capture/files/move_into_place.h"
+#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/reserve_capture_file.h"
+#include "capture/job/ensure_capture_access.h"
+#include "capture/platform/capture_service.h"
+#include "capture/transfer/upload_sender_provider.h"
+#include "core/logging/logger.h"
+#include "core/records/file_kinds.h"
+#include "core/services/user_interface_services_provider.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "core/transfers/send_provider.h"
+#include "net/server/paired_device_lookup.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+// A send session that ended without delivering: it stays in the map with one of these.
+// A session that the receiver cancelled is not reported back to it.
+bool failedToDeliver(const QMap<QString, SendSessionState> &sessions, const QString &sessionId)
+{
+    const auto session = sessions.constFind(sessionId);
+    if (session == sessions.constEnd())
+        return false;
+    return session->status == SessionStatus::declined || session->status == SessionStatus::recipientBusy ||
+           session->status == SessionStatus::finishedWithErrors;
+}
+
+} // namespace
+
+CaptureJob::CaptureJob(Container &container, std::shared_ptr<CaptureService> captureService)
+    : m_container(container), m_captureService(std::move(captureService))
+{
+}
+
+QCoro::Task<void> CaptureJob::runCaptureJob(CaptureJobRequest request)
+{
+    auto job = captureAndSendBack(std::move(request));
+    co_await std::move(job);
+}
+
+QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
+{
+    const SettingsState settings = m_container.read(settingsProvider);
+    const QDateTime time = QDateTime::currentDateTime();
+    // Without a free name the job ends here; the requester is not told.
+    const QString path = reserveCaptureFile(m_container, time);
+    const QString name = QFileInfo(path).fileName();
+    const CaptureDto &capture = request.capture;
+    const bool includeCursor = capture.includeCursor.value_or(settings.includeCursor);
+    const int modeOrMonitor =
+        capture.captureMode == 1 ? CaptureService::ActiveWindow : int(capture.monitor.value_or(0));
+
+    bool captured = false;
+    try {
+        captured = co_await m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
+    } catch (const std::exception &error) {
+        Logger(QStringLiteral("Server"))
+            .warning(QStringLiteral("The screen capture failed"), QString::fromUtf8(error.what()));
+    }
+
+    const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
+    const QString pairId = request.favorite.pairId.value_or(QString());
+    const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
+    if (!captured) {
+        deleteFileIfExists(path);
+        auto access = ensureCaptureAccess(m_captureService, m_container.read(uiServicesProvider));
+        co_await std::move(access);
+        auto notify = sender->sendNotify(capture.captureId, pairId, target);
+        co_await std::move(notify);
+        co_return;
+    }
+
+    const QDateTime utc = time.toUTC();
+    bool kept = false;
+    bool delivered = false;
+    try {
+        if (settings.saveRemoteCaptures) {
+            auto add =
+                m_container.dispatch(galleryProvider, AddGalleryItemAction{createGalleryItem(name, utc)});
+            co_await std::move(add);
+            kept = true;
+        }
+        const CrossFile file{.name = name,
+                             .fileType = fileTypeOf(name),
+                             .size = QFileInfo(path).size(),
+                             .path = path,
+                             .timestamp = utc};
+        auto send = sender->sendFiles({file}, pairId, capture.captureId, target);
+        co_await std::move(send);
+        delivered = !failedToDeliver(m_container.read(sendProvider), capture.captureId);
+    } catch (const std::exception &error) {
+        Logger(QStringLiteral("Server"))
+            .warning(QStringLiteral("Sending the capture back failed"), QString::fromUtf8(error.what()));
+    }
+    if (!kept)
+        deleteFileIfExists(path);
+    if (!delivered) {
+        auto notify = sender->sendNotify(capture.captureId, pairId, target);
+        co_await std::move(notify);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "net/server/capture_job_runner.h"
+
+#include <memory>
+
+class CaptureService;
+class Container;
+
+// The capture that a paired device asked for, on the computer that is captured: the
+// screenshot goes into a new file of the Gallery folder, is sent back as an upload whose
+// session id is the capture id, and stays (as a gallery item of this computer) only
+// when "save_remote_captures" is on. When the capture or the upload back fails, the
+// requester is told with "notify" (code -1, the capture id), so that it does not wait
+// for an image that never comes.
+class CaptureJob : public CaptureJobRunner
+{
+public:
+    CaptureJob(Container &container, std::shared_ptr<CaptureService> captureService);
+
+    QCoro::Task<void> runCaptureJob(CaptureJobRequest request) override;
+
+private:
+    QCoro::Task<void> captureAndSendBack(CaptureJobRequest request);
+
+    Container &m_container;
+    std::shared_ptr<CaptureService> m_captureService;
+};

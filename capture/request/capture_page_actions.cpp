@@ -1,0 +1,148 @@
+#include "capture/request/capture_page_actions.h"
+
+#include "capture/files/move_into_place.h"
+#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/reserve_capture_file.h"
+#include "capture/job/ensure_capture_access.h"
+#include "capture/platform/capture_service.h"
+#include "core/logging/start_logged.h"
+#include "core/records/device_type.h"
+#include "core/services/user_interface_services_provider.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "core/texts/text_lookup.h"
+#include "net/scan/quick_scan_unless_scanning_action.h"
+
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+const Logger &captureLogger()
+{
+    static const Logger logger(QStringLiteral("Capture"));
+    return logger;
+}
+
+// This computer's images that are not in the Trash, newest first.
+ImageViewerArgs thisDeviceViewer(const QList<GalleryItem> &gallery)
+{
+    ImageViewerArgs args;
+    args.sourceId = QStringLiteral("this_device");
+    for (const GalleryItem &item : gallery)
+        if (!item.fingerprint && !item.whenDeleted)
+            args.items.append(item);
+    return args;
+}
+
+QString thisDeviceLabel()
+{
+    return currentTranslations().list(QStringLiteral("deviceTypes")).value(int(DeviceType::thisDevice));
+}
+
+} // namespace
+
+CapturePageActions::CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService)
+    : CapturePageActions(container, std::move(captureService), Options{})
+{
+}
+
+CapturePageActions::CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService,
+                                       Options options)
+    : m_container(container), m_captureService(std::move(captureService)), m_options(options)
+{
+}
+
+QCoro::Task<void> CapturePageActions::selectCaptureMode(int index)
+{
+    m_rememberedCaptureMode = index;
+    co_await m_container.notifier(settingsProvider).setCaptureMode(index);
+}
+
+QCoro::Task<void> CapturePageActions::onCapturePageFirstFrame()
+{
+    startLogged(m_container.dispatchGlobal(QuickScanUnlessScanningAction{}), captureLogger(),
+                QStringLiteral("The quick scan of the capture page failed"));
+    co_await m_container.notifier(settingsProvider).setCaptureMode(m_rememberedCaptureMode);
+}
+
+QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<int> monitor,
+                                                        std::function<bool()> pageShown)
+{
+    const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
+    auto access = ensureCaptureAccess(m_captureService, ui);
+    if (!co_await std::move(access))
+        co_return;
+
+    // The window must not be in the picture. A window in the tray stays there.
+    const bool hidden = ui->windowState().visible;
+    if (hidden) {
+        co_await ui->hideAppWindow();
+        co_await QCoro::sleepFor(m_options.hideDelay);
+    }
+    const QDateTime time = QDateTime::currentDateTime();
+    const int modeOrMonitor = mode == kWindowMode ? CaptureService::ActiveWindow : monitor.value_or(0);
+    QString path;
+    bool captured = false;
+    try {
+        path = reserveCaptureFile(m_container, time);
+        const bool includeCursor = m_container.read(settingsProvider).includeCursor;
+        auto capture = m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
+        captured = co_await std::move(capture);
+    } catch (const std::exception &error) {
+        captureLogger().warning(QStringLiteral("Capturing this device failed"),
+                                QString::fromUtf8(error.what()));
+    }
+    // Whatever happened, the user gets the window back.
+    if (hidden)
+        co_await ui->showAppWindow();
+    if (captured) {
+        auto add = addToGallery(path, time);
+        captured = co_await std::move(add);
+    }
+
+    if (!captured) {
+        if (!path.isEmpty())
+            deleteFileIfExists(path);
+        if (pageShown() && ui->hasNavigatorContext())
+            ui->showErrorSnackBar(currentTranslations().text(QStringLiteral("errors.captureFailed"),
+                                                             {{QStringLiteral("name"), thisDeviceLabel()}}));
+        co_return;
+    }
+    showCapture(pageShown);
+}
+
+QCoro::Task<bool> CapturePageActions::addToGallery(QString path, QDateTime time)
+{
+    try {
+        const AddGalleryItemAction add{createGalleryItem(QFileInfo(path).fileName(), time.toUTC())};
+        co_await m_container.dispatch(galleryProvider, add);
+        co_return true;
+    } catch (const std::exception &error) {
+        captureLogger().warning(QStringLiteral("Adding the capture to the Gallery failed"),
+                                QString::fromUtf8(error.what()));
+        co_return false;
+    }
+}
+
+void CapturePageActions::showCapture(const std::function<bool()> &pageShown)
+{
+    const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
+    if (!pageShown() || !ui->hasNavigatorContext())
+        return;
+    if (m_container.read(settingsProvider).previewCaptures) {
+        ui->showImageViewer(thisDeviceViewer(m_container.read(galleryProvider)));
+        return;
+    }
+    // The action opens the Gallery as it is when it is pressed.
+    Container *container = &m_container;
+    const SnackBarAction show{currentTranslations().text(QStringLiteral("common.show")), [container] {
+                                  container->read(uiServicesProvider)
+                                      ->showImageViewer(thisDeviceViewer(container->read(galleryProvider)));
+                              }};
+    ui->showInfoSnackBar(currentTranslations().text(QStringLiteral("messages.screenshotAddedToGallery")),
+                         show);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CaptureService;
+class Container;
+
+// What the capture page does on this computer: the mode tab it shows, the first-frame
+// scan, and the capture of this computer into its own Gallery. One lives for the whole
+// run, so the chosen tab survives leaving and reopening the page (not a restart).
+class CapturePageActions
+{
+public:
+    static constexpr int kScreenMode = 0;
+    static constexpr int kWindowMode = 1;
+
+    struct Options
+    {
+        // How long the window is given to vanish before this computer is captured.
+        std::chrono::milliseconds hideDelay{500};
+    };
+
+    CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService);
+    CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService, Options options);
+
+    // The tab the page opens on; Screen until the user chooses another in this run.
+    int rememberedCaptureMode() const { return m_rememberedCaptureMode; }
+    // A mode tab was chosen: remembered, and stored as the mode sent to peers.
+    QCoro::Task<void> selectCaptureMode(int index);
+    // After the page's first frame: a quick scan (unless a scan runs, not awaited), and
+    // the stored mode made the tab that the page shows.
+    QCoro::Task<void> onCapturePageFirstFrame();
+
+    // Captures this computer with the page's mode tab and its monitor choice (none: the
+    // first) into a new file of the Gallery and adds it there. A shown window is hidden
+    // while the capture runs and shown again afterwards, whatever happened. Tells the
+    // user while `pageShown` says that the page is still there. Never fails.
+    QCoro::Task<void> captureThisDevice(int mode, std::optional<int> monitor,
+                                        std::function<bool()> pageShown);
+
+private:
+    // False when the item could not be stored (the file is then not the Gallery's).
+    QCoro::Task<bool> addToGallery(QString path, QDateTime time);
+    void showCapture(const std::function<bool()> &pageShown);
+
+    Container &m_container;
+    std::shared_ptr<CaptureService> m_captureService;
+    Options m_options;
+    int m_rememberedCaptureMode = kScreenMode;
+};

@@ -1,0 +1,28 @@
+#include "capture/request/capture_peer_device.h"
+
+#include "capture/request/send_capture_request.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "net/favorites/favorites_provider.h"
+#include "net/favorites/update_favorite_device_action.h"
+#include "net/pairing/pairing_candidate.h"
+
+QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::optional<qint64> monitor)
+{
+    const std::optional<FavoriteDevice> saved =
+        savedDeviceByFingerprint(container.read(favoritesProvider), device.fingerprint);
+    auto request =
+        sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor, device);
+    co_await std::move(request);
+    if (saved && saved->monitor != monitor) {
+        auto store = storeDeviceMonitor(container, *saved, monitor);
+        co_await std::move(store);
+    }
+}
+
+QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
+                                     std::optional<qint64> monitor)
+{
+    const UpdateFavoriteDeviceAction update{saved.copyWith({.monitor = monitor})};
+    co_await container.dispatch(favoritesProvider, update);
+}

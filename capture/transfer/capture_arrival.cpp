@@ -1,0 +1,46 @@
+#include "capture/transfer/capture_arrival.h"
+
+#include "capture/gallery/gallery_provider.h"
+#include "core/services/user_interface_services_provider.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "core/texts/text_lookup.h"
+
+bool isSingleTextPreview(const ReceiveSessionState &session)
+{
+    if (session.files.size() != 1)
+        return false;
+    const FileDto &file = session.files.first().file;
+    return file.fileType == FileType::text && file.preview.has_value();
+}
+
+ImageViewerArgs senderImages(const QList<GalleryItem> &gallery, const Device &sender)
+{
+    ImageViewerArgs args;
+    for (const GalleryItem &item : gallery) {
+        if (!item.whenDeleted && item.fingerprint == sender.fingerprint)
+            args.items.append(item);
+    }
+    args.initialIndex = 0;
+    args.sourceId = sender.fingerprint;
+    return args;
+}
+
+void showArrivedImages(Container &container, const Device &sender)
+{
+    const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
+    if (!ui->hasNavigatorContext())
+        return;
+    ui->popToFirstRoute();
+    if (container.read(settingsProvider).previewCaptures) {
+        ui->showImageViewer(senderImages(container.read(galleryProvider), sender));
+        return;
+    }
+    const Translations &texts = currentTranslations();
+    // The items are taken when the action is pressed, so later changes count.
+    ui->showInfoSnackBar(texts.text(QStringLiteral("messages.screenshotAddedToGallery")),
+                         SnackBarAction{texts.text(QStringLiteral("common.show")), [&container, ui, sender] {
+                                            ui->showImageViewer(
+                                                senderImages(container.read(galleryProvider), sender));
+                                        }});
+}

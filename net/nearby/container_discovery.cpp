@@ -1,0 +1,48 @@
+#include "net/nearby/container_discovery.h"
+
+#include "core/logging/network_log_provider.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "net/network_state/network_state_provider.h"
+#include "net/security/security_context_provider.h"
+#include "net/server/server_provider.h"
+
+// The container outlives every service in its slots, so the references stay valid.
+DiscoveryContext containerDiscoveryContext(Container &container)
+{
+    return DiscoveryContext{
+        .settings = [&container] { return container.read(settingsProvider); },
+        .fingerprint = [&container] { return container.read(securityContextProvider).certificateHash; },
+        .serverPort = [&container]() -> std::optional<quint16> {
+            const std::optional<ServerState> server = container.read(serverProvider);
+            if (!server)
+                return std::nullopt;
+            return quint16(server->port);
+        },
+        .localIps = [&container] { return container.read(networkStateProvider).localIps; },
+        .addLog = [&container](const QString &line) { container.notifier(networkLogProvider).addLog(line); },
+    };
+}
+
+DiscoveryHooks nearbyDiscoveryHooks(Container &container, PresenceSource source)
+{
+    const auto nearby = [&container]() -> NearbyDevicesNotifier & {
+        return container.notifier(nearbyDevicesProvider);
+    };
+    DiscoveryHooks hooks;
+    hooks.removeDevice = [nearby](const QString &ip, const QString &fingerprint) {
+        return nearby().removeDevice(ip, fingerprint);
+    };
+    hooks.markPresence = [nearby, source](const QString &fingerprint) { nearby().markPresence(fingerprint, source); };
+    hooks.verifyAnnouncedEndpoint = [nearby](QString ip, quint16 port, std::optional<QString> fingerprint) {
+        return nearby().verifyAnnouncedEndpoint(std::move(ip), port, std::move(fingerprint));
+    };
+    hooks.deviceByFingerprint = [nearby](const std::optional<QString> &fingerprint) {
+        return nearby().deviceByFingerprint(fingerprint);
+    };
+    hooks.onMdnsServiceLost = [nearby](const QString &fingerprint, const QString &ip, quint16 port) {
+        nearby().onMdnsServiceLost(fingerprint, ip, port);
+    };
+    return hooks;
+}

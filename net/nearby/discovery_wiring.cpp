@@ -1,0 +1,37 @@
+#include "net/nearby/discovery_wiring.h"
+
+#include "core/logging/logger.h"
+#include "core/logging/start_logged.h"
+#include "core/state/container.h"
+#include "net/dnssd/avahi_dns_sd.h"
+#include "net/multicast/qt_network_interfaces.h"
+#include "net/nearby/discovery_slots.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/server_discovery_hooks.h"
+#include "net/network_state/network_state_provider.h"
+#include "net/server/server_hooks.h"
+
+QList<Override> discoveryPlatformOverrides()
+{
+    return {
+        networkInterfacesProvider.overrideWith(std::make_shared<QtNetworkInterfaces>()),
+        dnsSdPlatformProvider.overrideWith([]() -> std::unique_ptr<DnsSdPlatform> {
+            return std::make_unique<AvahiDnsSd>();
+        }),
+    };
+}
+
+void addDiscoveryServerHooks(Container &container, ServerHooks &hooks)
+{
+    hooks.nearbyDevices = std::make_shared<ContainerNearbyDevicesHook>(container);
+    hooks.dnsSd = std::make_shared<ContainerServerDnsSd>(container);
+}
+
+void startDiscovery(Container &container)
+{
+    NearbyDevicesNotifier &nearby = container.notifier(nearbyDevicesProvider);
+    container.listen(networkStateProvider, &nearby, [&nearby] {
+        startLogged(nearby.onNetworkStateChanged(), Logger(QStringLiteral("NearbyDevices")),
+                    QStringLiteral("Network change handling failed"));
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/state/slot_base.h"
+
+#include <QList>
+
+class Container;
+struct ServerHooks;
+
+// How an instance is composed with discovery, the same way in the application and in
+// the end-to-end tests:
+//
+//   Container container({..., discoveryPlatformOverrides(),
+//                        serverHooksProvider.overrideWithBuilder([](Container &c) {
+//                            ServerHooks hooks; addDiscoveryServerHooks(c, hooks); ...; return hooks; })});
+//   startDiscovery(container);   // then start the server, then smartScan({.light = true})
+
+// This machine's network interfaces (Qt) and DNS-SD service (Avahi).
+QList<Override> discoveryPlatformOverrides();
+
+// The discovery members of the server's hooks: the nearby-devices list that "hello" and
+// "info" feed, and the DNS-SD advertising and browsing that follow the server.
+void addDiscoveryServerHooks(Container &container, ServerHooks &hooks);
+
+// Starts what runs for the life of the application: the nearby-devices notifier with its
+// heartbeat, and the watch on the network state whose every change runs
+// onNetworkStateChanged (the multicast listener starts at the first reading of the
+// local addresses). Call it once, before the server starts.
+void startDiscovery(Container &container);

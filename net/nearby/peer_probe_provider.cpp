@@ -1,0 +1,13 @@
+#include "net/nearby/peer_probe_provider.h"
+
+#include "net/client/endpoint_cache_provider.h"
+#include "net/client/http_clients_provider.h"
+#include "net/nearby/targeted_discovery_service.h"
+#include "net/security/security_context_provider.h"
+
+const ViewSlot<std::shared_ptr<PeerProbe>> peerProbeProvider{
+    "peerProbeProvider", [](ViewScope &scope) -> std::shared_ptr<PeerProbe> {
+        return std::make_shared<TargetedDiscoveryService>(
+            scope.container(), scope.watch(httpClientsProvider), scope.read(endpointCacheProvider),
+            scope.watch(securityContextProvider).certificateHash);
+    }};

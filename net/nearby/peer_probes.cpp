@@ -1,0 +1,18 @@
+#include "net/nearby/peer_probes.h"
+
+#include "core/state/container.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/peer_probe_provider.h"
+
+QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip, quint16 port, bool announce,
+                                               std::optional<QString> expectedFingerprint)
+{
+    const std::shared_ptr<PeerProbe> probe = container.read(peerProbeProvider);
+    auto fetch = probe->fetchDevice(announce, std::move(ip), port, std::move(expectedFingerprint));
+    co_return co_await std::move(fetch);
+}
+
+QCoro::Task<bool> checkReachable(Container &container, Device device)
+{
+    return container.notifier(nearbyDevicesProvider).checkReachable(std::move(device));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/records/device.h"
+#include "net/client/http_clients.h"
+#include "net/nearby/peer_probe.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+class Container;
+class EndpointCache;
+struct PeerResponse;
+
+// The peer probe over HTTPS, on the probe client (2-second time-outs). A call that
+// expects a fingerprint pins it for the endpoint first, so the handshake refuses any
+// other certificate; every reply must also claim the fingerprint that the handshake
+// showed. Lines go to the network log.
+class TargetedDiscoveryService : public PeerProbe
+{
+public:
+    TargetedDiscoveryService(Container &container, HttpClients clients, std::shared_ptr<EndpointCache> cache,
+                             QString ownFingerprint);
+
+    QCoro::Task<std::optional<Device>> fetchDevice(bool announce, QString ip, quint16 port,
+                                                   std::optional<QString> expectedFingerprint) override;
+    QCoro::Task<std::optional<Device>> sendHello(std::optional<QString> expectedFingerprint, QString ip,
+                                                 quint16 port) override;
+
+    // This device's description as "hello" carries it: the running server's alias and
+    // port, else the settings'.
+    RegisterDto ownRegisterDto() const;
+
+private:
+    // Reads the reply as the peer's description and checks its fingerprint; none when
+    // it does not hold. Throws when the body is not a description.
+    std::optional<Device> acceptReply(const PeerResponse &response, const QString &ip, quint16 port,
+                                      const std::optional<QString> &expectedFingerprint) const;
+    void pinExpected(const std::optional<QString> &expectedFingerprint, const QString &ip, quint16 port);
+    void addLog(const QString &line) const;
+
+    Container &m_container;
+    HttpClients m_clients;
+    std::shared_ptr<EndpointCache> m_cache;
+    QString m_ownFingerprint;
+};

@@ -1,0 +1,9 @@
+#include "net/pairing/respond_to_pair_request.h"
+
+#include "net/server/server_provider.h"
+#include "net/server/server_service.h"
+
+void respondToPairRequest(Container &container, bool approved)
+{
+    container.notifier(serverProvider).service().respondToPairRequest(approved);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class Container;
+
+// The approval page's answer to the pairing request that waits for the user: handed to
+// it once, later answers are ignored; nothing when no request waits.
+void respondToPairRequest(Container &container, bool approved);
