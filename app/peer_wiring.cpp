@@ -1,8 +1,7 @@
 #include "app/peer_wiring.h"
 
 #include "core/state/container.h"
-#include "net/server/server_provider.h"
-#include "net/server/server_service.h"
+#include "net/pairing/respond_to_pair_request.h"
 
 QList<Override> peerPlatformOverrides()
 {
@@ -28,10 +27,8 @@ DiscoveryOperations discoveryOperations(Container &)
 
 std::function<void(bool approved)> pairingAnswer(Container &container)
 {
-    // The server keeps the pending pairing and takes only its first answer.
-    return [&container](bool approved) {
-        container.notifier(serverProvider).service().respondToPairRequest(approved);
-    };
+    // The pending pairing takes only its first answer.
+    return [&container](bool approved) { respondToPairRequest(container, approved); };
 }
 
 QCoro::Task<void> runIfGiven(const AsyncAction &operation)

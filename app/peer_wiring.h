@@ -12,17 +12,19 @@ class Container;
 
 // The one place where the peer parts of the application (discovery, pairing, the
 // uploads and the capture job) are joined to it. Each function below is where one
-// kind of piece goes; a part that is not there yet leaves its entry empty and the
+// kind of piece goes; a part that is not joined leaves its entry empty and the
 // application runs without it:
-//   peerPlatformOverrides  discovery's platform services (network interfaces, DNS-SD)
-//   buildServerHooks       the nearby list and DNS-SD of discovery; the "pair" route;
-//                          "pre-upload", "upload", "cancel", the receive session's close
-//                          and the capture job runner
-//   startPeerServices      what runs for the whole life of the application (the
-//                          nearby-devices notifier and its watch on the network state);
-//                          called once the container exists, before the server starts
-//   discoveryOperations    the exit announcement, the quick scan and the light smart scan
-//   pairingAnswer          the user's answer to the pending pairing
+//   peerPlatformOverrides  discovery's platform services: discoveryPlatformOverrides()
+//   buildServerHooks       addDiscoveryServerHooks(container, hooks) (nearby list and
+//                          DNS-SD); hooks.pair = pairRouteHandler(); addUploadHooks(hooks,
+//                          receiver) ("pre-upload", "upload", "cancel", the receive
+//                          session's close); hooks.captureJobs, the capture job runner
+//   startPeerServices      startDiscovery(container): what runs for the whole life of the
+//                          application; called once the container exists, before the
+//                          server starts
+//   discoveryOperations    the nearby list's announceExit, the scan facade's quickScan and
+//                          smartScan({.light = true})
+//   pairingAnswer          respondToPairRequest(container, approved)
 struct DiscoveryOperations
 {
     // Quitting, the "sleep" and the "terminate_app" power events.
