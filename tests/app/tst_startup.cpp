@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QQuickStyle>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -186,8 +187,9 @@ private slots:
     }
 
     // The first instance starts its own server after its first frame; a second launch
-    // reaches it and brings the first window to the front. No text is shown without
-    // its values on the way.
+    // of the program (a process of its own, as a user starts it) reaches that server,
+    // brings the first window to the front and ends. No text is shown without its
+    // values on the way.
     void secondLaunchBringsFirstWindowForward()
     {
         LogRecorder log;
@@ -200,7 +202,12 @@ private slots:
 
         first->window->hide();
         QTRY_VERIFY(!first->window->isVisible());
-        QVERIFY(!awaitTask(preInit({})));
+        // A second launch that found no instance would keep running: its destructor ends it.
+        QProcess second;
+        second.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY(first->window->isVisible());
     }
 
