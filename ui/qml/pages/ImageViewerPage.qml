@@ -59,6 +59,7 @@ Rectangle {
     ToolButton {
         objectName: "viewerPrevious"
         anchors.left: parent.left
+        anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         visible: page.model && page.model.currentIndex > 0
         icon.source: "icons/chevron_left.svg"
@@ -75,6 +76,7 @@ Rectangle {
     ToolButton {
         objectName: "viewerNext"
         anchors.right: parent.right
+        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         visible: page.model && page.model.currentIndex < page.model.count - 1
         icon.source: "icons/chevron_right.svg"
