@@ -1,5 +1,6 @@
 #include "app/desktop_shell.h"
 
+#include "app/peer_wiring.h"
 #include "core/logging/logger.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/text_lookup.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-// Neither the exit announcement nor the quick scan exists before discovery runs.
-QCoro::Task<void> nothingToAnnounce()
-{
-    co_return;
-}
-
 std::optional<Brightness> brightnessOf(ThemeMode mode)
 {
     switch (mode) {
@@ -37,10 +32,22 @@ std::optional<Brightness> brightnessOf(ThemeMode mode)
 
 } // namespace
 
-DesktopShell::DesktopShell(QWindow &window, std::shared_ptr<PersistenceService> persistence)
-    : m_window(window), m_persistence(std::move(persistence)), m_geometryStore(m_persistence),
-      m_geometry(m_geometryStore)
+DesktopShell::DesktopShell(QWindow &window, std::shared_ptr<PersistenceService> persistence,
+                           const DiscoveryOperations &discovery)
+    : m_window(window), m_persistence(std::move(persistence)), m_discovery(discovery),
+      m_geometryStore(m_persistence), m_geometry(m_geometryStore)
 {
+}
+
+// Read at the time of the call: discovery joins after the shell was made.
+QCoro::Task<void> DesktopShell::announceExit() const
+{
+    co_await runIfGiven(m_discovery.announceExit);
+}
+
+QCoro::Task<void> DesktopShell::quickScan() const
+{
+    co_await runIfGiven(m_discovery.quickScan);
 }
 
 DesktopShell::~DesktopShell() = default;
@@ -71,7 +78,7 @@ void DesktopShell::initTray()
 {
     try {
         m_tray = createTrayService();
-        m_quitter = std::make_unique<AppQuitter>(m_tray.get(), nothingToAnnounce);
+        m_quitter = std::make_unique<AppQuitter>(m_tray.get(), [this] { return announceExit(); });
         m_trayController = std::make_unique<TrayController>(
             *m_tray, &m_window,
             [] {
@@ -86,15 +93,23 @@ void DesktopShell::initTray()
             .warning(QStringLiteral("Initializing tray failed: ") + QString::fromUtf8(error.what()));
     }
     if (!m_quitter)
-        m_quitter = std::make_unique<AppQuitter>(nullptr, nothingToAnnounce);
+        m_quitter = std::make_unique<AppQuitter>(nullptr, [this] { return announceExit(); });
 }
 
-void DesktopShell::startServices()
+void DesktopShell::scheduleAutostartSync()
 {
-    m_autostart = createAutostartService();
-    scheduleAutostartSync(
+    if (!m_autostart)
+        m_autostart = createAutostartService();
+    ::scheduleAutostartSync(
         *m_autostart, [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
-    m_sleepHandler = std::make_unique<SleepEventHandler>(nothingToAnnounce, nothingToAnnounce);
+}
+
+void DesktopShell::installSleepHandler()
+{
+    if (m_sleepWatcher)
+        return;
+    m_sleepHandler = std::make_unique<SleepEventHandler>([this] { return announceExit(); },
+                                                         [this] { return quickScan(); });
     m_sleepWatcher = createSleepWatcher();
     m_sleepWatcher->install(m_sleepHandler->handler());
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class AutostartService;
+struct DiscoveryOperations;
 class PersistenceService;
 class SleepWatcher;
 class TrayService;
@@ -25,7 +26,9 @@ class WindowFrameBrightness;
 class DesktopShell
 {
 public:
-    DesktopShell(QWindow &window, std::shared_ptr<PersistenceService> persistence);
+    // `discovery` is filled in once the container exists; it outlives the shell.
+    DesktopShell(QWindow &window, std::shared_ptr<PersistenceService> persistence,
+                 const DiscoveryOperations &discovery);
     ~DesktopShell();
     DesktopShell(const DesktopShell &) = delete;
     DesktopShell &operator=(const DesktopShell &) = delete;
@@ -33,8 +36,10 @@ public:
     // Tray, frame brightness and geometry, then shows the window unless the arguments
     // ask for a hidden start.
     void prepareWindow(const QStringList &arguments);
-    // The autostart entry and the power events, which need nothing from the views.
-    void startServices();
+    // 2 seconds from now the autostart entry follows the setting (the last start-up task).
+    void scheduleAutostartSync();
+    // The power events, handled from the end of the start-up tasks on.
+    void installSleepHandler();
 
     // After the user changes the theme mode.
     void applyThemeBrightness() { m_brightness->applyThemeBrightness(); }
@@ -43,9 +48,12 @@ public:
 
 private:
     void initTray();
+    QCoro::Task<void> announceExit() const;
+    QCoro::Task<void> quickScan() const;
 
     QWindow &m_window;
     std::shared_ptr<PersistenceService> m_persistence;
+    const DiscoveryOperations &m_discovery;
     PersistenceWindowGeometryStore m_geometryStore;
     WindowGeometryService m_geometry;
     std::unique_ptr<TrayService> m_tray;

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/startup_stage.h"
 #include "core/logging/logger.h"
 #include "core/startup/application_id.h"
 
@@ -30,8 +31,11 @@ QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &runn
 {
     try {
         running = co_await preInit(std::move(arguments));
-        if (!running)
+        if (!running) {
             QCoreApplication::exit(EXIT_SUCCESS);
+            co_return;
+        }
+        co_await startHomePage(*running);
     } catch (const std::exception &error) {
         Logger(QStringLiteral("Init"))
             .warning(QStringLiteral("Start-up failed"), QString::fromUtf8(error.what()));

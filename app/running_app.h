@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop_shell.h"
+#include "app/peer_wiring.h"
 #include "app/persistence_bool_store.h"
 #include "core/persistence/persistence_service.h"
 #include "core/state/container.h"
@@ -20,6 +21,8 @@ struct RunningApp
     std::unique_ptr<AppUi> ui;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QWindow *window = nullptr;
+    // Filled in once the container exists; the desktop shell reads it at each use.
+    DiscoveryOperations discovery;
     std::unique_ptr<DesktopShell> desktop;
     std::unique_ptr<Container> container;
 };

@@ -1,13 +1,21 @@
 #include "app/screen_user_interface_services.h"
 
-#include "core/logging/logger.h"
 #include "ui/desktop/window_operations.h"
-#include "ui/viewmodels/home_shell_model.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/viewmodels/app_ui.h"
+#include "ui/viewmodels/image_viewer_model.h"
 
-ScreenUserInterfaceServices::ScreenUserInterfaceServices(ScreenServices &screen, HomeShellModel &homeShell,
-                                                         QWindow *window)
-    : m_screen(screen), m_homeShell(homeShell), m_window(window)
+namespace {
+
+// Braced maps stay out of coroutine bodies: g++ 12 miscompiles them there.
+QVariantMap modelProperties(QObject *model)
+{
+    return {{QStringLiteral("model"), QVariant::fromValue(model)}};
+}
+
+} // namespace
+
+ScreenUserInterfaceServices::ScreenUserInterfaceServices(AppUi &ui, QWindow *window, QString galleryFolder)
+    : m_ui(ui), m_window(window), m_galleryFolder(std::move(galleryFolder))
 {
 }
 
@@ -19,53 +27,55 @@ bool ScreenUserInterfaceServices::hasNavigatorContext() const
 void ScreenUserInterfaceServices::showErrorSnackBar(const QString &message,
                                                     std::optional<SnackBarAction> action)
 {
-    m_screen.showErrorSnackBar(message, std::move(action));
+    m_ui.services.showErrorSnackBar(message, std::move(action));
 }
 
 void ScreenUserInterfaceServices::showInfoSnackBar(const QString &message,
                                                    std::optional<SnackBarAction> action)
 {
-    m_screen.showInfoSnackBar(message, std::move(action));
+    m_ui.services.showInfoSnackBar(message, std::move(action));
 }
 
 void ScreenUserInterfaceServices::showGenericErrorSnackBar()
 {
-    m_screen.showGenericErrorSnackBar();
+    m_ui.services.showGenericErrorSnackBar();
 }
 
 void ScreenUserInterfaceServices::popRoute()
 {
-    m_screen.popRoute();
+    m_ui.services.popRoute();
 }
 
 void ScreenUserInterfaceServices::popToFirstRoute()
 {
-    m_screen.popToFirstRoute();
+    m_ui.services.popToFirstRoute();
 }
 
 void ScreenUserInterfaceServices::selectHomeTab(HomeTab tab)
 {
-    m_homeShell.selectHomeTab(static_cast<int>(tab));
+    m_ui.homeShell.selectHomeTab(static_cast<int>(tab));
 }
 
 QCoro::Task<bool> ScreenUserInterfaceServices::showConfirmSheet(QString title, QString message,
                                                                 QString actionLabel, bool destructive)
 {
-    co_return co_await m_screen.showConfirmSheet(title, message, actionLabel, destructive);
+    co_return co_await m_ui.services.showConfirmSheet(title, message, actionLabel, destructive);
 }
 
 QCoro::Task<std::optional<bool>> ScreenUserInterfaceServices::showYesNoDialog(QString title, QString message)
 {
-    co_return co_await m_screen.showYesNoDialog(title, message);
+    co_return co_await m_ui.services.showYesNoDialog(title, message);
 }
 
 QCoro::Task<void> ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDevice candidate)
 {
-    // The approval page is not among the views yet; the request stays unanswered and
-    // times out on the asking side.
-    Logger(QStringLiteral("UserInterfaceServices"))
-        .warning(QStringLiteral("No pairing request page to show for ") + candidate.alias);
-    co_return;
+    // The page's buttons answer; whatever closes it answers no when they did not.
+    auto *model = new PairingRequestModel(std::move(candidate), m_pairing, m_ui.services);
+    const QVariantMap properties = modelProperties(model);
+    co_await m_ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")),
+                                    properties);
+    model->pageClosed();
+    model->deleteLater();
 }
 
 QCoro::Task<void> ScreenUserInterfaceServices::showAppWindow()
@@ -93,7 +103,11 @@ WindowState ScreenUserInterfaceServices::windowState() const
 
 void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
 {
-    // The viewer page is not among the views yet.
-    Logger(QStringLiteral("UserInterfaceServices"))
-        .warning(QStringLiteral("No image viewer to show %1 images").arg(args.items.size()));
+    auto *model = new ImageViewerModel(std::move(args), m_galleryFolder);
+    [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
+        const QVariantMap properties = modelProperties(model);
+        co_await ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                      properties);
+        model->deleteLater();
+    }(m_ui, model);
 }

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "core/services/user_interface_services.h"
+#include "ui/viewmodels/pairing_request_model.h"
 
 #include <QPointer>
 #include <QWindow>
 
-class HomeShellModel;
-class ScreenServices;
+class AppUi;
 
 // What the core, the networking and the captures ask of the user interface, answered
 // by the views' own services and the main window.
 class ScreenUserInterfaceServices : public UserInterfaceServices
 {
 public:
-    ScreenUserInterfaceServices(ScreenServices &screen, HomeShellModel &homeShell, QWindow *window);
+    // Gallery items' files lie in `galleryFolder`.
+    ScreenUserInterfaceServices(AppUi &ui, QWindow *window, QString galleryFolder);
+
+    // What the pairing request page calls; given once the container exists.
+    void setPairingOperations(PairingOperations operations) { m_pairing = std::move(operations); }
 
     bool hasNavigatorContext() const override;
 
@@ -36,7 +40,8 @@ public:
     WindowState windowState() const override;
 
 private:
-    ScreenServices &m_screen;
-    HomeShellModel &m_homeShell;
+    AppUi &m_ui;
     QPointer<QWindow> m_window;
+    QString m_galleryFolder;
+    PairingOperations m_pairing;
 };

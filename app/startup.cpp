@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/bundled_language_operations.h"
+#include "app/peer_wiring.h"
 #include "app/screen_user_interface_services.h"
 #include "app/single_instance_probe.h"
 #include "app/view_feeds.h"
@@ -15,7 +16,13 @@
 #include "core/startup/startup_slots.h"
 #include "core/texts/plural_rule.h"
 #include "core/texts/text_lookup.h"
+#include "net/favorites/favorites_provider.h"
+#include "net/favorites/update_favorite_device_action.h"
+#include "net/network_state/network_address_source.h"
+#include "net/network_state/network_state_provider.h"
 #include "net/security/security_context_generator.h"
+#include "net/server/server_hooks_provider.h"
+#include "net/server/server_provider.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -63,19 +70,45 @@ void createView(RunningApp &app, const std::optional<DynamicColors> &dynamicColo
         throw std::runtime_error("The main view could not be created");
 }
 
-QList<Override> containerOverrides(RunningApp &app, const QStringList &arguments,
-                                   const std::optional<DynamicColors> &dynamicColors)
+QList<Override> containerOverrides(const QStringList &arguments,
+                                   const std::shared_ptr<PersistenceService> &persistence,
+                                   const std::optional<DynamicColors> &dynamicColors,
+                                   const std::shared_ptr<UserInterfaceServices> &services)
 {
-    const std::shared_ptr<UserInterfaceServices> services =
-        std::make_shared<ScreenUserInterfaceServices>(app.ui->services, app.ui->homeShell, app.window);
-    return {
-        persistenceProvider.overrideWith(app.persistence),
+    QList<Override> overrides = {
+        persistenceProvider.overrideWith(persistence),
         deviceRawInfoProvider.overrideWith(readPlatformDeviceInfo(QGuiApplication::screens().size())),
         appArgumentsProvider.overrideWith(arguments),
         dynamicColorsProvider.overrideWith(dynamicColors),
         languageOperationsProvider.overrideWith(bundledLanguageOperations()),
         uiServicesProvider.overrideWith(services),
+        networkAddressSourceProvider.overrideWith(createNetworkAddressSource()),
+        serverHooksProvider.overrideWithBuilder(buildServerHooks),
     };
+    overrides.append(peerPlatformOverrides());
+    return overrides;
+}
+
+QCoro::Task<void> restartServer(Container &container)
+{
+    co_await container.notifier(serverProvider).restartServer();
+}
+
+QCoro::Task<void> saveFavorite(Container &container, FavoriteDevice device)
+{
+    co_await container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{std::move(device)});
+}
+
+// What the views call in the networking once the container exists.
+void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
+{
+    Container &container = *app.container;
+    app.ui->homeShell.setServerOperations([&container] { return restartServer(container); },
+                                          [&app] { return runIfGiven(app.discovery.quickScan); });
+    services.setPairingOperations(PairingOperations{
+        .saveFavorite =
+            [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
+        .respondToPairRequest = pairingAnswer(container)});
 }
 
 } // namespace
@@ -99,16 +132,20 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     const std::optional<DynamicColors> dynamicColors = detectDynamicColors();
     createView(*app, dynamicColors);
     if (isDesktop()) {
-        app->desktop = std::make_unique<DesktopShell>(*app->window, app->persistence);
+        app->desktop = std::make_unique<DesktopShell>(*app->window, app->persistence, app->discovery);
         app->desktop->prepareWindow(arguments);
     } else {
         app->window->show();
     }
     // Qt Quick 6.4 has no limit of its image cache to set; it manages the cache itself.
 
-    app->container = std::make_unique<Container>(containerOverrides(*app, arguments, dynamicColors));
+    const auto services = std::make_shared<ScreenUserInterfaceServices>(*app->ui, app->window,
+                                                                        app->persistence->galleryDirectory());
+    app->container =
+        std::make_unique<Container>(containerOverrides(arguments, app->persistence, dynamicColors, services));
+    app->discovery = discoveryOperations(*app->container);
     feedViewsFromSlots(*app->container, *app->ui, app->desktop.get());
-    if (app->desktop)
-        app->desktop->startServices();
+    connectViewsToPeers(*app, *services);
+    startPeerServices(*app->container);
     co_return app;
 }

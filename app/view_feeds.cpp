@@ -4,6 +4,7 @@
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
+#include "net/server/server_provider.h"
 #include "ui/viewmodels/app_ui.h"
 #include "ui/viewmodels/home_tab_provider.h"
 
@@ -27,6 +28,12 @@ void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
     applySettings(container, ui, desktop);
     container.listen(settingsProvider, &ui.theme,
                      [&container, &ui, desktop] { applySettings(container, ui, desktop); });
+
+    const auto followServer = [&container, &ui] {
+        ui.homeShell.setServerRunning(container.read(serverProvider).has_value());
+    };
+    followServer();
+    container.listen(serverProvider, &ui.homeShell, followServer);
 
     container.dispatchSync(homeTabProvider, SelectHomeTabAction{ui.homeShell.currentTab()});
     QObject::connect(

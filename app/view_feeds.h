@@ -5,6 +5,7 @@ class Container;
 class DesktopShell;
 
 // Keeps the views in step with the container: the theme follows the settings (mode,
-// accent colour, language) and the home-tab slot follows the home shell's destination.
+// accent colour, language), the home shell knows whether the server runs, and the
+// home-tab slot follows the home shell's destination.
 // `desktop` may be null where there is no window frame to follow the theme mode.
 void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop);

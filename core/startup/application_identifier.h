@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/startup/application_id.h"
 
-// The application's fixed identifier, the same in every copy. A second start sends it to
-// the running instance's "show" route, which compares it before bringing its window up.
-inline const QString kApplicationIdentifier = QStringLiteral("com.korvel.glintpane");
+// The application's fixed identifier, the same in every copy: the one text that a
+// second start sends to the running instance's "show" route and that the route
+// compares before bringing its window up.
+inline const QString &kApplicationIdentifier = kApplicationId;

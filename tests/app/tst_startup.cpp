@@ -3,12 +3,15 @@
 
 #include "app/single_instance_probe.h"
 #include "app/startup.h"
+#include "app/startup_stage.h"
 #include "core/records/api_route.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/application_id.h"
 #include "core/startup/startup_slots.h"
 #include "net/http/http_server.h"
+#include "net/server/server_provider.h"
 #include "support/await_task.h"
+#include "support/log_recorder.h"
 #include "support/test_identity.h"
 #include "ui/viewmodels/home_tab_provider.h"
 
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QQuickStyle>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -180,6 +184,31 @@ private slots:
             SingleInstanceProbe::askRunningInstance(m_identity, port, std::chrono::milliseconds(1500))));
         QCOMPARE(listener.tokens.size(), 1);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The first instance starts its own server after its first frame; a second launch
+    // of the program (a process of its own, as a user starts it) reaches that server,
+    // brings the first window to the front and ends. No text is shown without its
+    // values on the way.
+    void secondLaunchBringsFirstWindowForward()
+    {
+        LogRecorder log;
+        std::unique_ptr<RunningApp> first = awaitTask(preInit({}));
+        QVERIFY(first);
+        awaitTask(startHomePage(*first));
+        QVERIFY(first->container->read(serverProvider).has_value());
+        QVERIFY(!first->ui->homeShell.isServerErrorShown());
+        QCOMPARE(log.lines(QStringLiteral("Translations")), QStringList());
+
+        first->window->hide();
+        QTRY_VERIFY(!first->window->isVisible());
+        // A second launch that found no instance would keep running: its destructor ends it.
+        QProcess second;
+        second.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(first->window->isVisible());
     }
 
     void secondLaunchShowsNothingWhileInstanceAnswers()

@@ -5,13 +5,12 @@
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
 #include "ui/viewmodels/app_ui.h"
-#include "support/memory_bool_store.h"
+#include "support/main_view_window.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -22,105 +21,19 @@ Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 Q_DECLARE_METATYPE(ThemeMode)
 
-namespace {
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_warnings.append(message);
-    g_previousHandler(type, context, message);
-}
-
-// An item that is shown: itself and every parent visible.
-bool isShown(QQuickItem *item)
-{
-    return item && item->isVisible() && item->opacity() > 0;
-}
-
-void collectItems(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
-{
-    if (root->objectName() == name)
-        found.append(root);
-    for (QQuickItem *child : root->childItems())
-        collectItems(child, name, found);
-}
-
-// The named item that is shown, else the first one of that name.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    collectItems(root, name, found);
-    for (QQuickItem *item : found) {
-        if (isShown(item))
-            return item;
-    }
-    return found.value(0);
-}
-
-struct Window
-{
-    MemoryBoolStore store;
-    std::unique_ptr<AppUi> ui;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
-
-    explicit Window(bool welcomeDone)
-    {
-        if (welcomeDone)
-            QCoro::waitFor(store.writeBool(RootPageModel::welcomeCompletedKey, true));
-        ui = std::make_unique<AppUi>(store);
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->load(AppUi::mainView());
-        if (!engine->rootObjects().isEmpty())
-            window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-    }
-
-    QQuickItem *item(const QString &name) const { return findItem(window->contentItem(), name); }
-
-    // A mouse click in the middle of the named item, once it has come to rest.
-    bool click(const QString &name) const
-    {
-        QQuickItem *button = item(name);
-        if (!button)
-            return false;
-        QPointF previous(-1, -1);
-        for (int i = 0; i < 100; ++i) {
-            const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-            if (centre == previous && button->isVisible()) {
-                QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-                return true;
-            }
-            previous = centre;
-            QTest::qWait(20);
-        }
-        return false;
-    }
-};
-
-} // namespace
+using Window = MainViewWindow;
 
 class TestMainView : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        BundledLanguageUnits::install();
-        g_previousHandler = qInstallMessageHandler(recordWarnings);
-    }
-
-    void init() { g_warnings.clear(); }
+    void initTestCase() { ViewWarnings::install(); }
 
     void cleanup()
     {
         QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en));
-        QCoreApplication::processEvents();
-        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(QLatin1Char('\n'))));
+        ViewWarnings::verifyNone();
     }
 
     void shellTakesItsForm_data()
@@ -170,7 +83,7 @@ private slots:
             const qreal x = side->mapToScene(QPointF(0, 0)).x();
             QCOMPARE(x, rightToLeft ? width - side->width() : 0.0);
         }
-        saveShot(w, QTest::currentDataTag());
+        saveViewShot(w, QTest::currentDataTag());
     }
 
     void welcomeFinishesOnce()
@@ -179,7 +92,7 @@ private slots:
         QVERIFY(w.window);
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QVERIFY(w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
-        saveShot(w, "welcome");
+        saveViewShot(w, "welcome");
         QVERIFY(w.click(QStringLiteral("getStarted")));
         QTRY_COMPARE(w.store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
         QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
@@ -192,7 +105,7 @@ private slots:
         auto answer = w.ui->services.showConfirmSheet(QStringLiteral("Server Error"), QStringLiteral("Other devices cannot connect."),
                                                       QStringLiteral("Restart Server"), true);
         QTRY_VERIFY(isShown(w.item(QStringLiteral("confirmAction"))));
-        saveShot(w, "confirm sheet");
+        saveViewShot(w, "confirm sheet");
         QVERIFY(w.click(QStringLiteral("confirmAction")));
         QVERIFY(QCoro::waitFor(answer));
         QTRY_VERIFY(!w.item(QStringLiteral("confirmAction")));
@@ -204,7 +117,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         auto no = w.ui->services.showYesNoDialog(QStringLiteral("Delete?"), QStringLiteral("This cannot be undone."));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("noButton"))));
-        saveShot(w, "yes-no dialog");
+        saveViewShot(w, "yes-no dialog");
         QVERIFY(w.click(QStringLiteral("noButton")));
         QCOMPARE(QCoro::waitFor(no), std::optional<bool>(false));
 
@@ -239,7 +152,7 @@ private slots:
         QQuickItem *field = w.item(QStringLiteral("aliasField"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("Laptop"));
         QTRY_VERIFY(field->hasActiveFocus());
-        saveShot(w, "alias dialog");
+        saveViewShot(w, "alias dialog");
         QTest::keyClick(w.window, Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : typed)
             QTest::keyClick(w.window, c.toLatin1());
@@ -261,7 +174,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         w.ui->services.showErrorSnackBar(QStringLiteral("Failed to add images to Gallery"));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("snackBarClose"))));
-        saveShot(w, "error snack bar");
+        saveViewShot(w, "error snack bar");
         QVERIFY(w.click(QStringLiteral("snackBarClose")));
         QVERIFY(!w.ui->snackBars.isShown());
     }
@@ -288,7 +201,7 @@ private slots:
         QTRY_VERIFY(isShown(w.item(shown)));
         if (narrow)
             QVERIFY(!isShown(w.item(QStringLiteral("serverErrorEntry"))));
-        saveShot(w, narrow ? "server error narrow" : "server error wide");
+        saveViewShot(w, narrow ? "server error narrow" : "server error wide");
         QVERIFY(w.click(shown));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("confirmAction"))));
         w.ui->homeShell.setServerRunning(true);
@@ -305,7 +218,7 @@ private slots:
         QObject *drawer = w.window->findChild<QObject *>(QStringLiteral("drawer"));
         QVERIFY(QMetaObject::invokeMethod(drawer, "open"));
         QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
-        saveShot(w, "drawer");
+        saveViewShot(w, "drawer");
         QVERIFY(QMetaObject::invokeMethod(drawer, "close"));
         w.ui->homeShell.onNavigationSelected(3, true);
         QCOMPARE(w.ui->navigator.depth(), 1);
@@ -319,17 +232,6 @@ private slots:
         QCOMPARE(w.ui->navigator.depth(), 0);
     }
 
-private:
-    static void saveShot(const Window &w, const char *name)
-    {
-        const QString folder = qEnvironmentVariable("GLINTPANE_VIEW_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QTest::qWait(600); // let transitions settle for the picture only
-        QDir().mkpath(folder);
-        w.window->grabWindow().save(folder + QLatin1Char('/') + QString::fromLatin1(name).replace(' ', '_') +
-                                    QStringLiteral(".png"));
-    }
 };
 
 QTEST_MAIN(TestMainView)

@@ -8,6 +8,8 @@
 namespace {
 
 // The paths of every plain text, from the English table that every language has.
+// A text with parameters is not among them: it needs its values, which only the
+// caller has, so views ask for it through text() with them.
 const QStringList &textPaths()
 {
     static const QStringList paths = [] {
@@ -17,7 +19,7 @@ const QStringList &textPaths()
             return found;
         const TextTable table = TextTable::fromJson(file.readAll());
         for (auto entry = table.entries().cbegin(); entry != table.entries().cend(); ++entry) {
-            if (entry->kind == TextEntry::Kind::text)
+            if (entry->kind == TextEntry::Kind::text && entry->text.placeholders().isEmpty())
                 found.append(entry.key());
         }
         return found;

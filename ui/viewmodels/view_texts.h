@@ -13,8 +13,9 @@ class LocaleSettings;
 // The texts of the current language for the views (`Texts` in QML), by section
 // and key as the language tables name them: `Texts.capture.captureTab`,
 // `Texts.settings.themeMode.darkTheme`, `Texts.appName`. Bindings follow every
-// change of language. Texts with parameters and plural texts go through text()
-// and plural().
+// change of language. Texts with parameters are not properties: they go through
+// text() with their values (`Texts.text("messages.pairedWith", {name: alias})`),
+// plural texts through plural().
 class ViewTexts : public QQmlPropertyMap, public QmlSharedInstance<ViewTexts>
 {
     Q_OBJECT

@@ -1,7 +1,9 @@
 // A filled button in given colours (primary by default) whose overlay is the
-// foreground colour at 10 % pressed, 8 % hovered and 10 % focused.
+// foreground colour at 10 % pressed, 8 % hovered and 10 % focused; with an icon
+// source the icon stands before the label.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import Glintpane.Ui
 
 Button {
@@ -9,6 +11,8 @@ Button {
 
     property color backgroundColor: Theme.colors.primary
     property color foregroundColor: Theme.colors.onPrimary
+    property url iconSource: ""
+    property real iconSize: 18
 
     leftPadding: 24
     rightPadding: 24
@@ -27,12 +31,34 @@ Button {
             color: button.foregroundColor
         }
     }
-    contentItem: Label {
-        text: button.text
-        font: button.font
-        color: button.foregroundColor
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    contentItem: Item {
+        implicitWidth: icon.width + content.spacing + label.implicitWidth
+        implicitHeight: Math.max(label.implicitHeight, icon.visible ? icon.height : 0)
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: icon.visible ? 8 : 0
+            IconImage {
+                id: icon
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.iconSource.toString() !== ""
+                width: visible ? button.iconSize : 0
+                height: button.iconSize
+                sourceSize: Qt.size(button.iconSize, button.iconSize)
+                source: button.iconSource
+                color: button.foregroundColor
+            }
+            Label {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, content.parent.width - icon.width - content.spacing)
+                text: button.text
+                font: button.font
+                color: button.foregroundColor
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+        }
     }
 }

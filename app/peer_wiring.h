@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/state/slot_base.h"
+#include "net/server/server_hooks.h"
+#include "ui/desktop/async_action.h"
+
+#include <QList>
+
+#include <functional>
+
+class Container;
+
+// The one place where the peer parts of the application (discovery, pairing, the
+// uploads and the capture job) are joined to it. Each function below is where one
+// kind of piece goes; a part that is not joined leaves its entry empty and the
+// application runs without it:
+//   peerPlatformOverrides  discovery's platform services: discoveryPlatformOverrides()
+//   buildServerHooks       addDiscoveryServerHooks(container, hooks) (nearby list and
+//                          DNS-SD); hooks.pair = pairRouteHandler(); addUploadHooks(hooks,
+//                          receiver) ("pre-upload", "upload", "cancel", the receive
+//                          session's close); hooks.captureJobs, the capture job runner
+//   startPeerServices      startDiscovery(container): what runs for the whole life of the
+//                          application; called once the container exists, before the
+//                          server starts
+//   discoveryOperations    the nearby list's announceExit, the scan facade's quickScan and
+//                          smartScan({.light = true})
+//   pairingAnswer          respondToPairRequest(container, approved)
+struct DiscoveryOperations
+{
+    // Quitting, the "sleep" and the "terminate_app" power events.
+    AsyncAction announceExit;
+    // The "woke_up" power event and a confirmed server restart.
+    AsyncAction quickScan;
+    // The last of the start-up tasks: smartScan with `light`.
+    AsyncAction lightSmartScan;
+};
+
+QList<Override> peerPlatformOverrides();
+ServerHooks buildServerHooks(Container &container);
+void startPeerServices(Container &container);
+DiscoveryOperations discoveryOperations(Container &container);
+std::function<void(bool approved)> pairingAnswer(Container &container);
+
+// Runs an operation that may be missing; a missing one does nothing.
+QCoro::Task<void> runIfGiven(const AsyncAction &operation);

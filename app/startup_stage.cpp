@@ -1,0 +1,81 @@
+#include "app/startup_stage.h"
+
+#include "capture/files/upload_temp_files.h"
+#include "core/logging/logger.h"
+#include "core/services/user_interface_services_provider.h"
+#include "net/discovery/completion_latch.h"
+#include "net/network_state/network_state_provider.h"
+#include "net/network_state/refresh_network_state_action.h"
+#include "net/server/server_provider.h"
+#include "ui/app/startup_tasks.h"
+
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace {
+
+// A shown window that never gets exposed (a display without a window manager that
+// maps it) must not hold the server back for long.
+constexpr int kFirstFrameLimitMs = 2000;
+
+// Waits for the window's first frame. A hidden or minimised window draws none, so the
+// tasks then run at once: a start at logon into the tray still serves its peers.
+QCoro::Task<void> firstFrame(QWindow *window)
+{
+    auto *quick = qobject_cast<QQuickWindow *>(window);
+    if (!quick || !quick->isVisible() || (quick->windowStates() & Qt::WindowMinimized))
+        co_return;
+    const auto drawn = std::make_shared<CompletionLatch>();
+    CompletionLatch *latch = drawn.get();
+    QObject::connect(quick, &QQuickWindow::frameSwapped, latch, [latch] { latch->finish(); });
+    QTimer::singleShot(kFirstFrameLimitMs, latch, [latch] { latch->finish(); });
+    co_await drawn->wait();
+}
+
+QCoro::Task<void> startServerFromSettings(Container &container)
+{
+    co_await container.notifier(serverProvider).startServerFromSettings();
+}
+
+void removeStaleUploads(const QString &galleryFolder)
+{
+    const int removed = removeStaleUploadFiles(galleryFolder);
+    if (removed > 0)
+        Logger(QStringLiteral("Init"))
+            .info(QStringLiteral("Removed %1 unfinished upload files").arg(removed));
+}
+
+StartupTaskSteps stepsFor(RunningApp &app)
+{
+    Container &container = *app.container;
+    StartupTaskSteps steps;
+    if (app.desktop) {
+        steps.applyThemeBrightness = [&app]() -> QCoro::Task<void> {
+            app.desktop->applyThemeBrightness();
+            co_return;
+        };
+        steps.scheduleAutostartSync = [&app] { app.desktop->scheduleAutostartSync(); };
+    }
+    steps.refreshNetworkState = [&container] {
+        return container.dispatch(networkStateProvider, RefreshNetworkStateAction{});
+    };
+    steps.removeStaleUploadFiles = [folder = app.persistence->galleryDirectory()] {
+        removeStaleUploads(folder);
+    };
+    steps.startServerFromSettings = [&container] { return startServerFromSettings(container); };
+    steps.portMigrated = app.persistence->portMigrated();
+    steps.lightSmartScan = [&app] { return runIfGiven(app.discovery.lightSmartScan); };
+    return steps;
+}
+
+} // namespace
+
+QCoro::Task<void> startHomePage(RunningApp &app)
+{
+    co_await firstFrame(app.window);
+    // The home-tab slot already follows the shell (feedViewsFromSlots).
+    co_await runStartupTasks(stepsFor(app), app.container->read(uiServicesProvider));
+    if (app.desktop)
+        app.desktop->installSleepHandler();
+    app.ui->homeShell.setStartupDone(true);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/running_app.h"
+
+#include <QCoroTask>
+
+// The second stage of start-up, once the home page has drawn its first frame (at once
+// when the window starts hidden or minimised and draws none): the home-tab slot
+// agrees with the shell, the start-up tasks run, the power events are handled from then
+// on, and the home shell may report a stopped server. Completes when all that is done.
+QCoro::Task<void> startHomePage(RunningApp &app);

@@ -1,0 +1,234 @@
+// The pages that the networking and the captures open through the user interface
+// services, in the real window: the pairing request page answers once whichever way
+// it closes and saves what the user approved; the image viewer pages through the
+// images it was given. Any QML warning fails the test. With GLINTPANE_VIEW_SHOTS set
+// to a folder the pages are also saved as pictures there.
+#include <QTest>
+
+#include "app/screen_user_interface_services.h"
+#include "support/await_task.h"
+#include "support/main_view_window.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <stdexcept>
+
+Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
+
+Q_DECLARE_METATYPE(ThemeMode)
+
+namespace {
+
+QCoro::Task<void> recordSave(QList<FavoriteDevice> &saved, FavoriteDevice device)
+{
+    saved.append(std::move(device));
+    co_return;
+}
+
+QCoro::Task<void> failSave(FavoriteDevice)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    throw std::runtime_error("Saving the settings failed");
+}
+
+// The entry that the server prepares for a requester saved before with an edited
+// name, capture not allowed and hidden.
+FavoriteDevice candidate()
+{
+    FavoriteDevice device;
+    device.id = QStringLiteral("1f0a7c2e9b3d11efb2a10242ac120002");
+    device.fingerprint = QString(40, QLatin1Char('a'));
+    device.ip = QStringLiteral("192.168.1.20");
+    device.port = 41283;
+    device.alias = QStringLiteral("Office PC");
+    device.deviceType = DeviceType::windows;
+    device.pairId = QStringLiteral("9c1d7f60b3a211ef8e2f0242ac120002");
+    device.allowCapture = false;
+    device.hideDevice = true;
+    device.editedAlias = QStringLiteral("Work laptop");
+    return device;
+}
+
+} // namespace
+
+class TstScreenServices : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        MainViewWindow view{true};
+        QTemporaryDir gallery;
+        ScreenUserInterfaceServices services{*view.ui, view.window, gallery.path()};
+        QList<FavoriteDevice> saved;
+        QList<bool> answers;
+
+        Fixture()
+        {
+            services.setPairingOperations(PairingOperations{
+                .saveFavorite =
+                    [this](FavoriteDevice device) { return recordSave(saved, std::move(device)); },
+                .respondToPairRequest = [this](bool approved) { answers.append(approved); }});
+        }
+    };
+
+private slots:
+    void initTestCase() { ViewWarnings::install(); }
+    void cleanup() { ViewWarnings::verifyNone(); }
+
+    void pairingPageAnswersOnce_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("approved");
+        QTest::newRow("approve") << "pairingApprove" << true;
+        QTest::newRow("decline") << "pairingDecline" << false;
+        QTest::newRow("back arrow") << "pairingBack" << false;
+        QTest::newRow("escape") << "escape" << false;
+        QTest::newRow("return to the first route") << "popToFirst" << false;
+    }
+    void pairingPageAnswersOnce()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, approved);
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        auto page = f.services.showPairingRequestPage(candidate());
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        QCOMPARE(f.view.item(QStringLiteral("pairingName"))->property("text").toString(),
+                 QStringLiteral("Work laptop"));
+        if (way == QLatin1String("escape"))
+            QTest::keyClick(f.view.window, Qt::Key_Escape);
+        else if (way == QLatin1String("popToFirst"))
+            f.view.ui->navigator.popToFirst();
+        else
+            QVERIFY(f.view.click(way));
+        awaitTask(std::move(page));
+
+        QCOMPARE(f.answers, QList<bool>{approved});
+        QCOMPARE(f.view.ui->navigator.depth(), 0);
+        if (approved) {
+            // The saved entry keeps what the earlier one had: name, permission, hidden flag.
+            QCOMPARE(f.saved, QList<FavoriteDevice>{candidate()});
+            QCOMPARE(f.view.ui->snackBars.message(), QStringLiteral("Paired with Work laptop"));
+        } else {
+            QVERIFY(f.saved.isEmpty());
+            QVERIFY(!f.view.ui->snackBars.isShown());
+        }
+    }
+
+    // A requester is never told of an approval that this side could not store.
+    void failedSaveApprovesNothing()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        PairingOperations failing{.saveFavorite = failSave, .respondToPairRequest = [&f](bool approved) {
+                                      f.answers.append(approved);
+                                  }};
+        f.services.setPairingOperations(failing);
+        auto page = f.services.showPairingRequestPage(candidate());
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
+        QTRY_COMPARE(f.view.ui->snackBars.message(), QStringLiteral("Saving the settings failed"));
+        QVERIFY(f.view.ui->snackBars.isError());
+        QCOMPARE(f.view.ui->navigator.depth(), 1);
+        QVERIFY(f.answers.isEmpty());
+
+        QVERIFY(f.view.click(QStringLiteral("pairingDecline")));
+        awaitTask(std::move(page));
+        QCOMPARE(f.answers, QList<bool>{false});
+    }
+
+    void editedNameIsWhatApproveSaves()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        auto page = f.services.showPairingRequestPage(candidate());
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingAdvanced"))));
+        saveViewShot(f.view, QStringLiteral("pairing_request"));
+        QVERIFY(f.view.click(QStringLiteral("pairingAdvanced")));
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("aliasOk"))));
+        QTRY_VERIFY(f.view.item(QStringLiteral("aliasField"))->hasActiveFocus());
+        QTest::keyClick(f.view.window, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : {'D', 'e', 's', 'k'})
+            QTest::keyClick(f.view.window, c);
+        QVERIFY(f.view.click(QStringLiteral("aliasOk")));
+        QTRY_COMPARE(f.view.item(QStringLiteral("pairingName"))->property("text").toString(),
+                     QStringLiteral("Desk"));
+
+        QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
+        awaitTask(std::move(page));
+        FavoriteDevice expected = candidate();
+        expected.editedAlias = QStringLiteral("Desk");
+        QCOMPARE(f.saved, QList<FavoriteDevice>{expected});
+        QCOMPARE(f.answers, QList<bool>{true});
+        QCOMPARE(f.view.ui->snackBars.message(), QStringLiteral("Paired with Desk"));
+    }
+
+    // Below 550 of height under the top bar the page takes its compact sizes.
+    void pairingPageLayoutFollowsHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::addColumn<qreal>("iconSize");
+        QTest::newRow("600 is compact") << 600 << ThemeMode::light << 80.0;
+        QTest::newRow("606 is roomy") << 606 << ThemeMode::light << 140.0;
+        QTest::newRow("roomy dark") << 708 << ThemeMode::dark << 140.0;
+    }
+    void pairingPageLayoutFollowsHeight()
+    {
+        QFETCH(int, height);
+        QFETCH(ThemeMode, mode);
+        QFETCH(qreal, iconSize);
+        Fixture f;
+        f.view.ui->theme.setThemeMode(mode);
+        f.view.window->resize(820, height);
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        QTRY_COMPARE(f.view.window->contentItem()->height(), qreal(height));
+        auto page = f.services.showPairingRequestPage(candidate());
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingDeviceIcon"))));
+        QTRY_COMPARE(f.view.item(QStringLiteral("pairingDeviceIcon"))->width(), iconSize);
+        saveViewShot(f.view,
+                     QStringLiteral("pairing request ") + QString::fromLatin1(QTest::currentDataTag()));
+        f.view.ui->navigator.popToFirst();
+        awaitTask(std::move(page));
+    }
+
+    void imageViewerPagesFromTheInitialImage()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        QList<GalleryItem> items;
+        for (const auto &[name, colour] : {std::pair{"red.png", Qt::red}, std::pair{"blue.png", Qt::blue}}) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(colour);
+            QVERIFY(image.save(QDir(f.gallery.path()).filePath(QLatin1String(name))));
+            GalleryItem item;
+            item.id = QLatin1String(name);
+            item.fileName = QLatin1String(name);
+            items.append(item);
+        }
+        f.services.showImageViewer(
+            ImageViewerArgs{.items = items, .initialIndex = 1, .sourceId = "this_device"});
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerBack"))));
+        QQuickItem *pager = f.view.item(QStringLiteral("viewerPager"));
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
+        QVERIFY(!isShown(f.view.item(QStringLiteral("viewerNext"))));
+        QTRY_COMPARE(f.view.item(QStringLiteral("viewerImage"))->property("status").toInt(),
+                     1); // Image.Ready
+        saveViewShot(f.view, QStringLiteral("image_viewer"));
+
+        QVERIFY(f.view.click(QStringLiteral("viewerPrevious")));
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), 0);
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerNext"))));
+        QVERIFY(f.view.click(QStringLiteral("viewerBack")));
+        QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+    }
+};
+
+QTEST_MAIN(TstScreenServices)
+#include "tst_screen_services.moc"

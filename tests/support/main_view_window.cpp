@@ -1,0 +1,107 @@
+#include "support/main_view_window.h"
+
+#include "i18n/bundled_language_units.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QQuickStyle>
+#include <QTest>
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_warnings.append(message);
+    g_previousHandler(type, context, message);
+}
+
+void collectItems(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
+{
+    if (root->objectName() == name)
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        collectItems(child, name, found);
+}
+
+} // namespace
+
+void ViewWarnings::install()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    BundledLanguageUnits::install();
+    g_previousHandler = qInstallMessageHandler(recordWarnings);
+}
+
+void ViewWarnings::verifyNone()
+{
+    QCoreApplication::processEvents();
+    const QStringList found = std::exchange(g_warnings, {});
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void saveViewShot(const MainViewWindow &view, QString name)
+{
+    const QString folder = qEnvironmentVariable("GLINTPANE_VIEW_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(600); // let transitions settle for the picture only
+    QDir().mkpath(folder);
+    view.window->grabWindow().save(folder + QLatin1Char('/') +
+                                   name.replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
+}
+
+QStringList &ViewWarnings::recorded()
+{
+    return g_warnings;
+}
+
+bool isShown(QQuickItem *item)
+{
+    return item && item->isVisible() && item->opacity() > 0;
+}
+
+MainViewWindow::MainViewWindow(bool welcomeDone)
+{
+    if (welcomeDone)
+        QCoro::waitFor(store.writeBool(RootPageModel::welcomeCompletedKey, true));
+    ui = std::make_unique<AppUi>(store);
+    engine = std::make_unique<QQmlApplicationEngine>();
+    engine->load(AppUi::mainView());
+    if (!engine->rootObjects().isEmpty())
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+}
+
+MainViewWindow::~MainViewWindow() = default;
+
+QQuickItem *MainViewWindow::item(const QString &name) const
+{
+    QList<QQuickItem *> found;
+    collectItems(window->contentItem(), name, found);
+    for (QQuickItem *item : found) {
+        if (isShown(item))
+            return item;
+    }
+    return found.value(0);
+}
+
+bool MainViewWindow::click(const QString &name) const
+{
+    QQuickItem *button = item(name);
+    if (!button)
+        return false;
+    QPointF previous(-1, -1);
+    for (int i = 0; i < 100; ++i) {
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        if (centre == previous && button->isVisible()) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+            return true;
+        }
+        previous = centre;
+        QTest::qWait(20);
+    }
+    return false;
+}

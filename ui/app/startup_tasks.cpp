@@ -1,0 +1,62 @@
+#include "ui/app/startup_tasks.h"
+
+#include "core/logging/logger.h"
+#include "core/services/user_interface_services.h"
+#include "core/texts/text_lookup.h"
+
+#include <exception>
+
+namespace {
+
+const Logger &initLogger()
+{
+    static const Logger logger(QStringLiteral("Init"));
+    return logger;
+}
+
+QCoro::Task<void> runLogged(const std::function<QCoro::Task<void>()> &step, const char *failure)
+{
+    if (!step)
+        co_return;
+    try {
+        co_await step();
+    } catch (const std::exception &error) {
+        initLogger().warning(QLatin1String(failure), QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserInterfaceServices> ui)
+{
+    co_await runLogged(steps.applyThemeBrightness, "Applying the theme brightness failed");
+    co_await runLogged(steps.refreshNetworkState, "Refreshing the network state failed");
+    if (!ui->hasNavigatorContext())
+        co_return;
+
+    if (steps.removeStaleUploadFiles) {
+        try {
+            steps.removeStaleUploadFiles();
+        } catch (const std::exception &error) {
+            initLogger().warning(QStringLiteral("Removing stale upload files failed"),
+                                 QString::fromUtf8(error.what()));
+        }
+    }
+
+    if (steps.startServerFromSettings) {
+        try {
+            co_await steps.startServerFromSettings();
+        } catch (const std::exception &error) {
+            if (ui->hasNavigatorContext())
+                ui->showErrorSnackBar(QString::fromUtf8(error.what()));
+        }
+    }
+
+    if (steps.portMigrated && ui->hasNavigatorContext())
+        ui->showInfoSnackBar(currentTranslations().text(QStringLiteral("messages.portChanged")));
+
+    co_await runLogged(steps.lightSmartScan, "The start-up scan failed");
+
+    if (steps.scheduleAutostartSync)
+        steps.scheduleAutostartSync();
+}

@@ -1,0 +1,115 @@
+#include "ui/viewmodels/pairing_request_model.h"
+
+#include "core/logging/logger.h"
+#include "core/texts/text_lookup.h"
+#include "ui/viewmodels/device_type_icon.h"
+#include "ui/viewmodels/screen_services.h"
+
+#include <QPointer>
+
+#include <exception>
+
+PairingRequestModel::PairingRequestModel(FavoriteDevice candidate, PairingOperations operations,
+                                         ScreenServices &screen, QObject *parent)
+    : QObject(parent), m_candidate(std::move(candidate)), m_operations(std::move(operations)),
+      m_screen(screen)
+{
+}
+
+QString PairingRequestModel::name() const
+{
+    return m_candidate.editedAlias.value_or(m_candidate.alias);
+}
+
+QString PairingRequestModel::deviceTypeIcon() const
+{
+    return deviceTypeIconSource(m_candidate.deviceType);
+}
+
+void PairingRequestModel::approve()
+{
+    [](QPointer<PairingRequestModel> self) -> QCoro::Task<void> {
+        try {
+            co_await self->approvePairRequest();
+        } catch (const std::exception &error) {
+            // Not saved, so not approved: the user may try again or decline.
+            Logger(QStringLiteral("HomePage"))
+                .warning(QStringLiteral("Saving the paired device failed"), QString::fromUtf8(error.what()));
+            if (self && self->m_displayed) {
+                self->m_answered = false;
+                self->m_screen.showErrorSnackBar(QString::fromUtf8(error.what()));
+            }
+        }
+    }(this);
+}
+
+void PairingRequestModel::decline()
+{
+    declinePairRequest();
+}
+
+void PairingRequestModel::editCandidate()
+{
+    [](QPointer<PairingRequestModel> self) -> QCoro::Task<void> { co_await self->editPairCandidate(); }(this);
+}
+
+QCoro::Task<void> PairingRequestModel::approvePairRequest()
+{
+    if (m_answered)
+        co_return;
+    m_answered = true;
+    const QPointer<PairingRequestModel> self(this);
+    const FavoriteDevice saved = m_candidate;
+    // The entry exists before the requester learns of the approval.
+    if (m_operations.saveFavorite)
+        co_await m_operations.saveFavorite(saved);
+    if (!self)
+        co_return;
+    respond(true);
+    if (!m_displayed)
+        co_return;
+    m_screen.popRoute();
+    const QString name = saved.editedAlias.value_or(saved.alias);
+    m_screen.showInfoSnackBar(
+        currentTranslations().text(QStringLiteral("messages.pairedWith"), {{QStringLiteral("name"), name}}));
+}
+
+void PairingRequestModel::declinePairRequest()
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    respond(false);
+    if (m_displayed)
+        m_screen.popRoute();
+}
+
+QCoro::Task<void> PairingRequestModel::editPairCandidate()
+{
+    const QPointer<PairingRequestModel> self(this);
+    const std::optional<QString> edited = co_await m_screen.showAliasDialog(
+        currentTranslations().text(QStringLiteral("deviceDetails.editName")), name());
+    if (!self || !edited || !m_displayed)
+        co_return;
+    if (edited->isEmpty())
+        m_candidate.editedAlias.reset();
+    else
+        m_candidate.editedAlias = *edited;
+    emit candidateChanged();
+}
+
+void PairingRequestModel::pageClosed()
+{
+    m_displayed = false;
+    respond(false);
+}
+
+void PairingRequestModel::respond(bool approved)
+{
+    // The pending pairing takes only its first answer; the page gives no other.
+    if (m_responded)
+        return;
+    m_responded = true;
+    if (m_operations.respondToPairRequest)
+        m_operations.respondToPairRequest(approved);
+}

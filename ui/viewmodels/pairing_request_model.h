@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/records/favorite_device.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class ScreenServices;
+
+// What the pairing request page calls outside the views.
+struct PairingOperations
+{
+    // UpdateFavoriteDeviceAction: completes once the list is stored.
+    std::function<QCoro::Task<void>(FavoriteDevice)> saveFavorite;
+    // Hands the answer to the pending pairing; only its first answer counts.
+    std::function<void(bool approved)> respondToPairRequest;
+};
+
+// The page of an incoming pairing request (`PairingRequest` in QML, one per page):
+// who asks, the entry that approving saves, and the answer. Every way out of the page
+// answers: Approve yes, Decline and any other close (back arrow, Escape, a return to
+// the first route) no.
+class PairingRequestModel : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PairingRequest)
+    QML_UNCREATABLE("Made by the server's pairing prompt")
+    Q_PROPERTY(QString name READ name NOTIFY candidateChanged)
+    Q_PROPERTY(QString ip READ ip NOTIFY candidateChanged)
+    Q_PROPERTY(QString deviceTypeIcon READ deviceTypeIcon NOTIFY candidateChanged)
+
+public:
+    PairingRequestModel(FavoriteDevice candidate, PairingOperations operations, ScreenServices &screen,
+                        QObject *parent = nullptr);
+
+    const FavoriteDevice &candidate() const { return m_candidate; }
+    // `editedAlias`, else `alias`.
+    QString name() const;
+    QString ip() const { return m_candidate.ip; }
+    QString deviceTypeIcon() const;
+    bool isDisplayed() const { return m_displayed; }
+
+    Q_INVOKABLE void approve();
+    Q_INVOKABLE void decline();
+    Q_INVOKABLE void editCandidate();
+
+    // Saves the candidate and waits for it, answers yes, then, while the page is still
+    // shown, closes it and says "Paired with {name}".
+    QCoro::Task<void> approvePairRequest();
+    void declinePairRequest();
+    // The name editor: a confirmed name becomes the candidate's edited name (an empty
+    // one removes it); cancelling changes nothing.
+    QCoro::Task<void> editPairCandidate();
+
+    // The page has closed, whichever way; a request not answered yet is declined.
+    void pageClosed();
+
+signals:
+    void candidateChanged();
+
+private:
+    void respond(bool approved);
+
+    FavoriteDevice m_candidate;
+    PairingOperations m_operations;
+    ScreenServices &m_screen;
+    bool m_displayed = true;
+    // Approve or Decline was pressed: the buttons answer once.
+    bool m_answered = false;
+    bool m_responded = false;
+};
