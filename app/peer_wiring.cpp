@@ -1,28 +1,46 @@
 #include "app/peer_wiring.h"
 
+#include "capture/job/capture_job.h"
+#include "capture/platform/platform_services.h"
+#include "capture/transfer/upload_hooks.h"
+#include "capture/transfer/upload_receiver.h"
 #include "core/state/container.h"
+#include "net/nearby/discovery_wiring.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "net/pairing/pair_route.h"
 #include "net/pairing/respond_to_pair_request.h"
+#include "net/scan/scan_facade_provider.h"
 
 QList<Override> peerPlatformOverrides()
 {
-    return {};
+    return discoveryPlatformOverrides();
 }
 
-ServerHooks buildServerHooks(Container &)
+ServerHooks buildServerHooks(Container &container)
 {
     // The "show" route needs nothing here: it reaches the window through the user
-    // interface services. Until the other parts are joined the server answers "pair",
-    // "pre-upload", "upload" and "cancel" with 404 and "capture" with 500.
-    return ServerHooks{};
+    // interface services.
+    ServerHooks hooks;
+    addDiscoveryServerHooks(container, hooks);
+    hooks.pair = pairRouteHandler();
+    addUploadHooks(hooks, std::make_shared<UploadReceiver>(container));
+    hooks.captureJobs = std::make_shared<CaptureJob>(container, createCaptureService());
+    return hooks;
 }
 
-void startPeerServices(Container &)
+void startPeerServices(Container &container)
 {
+    startDiscovery(container);
 }
 
-DiscoveryOperations discoveryOperations(Container &)
+DiscoveryOperations discoveryOperations(Container &container)
 {
-    return DiscoveryOperations{};
+    return DiscoveryOperations{
+        .announceExit = [&container] { return container.notifier(nearbyDevicesProvider).announceExit(); },
+        .quickScan = [&container] { return container.read(scanFacadeProvider)->quickScan(); },
+        .lightSmartScan =
+            [&container] { return container.read(scanFacadeProvider)->smartScan({.light = true}); },
+    };
 }
 
 std::function<void(bool approved)> pairingAnswer(Container &container)

@@ -11,9 +11,7 @@
 class Container;
 
 // The one place where the peer parts of the application (discovery, pairing, the
-// uploads and the capture job) are joined to it. Each function below is where one
-// kind of piece goes; a part that is not joined leaves its entry empty and the
-// application runs without it:
+// uploads and the capture job) are joined to it:
 //   peerPlatformOverrides  discovery's platform services: discoveryPlatformOverrides()
 //   buildServerHooks       addDiscoveryServerHooks(container, hooks) (nearby list and
 //                          DNS-SD); hooks.pair = pairRouteHandler(); addUploadHooks(hooks,
