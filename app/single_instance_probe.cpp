@@ -13,12 +13,13 @@
 #include <exception>
 
 QCoro::Task<bool> SingleInstanceProbe::askRunningInstance(StoredSecurityContext securityContext, qint64 port,
-                                                          std::chrono::milliseconds answerLimit)
+                                                          std::chrono::milliseconds answerLimit,
+                                                          std::chrono::milliseconds connectTimeout)
 {
     try {
         // A cache of its own: the probe must not leave what it saw in the shared one.
         const auto client =
-            createPeerHttpClient(kConnectTimeout, securityContext, std::make_shared<EndpointCache>());
+            createPeerHttpClient(connectTimeout, securityContext, std::make_shared<EndpointCache>());
         QUrl url(apiUrl(ApiRoute::show, QStringLiteral("127.0.0.1"), static_cast<int>(port)));
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("token"), kApplicationId);

@@ -22,5 +22,6 @@ public:
     static constexpr std::chrono::milliseconds kAnswerLimit{1500};
 
     static QCoro::Task<bool> askRunningInstance(StoredSecurityContext securityContext, qint64 port,
-                                                std::chrono::milliseconds answerLimit = kAnswerLimit);
+                                                std::chrono::milliseconds answerLimit = kAnswerLimit,
+                                                std::chrono::milliseconds connectTimeout = kConnectTimeout);
 };

@@ -173,15 +173,16 @@ private slots:
         QVERIFY(!awaitTask(SingleInstanceProbe::askRunningInstance(m_identity, freePort())));
     }
 
-    // Past the handshake the probe waits only as long as it is told to.
+    // Past the handshake the probe waits only as long as it is told to. The listener
+    // shares this test's event loop, so the handshake gets more than the real 100 ms.
     void probeGivesUpOnSilentInstance()
     {
         const quint16 port = freePort();
         ShowListener listener(port, 0);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!awaitTask(
-            SingleInstanceProbe::askRunningInstance(m_identity, port, std::chrono::milliseconds(1500))));
+        QVERIFY(!awaitTask(SingleInstanceProbe::askRunningInstance(
+            m_identity, port, std::chrono::milliseconds(1500), std::chrono::milliseconds(1000))));
         QCOMPARE(listener.tokens.size(), 1);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     }
