@@ -4,6 +4,6 @@
 
 #include <vector>
 
-// One line of a benchmark's summary: rounds, min, median and max in milliseconds, or
-// that no round succeeded.
+// One line of a benchmark's summary: rounds, min, median, 95th percentile and max in
+// milliseconds, or that no round succeeded.
 void printTimings(const char *what, std::vector<qint64> times);
