@@ -94,10 +94,15 @@ public:
 // A private Xvfb with the two monitors; DISPLAY names it once it runs.
 bool startDisplay(QProcess &xvfb)
 {
-    // -displayfd 1: Xvfb picks a free display and writes its number on its stdout.
+    // Its lock and socket files go to a /tmp of its own: the hosts share the machine's
+    // /tmp but not their process ids, so an Xvfb would take another host's lock (or
+    // anyone's on this machine) for a stale one. Clients here reach it by its abstract
+    // socket, which belongs to this host's network namespace. -displayfd 1: it picks
+    // a free display and writes the number on its stdout.
     xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("Xvfb"),
-               {"-displayfd", "1", "-screen", "0", "3200x1080x24", "-nolisten", "tcp", "-noreset"});
+    xvfb.start(QStringLiteral("unshare"),
+               {"--mount", "--", "sh", "-c", "mount -t tmpfs tmpfs /tmp && exec Xvfb \"$@\"", "xvfb",
+                "-displayfd", "1", "-screen", "0", "3200x1080x24", "-nolisten", "tcp", "-noreset"});
     if (!xvfb.waitForStarted(10000))
         return false;
     while (!xvfb.canReadLine()) {
@@ -198,13 +203,8 @@ void watchGallery(Container &container)
 
 } // namespace
 
-int main(int argc, char **argv)
+static int runInstance(int argc, char **argv)
 {
-    QProcess xvfb;
-    if (!startDisplay(xvfb)) {
-        say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
-        return 1;
-    }
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({"identity", "server or client test identity.", "name", "server"});
@@ -257,7 +257,18 @@ int main(int argc, char **argv)
             say(QStringLiteral("FAILED unknown command: ") + command);
         }
     });
-    const int status = app.exec();
+    return app.exec();
+}
+
+int main(int argc, char **argv)
+{
+    QProcess xvfb;
+    if (!startDisplay(xvfb)) {
+        say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
+        return 1;
+    }
+    // The application lets go of the display before the display goes.
+    const int status = runInstance(argc, argv);
     xvfb.terminate();
     xvfb.waitForFinished(5000);
     return status;
