@@ -87,8 +87,13 @@ int main(int argc, char **argv)
             if (!road.empty() && !local.empty()) {
                 std::sort(road.begin(), road.end());
                 std::sort(local.begin(), local.end());
-                std::printf("road above local grab+encode: median %lld ms (aim: within 50 ms)\n",
-                            static_cast<long long>(road[road.size() / 2] - local[local.size() / 2]));
+                const auto p95 = [](const std::vector<qint64> &times) {
+                    return times[(times.size() * 95 + 99) / 100 - 1];
+                };
+                std::printf(
+                    "road above local grab+encode: median %lld ms, 95th %lld ms (aim: within 50 ms)\n",
+                    static_cast<long long>(road[road.size() / 2] - local[local.size() / 2]),
+                    static_cast<long long>(p95(road) - p95(local)));
             }
         }
     }
