@@ -87,13 +87,10 @@ int main(int argc, char **argv)
             if (!road.empty() && !local.empty()) {
                 std::sort(road.begin(), road.end());
                 std::sort(local.begin(), local.end());
-                const auto p95 = [](const std::vector<qint64> &times) {
-                    return times[(times.size() * 95 + 99) / 100 - 1];
-                };
                 std::printf(
                     "road above local grab+encode: median %lld ms, 95th %lld ms (aim: within 50 ms)\n",
                     static_cast<long long>(road[road.size() / 2] - local[local.size() / 2]),
-                    static_cast<long long>(p95(road) - p95(local)));
+                    static_cast<long long>(percentile95(road) - percentile95(local)));
             }
         }
     }
