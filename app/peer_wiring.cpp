@@ -18,13 +18,18 @@ QList<Override> peerPlatformOverrides()
 
 ServerHooks buildServerHooks(Container &container)
 {
+    return buildServerHooksWith(container, createCaptureService());
+}
+
+ServerHooks buildServerHooksWith(Container &container, std::shared_ptr<CaptureService> captureService)
+{
     // The "show" route needs nothing here: it reaches the window through the user
     // interface services.
     ServerHooks hooks;
     addDiscoveryServerHooks(container, hooks);
     hooks.pair = pairRouteHandler();
     addUploadHooks(hooks, std::make_shared<UploadReceiver>(container));
-    hooks.captureJobs = std::make_shared<CaptureJob>(container, createCaptureService());
+    hooks.captureJobs = std::make_shared<CaptureJob>(container, std::move(captureService));
     return hooks;
 }
 

@@ -7,7 +7,9 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
+class CaptureService;
 class Container;
 
 // The one place where the peer parts of the application (discovery, pairing, the
@@ -17,6 +19,8 @@ class Container;
 //                          DNS-SD); hooks.pair = pairRouteHandler(); addUploadHooks(hooks,
 //                          receiver) ("pre-upload", "upload", "cancel", the receive
 //                          session's close); hooks.captureJobs, the capture job runner
+//                          on the platform's capture service (buildServerHooksWith:
+//                          on the one given)
 //   startPeerServices      startDiscovery(container): what runs for the whole life of the
 //                          application; called once the container exists, before the
 //                          server starts
@@ -35,6 +39,7 @@ struct DiscoveryOperations
 
 QList<Override> peerPlatformOverrides();
 ServerHooks buildServerHooks(Container &container);
+ServerHooks buildServerHooksWith(Container &container, std::shared_ptr<CaptureService> captureService);
 void startPeerServices(Container &container);
 DiscoveryOperations discoveryOperations(Container &container);
 std::function<void(bool approved)> pairingAnswer(Container &container);

@@ -4,6 +4,7 @@
 
 #include "capture/platform/capture_service_x11.h"
 #include "support/image_difference.h"
+#include "support/test_monitors_x11.h"
 #include "support/test_screen_x11.h"
 
 #include <QCoroTask>
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QRect LeftArea(0, 0, 1920, 1080);
-const QRect RightArea(1920, 0, 1280, 720);
+const QRect LeftArea = TestMonitorsX11::left;
+const QRect RightArea = TestMonitorsX11::right;
 
 } // namespace
 
@@ -65,7 +66,7 @@ void TestCaptureMonitorsX11::initTestCase()
     m_screen->addWindow(LeftArea.topLeft(), m_left);
     m_screen->addWindow(RightArea.topLeft(), m_right);
     // The corner of the X screen that no monitor shows.
-    m_screen->addWindow(QRect(1920, 720, 1280, 360), Qt::red);
+    m_screen->addWindow(TestMonitorsX11::uncovered, Qt::red);
 }
 
 void TestCaptureMonitorsX11::capturesEachMonitorWhole_data()
@@ -96,11 +97,8 @@ void TestCaptureMonitorsX11::drawsThePointerWhereItIsOnTheMonitor()
 
 int main(int argc, char *argv[])
 {
-    // R is defined first, so RandR lists it first; L takes the screen's output and is
-    // made primary. Qt must see both before it starts.
-    if (std::system("xrandr --setmonitor R 1280/339x720/190+1920+0 none >/dev/null"
-                    " && xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null"
-                    " && xrandr --output screen --primary") != 0)
+    // Qt must see both monitors before it starts.
+    if (!TestMonitorsX11::define())
         return EXIT_FAILURE;
     qputenv("QT_SCREEN_SCALE_FACTORS", "L=1;R=2");
     QGuiApplication app(argc, argv);

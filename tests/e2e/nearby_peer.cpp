@@ -13,10 +13,7 @@
 // --time-scale runs the nearby list's clock and timers N times faster, so the
 // heartbeat's rules play out in seconds.
 
-#include "core/logging/network_log_provider.h"
 #include "core/persistence/persistence_provider.h"
-#include "core/persistence/settings_keys.h"
-#include "core/records/stored_security_context.h"
 #include "core/services/silent_user_interface_services.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
@@ -30,6 +27,7 @@
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
 #include "support/peer_console.h"
+#include "support/peer_instance.h"
 #include "support/test_identity.h"
 
 #include <QCommandLineParser>
@@ -86,11 +84,7 @@ void watchNearby(Container &container)
         }
         *known = QSet<QString>(devices.keys().cbegin(), devices.keys().cend());
     });
-    QObject::connect(&container.entry(networkLogProvider), &SlotEntry::changed, &nearby, [&container] {
-        const QList<LogEntry> lines = container.read(networkLogProvider);
-        if (!lines.isEmpty())
-            say(QStringLiteral("LOG ") + lines.last().log);
-    });
+    sayNetworkLog(container, &nearby);
 }
 
 } // namespace
@@ -110,19 +104,9 @@ int main(int argc, char **argv)
     const int scale = qMax(1, parser.value("time-scale").toInt());
 
     QTemporaryDir dir;
-    auto persistence = std::make_shared<PersistenceService>(
-        std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json"))),
-        dir.filePath("Gallery"), false);
-    const StoredSecurityContext stored = identity.storedContext();
-    persistence->writeString(SettingsKeys::key, stored.privateKey);
-    persistence->writeString(SettingsKeys::cert, stored.certificate);
-    persistence->writeString(SettingsKeys::fingerprint, stored.certificateHash);
-    persistence->writeString(SettingsKeys::alias,
-                             QStringLiteral("Host ") + qEnvironmentVariable("GLINTPANE_NETNS_HOST"));
-    persistence->setPort(parser.value("port").toLongLong());
+    auto persistence = peerPersistence(dir.path(), identity, parser.value("port").toLongLong());
     persistence->setMulticastScan(parser.isSet("multicast"));
     persistence->setMdnsScan(parser.isSet("mdns"));
-    persistence->setFullNetScan(false);
 
     QList<Override> overrides = discoveryPlatformOverrides();
     overrides.append({

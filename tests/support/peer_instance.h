@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Container;
+class PersistenceService;
+class QObject;
+struct TestIdentity;
+
+// What every whole instance of the namespace tests starts from.
+
+// A settings store in `folder` (its Gallery inside it) holding the test identity, the
+// port and the alias "Host <n>" of the harness's host n; no full-subnet scans.
+std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const TestIdentity &identity,
+                                                    qint64 port);
+
+// Prints each network-log line as "LOG <line>", while `context` lives.
+void sayNetworkLog(Container &container, const QObject *context);
