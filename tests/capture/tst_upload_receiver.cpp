@@ -14,6 +14,7 @@
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/raw_tls_client.h"
+#include "support/saved_laptop.h"
 #include "support/server_test_fixture.h"
 #include "support/test_files.h"
 #include "support/test_identity.h"
@@ -30,17 +31,6 @@ namespace {
 const QString kOtherFingerprint = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 const QString kSessionId = QStringLiteral("5e55105e55105e55105e55105e55105e");
 const QString kToken = QStringLiteral("70c3e070c3e070c3e070c3e070c3e070");
-
-FavoriteDevice favorite(const QString &id, const QString &fingerprint, std::optional<QString> pairId)
-{
-    return FavoriteDevice{.id = id,
-                          .fingerprint = fingerprint,
-                          .ip = QStringLiteral("192.168.1.20"),
-                          .port = 41283,
-                          .alias = QStringLiteral("Laptop"),
-                          .deviceType = DeviceType::windows,
-                          .pairId = std::move(pairId)};
-}
 
 QByteArray json(const QJsonObject &object)
 {
@@ -182,8 +172,9 @@ private slots:
             addUploadHooks(hooks, m_receiver);
         };
         const QString client = TestIdentity::client().fingerprint;
-        m_fixture->create({favorite("paired", client, "their-1"), favorite("unpaired", client, std::nullopt),
-                           favorite("foreign", kOtherFingerprint, "their-3")});
+        m_fixture->create({savedLaptop("paired", client, "their-1"),
+                           savedLaptop("unpaired", client, std::nullopt),
+                           savedLaptop("foreign", kOtherFingerprint, "their-3")});
         m_port = m_fixture->start();
         QVERIFY(m_port);
     }

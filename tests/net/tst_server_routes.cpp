@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/raw_tls_client.h"
 #include "support/record_printing.h"
+#include "support/saved_laptop.h"
 #include "support/server_test_fixture.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
@@ -22,25 +23,12 @@ namespace {
 
 const QString kOtherFingerprint = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 
-// Saved devices by what a request's pairing id finds.
-FavoriteDevice favorite(const QString &id, const QString &fingerprint, std::optional<QString> pairId,
-                        bool allowCapture = true)
-{
-    return FavoriteDevice{.id = id,
-                          .fingerprint = fingerprint,
-                          .ip = QStringLiteral("192.168.1.20"),
-                          .port = 41283,
-                          .alias = QStringLiteral("Laptop"),
-                          .deviceType = DeviceType::windows,
-                          .pairId = std::move(pairId),
-                          .allowCapture = allowCapture};
-}
-
 QList<FavoriteDevice> savedDevices()
 {
     const QString client = TestIdentity::client().fingerprint;
-    return {favorite("paired", client, "their-1"), favorite("forbidden", client, "their-2", false),
-            favorite("unpaired", client, std::nullopt), favorite("foreign", kOtherFingerprint, "their-4")};
+    return {savedLaptop("paired", client, "their-1"), savedLaptop("forbidden", client, "their-2", false),
+            savedLaptop("unpaired", client, std::nullopt),
+            savedLaptop("foreign", kOtherFingerprint, "their-4")};
 }
 
 QByteArray json(const QJsonObject &object)
