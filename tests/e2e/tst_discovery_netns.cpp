@@ -79,17 +79,18 @@ private Q_SLOTS:
 
     void browserVerifiesThePeerAndHearsItLeave()
     {
+        // A name of its own: the browser's daemon may still hold the previous test's "Peer A".
         const auto browser = peer(2, {"mdns-browse", "--fingerprint", kFpB});
         QVERIFY(browser->waitFor("LOG [mDNS] Browsing _korvel-glintpan._tcp"));
         const auto advertiser =
-            peer(1, {"mdns-advertise", "--fingerprint", kFpA, "--port", "41302", "--name", "Peer A"});
+            peer(1, {"mdns-advertise", "--fingerprint", kFpA, "--port", "41302", "--name", "Peer C"});
         QVERIFY(browser->waitFor("VERIFY 10.77.0.1 41302 " + kFpA));
-        QVERIFY(browser->waitFor("LOG [mDNS] Verified Peer A at 10.77.0.1:41302"));
+        QVERIFY(browser->waitFor("LOG [mDNS] Verified Peer C at 10.77.0.1:41302"));
         QVERIFY(browser->waitFor("PRESENCE " + kFpA));
 
         advertiser->send("stop");
-        QVERIFY(advertiser->waitFor("LOG [mDNS] Stopped advertising \"Peer A\""));
-        QVERIFY(browser->waitFor("LOG [mDNS] Lost Peer A at 10.77.0.1"));
+        QVERIFY(advertiser->waitFor("LOG [mDNS] Stopped advertising \"Peer C\""));
+        QVERIFY(browser->waitFor("LOG [mDNS] Lost Peer C at 10.77.0.1"));
         QVERIFY(browser->waitFor("LOST " + kFpA + " 10.77.0.1 41302"));
     }
 
