@@ -1,29 +1,38 @@
-#include "ui/desktop/desktop_platform.h"
+#include "app/platform_factory.h"
 
+#include "net/multicast/network_interfaces_qt.h"
 #include "ui/desktop/autostart_service_windows.h"
-#include "ui/desktop/qt_tray_service.h"
 #include "ui/desktop/sleep_watcher_windows.h"
+#include "ui/desktop/tray_service_qt.h"
 #include "ui/desktop/window_frame_brightness_windows.h"
 
 #include <QCoreApplication>
 
-std::unique_ptr<TrayService> createTrayService()
+// Capture, clipboard, the address source and DNS-SD have no Windows implementation
+// yet; a Windows build fails to link until they do.
+
+std::unique_ptr<TrayService> PlatformFactory::trayService()
 {
-    return std::make_unique<QtTrayService>();
+    return std::make_unique<TrayServiceQt>();
 }
 
-std::unique_ptr<AutostartService> createAutostartService()
+std::unique_ptr<AutostartService> PlatformFactory::autostartService()
 {
-    return std::make_unique<RunKeyAutostartService>(QCoreApplication::applicationName(),
-                                                    QCoreApplication::applicationFilePath());
+    return std::make_unique<AutostartServiceWindows>(QCoreApplication::applicationName(),
+                                                     QCoreApplication::applicationFilePath());
 }
 
-std::unique_ptr<SleepWatcher> createSleepWatcher()
+std::unique_ptr<SleepWatcher> PlatformFactory::sleepWatcher()
 {
-    return std::make_unique<PowerBroadcastSleepWatcher>();
+    return std::make_unique<SleepWatcherWindows>();
 }
 
-std::unique_ptr<WindowFrameBrightness> createWindowFrameBrightness()
+std::unique_ptr<WindowFrameBrightness> PlatformFactory::windowFrameBrightness()
 {
-    return std::make_unique<DwmWindowFrameBrightness>();
+    return std::make_unique<WindowFrameBrightnessWindows>();
+}
+
+std::shared_ptr<NetworkInterfaces> PlatformFactory::networkInterfaces()
+{
+    return std::make_shared<NetworkInterfacesQt>();
 }

@@ -1,8 +1,8 @@
-#include "net/multicast/qt_network_interfaces.h"
+#include "net/multicast/network_interfaces_qt.h"
 
 #include <QNetworkInterface>
 
-QList<NetworkInterfaceEntry> QtNetworkInterfaces::list() const
+QList<NetworkInterfaceEntry> NetworkInterfacesQt::list() const
 {
     QList<NetworkInterfaceEntry> out;
     const auto all = QNetworkInterface::allInterfaces();

@@ -3,7 +3,7 @@
 #include "net/multicast/network_interfaces.h"
 
 // The interfaces as the operating system reports them, through QNetworkInterface.
-class QtNetworkInterfaces : public NetworkInterfaces
+class NetworkInterfacesQt : public NetworkInterfaces
 {
 public:
     QList<NetworkInterfaceEntry> list() const override;

@@ -11,7 +11,7 @@
 
 // The platform parts of discovery: the interfaces to multicast on and the DNS-SD
 // service. Without an override both fail, so that nothing announces on or browses this
-// machine's networks by accident (discoveryPlatformOverrides() gives the real ones).
+// machine's networks by accident (PlatformFactory::containerOverrides() gives the real ones).
 extern const ValueSlot<std::shared_ptr<NetworkInterfaces>> networkInterfacesProvider;
 extern const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformProvider;
 

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "net/network_state/network_interface_address.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-// One address of an interface in the platform's own interface list.
-struct PlatformInterfaceAddress
-{
-    QString address;
-    QString interfaceName;
-    int interfaceIndex = 0;
-};
 
 // Where this device learns its own addresses and hears of connectivity changes. One
 // implementation per platform; tests give a fake, so they never read or use the
@@ -25,13 +18,14 @@ class NetworkAddressSource
 public:
     virtual ~NetworkAddressSource() = default;
 
-    // The interface list with the details discovery needs: a list of maps with the keys
-    // "address", "interfaceName", "interfaceIndex", "prefixLength", "isUp" and
-    // "isPreferred". A null answer, or one of another shape, counts as no answer. May throw.
-    virtual QVariant getNetworkInterfaceAddresses() = 0;
+    // The IPv4 addresses of every interface but loopback, with the details discovery
+    // needs (prefix length, up, preferred); nothing when the platform has no such query.
+    // May throw.
+    virtual std::optional<QList<NetworkInterfaceAddress>> detailedInterfaceAddresses() = 0;
 
-    // Every address of every interface, as the platform lists them. May throw.
-    virtual QList<PlatformInterfaceAddress> platformInterfaceAddresses() = 0;
+    // Every address of every interface, as the platform lists them: address, interface
+    // name and index only. May throw.
+    virtual QList<NetworkInterfaceAddress> platformInterfaceAddresses() = 0;
 
     // The address of the Wi-Fi connection, if there is one. May throw.
     virtual std::optional<QString> wifiIpAddress() = 0;
@@ -40,6 +34,3 @@ public:
     // returned object is destroyed. Nothing when the platform reports none.
     virtual std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) = 0;
 };
-
-// The implementation for the platform this build runs on.
-std::shared_ptr<NetworkAddressSource> createNetworkAddressSource();

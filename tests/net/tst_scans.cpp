@@ -46,9 +46,9 @@ class Scans
 public:
     explicit Scans(const QStringList &localAddresses = {}, const QList<FavoriteDevice> &favorites = {})
     {
+        addresses->detailedAnswer.emplace();
         for (const QString &address : localAddresses)
-            addresses->detailedAnswer = addresses->detailedAnswer.toList()
-                                        << FakeNetworkAddressSource::entry(address, 24);
+            addresses->detailedAnswer->append(FakeNetworkAddressSource::entry(address, 24));
         fixture.overrides = {
             peerProbeProvider.overrideWith(probe),
             networkAddressSourceProvider.overrideWith(addresses),
