@@ -6,8 +6,6 @@
 #include "core/settings/settings_provider.h"
 #include "core/startup/platform.h"
 #include "core/transfers/send_provider.h"
-#include "net/client/endpoint_cache.h"
-#include "net/discovery/completion_latch.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_endpoint_action.h"
 #include "net/nearby/discovery_slots.h"
@@ -31,11 +29,6 @@ bool isActive(SessionStatus status)
     return status == SessionStatus::waiting || status == SessionStatus::sending;
 }
 
-RecentEndpointTimes::Clock::time_point asTimePoint(qint64 micros)
-{
-    return RecentEndpointTimes::Clock::time_point(std::chrono::microseconds(micros));
-}
-
 QSet<QString> keysOf(const OrderedMap<QString, Device> &devices)
 {
     return QSet<QString>(devices.keys().cbegin(), devices.keys().cend());
@@ -56,6 +49,19 @@ NearbyDevicesNotifier::NearbyDevicesNotifier() : NearbyDevicesNotifier(productOp
 
 NearbyDevicesNotifier::NearbyDevicesNotifier(Options options) : m_options(std::move(options))
 {
+    m_verifier = std::make_unique<EndpointVerifier>(EndpointVerifier::Hooks{
+        .now = [this] { return now(); },
+        .listedAt = [this](const QString &ip) -> std::optional<Device> {
+            if (!hasDeviceAt(ip))
+                return std::nullopt;
+            return state().devices.value(ip);
+        },
+        .hello =
+            [this](QString ip, quint16 port, std::optional<QString> fingerprint) {
+                return helloEndpoint(std::move(ip), port, std::move(fingerprint));
+            },
+        .log = [this](const QString &line) { addLog(line); },
+    });
 }
 
 NearbyDevicesNotifier::~NearbyDevicesNotifier()
@@ -77,7 +83,7 @@ NearbyDevicesState NearbyDevicesNotifier::init()
 
 void NearbyDevicesNotifier::addOrUpdateDevice(const Device &device)
 {
-    const qint64 at = now();
+    const NearbyTime at = now();
     m_contactTimes.insert(device.ip, at);
     HeartbeatRecord &record = recordOf(device.fingerprint);
     record.lastSuccess = at;
@@ -144,7 +150,7 @@ void NearbyDevicesNotifier::markPresence(const QString &fingerprint, PresenceSou
 {
     if (fingerprint.isEmpty())
         return;
-    const qint64 at = now();
+    const NearbyTime at = now();
     if (!m_lastPresenceSweep || at - *m_lastPresenceSweep >= kSweepSpacing) {
         m_lastPresenceSweep = at;
         sweepPresence(at);
@@ -203,17 +209,17 @@ QSet<QString> NearbyDevicesNotifier::busyPeerFingerprints() const
     return busy;
 }
 
-std::optional<qint64> NearbyDevicesNotifier::lastSuccessOf(const Device &device, qint64 at) const
+std::optional<NearbyTime> NearbyDevicesNotifier::lastSuccessOf(const Device &device, NearbyTime at) const
 {
     const auto record = m_records.constFind(device.fingerprint);
-    std::optional<qint64> contact;
+    std::optional<NearbyTime> contact;
     if (const auto found = m_contactTimes.constFind(device.ip); found != m_contactTimes.constEnd())
         contact = *found;
     else if (record != m_records.constEnd())
         contact = record->lastSuccess;
-    std::optional<qint64> presence;
+    std::optional<NearbyTime> presence;
     if (record != m_records.constEnd()) {
-        const std::optional<qint64> latest = record->latestPresence();
+        const std::optional<NearbyTime> latest = record->latestPresence();
         if (latest && at - *latest <= kRecentPresence)
             presence = latest;
     }
@@ -222,15 +228,15 @@ std::optional<qint64> NearbyDevicesNotifier::lastSuccessOf(const Device &device,
     return contact ? contact : presence;
 }
 
-bool NearbyDevicesNotifier::isHeartbeatDue(const Device &device, qint64 at) const
+bool NearbyDevicesNotifier::isHeartbeatDue(const Device &device, NearbyTime at) const
 {
     const auto record = m_records.constFind(device.fingerprint);
     if (record == m_records.constEnd())
         return true;
-    const std::optional<qint64> success = lastSuccessOf(device, at);
+    const std::optional<NearbyTime> success = lastSuccessOf(device, at);
     if (!success || at - *success > kStaleAfter || !record->lastCheck)
         return true;
-    const std::optional<qint64> presence = record->latestPresence();
+    const std::optional<NearbyTime> presence = record->latestPresence();
     const bool recentlySeen = presence && at - *presence <= kRecentPresence;
     return at - *record->lastCheck >= (recentlySeen ? kRecentCheckSpacing : kCheckSpacing);
 }
@@ -277,7 +283,7 @@ bool NearbyDevicesNotifier::serverRunning() const
     return container().read(serverProvider).has_value();
 }
 
-void NearbyDevicesNotifier::sweepPresence(qint64 at)
+void NearbyDevicesNotifier::sweepPresence(NearbyTime at)
 {
     QSet<QString> listed;
     for (const Device &device : state().devices)
@@ -285,14 +291,14 @@ void NearbyDevicesNotifier::sweepPresence(qint64 at)
     m_records.removeIf([&](const QHash<QString, HeartbeatRecord>::iterator &it) {
         if (listed.contains(it.key()))
             return false;
-        const std::optional<qint64> presence = it.value().latestPresence();
+        const std::optional<NearbyTime> presence = it.value().latestPresence();
         return !presence || at - *presence > kRecentPresence;
     });
 }
 
 void NearbyDevicesNotifier::pruneStaleDevices()
 {
-    const qint64 at = now();
+    const NearbyTime at = now();
     sweepPresence(at);
     if (state().devices.isEmpty())
         return;
@@ -301,7 +307,7 @@ void NearbyDevicesNotifier::pruneStaleDevices()
     for (const Device &device : state().devices) {
         if (busy.contains(device.fingerprint))
             continue;
-        const std::optional<qint64> success = lastSuccessOf(device, at);
+        const std::optional<NearbyTime> success = lastSuccessOf(device, at);
         if (!success || at - *success > kStaleAfter)
             stale.append(device);
     }
@@ -351,7 +357,7 @@ QCoro::Task<void> NearbyDevicesNotifier::heartbeatRound()
     pruneStaleDevices();
     if (state().devices.isEmpty())
         co_return;
-    const qint64 at = now();
+    const NearbyTime at = now();
     const QSet<QString> busy = busyPeerFingerprints();
     QList<Device> candidates;
     for (const Device &device : state().devices) {
@@ -400,10 +406,10 @@ void NearbyDevicesNotifier::recordHeartbeatResult(const CheckResult &result)
         return;
     }
     record.failures += 1;
-    const qint64 at = now();
-    const std::optional<qint64> success = lastSuccessOf(device, at);
+    const NearbyTime at = now();
+    const std::optional<NearbyTime> success = lastSuccessOf(device, at);
     const bool stale = !success || at - *success > kStaleAfter;
-    const std::optional<qint64> presence = record.latestPresence();
+    const std::optional<NearbyTime> presence = record.latestPresence();
     const int threshold = presence && at - *presence <= kRecentPresence ? 2 : 1;
     if (record.failures < threshold && !stale)
         return;
@@ -436,7 +442,7 @@ void NearbyDevicesNotifier::armRecheck()
 
 QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevice(Device device)
 {
-    logger().fine(QStringLiteral("Checking ") + device.ip);
+    logger().fine([&] { return QStringLiteral("Checking ") + device.ip; });
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
     auto fetch = probe->fetchDevice(false, device.ip, quint16(device.port), device.fingerprint);
     std::optional<Device> answer = co_await std::move(fetch);
@@ -448,7 +454,7 @@ QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevi
 QCoro::Task<std::optional<Device>>
 NearbyDevicesNotifier::probeAddress(QString ip, quint16 port, std::optional<QString> expectedFingerprint)
 {
-    logger().fine(QStringLiteral("Requesting ") + ip);
+    logger().fine([&] { return QStringLiteral("Requesting ") + ip; });
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
     auto fetch = probe->fetchDevice(false, ip, port, expectedFingerprint);
@@ -460,43 +466,10 @@ NearbyDevicesNotifier::probeAddress(QString ip, quint16 port, std::optional<QStr
     co_return device;
 }
 
-QCoro::Task<std::optional<Device>>
-NearbyDevicesNotifier::verifyAnnouncedEndpoint(QString ip, quint16 port, std::optional<QString> fingerprint)
-{
-    const QPointer<NearbyDevicesNotifier> self(this);
-    const QString key = EndpointCache::endpointKey(ip, port);
-    if (const std::shared_ptr<CompletionLatch> pending = m_pendingVerifications.value(key)) {
-        co_await pending->wait();
-        if (!self || !hasDeviceAt(ip))
-            co_return std::nullopt;
-        co_return checkCachedFingerprint(state().devices.value(ip), fingerprint);
-    }
-    const qint64 at = now();
-    if (hasDeviceAt(ip) && state().devices.value(ip).port == port) {
-        const auto last = m_verificationTimes.lastTime(key, asTimePoint(at));
-        if (last && asTimePoint(at) - *last < kVerificationWindow)
-            co_return checkCachedFingerprint(state().devices.value(ip), fingerprint);
-    }
-    const auto latch = std::make_shared<CompletionLatch>();
-    m_pendingVerifications.insert(key, latch);
-    m_verificationTimes.record(key, asTimePoint(at));
-    std::optional<Device> result;
-    try {
-        auto hello = helloEndpoint(ip, port, fingerprint);
-        result = co_await std::move(hello);
-    } catch (const std::exception &e) {
-        logger().fine(QStringLiteral("Verification of %1 failed").arg(key), QString::fromUtf8(e.what()));
-    }
-    if (self && m_pendingVerifications.value(key) == latch)
-        m_pendingVerifications.remove(key);
-    latch->finish();
-    co_return result;
-}
-
 QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString ip, quint16 port,
                                                                         std::optional<QString> fingerprint)
 {
-    logger().fine(QStringLiteral("Sending /HELLO to ") + ip);
+    logger().fine([&] { return QStringLiteral("Sending /HELLO to ") + ip; });
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
     auto hello = probe->sendHello(fingerprint, ip, port);
@@ -507,17 +480,6 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString 
         co_await std::move(update);
     }
     co_return device;
-}
-
-std::optional<Device>
-NearbyDevicesNotifier::checkCachedFingerprint(const std::optional<Device> &listed,
-                                              const std::optional<QString> &announced) const
-{
-    if (!listed || !announced || listed->fingerprint.compare(*announced, Qt::CaseInsensitive) == 0)
-        return listed;
-    addLog(QStringLiteral("[TCP] Ignored cached device fingerprint mismatch from %1: expected %2, got %3")
-               .arg(listed->ip, *announced, listed->fingerprint));
-    return std::nullopt;
 }
 
 QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)

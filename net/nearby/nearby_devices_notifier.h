@@ -3,9 +3,10 @@
 #include "core/records/favorite_device.h"
 #include "core/records/nearby_devices_state.h"
 #include "core/state/notifier.h"
-#include "net/discovery/recent_endpoint_times.h"
 #include "net/discovery/single_flight.h"
+#include "net/nearby/endpoint_verifier.h"
 #include "net/nearby/heartbeat_record.h"
+#include "net/nearby/nearby_clock.h"
 #include "net/nearby/scan_runner.h"
 
 #include <QCoroTask>
@@ -19,8 +20,6 @@
 #include <optional>
 #include <vector>
 
-class CompletionLatch;
-
 // The peers found on the local network, keyed by address, and what keeps the list
 // fresh: every way of finding a peer ends in addOrUpdateDevice; a heartbeat every 15
 // seconds re-checks listed devices with "info" and drops those that stop answering;
@@ -32,12 +31,7 @@ class NearbyDevicesNotifier : public Notifier<NearbyDevicesState>
 public:
     struct Options
     {
-        // Wall-clock microseconds since the epoch.
-        std::function<qint64()> now = [] {
-            return std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        };
+        std::function<NearbyTime()> now = [] { return NearbyClock::now(); };
         std::chrono::milliseconds heartbeatInterval{15000};
         std::chrono::milliseconds recheckDelay{2000};
         bool desktop = true;
@@ -52,13 +46,12 @@ public:
     using ProbeRunner = ScanRunner<std::optional<Device>>;
     using CheckRunner = ScanRunner<CheckResult>;
 
-    static constexpr qint64 kStaleAfter = 600'000'000;     // no contact for 600 s
-    static constexpr qint64 kRecentPresence = 300'000'000; // seen by DNS-SD or UDP within 300 s
-    static constexpr qint64 kSweepSpacing = 30'000'000;    // presence sweeps at most every 30 s
-    static constexpr qint64 kRecentCheckSpacing = 180'000'000;
-    static constexpr qint64 kCheckSpacing = 30'000'000;
-    static constexpr qint64 kQuickScanCoolDown = 20'000'000;
-    static constexpr std::chrono::seconds kVerificationWindow{5};
+    static constexpr std::chrono::seconds kStaleAfter{600};     // no contact for so long
+    static constexpr std::chrono::seconds kRecentPresence{300}; // seen by DNS-SD or UDP within
+    static constexpr std::chrono::seconds kSweepSpacing{30};    // presence sweeps at most so often
+    static constexpr std::chrono::seconds kRecentCheckSpacing{180};
+    static constexpr std::chrono::seconds kCheckSpacing{30};
+    static constexpr std::chrono::seconds kQuickScanCoolDown{20};
 
     NearbyDevicesNotifier();
     explicit NearbyDevicesNotifier(Options options);
@@ -79,8 +72,8 @@ public:
     // Empties the list and the heartbeat bookkeeping; scans under way go on.
     void clearFoundDevices();
     QSet<QString> busyPeerFingerprints() const;
-    std::optional<qint64> lastSuccessOf(const Device &device, qint64 now) const;
-    bool isHeartbeatDue(const Device &device, qint64 now) const;
+    std::optional<NearbyTime> lastSuccessOf(const Device &device, NearbyTime now) const;
+    bool isHeartbeatDue(const Device &device, NearbyTime now) const;
 
     // --- heartbeat ---
     void runHeartbeat();
@@ -96,13 +89,13 @@ public:
     // new address. Does not touch the list.
     QCoro::Task<std::optional<Device>>
     probeAddress(QString ip, quint16 port, std::optional<QString> expectedFingerprint = std::nullopt);
-    // Proves an endpoint heard of by UDP or DNS-SD with "hello", once per endpoint at a
-    // time and not again within 5 seconds for a listed one.
+    // Proves an endpoint heard of by UDP or DNS-SD (EndpointVerifier).
     QCoro::Task<std::optional<Device>> verifyAnnouncedEndpoint(QString ip, quint16 port,
-                                                               std::optional<QString> fingerprint);
-    qsizetype verificationTimesSize() const { return m_verificationTimes.size(); }
-    std::optional<Device> checkCachedFingerprint(const std::optional<Device> &listed,
-                                                 const std::optional<QString> &announced) const;
+                                                               std::optional<QString> fingerprint)
+    {
+        return m_verifier->verify(std::move(ip), port, std::move(fingerprint));
+    }
+    qsizetype verificationTimesSize() const { return m_verifier->rememberedEndpoints(); }
     // Whether the device still answers; it is updated when it does and removed when not.
     QCoro::Task<bool> checkReachable(Device device);
 
@@ -128,14 +121,14 @@ public:
     int heartbeatLimit() const { return m_options.desktop ? 8 : 4; }
 
 private:
-    qint64 now() const { return m_options.now(); }
+    NearbyTime now() const { return m_options.now(); }
     bool serverRunning() const;
     HeartbeatRecord &recordOf(const QString &fingerprint);
     void dequeueRecheck(const QString &fingerprint);
     void cancelRecheck();
     void replaceDevices(const OrderedMap<QString, Device> &devices);
     void addLog(const QString &line) const;
-    void sweepPresence(qint64 at);
+    void sweepPresence(NearbyTime at);
     void pruneStaleDevices();
     QCoro::Task<void> heartbeatRound();
     QCoro::Task<void> heartbeatFlight();
@@ -161,17 +154,16 @@ private:
     }
 
     Options m_options;
-    QHash<QString, qint64> m_contactTimes;
+    QHash<QString, NearbyTime> m_contactTimes;
     QHash<QString, HeartbeatRecord> m_records;
     QSet<QString> m_recheckQueue;
-    QHash<QString, std::shared_ptr<CompletionLatch>> m_pendingVerifications;
-    RecentEndpointTimes m_verificationTimes;
+    std::unique_ptr<EndpointVerifier> m_verifier;
     QHash<QString, std::shared_ptr<ProbeRunner>> m_subnetRunners;
     std::vector<std::weak_ptr<ScanRunnerBase>> m_liveRunners;
     SingleFlight m_quickScan;
     SingleFlight m_heartbeat;
-    std::optional<qint64> m_lastQuickScanEnd;
-    std::optional<qint64> m_lastPresenceSweep;
+    std::optional<NearbyTime> m_lastQuickScanEnd;
+    std::optional<NearbyTime> m_lastPresenceSweep;
     QTimer m_heartbeatTimer;
     std::unique_ptr<QTimer> m_recheckTimer;
 };

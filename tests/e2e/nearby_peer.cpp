@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         }),
         nearbyDevicesProvider.overrideWith([scale] {
             NearbyDevicesNotifier::Options options;
-            const qint64 origin = options.now();
+            const NearbyTime origin = options.now();
             options.now = [origin, scale, real = options.now] { return origin + (real() - origin) * scale; };
             options.heartbeatInterval /= scale;
             options.recheckDelay /= scale;
