@@ -49,6 +49,30 @@ NearbyDevicesNotifier::NearbyDevicesNotifier() : NearbyDevicesNotifier(productOp
 
 NearbyDevicesNotifier::NearbyDevicesNotifier(Options options) : m_options(std::move(options))
 {
+    m_heartbeat = std::make_unique<NearbyHeartbeat>(
+        NearbyHeartbeat::Host{
+            .now = [this] { return now(); },
+            .devices = [this] { return state().devices.values(); },
+            .busyFingerprints = [this] { return busyPeerFingerprints(); },
+            .mayRun = [this] { return !state().scanningNow && !m_quickScan.isRunning() && serverRunning(); },
+            .prune = [this] { pruneStaleDevices(); },
+            .check = [this](Device device) { return checkDevice(std::move(device)); },
+            .answered = [this](const Device &answer) { addOrUpdateDevice(answer); },
+            .failed =
+                [this](const Device &device, int failures) {
+                    addLog(QStringLiteral("[TCP] Removed %1, %2 after %3 failed heartbeat checks")
+                               .arg(device.alias, device.ip)
+                               .arg(failures));
+                    removeDevice(device.ip);
+                },
+            .startRunner =
+                [this](int limit, QList<CheckRunner::Job> jobs, std::function<void(CheckResult)> onResult) {
+                    return startRunner<CheckResult>(limit, std::move(jobs), std::move(onResult));
+                },
+        },
+        NearbyHeartbeat::Timing{.interval = m_options.heartbeatInterval,
+                                .recheckDelay = m_options.recheckDelay,
+                                .limit = heartbeatLimit()});
     m_verifier = std::make_unique<EndpointVerifier>(EndpointVerifier::Hooks{
         .now = [this] { return now(); },
         .listedAt = [this](const QString &ip) -> std::optional<Device> {
@@ -71,11 +95,7 @@ NearbyDevicesNotifier::~NearbyDevicesNotifier()
 
 NearbyDevicesState NearbyDevicesNotifier::init()
 {
-    m_heartbeatTimer.stop();
-    m_heartbeatTimer.setInterval(m_options.heartbeatInterval);
-    QObject::connect(&m_heartbeatTimer, &QTimer::timeout, this, &NearbyDevicesNotifier::runHeartbeat,
-                     Qt::UniqueConnection);
-    m_heartbeatTimer.start();
+    m_heartbeat->start();
     return NearbyDevicesState{};
 }
 
@@ -83,13 +103,7 @@ NearbyDevicesState NearbyDevicesNotifier::init()
 
 void NearbyDevicesNotifier::addOrUpdateDevice(const Device &device)
 {
-    const NearbyTime at = now();
-    m_contactTimes.insert(device.ip, at);
-    HeartbeatRecord &record = recordOf(device.fingerprint);
-    record.lastSuccess = at;
-    record.lastCheck = at;
-    record.failures = 0;
-    dequeueRecheck(device.fingerprint);
+    m_heartbeat->recordContact(device);
 
     const OrderedMap<QString, Device> &devices = state().devices;
     std::optional<Device> old;
@@ -103,7 +117,7 @@ void NearbyDevicesNotifier::addOrUpdateDevice(const Device &device)
         return;
     OrderedMap<QString, Device> next = devices;
     if (old && old->ip != device.ip) {
-        m_contactTimes.remove(old->ip);
+        m_heartbeat->forgetAddress(old->ip);
         next.remove(old->ip);
         next.insert(device.ip, device);
         replaceDevices(next);
@@ -125,12 +139,10 @@ bool NearbyDevicesNotifier::removeDevice(const QString &ip, const std::optional<
         addLog(QStringLiteral("[UDP] Ignored exit announcement from %1 with mismatched fingerprint").arg(ip));
         return false;
     }
-    m_contactTimes.remove(ip);
     OrderedMap<QString, Device> next = state().devices;
     next.remove(ip);
     replaceDevices(next);
-    dequeueRecheck(entry.fingerprint);
-    m_records.remove(entry.fingerprint);
+    m_heartbeat->forget(ip, entry.fingerprint);
     return true;
 }
 
@@ -148,15 +160,7 @@ NearbyDevicesNotifier::deviceByFingerprint(const std::optional<QString> &fingerp
 
 void NearbyDevicesNotifier::markPresence(const QString &fingerprint, PresenceSource source)
 {
-    if (fingerprint.isEmpty())
-        return;
-    const NearbyTime at = now();
-    if (!m_lastPresenceSweep || at - *m_lastPresenceSweep >= kSweepSpacing) {
-        m_lastPresenceSweep = at;
-        sweepPresence(at);
-    }
-    HeartbeatRecord &record = recordOf(fingerprint);
-    (source == PresenceSource::udp ? record.lastUdpSeen : record.lastMdnsSeen) = at;
+    m_heartbeat->markPresence(fingerprint, source);
 }
 
 void NearbyDevicesNotifier::onMdnsServiceLost(const QString &fingerprint, const QString &ip, quint16 port)
@@ -173,12 +177,7 @@ void NearbyDevicesNotifier::onMdnsServiceLost(const QString &fingerprint, const 
     const QString key = device ? device->fingerprint : fingerprint;
     if (key.isEmpty())
         return;
-    if (const auto record = m_records.find(key); record != m_records.end())
-        record->lastMdnsSeen.reset();
-    if (!device)
-        return;
-    m_recheckQueue.insert(device->fingerprint);
-    runHeartbeat();
+    m_heartbeat->mdnsLost(key, device.has_value());
 }
 
 void NearbyDevicesNotifier::setScanningNow(bool scanning)
@@ -188,10 +187,7 @@ void NearbyDevicesNotifier::setScanningNow(bool scanning)
 
 void NearbyDevicesNotifier::clearFoundDevices()
 {
-    m_contactTimes.clear();
-    m_records.clear();
-    m_recheckQueue.clear();
-    cancelRecheck();
+    m_heartbeat->clear();
     replaceDevices({});
 }
 
@@ -209,65 +205,6 @@ QSet<QString> NearbyDevicesNotifier::busyPeerFingerprints() const
     return busy;
 }
 
-std::optional<NearbyTime> NearbyDevicesNotifier::lastSuccessOf(const Device &device, NearbyTime at) const
-{
-    const auto record = m_records.constFind(device.fingerprint);
-    std::optional<NearbyTime> contact;
-    if (const auto found = m_contactTimes.constFind(device.ip); found != m_contactTimes.constEnd())
-        contact = *found;
-    else if (record != m_records.constEnd())
-        contact = record->lastSuccess;
-    std::optional<NearbyTime> presence;
-    if (record != m_records.constEnd()) {
-        const std::optional<NearbyTime> latest = record->latestPresence();
-        if (latest && at - *latest <= kRecentPresence)
-            presence = latest;
-    }
-    if (contact && presence)
-        return qMax(*contact, *presence);
-    return contact ? contact : presence;
-}
-
-bool NearbyDevicesNotifier::isHeartbeatDue(const Device &device, NearbyTime at) const
-{
-    const auto record = m_records.constFind(device.fingerprint);
-    if (record == m_records.constEnd())
-        return true;
-    const std::optional<NearbyTime> success = lastSuccessOf(device, at);
-    if (!success || at - *success > kStaleAfter || !record->lastCheck)
-        return true;
-    const std::optional<NearbyTime> presence = record->latestPresence();
-    const bool recentlySeen = presence && at - *presence <= kRecentPresence;
-    return at - *record->lastCheck >= (recentlySeen ? kRecentCheckSpacing : kCheckSpacing);
-}
-
-std::optional<HeartbeatRecord> NearbyDevicesNotifier::heartbeatRecord(const QString &fingerprint) const
-{
-    const auto found = m_records.constFind(fingerprint);
-    if (found == m_records.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-HeartbeatRecord &NearbyDevicesNotifier::recordOf(const QString &fingerprint)
-{
-    return m_records[fingerprint];
-}
-
-void NearbyDevicesNotifier::dequeueRecheck(const QString &fingerprint)
-{
-    if (m_recheckQueue.remove(fingerprint) && m_recheckQueue.isEmpty())
-        cancelRecheck();
-}
-
-void NearbyDevicesNotifier::cancelRecheck()
-{
-    if (m_recheckTimer) {
-        m_recheckTimer->stop();
-        m_recheckTimer.release()->deleteLater();
-    }
-}
-
 void NearbyDevicesNotifier::replaceDevices(const OrderedMap<QString, Device> &devices)
 {
     setState(state().copyWith({.devices = devices}));
@@ -283,162 +220,18 @@ bool NearbyDevicesNotifier::serverRunning() const
     return container().read(serverProvider).has_value();
 }
 
-void NearbyDevicesNotifier::sweepPresence(NearbyTime at)
-{
-    QSet<QString> listed;
-    for (const Device &device : state().devices)
-        listed.insert(device.fingerprint);
-    m_records.removeIf([&](const QHash<QString, HeartbeatRecord>::iterator &it) {
-        if (listed.contains(it.key()))
-            return false;
-        const std::optional<NearbyTime> presence = it.value().latestPresence();
-        return !presence || at - *presence > kRecentPresence;
-    });
-}
-
 void NearbyDevicesNotifier::pruneStaleDevices()
 {
-    const NearbyTime at = now();
-    sweepPresence(at);
-    if (state().devices.isEmpty())
-        return;
-    const QSet<QString> busy = busyPeerFingerprints();
-    QList<Device> stale;
-    for (const Device &device : state().devices) {
-        if (busy.contains(device.fingerprint))
-            continue;
-        const std::optional<NearbyTime> success = lastSuccessOf(device, at);
-        if (!success || at - *success > kStaleAfter)
-            stale.append(device);
-    }
+    const QList<Device> stale = m_heartbeat->takeStaleDevices();
     if (stale.isEmpty())
         return;
     OrderedMap<QString, Device> next = state().devices;
-    for (const Device &device : std::as_const(stale)) {
-        m_contactTimes.remove(device.ip);
-        m_records.remove(device.fingerprint);
-        dequeueRecheck(device.fingerprint);
+    for (const Device &device : stale)
         next.remove(device.ip);
-    }
     replaceDevices(next);
 }
 
 // --- heartbeat --------------------------------------------------------------------
-
-void NearbyDevicesNotifier::runHeartbeat()
-{
-    if (m_heartbeat.isRunning()) {
-        armRecheck();
-        return;
-    }
-    startLogged(heartbeatFlight(), logger(), QStringLiteral("Heartbeat failed"));
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::heartbeatFlight()
-{
-    const QPointer<NearbyDevicesNotifier> self(this);
-    auto round = heartbeatRound();
-    std::exception_ptr failure;
-    try {
-        co_await m_heartbeat.run(std::move(round));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        armRecheck();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::heartbeatRound()
-{
-    if (state().scanningNow || m_quickScan.isRunning() || !serverRunning())
-        co_return;
-    pruneStaleDevices();
-    if (state().devices.isEmpty())
-        co_return;
-    const NearbyTime at = now();
-    const QSet<QString> busy = busyPeerFingerprints();
-    QList<Device> candidates;
-    for (const Device &device : state().devices) {
-        if (!busy.contains(device.fingerprint))
-            candidates.append(device);
-    }
-    const int limit = heartbeatLimit();
-    QList<Device> batch;
-    QSet<QString> queued;
-    for (const Device &device : std::as_const(candidates)) {
-        if (batch.size() < limit && m_recheckQueue.contains(device.fingerprint)) {
-            batch.append(device);
-            queued.insert(device.fingerprint);
-        }
-    }
-    for (const Device &device : std::as_const(candidates)) {
-        if (batch.size() >= limit)
-            break;
-        if (!queued.contains(device.fingerprint) && isHeartbeatDue(device, at))
-            batch.append(device);
-    }
-    if (batch.isEmpty())
-        co_return;
-
-    QList<CheckRunner::Job> jobs;
-    for (const Device &device : std::as_const(batch)) {
-        jobs.append([this, device, at] {
-            recordOf(device.fingerprint).lastCheck = at;
-            return checkDevice(device);
-        });
-    }
-    const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = startRunner<CheckResult>(limit, jobs, [self](const CheckResult &result) {
-        if (self)
-            self->recordHeartbeatResult(result);
-    });
-    co_await runner->finished();
-}
-
-void NearbyDevicesNotifier::recordHeartbeatResult(const CheckResult &result)
-{
-    const Device &device = result.device;
-    HeartbeatRecord &record = recordOf(device.fingerprint);
-    if (result.answer) {
-        addOrUpdateDevice(*result.answer);
-        return;
-    }
-    record.failures += 1;
-    const NearbyTime at = now();
-    const std::optional<NearbyTime> success = lastSuccessOf(device, at);
-    const bool stale = !success || at - *success > kStaleAfter;
-    const std::optional<NearbyTime> presence = record.latestPresence();
-    const int threshold = presence && at - *presence <= kRecentPresence ? 2 : 1;
-    if (record.failures < threshold && !stale)
-        return;
-    addLog(QStringLiteral("[TCP] Removed %1, %2 after %3 failed heartbeat checks")
-               .arg(device.alias, device.ip)
-               .arg(record.failures));
-    removeDevice(device.ip);
-}
-
-void NearbyDevicesNotifier::armRecheck()
-{
-    if (m_recheckTimer)
-        return;
-    const QSet<QString> busy = busyPeerFingerprints();
-    bool anyQueued = false;
-    for (const Device &device : state().devices)
-        anyQueued =
-            anyQueued || (m_recheckQueue.contains(device.fingerprint) && !busy.contains(device.fingerprint));
-    if (!anyQueued)
-        return;
-    m_recheckTimer = std::make_unique<QTimer>();
-    m_recheckTimer->setSingleShot(true);
-    m_recheckTimer->setInterval(m_options.recheckDelay);
-    QObject::connect(m_recheckTimer.get(), &QTimer::timeout, this, [this] {
-        cancelRecheck();
-        runHeartbeat();
-    });
-    m_recheckTimer->start();
-}
 
 QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevice(Device device)
 {
@@ -521,8 +314,8 @@ QCoro::Task<void> NearbyDevicesNotifier::runQuickScan(bool force)
             co_await m_quickScan.wait();
             co_return;
         }
-        if (m_heartbeat.isRunning()) {
-            co_await m_heartbeat.wait();
+        if (m_heartbeat->isRunning()) {
+            co_await m_heartbeat->finished();
             if (!self)
                 co_return;
             continue;
@@ -697,8 +490,7 @@ QCoro::Task<void> NearbyDevicesNotifier::onNetworkStateChanged()
 
 void NearbyDevicesNotifier::dispose()
 {
-    m_heartbeatTimer.stop();
-    cancelRecheck();
+    m_heartbeat->stop();
     for (const std::weak_ptr<ScanRunnerBase> &live : m_liveRunners) {
         if (const std::shared_ptr<ScanRunnerBase> runner = live.lock())
             runner->cancel();

@@ -7,6 +7,7 @@
 #include "net/nearby/endpoint_verifier.h"
 #include "net/nearby/heartbeat_record.h"
 #include "net/nearby/nearby_clock.h"
+#include "net/nearby/nearby_heartbeat.h"
 #include "net/nearby/scan_runner.h"
 
 #include <QCoroTask>
@@ -22,8 +23,9 @@
 
 // The peers found on the local network, keyed by address, and what keeps the list
 // fresh: every way of finding a peer ends in addOrUpdateDevice; a heartbeat every 15
-// seconds re-checks listed devices with "info" and drops those that stop answering;
-// announced endpoints are proven by "hello", one verification per endpoint at a time;
+// seconds re-checks listed devices with "info" and drops those that stop answering
+// (NearbyHeartbeat); announced endpoints are proven by "hello", one verification per
+// endpoint at a time (EndpointVerifier);
 // the scans probe listed devices, saved devices, a configured range or the local
 // subnets. Peers busy in a transfer are never checked, pruned or re-probed.
 class NearbyDevicesNotifier : public Notifier<NearbyDevicesState>
@@ -37,20 +39,10 @@ public:
         bool desktop = true;
     };
 
-    // A check of a listed device: the device and its answer, none when it did not answer.
-    struct CheckResult
-    {
-        Device device;
-        std::optional<Device> answer;
-    };
+    using CheckResult = NearbyHeartbeat::CheckResult;
     using ProbeRunner = ScanRunner<std::optional<Device>>;
-    using CheckRunner = ScanRunner<CheckResult>;
+    using CheckRunner = NearbyHeartbeat::CheckRunner;
 
-    static constexpr std::chrono::seconds kStaleAfter{600};     // no contact for so long
-    static constexpr std::chrono::seconds kRecentPresence{300}; // seen by DNS-SD or UDP within
-    static constexpr std::chrono::seconds kSweepSpacing{30};    // presence sweeps at most so often
-    static constexpr std::chrono::seconds kRecentCheckSpacing{180};
-    static constexpr std::chrono::seconds kCheckSpacing{30};
     static constexpr std::chrono::seconds kQuickScanCoolDown{20};
 
     NearbyDevicesNotifier();
@@ -72,17 +64,29 @@ public:
     // Empties the list and the heartbeat bookkeeping; scans under way go on.
     void clearFoundDevices();
     QSet<QString> busyPeerFingerprints() const;
-    std::optional<NearbyTime> lastSuccessOf(const Device &device, NearbyTime now) const;
-    bool isHeartbeatDue(const Device &device, NearbyTime now) const;
+    std::optional<NearbyTime> lastSuccessOf(const Device &device, NearbyTime now) const
+    {
+        return m_heartbeat->lastSuccessOf(device, now);
+    }
+    bool isHeartbeatDue(const Device &device, NearbyTime now) const
+    {
+        return m_heartbeat->isDue(device, now);
+    }
 
-    // --- heartbeat ---
-    void runHeartbeat();
-    bool isHeartbeatRunning() const { return m_heartbeat.isRunning(); }
+    // --- heartbeat (NearbyHeartbeat) ---
+    void runHeartbeat() { m_heartbeat->run(); }
+    bool isHeartbeatRunning() const { return m_heartbeat->isRunning(); }
     // Completes when the round under way (if any) has ended.
-    QCoro::Task<void> heartbeatFinished() const { return m_heartbeat.wait(); }
-    std::optional<HeartbeatRecord> heartbeatRecord(const QString &fingerprint) const;
-    bool isQueuedForRecheck(const QString &fingerprint) const { return m_recheckQueue.contains(fingerprint); }
-    bool isRecheckArmed() const { return m_recheckTimer != nullptr; }
+    QCoro::Task<void> heartbeatFinished() const { return m_heartbeat->finished(); }
+    std::optional<HeartbeatRecord> heartbeatRecord(const QString &fingerprint) const
+    {
+        return m_heartbeat->record(fingerprint);
+    }
+    bool isQueuedForRecheck(const QString &fingerprint) const
+    {
+        return m_heartbeat->isQueuedForRecheck(fingerprint);
+    }
+    bool isRecheckArmed() const { return m_heartbeat->isRecheckArmed(); }
 
     // --- probes and verification ---
     // "info" at the address; on an answer the saved device with its fingerprint takes the
@@ -123,17 +127,9 @@ public:
 private:
     NearbyTime now() const { return m_options.now(); }
     bool serverRunning() const;
-    HeartbeatRecord &recordOf(const QString &fingerprint);
-    void dequeueRecheck(const QString &fingerprint);
-    void cancelRecheck();
     void replaceDevices(const OrderedMap<QString, Device> &devices);
     void addLog(const QString &line) const;
-    void sweepPresence(NearbyTime at);
     void pruneStaleDevices();
-    QCoro::Task<void> heartbeatRound();
-    QCoro::Task<void> heartbeatFlight();
-    void recordHeartbeatResult(const CheckResult &result);
-    void armRecheck();
     QCoro::Task<CheckResult> checkDevice(Device device);
     QCoro::Task<void> quickScanPass();
     // Runs the probes at the scan concurrency and lists every device that answers.
@@ -154,16 +150,10 @@ private:
     }
 
     Options m_options;
-    QHash<QString, NearbyTime> m_contactTimes;
-    QHash<QString, HeartbeatRecord> m_records;
-    QSet<QString> m_recheckQueue;
+    std::unique_ptr<NearbyHeartbeat> m_heartbeat;
     std::unique_ptr<EndpointVerifier> m_verifier;
     QHash<QString, std::shared_ptr<ProbeRunner>> m_subnetRunners;
     std::vector<std::weak_ptr<ScanRunnerBase>> m_liveRunners;
     SingleFlight m_quickScan;
-    SingleFlight m_heartbeat;
     std::optional<NearbyTime> m_lastQuickScanEnd;
-    std::optional<NearbyTime> m_lastPresenceSweep;
-    QTimer m_heartbeatTimer;
-    std::unique_ptr<QTimer> m_recheckTimer;
 };
