@@ -41,7 +41,6 @@ QList<Override> PlatformFactory::containerOverrides()
 {
     return {
         networkAddressSourceProvider.overrideWith(networkAddressSource()),
-        networkInterfacesProvider.overrideWith(networkInterfaces()),
         dnsSdPlatformProvider.overrideWith([] { return dnsSdPlatform(); }),
     };
 }

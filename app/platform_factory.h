@@ -11,7 +11,6 @@ class CaptureService;
 class ClipboardService;
 class DnsSdPlatform;
 class NetworkAddressSource;
-class NetworkInterfaces;
 class SleepWatcher;
 class TrayService;
 class WindowFrameBrightness;
@@ -32,11 +31,9 @@ public:
     static std::unique_ptr<SleepWatcher> sleepWatcher();
     static std::unique_ptr<WindowFrameBrightness> windowFrameBrightness();
     static std::shared_ptr<NetworkAddressSource> networkAddressSource();
-    static std::shared_ptr<NetworkInterfaces> networkInterfaces();
     static std::unique_ptr<DnsSdPlatform> dnsSdPlatform();
 
-    // The container's platform slots: the address source, the interface list and the
-    // DNS-SD service.
+    // The container's platform slots: the address source and the DNS-SD service.
     static QList<Override> containerOverrides();
 
     // Whether GLINTPANE_PLATFORM_<facility> asks for the fake; another value than

@@ -3,7 +3,6 @@
 #include "capture/platform/capture_service_x11.h"
 #include "capture/platform/clipboard_service_x11.h"
 #include "net/dnssd/avahi_dns_sd.h"
-#include "net/multicast/network_interfaces_qt.h"
 #include "net/network_state/network_address_source_linux.h"
 #include "ui/desktop/autostart_service_linux.h"
 #include "ui/desktop/sleep_watcher_linux.h"
@@ -49,11 +48,6 @@ std::unique_ptr<WindowFrameBrightness> PlatformFactory::windowFrameBrightness()
 std::shared_ptr<NetworkAddressSource> PlatformFactory::networkAddressSource()
 {
     return std::make_shared<NetworkAddressSourceLinux>();
-}
-
-std::shared_ptr<NetworkInterfaces> PlatformFactory::networkInterfaces()
-{
-    return std::make_shared<NetworkInterfacesQt>();
 }
 
 std::unique_ptr<DnsSdPlatform> PlatformFactory::dnsSdPlatform()

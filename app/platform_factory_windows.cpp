@@ -1,6 +1,5 @@
 #include "app/platform_factory.h"
 
-#include "net/multicast/network_interfaces_qt.h"
 #include "ui/desktop/autostart_service_windows.h"
 #include "ui/desktop/sleep_watcher_windows.h"
 #include "ui/desktop/tray_service_qt.h"
@@ -30,9 +29,4 @@ std::unique_ptr<SleepWatcher> PlatformFactory::sleepWatcher()
 std::unique_ptr<WindowFrameBrightness> PlatformFactory::windowFrameBrightness()
 {
     return std::make_unique<WindowFrameBrightnessWindows>();
-}
-
-std::shared_ptr<NetworkInterfaces> PlatformFactory::networkInterfaces()
-{
-    return std::make_shared<NetworkInterfacesQt>();
 }

@@ -2,6 +2,7 @@
 
 #include "net/network_state/network_interface_address.h"
 
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,9 +11,17 @@
 #include <memory>
 #include <optional>
 
-// Where this device learns its own addresses and hears of connectivity changes. One
-// implementation per platform; tests give a fake, so they never read or use the
-// machine's real interfaces.
+// One network interface that can carry multicast, with its IPv4 addresses.
+struct NetworkInterfaceEntry
+{
+    QString name{};
+    int index = 0;
+    QList<QHostAddress> addresses{};
+};
+
+// Where this device learns its own addresses and interfaces and hears of connectivity
+// changes. One implementation per platform; tests give a fake, so they never read or
+// use the machine's real interfaces.
 class NetworkAddressSource
 {
 public:
@@ -26,6 +35,9 @@ public:
     // Every address of every interface, as the platform lists them: address, interface
     // name and index only. May throw.
     virtual QList<NetworkInterfaceAddress> platformInterfaceAddresses() = 0;
+
+    // The interfaces that are up and can multicast, with their IPv4 addresses.
+    virtual QList<NetworkInterfaceEntry> multicastInterfaces() = 0;
 
     // The address of the Wi-Fi connection, if there is one. May throw.
     virtual std::optional<QString> wifiIpAddress() = 0;

@@ -63,6 +63,23 @@ QList<NetworkInterfaceAddress> NetworkAddressSourceLinux::platformInterfaceAddre
     return addresses;
 }
 
+QList<NetworkInterfaceEntry> NetworkAddressSourceLinux::multicastInterfaces()
+{
+    QList<NetworkInterfaceEntry> out;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        const auto flags = iface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::CanMulticast))
+            continue;
+        NetworkInterfaceEntry entry{.name = iface.name(), .index = iface.index()};
+        for (const QNetworkAddressEntry &address : iface.addressEntries()) {
+            if (address.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                entry.addresses.append(address.ip());
+        }
+        out.append(entry);
+    }
+    return out;
+}
+
 std::optional<QString> NetworkAddressSourceLinux::wifiIpAddress()
 {
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {

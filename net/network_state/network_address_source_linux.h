@@ -2,7 +2,7 @@
 
 #include "net/network_state/network_address_source.h"
 
-// The addresses as Linux reports them through Qt's interface list, Wi-Fi being the
+// The addresses and interfaces as Linux reports them through Qt's interface list, Wi-Fi being the
 // interfaces that the kernel marks as wireless, and connectivity changes from Qt's
 // network-information backend.
 class NetworkAddressSourceLinux : public NetworkAddressSource
@@ -10,6 +10,7 @@ class NetworkAddressSourceLinux : public NetworkAddressSource
 public:
     std::optional<QList<NetworkInterfaceAddress>> detailedInterfaceAddresses() override;
     QList<NetworkInterfaceAddress> platformInterfaceAddresses() override;
+    QList<NetworkInterfaceEntry> multicastInterfaces() override;
     std::optional<QString> wifiIpAddress() override;
     std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) override;
 };

@@ -16,7 +16,6 @@
 #include "support/await_task.h"
 #include "support/fake_dns_sd_platform.h"
 #include "support/fake_network_address_source.h"
-#include "support/fake_network_interfaces.h"
 #include "support/fake_peer_probe.h"
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
@@ -52,7 +51,6 @@ public:
         fixture.overrides = {
             peerProbeProvider.overrideWith(probe),
             networkAddressSourceProvider.overrideWith(addresses),
-            networkInterfacesProvider.overrideWith(interfaces),
             dnsSdPlatformProvider.overrideWith([state = dnsSd]() -> std::unique_ptr<DnsSdPlatform> {
                 return std::make_unique<FakeDnsSdPlatform>(state);
             }),
@@ -86,7 +84,6 @@ public:
 
     std::shared_ptr<FakePeerProbe> probe = std::make_shared<FakePeerProbe>();
     std::shared_ptr<FakeNetworkAddressSource> addresses = std::make_shared<FakeNetworkAddressSource>();
-    std::shared_ptr<FakeNetworkInterfaces> interfaces = std::make_shared<FakeNetworkInterfaces>();
     std::shared_ptr<FakeDnsSdPlatform::State> dnsSd = std::make_shared<FakeDnsSdPlatform::State>();
     ServerTestFixture fixture;
 };
@@ -358,10 +355,10 @@ private Q_SLOTS:
         // On: the interfaces are listed afresh, the listener starts, and with the server
         // running a quick scan runs (here within its cool-down, so it is skipped).
         awaitTask(scans.container().notifier(settingsProvider).setMulticastScan(true));
-        const int listed = scans.interfaces->calls;
+        const int listed = scans.addresses->interfaceCalls;
         QVERIFY(awaitTask(nearby.restartMulticast()));
         QVERIFY(waitUntil([&] { return multicast->isListening(); }));
-        QVERIFY(scans.interfaces->calls > listed);
+        QVERIFY(scans.addresses->interfaceCalls > listed);
         QCOMPARE(scans.probe->calls.size(), 1);
 
         awaitTask(scans.container().notifier(settingsProvider).setMulticastScan(false));

@@ -15,6 +15,8 @@ public:
     bool failDetailed = false;
     QList<NetworkInterfaceAddress> platformAddresses;
     bool failPlatform = false;
+    QList<NetworkInterfaceEntry> interfaces;
+    int interfaceCalls = 0; // how often the interfaces were listed
     std::optional<QString> wifi;
     bool failWifi = false;
     int subscriptions = 0; // made so far
@@ -27,6 +29,11 @@ public:
 
     std::optional<QList<NetworkInterfaceAddress>> detailedInterfaceAddresses() override;
     QList<NetworkInterfaceAddress> platformInterfaceAddresses() override;
+    QList<NetworkInterfaceEntry> multicastInterfaces() override
+    {
+        ++interfaceCalls;
+        return interfaces;
+    }
     std::optional<QString> wifiIpAddress() override;
     std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) override;
 
