@@ -86,27 +86,11 @@ public:
     bool getHideUnpaired() const { return get(SettingsTable::hideUnpaired); }
     qint64 getHideDeviceTypes() const { return get(SettingsTable::hideDeviceTypes); }
 
-    void setAlias(const QString &value) { set(SettingsTable::alias, value); }
+    // The settings that start-up and tests write without the settings notifier.
     void setPort(qint64 value) { set(SettingsTable::port, value); }
     void setMulticastScan(bool value) { set(SettingsTable::multicastScan, value); }
     void setMdnsScan(bool value) { set(SettingsTable::mdnsScan, value); }
-    void setMulticastGroup(const QString &value) { set(SettingsTable::multicastGroup, value); }
-    void setMulticastPort(std::optional<qint64> value) { set(SettingsTable::multicastPort, value); }
     void setFullNetScan(bool value) { set(SettingsTable::fullNetScan, value); }
-    void setScanIpRange(const std::optional<QString> &value) { set(SettingsTable::scanIpRange, value); }
-    void setThemeMode(ThemeMode value) { set(SettingsTable::themeMode, value); }
-    void setPrimaryColor(std::optional<quint32> value) { set(SettingsTable::primaryColor, value); }
-    void setLocale(std::optional<AppLocale> value) { set(SettingsTable::locale, value); }
-    void setCaptureMode(qint64 value) { set(SettingsTable::captureMode, value); }
-    void setGalleryZoom(qint64 value) { set(SettingsTable::galleryZoom, value); }
-    void setAutostart(bool value) { set(SettingsTable::autostart, value); }
-    void setCloseToTray(bool value) { set(SettingsTable::closeToTray, value); }
-    void setSaveRemoteCaptures(bool value) { set(SettingsTable::saveRemoteCaptures, value); }
-    void setPreviewCaptures(bool value) { set(SettingsTable::previewCaptures, value); }
-    void setIncludeCursor(bool value) { set(SettingsTable::includeCursor, value); }
-    void setBlockUnpaired(bool value) { set(SettingsTable::blockUnpaired, value); }
-    void setHideUnpaired(bool value) { set(SettingsTable::hideUnpaired, value); }
-    void setHideDeviceTypes(qint64 value) { set(SettingsTable::hideDeviceTypes, value); }
 
     // Throws SettingsStoreError when a part is missing; after initialize none is.
     StoredSecurityContext getSecurityContext() const;
