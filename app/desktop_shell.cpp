@@ -1,12 +1,12 @@
 #include "app/desktop_shell.h"
 
 #include "app/peer_wiring.h"
+#include "app/platform_factory.h"
 #include "core/logging/logger.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/text_lookup.h"
 #include "ui/desktop/autostart_service.h"
 #include "ui/desktop/autostart_sync.h"
-#include "ui/desktop/desktop_platform.h"
 #include "ui/desktop/sleep_watcher.h"
 #include "ui/desktop/tray_service.h"
 #include "ui/desktop/window_frame_brightness.h"
@@ -56,7 +56,7 @@ void DesktopShell::prepareWindow(const QStringList &arguments)
 {
     initTray();
 
-    m_frame = createWindowFrameBrightness();
+    m_frame = PlatformFactory::windowFrameBrightness();
     m_brightness =
         std::make_unique<WindowBrightnessController>(m_window, *m_frame, [persistence = m_persistence] {
             return brightnessOf(persistence->getThemeMode());
@@ -77,7 +77,7 @@ void DesktopShell::prepareWindow(const QStringList &arguments)
 void DesktopShell::initTray()
 {
     try {
-        m_tray = createTrayService();
+        m_tray = PlatformFactory::trayService();
         m_quitter = std::make_unique<AppQuitter>(m_tray.get(), [this] { return announceExit(); });
         m_trayController = std::make_unique<TrayController>(
             *m_tray, &m_window,
@@ -99,7 +99,7 @@ void DesktopShell::initTray()
 void DesktopShell::scheduleAutostartSync()
 {
     if (!m_autostart)
-        m_autostart = createAutostartService();
+        m_autostart = PlatformFactory::autostartService();
     ::scheduleAutostartSync(
         *m_autostart, [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
 }
@@ -110,7 +110,7 @@ void DesktopShell::installSleepHandler()
         return;
     m_sleepHandler = std::make_unique<SleepEventHandler>([this] { return announceExit(); },
                                                          [this] { return quickScan(); });
-    m_sleepWatcher = createSleepWatcher();
+    m_sleepWatcher = PlatformFactory::sleepWatcher();
     m_sleepWatcher->install(m_sleepHandler->handler());
 }
 

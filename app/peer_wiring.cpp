@@ -1,7 +1,8 @@
 #include "app/peer_wiring.h"
 
+#include "app/platform_factory.h"
 #include "capture/job/capture_job.h"
-#include "capture/platform/platform_services.h"
+#include "capture/platform/capture_service.h"
 #include "capture/transfer/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/state/container.h"
@@ -13,12 +14,12 @@
 
 QList<Override> peerPlatformOverrides()
 {
-    return discoveryPlatformOverrides();
+    return PlatformFactory::containerOverrides();
 }
 
 ServerHooks buildServerHooks(Container &container)
 {
-    return buildServerHooksWith(container, createCaptureService());
+    return buildServerHooksWith(container, PlatformFactory::captureService());
 }
 
 ServerHooks buildServerHooksWith(Container &container, std::shared_ptr<CaptureService> captureService)

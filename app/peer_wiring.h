@@ -14,7 +14,8 @@ class Container;
 
 // The one place where the peer parts of the application (discovery, pairing, the
 // uploads and the capture job) are joined to it:
-//   peerPlatformOverrides  discovery's platform services: discoveryPlatformOverrides()
+//   peerPlatformOverrides  the platform services of the container:
+//                          PlatformFactory::containerOverrides()
 //   buildServerHooks       addDiscoveryServerHooks(container, hooks) (nearby list and
 //                          DNS-SD); hooks.pair = pairRouteHandler(); addUploadHooks(hooks,
 //                          receiver) ("pre-upload", "upload", "cancel", the receive

@@ -82,7 +82,6 @@ QList<Override> containerOverrides(const QStringList &arguments,
         dynamicColorsProvider.overrideWith(dynamicColors),
         languageOperationsProvider.overrideWith(bundledLanguageOperations()),
         uiServicesProvider.overrideWith(services),
-        networkAddressSourceProvider.overrideWith(createNetworkAddressSource()),
         serverHooksProvider.overrideWithBuilder(buildServerHooks),
     };
     overrides.append(peerPlatformOverrides());

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The native screen-capture facility: one implementation per platform, chosen by
-// createCaptureService(). Every call runs on the event loop; a capture that cannot be
+// PlatformFactory::captureService(). Every call runs on the event loop; a capture that cannot be
 // taken answers false (after logging why), it never throws to the caller.
 class CaptureService
 {

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Puts an image file on the system clipboard; one implementation per platform, chosen
-// by createClipboardService().
+// by PlatformFactory::clipboardService().
 class ClipboardService
 {
 public:

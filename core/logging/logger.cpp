@@ -1,5 +1,9 @@
 #include "core/logging/logger.h"
 
+#include "core/logging/log_category.h"
+
+#include <QLoggingCategory>
+
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -20,6 +24,28 @@ Logger::Listener &listenerSlot()
     return listener;
 }
 
+// Qt's own debug output stays off even at the finest level: it would drown the rest.
+QString filterRules(LogLevel root)
+{
+    if (root <= LogLevel::Fine)
+        return QStringLiteral("*.debug=true\nqt.*.debug=false");
+    if (root <= LogLevel::Info)
+        return QStringLiteral("*.debug=false");
+    return QStringLiteral("*.debug=false\n*.info=false");
+}
+
+void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const char *category = context.category;
+    const bool named = category && *category && qstrcmp(category, "default") != 0;
+    Logger::dispatch(LogRecord{logLevelOf(type),
+                               message,
+                               named ? QString::fromUtf8(category) : QStringLiteral("Qt"),
+                               std::chrono::system_clock::now(),
+                               {},
+                               {}});
+}
+
 } // namespace
 
 QString logLevelName(LogLevel level)
@@ -37,7 +63,14 @@ QString logLevelName(LogLevel level)
     return QString::number(static_cast<int>(level));
 }
 
-Logger::Logger(QString name) : m_name(std::move(name)) {}
+Logger::Logger(QString name) : m_name(std::move(name)), m_category(&logCategory(m_name))
+{
+}
+
+bool Logger::isEnabled(LogLevel level) const
+{
+    return m_category->isEnabled(qtMessageType(level));
+}
 
 void Logger::fine(const QString &message, const QString &error, const QString &stackTrace) const
 {
@@ -54,11 +87,16 @@ void Logger::warning(const QString &message, const QString &error, const QString
     log(LogLevel::Warning, message, error, stackTrace);
 }
 
-void Logger::log(LogLevel level, const QString &message, const QString &error, const QString &stackTrace) const
+void Logger::log(LogLevel level, const QString &message, const QString &error,
+                 const QString &stackTrace) const
 {
-    if (!isLoggable(level))
+    if (!isEnabled(level))
         return;
-    LogRecord record{level, message, m_name, std::chrono::system_clock::now(), error, stackTrace};
+    dispatch(LogRecord{level, message, m_name, std::chrono::system_clock::now(), error, stackTrace});
+}
+
+void Logger::dispatch(const LogRecord &record)
+{
     // Logging never fails for the caller; the listener is copied so that it may
     // log or detach itself without deadlocking.
     Listener listener;
@@ -70,9 +108,15 @@ void Logger::log(LogLevel level, const QString &message, const QString &error, c
         listener(record);
 }
 
+QtMessageHandler Logger::installMessageHandler()
+{
+    return qInstallMessageHandler(handleQtMessage);
+}
+
 void Logger::setRootLevel(LogLevel level)
 {
     g_rootLevel = static_cast<int>(level);
+    QLoggingCategory::setFilterRules(filterRules(level));
 }
 
 LogLevel Logger::rootLevel()

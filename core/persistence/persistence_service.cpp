@@ -68,15 +68,15 @@ PersistenceService::initialize(LanguageOperations language, SecurityContextGener
 
     std::unique_ptr<SettingsStore> store = openStore(QDir(dataFolder).filePath(kStoreFileName));
 
-    if (const std::optional<QString> tag = store->readString(SettingsKeys::locale))
+    if (const std::optional<QString> tag = store->readString(settingOf(&SettingsState::locale).key))
         co_await language.setLocaleFromTag(*tag);
     else
         co_await language.useDeviceLocale();
 
     const bool portMigrated = migrateSettingsStore(*store);
     ensureIdentity(*store, generateSecurityContext);
-    if (!store->readString(SettingsKeys::alias))
-        store->writeString(SettingsKeys::alias, defaultAlias());
+    if (!store->readString(settingOf(&SettingsState::deviceName).key))
+        store->writeString(settingOf(&SettingsState::deviceName).key, defaultAlias());
 
     const QString galleryDirectory = QDir::toNativeSeparators(dataFolder + QStringLiteral("/Gallery"));
     co_return std::make_shared<PersistenceService>(std::move(store), galleryDirectory, portMigrated);
@@ -88,237 +88,12 @@ PersistenceService::PersistenceService(std::unique_ptr<SettingsStore> store, QSt
 {
 }
 
-QString PersistenceService::getAlias() const
+SettingsState PersistenceService::readSettings() const
 {
-    return readString(SettingsKeys::alias).value_or(kFallbackAlias);
-}
-
-qint64 PersistenceService::getPort() const
-{
-    return readInt(SettingsKeys::port).value_or(defaultPort);
-}
-
-bool PersistenceService::getMulticastScan() const
-{
-    return readBool(SettingsKeys::multicastScan).value_or(true);
-}
-
-bool PersistenceService::getMdnsScan() const
-{
-    return readBool(SettingsKeys::mdnsScan).value_or(true);
-}
-
-QString PersistenceService::getMulticastGroup() const
-{
-    return readString(SettingsKeys::multicastGroup).value_or(QStringLiteral("224.0.0.192"));
-}
-
-std::optional<qint64> PersistenceService::getMulticastPort() const
-{
-    return readInt(SettingsKeys::multicastPort);
-}
-
-bool PersistenceService::getFullNetScan() const
-{
-    return readBool(SettingsKeys::fullNetScan).value_or(true);
-}
-
-std::optional<QString> PersistenceService::getScanIpRange() const
-{
-    return readString(SettingsKeys::scanIpRange);
-}
-
-ThemeMode PersistenceService::getThemeMode() const
-{
-    const std::optional<QString> name = readString(SettingsKeys::themeMode);
-    return name ? enumFromName<ThemeMode>(*name).value_or(ThemeMode::system) : ThemeMode::system;
-}
-
-std::optional<quint32> PersistenceService::getPrimaryColor() const
-{
-    const std::optional<qint64> argb = readInt(SettingsKeys::primaryColor);
-    return argb ? std::optional(static_cast<quint32>(*argb)) : std::nullopt;
-}
-
-std::optional<AppLocale> PersistenceService::getLocale() const
-{
-    const std::optional<QString> tag = readString(SettingsKeys::locale);
-    if (!tag)
-        return std::nullopt;
-    for (const AppLocale locale : appLocaleValues()) {
-        if (languageTag(locale) == *tag)
-            return locale;
-    }
-    return std::nullopt;
-}
-
-qint64 PersistenceService::getCaptureMode() const
-{
-    return readInt(SettingsKeys::captureMode).value_or(0);
-}
-
-qint64 PersistenceService::getGalleryZoom() const
-{
-    return readInt(SettingsKeys::galleryZoom).value_or(0);
-}
-
-bool PersistenceService::getAutostart() const
-{
-    return readBool(SettingsKeys::autostart).value_or(true);
-}
-
-bool PersistenceService::getCloseToTray() const
-{
-    return readBool(SettingsKeys::closeToTray).value_or(true);
-}
-
-bool PersistenceService::getSaveRemoteCaptures() const
-{
-    return readBool(SettingsKeys::saveRemoteCaptures).value_or(false);
-}
-
-bool PersistenceService::getPreviewCaptures() const
-{
-    return readBool(SettingsKeys::previewCaptures).value_or(true);
-}
-
-bool PersistenceService::getIncludeCursor() const
-{
-    return readBool(SettingsKeys::includeCursor).value_or(true);
-}
-
-bool PersistenceService::getBlockUnpaired() const
-{
-    return readBool(SettingsKeys::blockUnpaired).value_or(false);
-}
-
-bool PersistenceService::getHideUnpaired() const
-{
-    return readBool(SettingsKeys::hideUnpaired).value_or(false);
-}
-
-qint64 PersistenceService::getHideDeviceTypes() const
-{
-    return readInt(SettingsKeys::hideDeviceTypes).value_or(0);
-}
-
-void PersistenceService::setAlias(const QString &alias)
-{
-    writeString(SettingsKeys::alias, alias);
-}
-
-void PersistenceService::setPort(qint64 port)
-{
-    writeInt(SettingsKeys::port, port);
-}
-
-void PersistenceService::setMulticastScan(bool enabled)
-{
-    writeBool(SettingsKeys::multicastScan, enabled);
-}
-
-void PersistenceService::setMdnsScan(bool enabled)
-{
-    writeBool(SettingsKeys::mdnsScan, enabled);
-}
-
-void PersistenceService::setMulticastGroup(const QString &group)
-{
-    writeString(SettingsKeys::multicastGroup, group);
-}
-
-void PersistenceService::setMulticastPort(std::optional<qint64> port)
-{
-    writeOptionalInt(SettingsKeys::multicastPort, port);
-}
-
-void PersistenceService::setFullNetScan(bool enabled)
-{
-    writeBool(SettingsKeys::fullNetScan, enabled);
-}
-
-void PersistenceService::setScanIpRange(const std::optional<QString> &range)
-{
-    if (range)
-        writeString(SettingsKeys::scanIpRange, *range);
-    else
-        remove(SettingsKeys::scanIpRange);
-}
-
-void PersistenceService::setThemeMode(ThemeMode mode)
-{
-    writeString(SettingsKeys::themeMode, enumName(mode));
-}
-
-void PersistenceService::setPrimaryColor(std::optional<quint32> argb)
-{
-    writeOptionalInt(SettingsKeys::primaryColor, argb ? std::optional<qint64>(*argb) : std::nullopt);
-}
-
-void PersistenceService::setLocale(std::optional<AppLocale> locale)
-{
-    if (locale)
-        writeString(SettingsKeys::locale, languageTag(*locale));
-    else
-        remove(SettingsKeys::locale);
-}
-
-void PersistenceService::setCaptureMode(qint64 mode)
-{
-    writeInt(SettingsKeys::captureMode, mode);
-}
-
-void PersistenceService::setGalleryZoom(qint64 zoom)
-{
-    writeInt(SettingsKeys::galleryZoom, zoom);
-}
-
-void PersistenceService::setAutostart(bool enabled)
-{
-    writeBool(SettingsKeys::autostart, enabled);
-}
-
-void PersistenceService::setCloseToTray(bool enabled)
-{
-    writeBool(SettingsKeys::closeToTray, enabled);
-}
-
-void PersistenceService::setSaveRemoteCaptures(bool enabled)
-{
-    writeBool(SettingsKeys::saveRemoteCaptures, enabled);
-}
-
-void PersistenceService::setPreviewCaptures(bool enabled)
-{
-    writeBool(SettingsKeys::previewCaptures, enabled);
-}
-
-void PersistenceService::setIncludeCursor(bool enabled)
-{
-    writeBool(SettingsKeys::includeCursor, enabled);
-}
-
-void PersistenceService::setBlockUnpaired(bool enabled)
-{
-    writeBool(SettingsKeys::blockUnpaired, enabled);
-}
-
-void PersistenceService::setHideUnpaired(bool enabled)
-{
-    writeBool(SettingsKeys::hideUnpaired, enabled);
-}
-
-void PersistenceService::setHideDeviceTypes(qint64 bits)
-{
-    writeInt(SettingsKeys::hideDeviceTypes, bits);
-}
-
-void PersistenceService::writeOptionalInt(const QString &key, std::optional<qint64> value)
-{
-    if (value)
-        writeInt(key, *value);
-    else
-        remove(key);
+    SettingsState state;
+    std::apply([&](const auto &...setting) { ((state.*setting.field = get(setting)), ...); },
+               SettingsTable::all);
+    return state;
 }
 
 StoredSecurityContext PersistenceService::getSecurityContext() const

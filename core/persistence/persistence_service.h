@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/persistence/settings_store.h"
+#include "core/persistence/settings_table.h"
 #include "core/persistence/window_geometry.h"
 #include "core/records/app_locale.h"
 #include "core/records/favorite_device.h"
@@ -16,9 +17,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
-// The one way to the settings store: typed reads and writes by key, one getter and one
-// writer per setting (with the defaults of a missing key), this device's identity, the
+// The one way to the settings store: typed reads and writes by key, the user settings
+// through their descriptors (with the defaults of a missing key), this device's identity, the
 // stored lists of saved devices and gallery items, the window and welcome keys, and the
 // Gallery folder. Reads come from memory; every write is saved before it returns and
 // throws SettingsStoreError when it cannot be.
@@ -52,50 +54,49 @@ public:
     void writeString(const QString &key, const QString &value) { m_store->writeString(key, value); }
     void remove(const QString &key) { m_store->remove(key); }
 
-    QString getAlias() const;
-    qint64 getPort() const;
-    bool getMulticastScan() const;
-    bool getMdnsScan() const;
-    QString getMulticastGroup() const;
-    std::optional<qint64> getMulticastPort() const;
-    bool getFullNetScan() const;
-    std::optional<QString> getScanIpRange() const;
-    ThemeMode getThemeMode() const;
-    std::optional<quint32> getPrimaryColor() const;
-    std::optional<AppLocale> getLocale() const;
-    qint64 getCaptureMode() const;
-    qint64 getGalleryZoom() const;
-    bool getAutostart() const;
-    bool getCloseToTray() const;
-    bool getSaveRemoteCaptures() const;
-    bool getPreviewCaptures() const;
-    bool getIncludeCursor() const;
-    bool getBlockUnpaired() const;
-    bool getHideUnpaired() const;
-    qint64 getHideDeviceTypes() const;
+    // Every setting through its descriptor (SettingsTable); a missing key reads as the
+    // setting's default, and an optional setting removes its key for nothing.
+    template <typename T> T get(const Setting<T> &setting) const { return setting.read(*m_store); }
+    template <typename T> void set(const Setting<T> &setting, const std::type_identity_t<T> &value)
+    {
+        setting.write(*m_store, value);
+    }
+    // The same by the field of SettingsState that shows the setting.
+    template <typename T> T get(T SettingsState::*field) const { return get(settingOf(field)); }
+    template <typename T> void set(T SettingsState::*field, const std::type_identity_t<T> &value)
+    {
+        set(settingOf(field), value);
+    }
+    // All settings at once.
+    SettingsState readSettings() const;
 
-    // Optional settings remove their key for nothing.
-    void setAlias(const QString &alias);
-    void setPort(qint64 port);
-    void setMulticastScan(bool enabled);
-    void setMdnsScan(bool enabled);
-    void setMulticastGroup(const QString &group);
-    void setMulticastPort(std::optional<qint64> port);
-    void setFullNetScan(bool enabled);
-    void setScanIpRange(const std::optional<QString> &range);
-    void setThemeMode(ThemeMode mode);
-    void setPrimaryColor(std::optional<quint32> argb);
-    void setLocale(std::optional<AppLocale> locale);
-    void setCaptureMode(qint64 mode);
-    void setGalleryZoom(qint64 zoom);
-    void setAutostart(bool enabled);
-    void setCloseToTray(bool enabled);
-    void setSaveRemoteCaptures(bool enabled);
-    void setPreviewCaptures(bool enabled);
-    void setIncludeCursor(bool enabled);
-    void setBlockUnpaired(bool enabled);
-    void setHideUnpaired(bool enabled);
-    void setHideDeviceTypes(qint64 bits);
+    QString getAlias() const { return get(&SettingsState::deviceName); }
+    qint64 getPort() const { return get(&SettingsState::port); }
+    bool getMulticastScan() const { return get(&SettingsState::multicastScan); }
+    bool getMdnsScan() const { return get(&SettingsState::mdnsScan); }
+    QString getMulticastGroup() const { return get(&SettingsState::multicastGroup); }
+    std::optional<qint64> getMulticastPort() const { return get(&SettingsState::multicastPort); }
+    bool getFullNetScan() const { return get(&SettingsState::fullNetScan); }
+    std::optional<QString> getScanIpRange() const { return get(&SettingsState::scanIpRange); }
+    ThemeMode getThemeMode() const { return get(&SettingsState::themeMode); }
+    std::optional<quint32> getPrimaryColor() const { return get(&SettingsState::primaryColor); }
+    std::optional<AppLocale> getLocale() const { return get(&SettingsState::locale); }
+    qint64 getCaptureMode() const { return get(&SettingsState::captureMode); }
+    qint64 getGalleryZoom() const { return get(&SettingsState::galleryZoom); }
+    bool getAutostart() const { return get(&SettingsState::autostart); }
+    bool getCloseToTray() const { return get(&SettingsState::closeToTray); }
+    bool getSaveRemoteCaptures() const { return get(&SettingsState::saveRemoteCaptures); }
+    bool getPreviewCaptures() const { return get(&SettingsState::previewCaptures); }
+    bool getIncludeCursor() const { return get(&SettingsState::includeCursor); }
+    bool getBlockUnpaired() const { return get(&SettingsState::blockUnpaired); }
+    bool getHideUnpaired() const { return get(&SettingsState::hideUnpaired); }
+    qint64 getHideDeviceTypes() const { return get(&SettingsState::hideDeviceTypes); }
+
+    // The settings that start-up and tests write without the settings notifier.
+    void setPort(qint64 value) { set(&SettingsState::port, value); }
+    void setMulticastScan(bool value) { set(&SettingsState::multicastScan, value); }
+    void setMdnsScan(bool value) { set(&SettingsState::mdnsScan, value); }
+    void setFullNetScan(bool value) { set(&SettingsState::fullNetScan, value); }
 
     // Throws SettingsStoreError when a part is missing; after initialize none is.
     StoredSecurityContext getSecurityContext() const;
@@ -121,8 +122,6 @@ public:
 private:
     template <typename R> QList<R> readRecordList(const QString &key) const;
     template <typename R> void writeRecordList(const QString &key, const QList<R> &records);
-
-    void writeOptionalInt(const QString &key, std::optional<qint64> value);
 
     std::unique_ptr<SettingsStore> m_store;
     QString m_galleryDirectory;

@@ -2,13 +2,14 @@
 
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_store.h"
+#include "core/persistence/settings_table.h"
 
 bool migrateSettingsStore(SettingsStore &store)
 {
     const std::optional<qint64> version = store.readInt(SettingsKeys::version);
     if (!version) {
         // Never versioned, a new store among them: the port is left alone.
-        store.writeInt(SettingsKeys::primaryColor, initialPrimaryColor);
+        store.writeInt(settingOf(&SettingsState::primaryColor).key, initialPrimaryColor);
         store.writeBool(SettingsKeys::welcomeCompleted, false);
         store.writeInt(SettingsKeys::version, currentSettingsVersion);
         return false;
@@ -18,7 +19,7 @@ bool migrateSettingsStore(SettingsStore &store)
         store.writeBool(SettingsKeys::welcomeCompleted, true);
 
     if (*version <= 1) {
-        store.writeInt(SettingsKeys::primaryColor, initialPrimaryColor);
+        store.writeInt(settingOf(&SettingsState::primaryColor).key, initialPrimaryColor);
         store.writeBool(SettingsKeys::welcomeCompleted, false);
         for (const QString &key : {SettingsKeys::windowPosX, SettingsKeys::windowPosY,
                                    SettingsKeys::windowWidth, SettingsKeys::windowHeight})
@@ -28,10 +29,10 @@ bool migrateSettingsStore(SettingsStore &store)
     if (*version >= currentSettingsVersion)
         return false;
 
-    const std::optional<qint64> port = store.readInt(SettingsKeys::port);
+    const std::optional<qint64> port = store.readInt(settingOf(&SettingsState::port).key);
     const bool movePort = !port || *port == formerDefaultPort;
     if (movePort)
-        store.writeInt(SettingsKeys::port, defaultPort);
+        store.writeInt(settingOf(&SettingsState::port).key, defaultPort);
     store.writeInt(SettingsKeys::version, currentSettingsVersion);
     return movePort;
 }

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 // What every closed set of values knows about itself. Each enumeration specialises
 // EnumInfo next to its declaration:
@@ -18,7 +20,8 @@
 //
 // An enumeration that travels in JSON by its value name also names the value that an
 // unknown name reads as: `static constexpr FileType jsonFallback = FileType::other;`.
-// Values are declared from 0 without gaps, so the index is the underlying value.
+// Values are declared from 0 without gaps, so the index is the underlying value. The
+// table is checked against the enumerators when the enumeration is first used.
 template <typename E> struct EnumInfo;
 
 template <typename E>
@@ -38,8 +41,48 @@ concept JsonEnumeration = Enumeration<E> && requires
         } -> std::convertible_to<E>;
 };
 
+namespace enum_info_detail {
+
+// The compiler spells a template argument of enumeration type as its enumerator
+// ("[V = ThemeMode::light]") and a value without one as a cast ("[V = (ThemeMode)3]").
+template <auto V> constexpr std::string_view valueSpelling()
+{
+    return __PRETTY_FUNCTION__;
+}
+
+template <auto V> constexpr std::string_view enumeratorName()
+{
+    const std::string_view spelling = valueSpelling<V>();
+    const std::size_t end = spelling.rfind(']');
+    const std::size_t start = spelling.rfind(':', end) + 1;
+    const std::string_view name = spelling.substr(start, end - start);
+    for (const char c : name) {
+        if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return {};
+    }
+    return name.empty() || (name.front() >= '0' && name.front() <= '9') ? std::string_view{} : name;
+}
+
+template <typename E, std::size_t... I> constexpr bool namesMatch(std::index_sequence<I...>)
+{
+    constexpr auto &names = EnumInfo<E>::names;
+    return ((enumeratorName<static_cast<E>(I)>() == std::string_view(names[I])) && ...) &&
+           enumeratorName<static_cast<E>(names.size())>().empty();
+}
+
+} // namespace enum_info_detail
+
+// True when the name table lists every enumerator of E, in declared order, under its
+// own spelling, and nothing more.
+template <typename E> constexpr bool enumNamesMatchEnumerators()
+{
+    return enum_info_detail::namesMatch<E>(std::make_index_sequence<EnumInfo<E>::names.size()>());
+}
+
 template <Enumeration E> constexpr int enumCount()
 {
+    static_assert(enumNamesMatchEnumerators<E>(),
+                  "EnumInfo<E>::names must list the enumerators of E in declared order");
     return static_cast<int>(EnumInfo<E>::names.size());
 }
 
@@ -50,6 +93,7 @@ template <Enumeration E> constexpr int enumIndex(E value)
 
 template <Enumeration E> QString enumName(E value)
 {
+    static_assert(enumCount<E>() > 0);
     return QString::fromLatin1(EnumInfo<E>::names[static_cast<std::size_t>(enumIndex(value))]);
 }
 

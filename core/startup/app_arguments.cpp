@@ -17,4 +17,5 @@ void initLogging(const QStringList &arguments)
 {
     Logger::setRootLevel(wantsVerboseLogging(arguments) ? LogLevel::All : LogLevel::Info);
     Logger::setListener(logRecordPrinter);
+    Logger::installMessageHandler();
 }

@@ -10,4 +10,5 @@ bool wantsVerboseLogging(const QStringList &arguments);
 bool wantsHiddenStart(const QStringList &arguments);
 
 // Sets the root log level from the arguments and prints every record that passes it.
+// Qt's own messages take the same road. -v lets every logger's fine records through.
 void initLogging(const QStringList &arguments);

@@ -32,7 +32,7 @@ HttpConnection::HttpConnection(QSslSocket *socket, const HttpRouter &router, con
     connect(m_socket, &QSslSocket::disconnected, this, &HttpConnection::finish);
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError) {
-            serverLog().fine(QStringLiteral("Connection from %1 failed").arg(m_peerAddress),
+            serverLog().fine([&] { return QStringLiteral("Connection from %1 failed").arg(m_peerAddress); },
                              m_socket->errorString());
         }
         m_socket->abort();
@@ -176,7 +176,8 @@ void HttpConnection::onTimeout()
             return;
         }
     } else {
-        serverLog().fine(QStringLiteral("Closing a stalled connection from %1").arg(m_peerAddress));
+        serverLog().fine(
+            [&] { return QStringLiteral("Closing a stalled connection from %1").arg(m_peerAddress); });
         dropRequest(QStringLiteral("The client stopped sending the request"));
         m_phase = Phase::Closing;
     }
@@ -222,7 +223,8 @@ void HttpConnection::reply(const std::shared_ptr<HttpRequest> &request, const Ht
 
 void HttpConnection::refuse(const HttpParseFailure &failure)
 {
-    serverLog().fine(QStringLiteral("Refused a request from %1: %2").arg(m_peerAddress, failure.text));
+    serverLog().fine(
+        [&] { return QStringLiteral("Refused a request from %1: %2").arg(m_peerAddress, failure.text); });
     dropRequest(QStringLiteral("The request body is malformed"));
     m_socket->write(HttpResponse::text(failure.status, failure.text).serialize(false, true));
     closeAfterReply(false);

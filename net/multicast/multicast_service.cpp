@@ -35,8 +35,8 @@ bool joinsGroup(const NetworkInterfaceEntry &entry)
 } // namespace
 
 MulticastService::MulticastService(DiscoveryContext context, DiscoveryHooks hooks,
-                                   const NetworkInterfaces &interfaces,
-                                   std::function<Clock::time_point()> now, QObject *parent)
+                                   NetworkAddressSource &interfaces, std::function<Clock::time_point()> now,
+                                   QObject *parent)
     : QObject(parent), m_context(std::move(context)), m_hooks(std::move(hooks)), m_interfaces(interfaces),
       m_now(std::move(now))
 {
@@ -149,7 +149,7 @@ QList<NetworkInterfaceEntry> MulticastService::multicastInterfaces()
     if (m_cachedInterfaces && now - m_cachedAt < kInterfaceCacheLifetime)
         return *m_cachedInterfaces;
     QList<NetworkInterfaceEntry> kept;
-    for (const NetworkInterfaceEntry &entry : m_interfaces.list()) {
+    for (const NetworkInterfaceEntry &entry : m_interfaces.multicastInterfaces()) {
         if (joinsGroup(entry))
             kept.append(entry);
     }

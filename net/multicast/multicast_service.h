@@ -2,7 +2,7 @@
 
 #include "net/discovery/discovery_context.h"
 #include "net/discovery/discovery_hooks.h"
-#include "net/multicast/network_interfaces.h"
+#include "net/network_state/network_address_source.h"
 
 #include <QCoroTask>
 #include <QNetworkInterface>
@@ -44,7 +44,7 @@ public:
         QList<QNetworkInterface> joined; // the interfaces that joined the group
     };
 
-    MulticastService(DiscoveryContext context, DiscoveryHooks hooks, const NetworkInterfaces &interfaces,
+    MulticastService(DiscoveryContext context, DiscoveryHooks hooks, NetworkAddressSource &interfaces,
                      std::function<Clock::time_point()> now = &Clock::now, QObject *parent = nullptr);
     ~MulticastService() override;
 
@@ -75,7 +75,7 @@ private:
 
     DiscoveryContext m_context;
     DiscoveryHooks m_hooks;
-    const NetworkInterfaces &m_interfaces;
+    NetworkAddressSource &m_interfaces;
     std::function<Clock::time_point()> m_now;
 
     bool m_listening = false;

@@ -1,10 +1,7 @@
 #include "net/nearby/discovery_slots.h"
 
 #include "net/nearby/container_discovery.h"
-
-const ValueSlot<std::shared_ptr<NetworkInterfaces>> networkInterfacesProvider{
-    "networkInterfacesProvider", ValueSlot<std::shared_ptr<NetworkInterfaces>>::requireOverride(
-                                     "networkInterfacesProvider not initialized")};
+#include "net/network_state/network_state_provider.h"
 
 const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformProvider{
     "dnsSdPlatformProvider", ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>>::requireOverride(
@@ -12,7 +9,7 @@ const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformPr
 
 const ValueSlot<std::shared_ptr<MulticastService>> multicastServiceProvider{
     "multicastServiceProvider", [](Container &container) {
-        const std::shared_ptr<NetworkInterfaces> interfaces = container.read(networkInterfacesProvider);
+        const std::shared_ptr<NetworkAddressSource> interfaces = container.read(networkAddressSourceProvider);
         auto *service =
             new MulticastService(containerDiscoveryContext(container),
                                  nearbyDiscoveryHooks(container, PresenceSource::udp), *interfaces);

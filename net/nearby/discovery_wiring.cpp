@@ -3,22 +3,11 @@
 #include "core/logging/logger.h"
 #include "core/logging/start_logged.h"
 #include "core/state/container.h"
-#include "net/dnssd/avahi_dns_sd.h"
-#include "net/multicast/qt_network_interfaces.h"
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/server_discovery_hooks.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/server/server_hooks.h"
-
-QList<Override> discoveryPlatformOverrides()
-{
-    return {
-        networkInterfacesProvider.overrideWith(std::make_shared<QtNetworkInterfaces>()),
-        dnsSdPlatformProvider.overrideWith(
-            []() -> std::unique_ptr<DnsSdPlatform> { return std::make_unique<AvahiDnsSd>(); }),
-    };
-}
 
 void addDiscoveryServerHooks(Container &container, ServerHooks &hooks)
 {

@@ -10,13 +10,10 @@ struct ServerHooks;
 // How an instance is composed with discovery, the same way in the application and in
 // the end-to-end tests:
 //
-//   Container container({..., discoveryPlatformOverrides(),
+//   Container container({..., PlatformFactory::containerOverrides(),
 //                        serverHooksProvider.overrideWithBuilder([](Container &c) {
 //                            ServerHooks hooks; addDiscoveryServerHooks(c, hooks); ...; return hooks; })});
 //   startDiscovery(container);   // then start the server, then smartScan({.light = true})
-
-// This machine's network interfaces (Qt) and DNS-SD service (Avahi).
-QList<Override> discoveryPlatformOverrides();
 
 // The discovery members of the server's hooks: the nearby-devices list that "hello" and
 // "info" feed, and the DNS-SD advertising and browsing that follow the server.

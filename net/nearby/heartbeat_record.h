@@ -1,21 +1,22 @@
 #pragma once
 
+#include "net/nearby/nearby_clock.h"
+
 #include <QtGlobal>
 
 #include <optional>
 
-// Heartbeat bookkeeping of one peer, by the fingerprint as the peer reported it. Times
-// are microseconds since the epoch.
+// Heartbeat bookkeeping of one peer, by the fingerprint as the peer reported it.
 struct HeartbeatRecord
 {
-    std::optional<qint64> lastSuccess;
-    std::optional<qint64> lastUdpSeen;
-    std::optional<qint64> lastMdnsSeen;
-    std::optional<qint64> lastCheck;
+    std::optional<NearbyTime> lastSuccess;
+    std::optional<NearbyTime> lastUdpSeen;
+    std::optional<NearbyTime> lastMdnsSeen;
+    std::optional<NearbyTime> lastCheck;
     int failures = 0;
 
     // The later of the two presence marks.
-    std::optional<qint64> latestPresence() const
+    std::optional<NearbyTime> latestPresence() const
     {
         if (lastUdpSeen && lastMdnsSeen)
             return qMax(*lastUdpSeen, *lastMdnsSeen);

@@ -6,14 +6,10 @@
 #include "core/settings/settings_provider.h"
 #include "core/startup/platform.h"
 #include "core/transfers/send_provider.h"
-#include "net/client/endpoint_cache.h"
-#include "net/discovery/completion_latch.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_endpoint_action.h"
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/peer_probe_provider.h"
-#include "net/scan/scan_limits.h"
-#include "net/scan/scan_targets.h"
 #include "net/server/server_provider.h"
 
 #include <QPointer>
@@ -31,16 +27,6 @@ bool isActive(SessionStatus status)
     return status == SessionStatus::waiting || status == SessionStatus::sending;
 }
 
-RecentEndpointTimes::Clock::time_point asTimePoint(qint64 micros)
-{
-    return RecentEndpointTimes::Clock::time_point(std::chrono::microseconds(micros));
-}
-
-QSet<QString> keysOf(const OrderedMap<QString, Device> &devices)
-{
-    return QSet<QString>(devices.keys().cbegin(), devices.keys().cend());
-}
-
 NearbyDevicesNotifier::Options productOptions()
 {
     NearbyDevicesNotifier::Options options;
@@ -56,6 +42,43 @@ NearbyDevicesNotifier::NearbyDevicesNotifier() : NearbyDevicesNotifier(productOp
 
 NearbyDevicesNotifier::NearbyDevicesNotifier(Options options) : m_options(std::move(options))
 {
+    m_heartbeat = std::make_unique<NearbyHeartbeat>(
+        NearbyHeartbeat::Host{
+            .now = [this] { return now(); },
+            .devices = [this] { return state().devices.values(); },
+            .busyFingerprints = [this] { return busyPeerFingerprints(); },
+            .mayRun = [this] { return !state().scanningNow && !m_quickScan.isRunning() && serverRunning(); },
+            .prune = [this] { pruneStaleDevices(); },
+            .check = [this](Device device) { return checkDevice(std::move(device)); },
+            .answered = [this](const Device &answer) { addOrUpdateDevice(answer); },
+            .failed =
+                [this](const Device &device, int failures) {
+                    addLog(QStringLiteral("[TCP] Removed %1, %2 after %3 failed heartbeat checks")
+                               .arg(device.alias, device.ip)
+                               .arg(failures));
+                    removeDevice(device.ip);
+                },
+            .startRunner =
+                [this](int limit, QList<CheckRunner::Job> jobs, std::function<void(CheckResult)> onResult) {
+                    return startRunner<CheckResult>(limit, std::move(jobs), std::move(onResult));
+                },
+        },
+        NearbyHeartbeat::Timing{.interval = m_options.heartbeatInterval,
+                                .recheckDelay = m_options.recheckDelay,
+                                .limit = heartbeatLimit()});
+    m_verifier = std::make_unique<EndpointVerifier>(EndpointVerifier::Hooks{
+        .now = [this] { return now(); },
+        .listedAt = [this](const QString &ip) -> std::optional<Device> {
+            if (!hasDeviceAt(ip))
+                return std::nullopt;
+            return state().devices.value(ip);
+        },
+        .hello =
+            [this](QString ip, quint16 port, std::optional<QString> fingerprint) {
+                return helloEndpoint(std::move(ip), port, std::move(fingerprint));
+            },
+        .log = [this](const QString &line) { addLog(line); },
+    });
 }
 
 NearbyDevicesNotifier::~NearbyDevicesNotifier()
@@ -65,11 +88,7 @@ NearbyDevicesNotifier::~NearbyDevicesNotifier()
 
 NearbyDevicesState NearbyDevicesNotifier::init()
 {
-    m_heartbeatTimer.stop();
-    m_heartbeatTimer.setInterval(m_options.heartbeatInterval);
-    QObject::connect(&m_heartbeatTimer, &QTimer::timeout, this, &NearbyDevicesNotifier::runHeartbeat,
-                     Qt::UniqueConnection);
-    m_heartbeatTimer.start();
+    m_heartbeat->start();
     return NearbyDevicesState{};
 }
 
@@ -77,13 +96,7 @@ NearbyDevicesState NearbyDevicesNotifier::init()
 
 void NearbyDevicesNotifier::addOrUpdateDevice(const Device &device)
 {
-    const qint64 at = now();
-    m_contactTimes.insert(device.ip, at);
-    HeartbeatRecord &record = recordOf(device.fingerprint);
-    record.lastSuccess = at;
-    record.lastCheck = at;
-    record.failures = 0;
-    dequeueRecheck(device.fingerprint);
+    m_heartbeat->recordContact(device);
 
     const OrderedMap<QString, Device> &devices = state().devices;
     std::optional<Device> old;
@@ -97,7 +110,7 @@ void NearbyDevicesNotifier::addOrUpdateDevice(const Device &device)
         return;
     OrderedMap<QString, Device> next = devices;
     if (old && old->ip != device.ip) {
-        m_contactTimes.remove(old->ip);
+        m_heartbeat->forgetAddress(old->ip);
         next.remove(old->ip);
         next.insert(device.ip, device);
         replaceDevices(next);
@@ -119,12 +132,10 @@ bool NearbyDevicesNotifier::removeDevice(const QString &ip, const std::optional<
         addLog(QStringLiteral("[UDP] Ignored exit announcement from %1 with mismatched fingerprint").arg(ip));
         return false;
     }
-    m_contactTimes.remove(ip);
     OrderedMap<QString, Device> next = state().devices;
     next.remove(ip);
     replaceDevices(next);
-    dequeueRecheck(entry.fingerprint);
-    m_records.remove(entry.fingerprint);
+    m_heartbeat->forget(ip, entry.fingerprint);
     return true;
 }
 
@@ -142,15 +153,7 @@ NearbyDevicesNotifier::deviceByFingerprint(const std::optional<QString> &fingerp
 
 void NearbyDevicesNotifier::markPresence(const QString &fingerprint, PresenceSource source)
 {
-    if (fingerprint.isEmpty())
-        return;
-    const qint64 at = now();
-    if (!m_lastPresenceSweep || at - *m_lastPresenceSweep >= kSweepSpacing) {
-        m_lastPresenceSweep = at;
-        sweepPresence(at);
-    }
-    HeartbeatRecord &record = recordOf(fingerprint);
-    (source == PresenceSource::udp ? record.lastUdpSeen : record.lastMdnsSeen) = at;
+    m_heartbeat->markPresence(fingerprint, source);
 }
 
 void NearbyDevicesNotifier::onMdnsServiceLost(const QString &fingerprint, const QString &ip, quint16 port)
@@ -167,12 +170,7 @@ void NearbyDevicesNotifier::onMdnsServiceLost(const QString &fingerprint, const 
     const QString key = device ? device->fingerprint : fingerprint;
     if (key.isEmpty())
         return;
-    if (const auto record = m_records.find(key); record != m_records.end())
-        record->lastMdnsSeen.reset();
-    if (!device)
-        return;
-    m_recheckQueue.insert(device->fingerprint);
-    runHeartbeat();
+    m_heartbeat->mdnsLost(key, device.has_value());
 }
 
 void NearbyDevicesNotifier::setScanningNow(bool scanning)
@@ -182,10 +180,7 @@ void NearbyDevicesNotifier::setScanningNow(bool scanning)
 
 void NearbyDevicesNotifier::clearFoundDevices()
 {
-    m_contactTimes.clear();
-    m_records.clear();
-    m_recheckQueue.clear();
-    cancelRecheck();
+    m_heartbeat->clear();
     replaceDevices({});
 }
 
@@ -203,65 +198,6 @@ QSet<QString> NearbyDevicesNotifier::busyPeerFingerprints() const
     return busy;
 }
 
-std::optional<qint64> NearbyDevicesNotifier::lastSuccessOf(const Device &device, qint64 at) const
-{
-    const auto record = m_records.constFind(device.fingerprint);
-    std::optional<qint64> contact;
-    if (const auto found = m_contactTimes.constFind(device.ip); found != m_contactTimes.constEnd())
-        contact = *found;
-    else if (record != m_records.constEnd())
-        contact = record->lastSuccess;
-    std::optional<qint64> presence;
-    if (record != m_records.constEnd()) {
-        const std::optional<qint64> latest = record->latestPresence();
-        if (latest && at - *latest <= kRecentPresence)
-            presence = latest;
-    }
-    if (contact && presence)
-        return qMax(*contact, *presence);
-    return contact ? contact : presence;
-}
-
-bool NearbyDevicesNotifier::isHeartbeatDue(const Device &device, qint64 at) const
-{
-    const auto record = m_records.constFind(device.fingerprint);
-    if (record == m_records.constEnd())
-        return true;
-    const std::optional<qint64> success = lastSuccessOf(device, at);
-    if (!success || at - *success > kStaleAfter || !record->lastCheck)
-        return true;
-    const std::optional<qint64> presence = record->latestPresence();
-    const bool recentlySeen = presence && at - *presence <= kRecentPresence;
-    return at - *record->lastCheck >= (recentlySeen ? kRecentCheckSpacing : kCheckSpacing);
-}
-
-std::optional<HeartbeatRecord> NearbyDevicesNotifier::heartbeatRecord(const QString &fingerprint) const
-{
-    const auto found = m_records.constFind(fingerprint);
-    if (found == m_records.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-HeartbeatRecord &NearbyDevicesNotifier::recordOf(const QString &fingerprint)
-{
-    return m_records[fingerprint];
-}
-
-void NearbyDevicesNotifier::dequeueRecheck(const QString &fingerprint)
-{
-    if (m_recheckQueue.remove(fingerprint) && m_recheckQueue.isEmpty())
-        cancelRecheck();
-}
-
-void NearbyDevicesNotifier::cancelRecheck()
-{
-    if (m_recheckTimer) {
-        m_recheckTimer->stop();
-        m_recheckTimer.release()->deleteLater();
-    }
-}
-
 void NearbyDevicesNotifier::replaceDevices(const OrderedMap<QString, Device> &devices)
 {
     setState(state().copyWith({.devices = devices}));
@@ -277,166 +213,22 @@ bool NearbyDevicesNotifier::serverRunning() const
     return container().read(serverProvider).has_value();
 }
 
-void NearbyDevicesNotifier::sweepPresence(qint64 at)
-{
-    QSet<QString> listed;
-    for (const Device &device : state().devices)
-        listed.insert(device.fingerprint);
-    m_records.removeIf([&](const QHash<QString, HeartbeatRecord>::iterator &it) {
-        if (listed.contains(it.key()))
-            return false;
-        const std::optional<qint64> presence = it.value().latestPresence();
-        return !presence || at - *presence > kRecentPresence;
-    });
-}
-
 void NearbyDevicesNotifier::pruneStaleDevices()
 {
-    const qint64 at = now();
-    sweepPresence(at);
-    if (state().devices.isEmpty())
-        return;
-    const QSet<QString> busy = busyPeerFingerprints();
-    QList<Device> stale;
-    for (const Device &device : state().devices) {
-        if (busy.contains(device.fingerprint))
-            continue;
-        const std::optional<qint64> success = lastSuccessOf(device, at);
-        if (!success || at - *success > kStaleAfter)
-            stale.append(device);
-    }
+    const QList<Device> stale = m_heartbeat->takeStaleDevices();
     if (stale.isEmpty())
         return;
     OrderedMap<QString, Device> next = state().devices;
-    for (const Device &device : std::as_const(stale)) {
-        m_contactTimes.remove(device.ip);
-        m_records.remove(device.fingerprint);
-        dequeueRecheck(device.fingerprint);
+    for (const Device &device : stale)
         next.remove(device.ip);
-    }
     replaceDevices(next);
 }
 
 // --- heartbeat --------------------------------------------------------------------
 
-void NearbyDevicesNotifier::runHeartbeat()
-{
-    if (m_heartbeat.isRunning()) {
-        armRecheck();
-        return;
-    }
-    startLogged(heartbeatFlight(), logger(), QStringLiteral("Heartbeat failed"));
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::heartbeatFlight()
-{
-    const QPointer<NearbyDevicesNotifier> self(this);
-    auto round = heartbeatRound();
-    std::exception_ptr failure;
-    try {
-        co_await m_heartbeat.run(std::move(round));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        armRecheck();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::heartbeatRound()
-{
-    if (state().scanningNow || m_quickScan.isRunning() || !serverRunning())
-        co_return;
-    pruneStaleDevices();
-    if (state().devices.isEmpty())
-        co_return;
-    const qint64 at = now();
-    const QSet<QString> busy = busyPeerFingerprints();
-    QList<Device> candidates;
-    for (const Device &device : state().devices) {
-        if (!busy.contains(device.fingerprint))
-            candidates.append(device);
-    }
-    const int limit = heartbeatLimit();
-    QList<Device> batch;
-    QSet<QString> queued;
-    for (const Device &device : std::as_const(candidates)) {
-        if (batch.size() < limit && m_recheckQueue.contains(device.fingerprint)) {
-            batch.append(device);
-            queued.insert(device.fingerprint);
-        }
-    }
-    for (const Device &device : std::as_const(candidates)) {
-        if (batch.size() >= limit)
-            break;
-        if (!queued.contains(device.fingerprint) && isHeartbeatDue(device, at))
-            batch.append(device);
-    }
-    if (batch.isEmpty())
-        co_return;
-
-    QList<CheckRunner::Job> jobs;
-    for (const Device &device : std::as_const(batch)) {
-        jobs.append([this, device, at] {
-            recordOf(device.fingerprint).lastCheck = at;
-            return checkDevice(device);
-        });
-    }
-    const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = startRunner<CheckResult>(limit, jobs, [self](const CheckResult &result) {
-        if (self)
-            self->recordHeartbeatResult(result);
-    });
-    co_await runner->finished();
-}
-
-void NearbyDevicesNotifier::recordHeartbeatResult(const CheckResult &result)
-{
-    const Device &device = result.device;
-    HeartbeatRecord &record = recordOf(device.fingerprint);
-    if (result.answer) {
-        addOrUpdateDevice(*result.answer);
-        return;
-    }
-    record.failures += 1;
-    const qint64 at = now();
-    const std::optional<qint64> success = lastSuccessOf(device, at);
-    const bool stale = !success || at - *success > kStaleAfter;
-    const std::optional<qint64> presence = record.latestPresence();
-    const int threshold = presence && at - *presence <= kRecentPresence ? 2 : 1;
-    if (record.failures < threshold && !stale)
-        return;
-    addLog(QStringLiteral("[TCP] Removed %1, %2 after %3 failed heartbeat checks")
-               .arg(device.alias, device.ip)
-               .arg(record.failures));
-    removeDevice(device.ip);
-}
-
-void NearbyDevicesNotifier::armRecheck()
-{
-    if (m_recheckTimer)
-        return;
-    const QSet<QString> busy = busyPeerFingerprints();
-    bool anyQueued = false;
-    for (const Device &device : state().devices)
-        anyQueued =
-            anyQueued || (m_recheckQueue.contains(device.fingerprint) && !busy.contains(device.fingerprint));
-    if (!anyQueued)
-        return;
-    m_recheckTimer = std::make_unique<QTimer>();
-    m_recheckTimer->setSingleShot(true);
-    m_recheckTimer->setInterval(m_options.recheckDelay);
-    QObject::connect(m_recheckTimer.get(), &QTimer::timeout, this, [this] {
-        cancelRecheck();
-        runHeartbeat();
-    });
-    m_recheckTimer->start();
-}
-
 QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevice(Device device)
 {
-    logger().fine(QStringLiteral("Checking ") + device.ip);
+    logger().fine([&] { return QStringLiteral("Checking ") + device.ip; });
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
     auto fetch = probe->fetchDevice(false, device.ip, quint16(device.port), device.fingerprint);
     std::optional<Device> answer = co_await std::move(fetch);
@@ -448,7 +240,7 @@ QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevi
 QCoro::Task<std::optional<Device>>
 NearbyDevicesNotifier::probeAddress(QString ip, quint16 port, std::optional<QString> expectedFingerprint)
 {
-    logger().fine(QStringLiteral("Requesting ") + ip);
+    logger().fine([&] { return QStringLiteral("Requesting ") + ip; });
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
     auto fetch = probe->fetchDevice(false, ip, port, expectedFingerprint);
@@ -460,43 +252,10 @@ NearbyDevicesNotifier::probeAddress(QString ip, quint16 port, std::optional<QStr
     co_return device;
 }
 
-QCoro::Task<std::optional<Device>>
-NearbyDevicesNotifier::verifyAnnouncedEndpoint(QString ip, quint16 port, std::optional<QString> fingerprint)
-{
-    const QPointer<NearbyDevicesNotifier> self(this);
-    const QString key = EndpointCache::endpointKey(ip, port);
-    if (const std::shared_ptr<CompletionLatch> pending = m_pendingVerifications.value(key)) {
-        co_await pending->wait();
-        if (!self || !hasDeviceAt(ip))
-            co_return std::nullopt;
-        co_return checkCachedFingerprint(state().devices.value(ip), fingerprint);
-    }
-    const qint64 at = now();
-    if (hasDeviceAt(ip) && state().devices.value(ip).port == port) {
-        const auto last = m_verificationTimes.lastTime(key, asTimePoint(at));
-        if (last && asTimePoint(at) - *last < kVerificationWindow)
-            co_return checkCachedFingerprint(state().devices.value(ip), fingerprint);
-    }
-    const auto latch = std::make_shared<CompletionLatch>();
-    m_pendingVerifications.insert(key, latch);
-    m_verificationTimes.record(key, asTimePoint(at));
-    std::optional<Device> result;
-    try {
-        auto hello = helloEndpoint(ip, port, fingerprint);
-        result = co_await std::move(hello);
-    } catch (const std::exception &e) {
-        logger().fine(QStringLiteral("Verification of %1 failed").arg(key), QString::fromUtf8(e.what()));
-    }
-    if (self && m_pendingVerifications.value(key) == latch)
-        m_pendingVerifications.remove(key);
-    latch->finish();
-    co_return result;
-}
-
 QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString ip, quint16 port,
                                                                         std::optional<QString> fingerprint)
 {
-    logger().fine(QStringLiteral("Sending /HELLO to ") + ip);
+    logger().fine([&] { return QStringLiteral("Sending /HELLO to ") + ip; });
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
     auto hello = probe->sendHello(fingerprint, ip, port);
@@ -507,17 +266,6 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString 
         co_await std::move(update);
     }
     co_return device;
-}
-
-std::optional<Device>
-NearbyDevicesNotifier::checkCachedFingerprint(const std::optional<Device> &listed,
-                                              const std::optional<QString> &announced) const
-{
-    if (!listed || !announced || listed->fingerprint.compare(*announced, Qt::CaseInsensitive) == 0)
-        return listed;
-    addLog(QStringLiteral("[TCP] Ignored cached device fingerprint mismatch from %1: expected %2, got %3")
-               .arg(listed->ip, *announced, listed->fingerprint));
-    return std::nullopt;
 }
 
 QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
@@ -559,8 +307,8 @@ QCoro::Task<void> NearbyDevicesNotifier::runQuickScan(bool force)
             co_await m_quickScan.wait();
             co_return;
         }
-        if (m_heartbeat.isRunning()) {
-            co_await m_heartbeat.wait();
+        if (m_heartbeat->isRunning()) {
+            co_await m_heartbeat->finished();
             if (!self)
                 co_return;
             continue;
@@ -605,90 +353,36 @@ QCoro::Task<void> NearbyDevicesNotifier::quickScanPass()
     co_await runner->finished();
 }
 
-QCoro::Task<void> NearbyDevicesNotifier::scanSubnet(QSet<QString> excluded, QString address, quint16 port,
-                                                    std::optional<int> concurrency)
+QCoro::Task<void> NearbyDevicesNotifier::runProbes(QList<ProbeRunner::Job> jobs,
+                                                   std::optional<int> concurrency,
+                                                   std::optional<QString> subnet)
 {
-    if (state().runningIps.contains(address))
-        co_return;
-    QSet<QString> running = state().runningIps;
-    running.insert(address);
-    setState(state().copyWith({.runningIps = running}));
-
-    QList<ProbeRunner::Job> jobs;
-    for (const QString &target : subnetTargets(address, excluded, keysOf(state().devices))) {
-        jobs.append([this, target, port]() -> QCoro::Task<std::optional<Device>> {
-            if (hasDeviceAt(target))
-                return [](std::optional<Device> none) -> QCoro::Task<std::optional<Device>> {
-                    co_return none;
-                }(std::nullopt);
-            return probeAddress(target, port);
-        });
+    if (subnet) {
+        if (const std::shared_ptr<ProbeRunner> previous = m_subnetRunners.value(*subnet))
+            previous->cancel();
+        setSubnetRunning(*subnet, true);
     }
-    if (const std::shared_ptr<ProbeRunner> previous = m_subnetRunners.value(address))
-        previous->cancel();
     const QPointer<NearbyDevicesNotifier> self(this);
     const auto runner = startRunner<std::optional<Device>>(concurrency.value_or(scanConcurrency()), jobs,
                                                            [self](const std::optional<Device> &device) {
                                                                if (self && device)
                                                                    self->addOrUpdateDevice(*device);
                                                            });
-    m_subnetRunners.insert(address, runner);
+    if (subnet)
+        m_subnetRunners.insert(*subnet, runner);
     co_await runner->finished();
-    if (!self)
-        co_return;
-    running = state().runningIps;
-    running.remove(address);
-    setState(state().copyWith({.runningIps = running}));
+    if (self && subnet)
+        setSubnetRunning(*subnet, false);
 }
 
-QCoro::Task<bool> NearbyDevicesNotifier::scanCustomRange(QSet<QString> excluded, quint16 port, QString range)
+void NearbyDevicesNotifier::setSubnetRunning(const QString &subnet, bool running)
 {
-    const std::optional<IpRange> bounds = parseIpRange(range);
-    if (!bounds) {
-        addLog(QStringLiteral("[Scan] Invalid IP range \"%1\": expected a.b.c.d-e or a.b.c.d-a.b.c.e")
-                   .arg(range));
-        co_return false;
-    }
-    if (bounds->size() > kMaxCustomRangeAddresses) {
-        addLog(QStringLiteral("[Scan] IP range \"%1\" has %2 addresses; at most %3 are scanned")
-                   .arg(range)
-                   .arg(bounds->size())
-                   .arg(kMaxCustomRangeAddresses));
-        co_return false;
-    }
-    const QStringList targets = customRangeTargets(*bounds, excluded, keysOf(state().devices));
-    if (targets.isEmpty())
-        co_return false;
-    QList<ProbeRunner::Job> jobs;
-    for (const QString &target : targets)
-        jobs.append([this, target, port] { return probeAddress(target, port); });
-    auto probes = runProbes(jobs);
-    co_await std::move(probes);
-    co_return true;
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::probeSavedDevices(QList<FavoriteDevice> saved)
-{
-    QList<ProbeRunner::Job> jobs;
-    for (const FavoriteDevice &device : savedDeviceTargets(saved, keysOf(state().devices))) {
-        jobs.append(
-            [this, device] { return probeAddress(device.ip, quint16(device.port), device.fingerprint); });
-    }
-    if (jobs.isEmpty())
-        co_return;
-    auto probes = runProbes(jobs);
-    co_await std::move(probes);
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::runProbes(QList<ProbeRunner::Job> jobs)
-{
-    const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = startRunner<std::optional<Device>>(scanConcurrency(), jobs,
-                                                           [self](const std::optional<Device> &device) {
-                                                               if (self && device)
-                                                                   self->addOrUpdateDevice(*device);
-                                                           });
-    co_await runner->finished();
+    QSet<QString> next = state().runningIps;
+    if (running)
+        next.insert(subnet);
+    else
+        next.remove(subnet);
+    setState(state().copyWith({.runningIps = next}));
 }
 
 // --- announcements ------------------------------------------------------------------
@@ -735,8 +429,7 @@ QCoro::Task<void> NearbyDevicesNotifier::onNetworkStateChanged()
 
 void NearbyDevicesNotifier::dispose()
 {
-    m_heartbeatTimer.stop();
-    cancelRecheck();
+    m_heartbeat->stop();
     for (const std::weak_ptr<ScanRunnerBase> &live : m_liveRunners) {
         if (const std::shared_ptr<ScanRunnerBase> runner = live.lock())
             runner->cancel();

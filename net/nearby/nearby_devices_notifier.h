@@ -3,9 +3,11 @@
 #include "core/records/favorite_device.h"
 #include "core/records/nearby_devices_state.h"
 #include "core/state/notifier.h"
-#include "net/discovery/recent_endpoint_times.h"
 #include "net/discovery/single_flight.h"
+#include "net/nearby/endpoint_verifier.h"
 #include "net/nearby/heartbeat_record.h"
+#include "net/nearby/nearby_clock.h"
+#include "net/nearby/nearby_heartbeat.h"
 #include "net/nearby/scan_runner.h"
 
 #include <QCoroTask>
@@ -19,12 +21,11 @@
 #include <optional>
 #include <vector>
 
-class CompletionLatch;
-
 // The peers found on the local network, keyed by address, and what keeps the list
 // fresh: every way of finding a peer ends in addOrUpdateDevice; a heartbeat every 15
-// seconds re-checks listed devices with "info" and drops those that stop answering;
-// announced endpoints are proven by "hello", one verification per endpoint at a time;
+// seconds re-checks listed devices with "info" and drops those that stop answering
+// (NearbyHeartbeat); announced endpoints are proven by "hello", one verification per
+// endpoint at a time (EndpointVerifier);
 // the scans probe listed devices, saved devices, a configured range or the local
 // subnets. Peers busy in a transfer are never checked, pruned or re-probed.
 class NearbyDevicesNotifier : public Notifier<NearbyDevicesState>
@@ -32,33 +33,17 @@ class NearbyDevicesNotifier : public Notifier<NearbyDevicesState>
 public:
     struct Options
     {
-        // Wall-clock microseconds since the epoch.
-        std::function<qint64()> now = [] {
-            return std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        };
+        std::function<NearbyTime()> now = [] { return NearbyClock::now(); };
         std::chrono::milliseconds heartbeatInterval{15000};
         std::chrono::milliseconds recheckDelay{2000};
         bool desktop = true;
     };
 
-    // A check of a listed device: the device and its answer, none when it did not answer.
-    struct CheckResult
-    {
-        Device device;
-        std::optional<Device> answer;
-    };
+    using CheckResult = NearbyHeartbeat::CheckResult;
     using ProbeRunner = ScanRunner<std::optional<Device>>;
-    using CheckRunner = ScanRunner<CheckResult>;
+    using CheckRunner = NearbyHeartbeat::CheckRunner;
 
-    static constexpr qint64 kStaleAfter = 600'000'000;     // no contact for 600 s
-    static constexpr qint64 kRecentPresence = 300'000'000; // seen by DNS-SD or UDP within 300 s
-    static constexpr qint64 kSweepSpacing = 30'000'000;    // presence sweeps at most every 30 s
-    static constexpr qint64 kRecentCheckSpacing = 180'000'000;
-    static constexpr qint64 kCheckSpacing = 30'000'000;
-    static constexpr qint64 kQuickScanCoolDown = 20'000'000;
-    static constexpr std::chrono::seconds kVerificationWindow{5};
+    static constexpr std::chrono::seconds kQuickScanCoolDown{20};
 
     NearbyDevicesNotifier();
     explicit NearbyDevicesNotifier(Options options);
@@ -79,40 +64,53 @@ public:
     // Empties the list and the heartbeat bookkeeping; scans under way go on.
     void clearFoundDevices();
     QSet<QString> busyPeerFingerprints() const;
-    std::optional<qint64> lastSuccessOf(const Device &device, qint64 now) const;
-    bool isHeartbeatDue(const Device &device, qint64 now) const;
+    std::optional<NearbyTime> lastSuccessOf(const Device &device, NearbyTime now) const
+    {
+        return m_heartbeat->lastSuccessOf(device, now);
+    }
+    bool isHeartbeatDue(const Device &device, NearbyTime now) const
+    {
+        return m_heartbeat->isDue(device, now);
+    }
 
-    // --- heartbeat ---
-    void runHeartbeat();
-    bool isHeartbeatRunning() const { return m_heartbeat.isRunning(); }
+    // --- heartbeat (NearbyHeartbeat) ---
+    void runHeartbeat() { m_heartbeat->run(); }
+    bool isHeartbeatRunning() const { return m_heartbeat->isRunning(); }
     // Completes when the round under way (if any) has ended.
-    QCoro::Task<void> heartbeatFinished() const { return m_heartbeat.wait(); }
-    std::optional<HeartbeatRecord> heartbeatRecord(const QString &fingerprint) const;
-    bool isQueuedForRecheck(const QString &fingerprint) const { return m_recheckQueue.contains(fingerprint); }
-    bool isRecheckArmed() const { return m_recheckTimer != nullptr; }
+    QCoro::Task<void> heartbeatFinished() const { return m_heartbeat->finished(); }
+    std::optional<HeartbeatRecord> heartbeatRecord(const QString &fingerprint) const
+    {
+        return m_heartbeat->record(fingerprint);
+    }
+    bool isQueuedForRecheck(const QString &fingerprint) const
+    {
+        return m_heartbeat->isQueuedForRecheck(fingerprint);
+    }
+    bool isRecheckArmed() const { return m_heartbeat->isRecheckArmed(); }
 
     // --- probes and verification ---
     // "info" at the address; on an answer the saved device with its fingerprint takes the
     // new address. Does not touch the list.
     QCoro::Task<std::optional<Device>>
     probeAddress(QString ip, quint16 port, std::optional<QString> expectedFingerprint = std::nullopt);
-    // Proves an endpoint heard of by UDP or DNS-SD with "hello", once per endpoint at a
-    // time and not again within 5 seconds for a listed one.
+    // Proves an endpoint heard of by UDP or DNS-SD (EndpointVerifier).
     QCoro::Task<std::optional<Device>> verifyAnnouncedEndpoint(QString ip, quint16 port,
-                                                               std::optional<QString> fingerprint);
-    qsizetype verificationTimesSize() const { return m_verificationTimes.size(); }
-    std::optional<Device> checkCachedFingerprint(const std::optional<Device> &listed,
-                                                 const std::optional<QString> &announced) const;
+                                                               std::optional<QString> fingerprint)
+    {
+        return m_verifier->verify(std::move(ip), port, std::move(fingerprint));
+    }
+    qsizetype verificationTimesSize() const { return m_verifier->rememberedEndpoints(); }
     // Whether the device still answers; it is updated when it does and removed when not.
     QCoro::Task<bool> checkReachable(Device device);
 
-    // --- scans ---
+    // --- scans (started by ScanFacade) ---
     QCoro::Task<void> runQuickScan(bool force = false);
-    QCoro::Task<void> scanSubnet(QSet<QString> excluded, QString address, quint16 port,
-                                 std::optional<int> concurrency = std::nullopt);
-    // Whether the range was probed; false for a malformed, oversized or empty range.
-    QCoro::Task<bool> scanCustomRange(QSet<QString> excluded, quint16 port, QString range);
-    QCoro::Task<void> probeSavedDevices(QList<FavoriteDevice> saved);
+    // Runs the probes (at the scan concurrency unless given) and lists every device that
+    // answers. Probes of a subnet replace those still running for it, and the subnet
+    // counts as running (`runningIps`) until its probes end. No probe starts once the
+    // notifier is disposed.
+    QCoro::Task<void> runProbes(QList<ProbeRunner::Job> jobs, std::optional<int> concurrency = std::nullopt,
+                                std::optional<QString> subnet = std::nullopt);
 
     // --- announcements ---
     void announceViaMulticast(bool force = false, bool repeat = true);
@@ -128,23 +126,14 @@ public:
     int heartbeatLimit() const { return m_options.desktop ? 8 : 4; }
 
 private:
-    qint64 now() const { return m_options.now(); }
+    NearbyTime now() const { return m_options.now(); }
     bool serverRunning() const;
-    HeartbeatRecord &recordOf(const QString &fingerprint);
-    void dequeueRecheck(const QString &fingerprint);
-    void cancelRecheck();
     void replaceDevices(const OrderedMap<QString, Device> &devices);
     void addLog(const QString &line) const;
-    void sweepPresence(qint64 at);
     void pruneStaleDevices();
-    QCoro::Task<void> heartbeatRound();
-    QCoro::Task<void> heartbeatFlight();
-    void recordHeartbeatResult(const CheckResult &result);
-    void armRecheck();
     QCoro::Task<CheckResult> checkDevice(Device device);
     QCoro::Task<void> quickScanPass();
-    // Runs the probes at the scan concurrency and lists every device that answers.
-    QCoro::Task<void> runProbes(QList<ProbeRunner::Job> jobs);
+    void setSubnetRunning(const QString &subnet, bool running);
     QCoro::Task<std::optional<Device>> helloEndpoint(QString ip, quint16 port,
                                                      std::optional<QString> fingerprint);
     QCoro::Task<void> updateSavedEndpoint(const Device &device, const QString &ip, quint16 port);
@@ -161,17 +150,10 @@ private:
     }
 
     Options m_options;
-    QHash<QString, qint64> m_contactTimes;
-    QHash<QString, HeartbeatRecord> m_records;
-    QSet<QString> m_recheckQueue;
-    QHash<QString, std::shared_ptr<CompletionLatch>> m_pendingVerifications;
-    RecentEndpointTimes m_verificationTimes;
+    std::unique_ptr<NearbyHeartbeat> m_heartbeat;
+    std::unique_ptr<EndpointVerifier> m_verifier;
     QHash<QString, std::shared_ptr<ProbeRunner>> m_subnetRunners;
     std::vector<std::weak_ptr<ScanRunnerBase>> m_liveRunners;
     SingleFlight m_quickScan;
-    SingleFlight m_heartbeat;
-    std::optional<qint64> m_lastQuickScanEnd;
-    std::optional<qint64> m_lastPresenceSweep;
-    QTimer m_heartbeatTimer;
-    std::unique_ptr<QTimer> m_recheckTimer;
+    std::optional<NearbyTime> m_lastQuickScanEnd;
 };

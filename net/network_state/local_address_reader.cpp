@@ -5,7 +5,6 @@
 #include "net/network_state/network_address_source.h"
 
 #include <QHostAddress>
-#include <QVariantMap>
 
 #include <exception>
 
@@ -28,58 +27,15 @@ QString errorText(const std::exception_ptr &error)
     }
 }
 
-bool isInteger(const QVariant &value)
+std::optional<QList<NetworkInterfaceAddress>> detailedInterfaceList(NetworkAddressSource &source)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// One element of the detailed answer; nothing when a key is missing or of another type.
-std::optional<NetworkInterfaceInfo> interfaceFromMap(const QVariant &element)
-{
-    if (element.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariantMap map = element.toMap();
-    const QVariant address = map.value(QStringLiteral("address"));
-    const QVariant name = map.value(QStringLiteral("interfaceName"));
-    const QVariant index = map.value(QStringLiteral("interfaceIndex"));
-    const QVariant prefix = map.value(QStringLiteral("prefixLength"));
-    const QVariant up = map.value(QStringLiteral("isUp"));
-    const QVariant preferred = map.value(QStringLiteral("isPreferred"));
-    if (address.typeId() != QMetaType::QString || name.typeId() != QMetaType::QString || !isInteger(index) ||
-        !isInteger(prefix) || up.typeId() != QMetaType::Bool || preferred.typeId() != QMetaType::Bool)
-        return std::nullopt;
-    return NetworkInterfaceInfo{address.toString(), name.toString(), index.toInt(),
-                                prefix.toInt(),     up.toBool(),     preferred.toBool()};
-}
-
-std::optional<QList<NetworkInterfaceInfo>> detailedInterfaceList(NetworkAddressSource &source)
-{
-    QVariant answer;
     try {
-        answer = source.getNetworkInterfaceAddresses();
+        return source.detailedInterfaceAddresses();
     } catch (...) {
         networkInfoLogger().fine(QStringLiteral("The detailed interface query failed"),
                                  errorText(std::current_exception()));
         return std::nullopt;
     }
-    if (answer.typeId() != QMetaType::QVariantList)
-        return std::nullopt;
-    QList<NetworkInterfaceInfo> list;
-    for (const QVariant &element : answer.toList()) {
-        const std::optional<NetworkInterfaceInfo> info = interfaceFromMap(element);
-        if (!info)
-            return std::nullopt;
-        list.append(*info);
-    }
-    return list;
 }
 
 std::optional<QString> privateWifiAddress(NetworkAddressSource &source)
@@ -97,16 +53,20 @@ std::optional<QString> privateWifiAddress(NetworkAddressSource &source)
 
 } // namespace
 
-QList<NetworkInterfaceInfo> readInterfaceList(NetworkAddressSource &source)
+QList<NetworkInterfaceAddress> readInterfaceList(NetworkAddressSource &source)
 {
-    if (std::optional<QList<NetworkInterfaceInfo>> detailed = detailedInterfaceList(source))
+    if (std::optional<QList<NetworkInterfaceAddress>> detailed = detailedInterfaceList(source))
         return *detailed;
-    QList<NetworkInterfaceInfo> list;
-    for (const PlatformInterfaceAddress &entry : source.platformInterfaceAddresses()) {
+    QList<NetworkInterfaceAddress> list;
+    for (const NetworkInterfaceAddress &entry : source.platformInterfaceAddresses()) {
         const QHostAddress address(entry.address);
         if (address.isLoopback() || address.isLinkLocal())
             continue;
-        list.append({entry.address, entry.interfaceName, entry.interfaceIndex, std::nullopt, true, true});
+        NetworkInterfaceAddress counted = entry;
+        counted.prefixLength = std::nullopt;
+        counted.isUp = true;
+        counted.isPreferred = true;
+        list.append(counted);
     }
     return list;
 }
@@ -115,7 +75,7 @@ LocalAddresses readLocalAddresses(NetworkAddressSource &source)
 {
     const std::optional<QString> wifi = privateWifiAddress(source);
 
-    QList<NetworkInterfaceInfo> interfaces;
+    QList<NetworkInterfaceAddress> interfaces;
     try {
         interfaces = readInterfaceList(source);
     } catch (...) {
@@ -123,9 +83,9 @@ LocalAddresses readLocalAddresses(NetworkAddressSource &source)
                                  errorText(std::current_exception()));
     }
 
-    QList<NetworkInterfaceInfo> usable;
+    QList<NetworkInterfaceAddress> usable;
     QStringList ignored;
-    for (const NetworkInterfaceInfo &info : interfaces) {
+    for (const NetworkInterfaceAddress &info : interfaces) {
         const bool isPrivate = isPrivateIpv4(info.address);
         if (isPrivate && info.isUp && info.isPreferred)
             usable.append(info);
@@ -139,7 +99,7 @@ LocalAddresses readLocalAddresses(NetworkAddressSource &source)
     QStringList local;
     QStringList scanCandidates;
     bool wifiIsSingleHost = false;
-    for (const NetworkInterfaceInfo &info : usable) {
+    for (const NetworkInterfaceAddress &info : usable) {
         local.append(info.address);
         if (isScanEligible(info))
             scanCandidates.append(info.address);

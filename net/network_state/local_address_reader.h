@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/network_state/network_interface_info.h"
+#include "net/network_state/network_interface_address.h"
 
 #include <QList>
 #include <QStringList>
@@ -15,10 +15,10 @@ struct LocalAddresses
     QStringList localAddresses;
 };
 
-// The detailed interface query; when it fails or answers in another shape, the
+// The detailed interface query; when it fails or gives no answer, the
 // platform's own list without loopback and link-local addresses, each address counted
 // as up and preferred with an unknown prefix length. Throws only when both fail.
-QList<NetworkInterfaceInfo> readInterfaceList(NetworkAddressSource &source);
+QList<NetworkInterfaceAddress> readInterfaceList(NetworkAddressSource &source);
 
 // Reads the Wi-Fi address and the interface list; a failure of either is logged and
 // counts as giving nothing.

@@ -14,7 +14,7 @@ bool isPrivateIpv4(const QString &address)
     return (ip >> 24) == 10 || (ip >> 20) == ((172u << 4) | 1u) || (ip >> 16) == ((192u << 8) | 168u);
 }
 
-bool isScanEligible(const NetworkInterfaceInfo &info)
+bool isScanEligible(const NetworkInterfaceAddress &info)
 {
     return info.isUp && info.isPreferred && info.prefixLength != 32;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/network_state/network_interface_info.h"
+#include "net/network_state/network_interface_address.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,7 @@ bool isPrivateIpv4(const QString &address);
 
 // Whether the subnet scans may probe around the address: up, preferred, and not a
 // single-host (/32) address, which would make its /24 a guess.
-bool isScanEligible(const NetworkInterfaceInfo &info);
+bool isScanEligible(const NetworkInterfaceAddress &info);
 
 // The preferred address (the Wi-Fi one) first unless it ends in ".1", gateway-like
 // addresses ending in ".1" last, the others in their order. With a preferred address the

@@ -1,37 +1,43 @@
 #pragma once
 
+#include "net/network_state/network_interface_address.h"
+
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-// One address of an interface in the platform's own interface list.
-struct PlatformInterfaceAddress
+// One network interface that can carry multicast, with its IPv4 addresses.
+struct NetworkInterfaceEntry
 {
-    QString address;
-    QString interfaceName;
-    int interfaceIndex = 0;
+    QString name{};
+    int index = 0;
+    QList<QHostAddress> addresses{};
 };
 
-// Where this device learns its own addresses and hears of connectivity changes. One
-// implementation per platform; tests give a fake, so they never read or use the
-// machine's real interfaces.
+// Where this device learns its own addresses and interfaces and hears of connectivity
+// changes. One implementation per platform; tests give a fake, so they never read or
+// use the machine's real interfaces.
 class NetworkAddressSource
 {
 public:
     virtual ~NetworkAddressSource() = default;
 
-    // The interface list with the details discovery needs: a list of maps with the keys
-    // "address", "interfaceName", "interfaceIndex", "prefixLength", "isUp" and
-    // "isPreferred". A null answer, or one of another shape, counts as no answer. May throw.
-    virtual QVariant getNetworkInterfaceAddresses() = 0;
+    // The IPv4 addresses of every interface but loopback, with the details discovery
+    // needs (prefix length, up, preferred); nothing when the platform has no such query.
+    // May throw.
+    virtual std::optional<QList<NetworkInterfaceAddress>> detailedInterfaceAddresses() = 0;
 
-    // Every address of every interface, as the platform lists them. May throw.
-    virtual QList<PlatformInterfaceAddress> platformInterfaceAddresses() = 0;
+    // Every address of every interface, as the platform lists them: address, interface
+    // name and index only. May throw.
+    virtual QList<NetworkInterfaceAddress> platformInterfaceAddresses() = 0;
+
+    // The interfaces that are up and can multicast, with their IPv4 addresses.
+    virtual QList<NetworkInterfaceEntry> multicastInterfaces() = 0;
 
     // The address of the Wi-Fi connection, if there is one. May throw.
     virtual std::optional<QString> wifiIpAddress() = 0;
@@ -40,6 +46,3 @@ public:
     // returned object is destroyed. Nothing when the platform reports none.
     virtual std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) = 0;
 };
-
-// The implementation for the platform this build runs on.
-std::shared_ptr<NetworkAddressSource> createNetworkAddressSource();

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
-#include <QVariantMap>
 
 namespace {
 
@@ -27,46 +26,61 @@ bool isWireless(const QNetworkInterface &iface)
 
 } // namespace
 
-std::shared_ptr<NetworkAddressSource> createNetworkAddressSource()
+std::optional<QList<NetworkInterfaceAddress>> NetworkAddressSourceLinux::detailedInterfaceAddresses()
 {
-    return std::make_shared<LinuxNetworkAddressSource>();
-}
-
-QVariant LinuxNetworkAddressSource::getNetworkInterfaceAddresses()
-{
-    QVariantList answer;
+    QList<NetworkInterfaceAddress> answer;
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
         if (iface.flags().testFlag(QNetworkInterface::IsLoopBack))
             continue;
         for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
             if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
                 continue;
-            answer.append(QVariantMap{
-                {QStringLiteral("address"), entry.ip().toString()},
-                {QStringLiteral("interfaceName"), iface.name()},
-                {QStringLiteral("interfaceIndex"), iface.index()},
-                {QStringLiteral("prefixLength"), entry.prefixLength()},
-                {QStringLiteral("isUp"), isUsableInterface(iface)},
+            answer.append(NetworkInterfaceAddress{
+                .address = entry.ip().toString(),
+                .interfaceName = iface.name(),
+                .interfaceIndex = iface.index(),
+                .prefixLength = entry.prefixLength(),
+                .isUp = isUsableInterface(iface),
                 // A deprecated address (its preferred lifetime over) is still valid but
                 // should not be handed out for new connections.
-                {QStringLiteral("isPreferred"), !entry.preferredLifetime().hasExpired()},
+                .isPreferred = !entry.preferredLifetime().hasExpired(),
             });
         }
     }
     return answer;
 }
 
-QList<PlatformInterfaceAddress> LinuxNetworkAddressSource::platformInterfaceAddresses()
+QList<NetworkInterfaceAddress> NetworkAddressSourceLinux::platformInterfaceAddresses()
 {
-    QList<PlatformInterfaceAddress> addresses;
+    QList<NetworkInterfaceAddress> addresses;
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
-        for (const QNetworkAddressEntry &entry : iface.addressEntries())
-            addresses.append({entry.ip().toString(), iface.name(), iface.index()});
+        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+            addresses.append(NetworkInterfaceAddress{.address = entry.ip().toString(),
+                                                     .interfaceName = iface.name(),
+                                                     .interfaceIndex = iface.index()});
+        }
     }
     return addresses;
 }
 
-std::optional<QString> LinuxNetworkAddressSource::wifiIpAddress()
+QList<NetworkInterfaceEntry> NetworkAddressSourceLinux::multicastInterfaces()
+{
+    QList<NetworkInterfaceEntry> out;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        const auto flags = iface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::CanMulticast))
+            continue;
+        NetworkInterfaceEntry entry{.name = iface.name(), .index = iface.index()};
+        for (const QNetworkAddressEntry &address : iface.addressEntries()) {
+            if (address.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                entry.addresses.append(address.ip());
+        }
+        out.append(entry);
+    }
+    return out;
+}
+
+std::optional<QString> NetworkAddressSourceLinux::wifiIpAddress()
 {
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
         if (!isUsableInterface(iface) || !isWireless(iface))
@@ -80,7 +94,7 @@ std::optional<QString> LinuxNetworkAddressSource::wifiIpAddress()
 }
 
 std::unique_ptr<QObject>
-LinuxNetworkAddressSource::subscribeConnectivityChanges(std::function<void()> onChange)
+NetworkAddressSourceLinux::subscribeConnectivityChanges(std::function<void()> onChange)
 {
     if (!QNetworkInformation::instance() &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) &&

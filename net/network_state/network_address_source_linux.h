@@ -2,14 +2,15 @@
 
 #include "net/network_state/network_address_source.h"
 
-// The addresses as Linux reports them through Qt's interface list, Wi-Fi being the
+// The addresses and interfaces as Linux reports them through Qt's interface list, Wi-Fi being the
 // interfaces that the kernel marks as wireless, and connectivity changes from Qt's
 // network-information backend.
-class LinuxNetworkAddressSource : public NetworkAddressSource
+class NetworkAddressSourceLinux : public NetworkAddressSource
 {
 public:
-    QVariant getNetworkInterfaceAddresses() override;
-    QList<PlatformInterfaceAddress> platformInterfaceAddresses() override;
+    std::optional<QList<NetworkInterfaceAddress>> detailedInterfaceAddresses() override;
+    QList<NetworkInterfaceAddress> platformInterfaceAddresses() override;
+    QList<NetworkInterfaceEntry> multicastInterfaces() override;
     std::optional<QString> wifiIpAddress() override;
     std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) override;
 };

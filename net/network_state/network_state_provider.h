@@ -9,7 +9,7 @@
 // This device's local addresses; refresh with RefreshNetworkStateAction, read again
 // with ReadNetworkStateAction.
 extern const ActionSlot<NetworkStateNotifier> networkStateProvider;
-// Where the addresses come from: createNetworkAddressSource() in the application, a
+// Where the addresses come from: PlatformFactory::networkAddressSource() in the application, a
 // fake in tests. Fails with "networkAddressSourceProvider not initialized" without one,
 // so that nothing reads the machine's interfaces by accident.
 extern const ValueSlot<std::shared_ptr<NetworkAddressSource>> networkAddressSourceProvider;

@@ -1,4 +1,5 @@
 #include "capture/gallery/gallery_provider.h"
+#include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "capture/request/capture_peer_device.h"
 #include "capture/request/send_capture_request.h"
@@ -9,7 +10,6 @@
 #include "net/nearby/peer_probe_provider.h"
 #include "net/routes/json_reply.h"
 #include "support/await_task.h"
-#include "support/fake_capture_service.h"
 #include "support/pairing_peer.h"
 #include "support/test_http_server.h"
 #include "support/wait_until.h"

@@ -1,7 +1,7 @@
 // Copying an image file to the X11 clipboard through Qt.
 
 #include "capture/platform/clipboard_service_x11.h"
-#include "support/fake_capture_service.h"
+#include "capture/platform/fake_capture_service.h"
 #include "support/log_recorder.h"
 
 #include <QClipboard>

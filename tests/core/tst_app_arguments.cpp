@@ -38,12 +38,16 @@ private slots:
 
     void rootLevelFollowsTheArguments()
     {
+        const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
         initLogging({QStringLiteral("-v")});
         QVERIFY(Logger::isLoggable(LogLevel::Fine));
+        QVERIFY(Logger(QStringLiteral("Server")).isEnabled(LogLevel::Fine));
         initLogging({});
         QVERIFY(!Logger::isLoggable(LogLevel::Fine));
+        QVERIFY(!Logger(QStringLiteral("Server")).isEnabled(LogLevel::Fine));
         QVERIFY(Logger::isLoggable(LogLevel::Info));
         Logger::setListener({});
+        qInstallMessageHandler(testHandler);
     }
 
     void thisBuildIsADesktop()

@@ -2,9 +2,14 @@
 #include "core/logging/logger.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QTest>
 
 using namespace std::chrono;
+
+namespace {
+Q_LOGGING_CATEGORY(tlsCategory, "qt.network.ssl")
+}
 
 class TstLogger : public QObject
 {
@@ -58,8 +63,12 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, trace);
         QFETCH(QString, expected);
-        const LogRecord record{static_cast<LogLevel>(level), QStringLiteral("hello"), QStringLiteral("Server"),
-                               localTime(QStringLiteral("2026-03-01 09:05:07.042"), micros), error, trace};
+        const LogRecord record{static_cast<LogLevel>(level),
+                               QStringLiteral("hello"),
+                               QStringLiteral("Server"),
+                               localTime(QStringLiteral("2026-03-01 09:05:07.042"), micros),
+                               error,
+                               trace};
         QCOMPARE(formatLogRecord(record), expected);
     }
 
@@ -86,6 +95,58 @@ private Q_SLOTS:
             messages << r.message;
         }
         QCOMPARE(messages, seen);
+    }
+
+    void messageBelowTheLevelIsNeverBuilt()
+    {
+        Logger::setRootLevel(LogLevel::Info);
+        bool built = false;
+        Logger(QStringLiteral("Server")).fine([&] {
+            built = true;
+            return QStringLiteral("costly");
+        });
+        QVERIFY(!built);
+        QVERIFY(m_records.isEmpty());
+        Logger::setRootLevel(LogLevel::All);
+        Logger(QStringLiteral("Server")).fine([&] {
+            built = true;
+            return QStringLiteral("costly");
+        });
+        QVERIFY(built);
+        QCOMPARE(m_records.size(), 1);
+        QCOMPARE(m_records.first().level, LogLevel::Fine);
+    }
+
+    // The rules that QT_LOGGING_RULES gives reach one logger by its name.
+    void filterRulesReachOneLogger()
+    {
+        Logger::setRootLevel(LogLevel::Info);
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nServer.debug=true\nInit.info=false"));
+        const Logger server(QStringLiteral("Server"));
+        const Logger init(QStringLiteral("Init"));
+        const Logger own(QStringLiteral("SomeTool"));
+        QVERIFY(server.isEnabled(LogLevel::Fine));
+        QVERIFY(!init.isEnabled(LogLevel::Info));
+        QVERIFY(init.isEnabled(LogLevel::Warning));
+        QVERIFY(!own.isEnabled(LogLevel::Fine));
+        QVERIFY(own.isEnabled(LogLevel::Info));
+    }
+
+    void qtMessagesBecomeRecordsOfTheirCategory()
+    {
+        Logger::setRootLevel(LogLevel::Info);
+        const QtMessageHandler testHandler = Logger::installMessageHandler();
+        qCWarning(tlsCategory) << "handshake failed";
+        qWarning("plain");
+        qDebug("dropped at the information level");
+        qInstallMessageHandler(testHandler);
+        QCOMPARE(m_records.size(), 2);
+        QCOMPARE(m_records.at(0).loggerName, QStringLiteral("qt.network.ssl"));
+        QCOMPARE(m_records.at(0).level, LogLevel::Warning);
+        QCOMPARE(m_records.at(0).message, QStringLiteral("handshake failed"));
+        QCOMPARE(m_records.at(1).loggerName, QStringLiteral("Qt"));
+        QCOMPARE(m_records.at(1).message, QStringLiteral("plain"));
+        QVERIFY(formatLogRecord(m_records.at(0)).endsWith(" [WARNING] [qt.network.ssl] handshake failed"));
     }
 };
 

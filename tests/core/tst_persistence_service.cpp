@@ -1,6 +1,7 @@
 #include "core/json/record_json.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
+#include "core/persistence/settings_table.h"
 #include "support/await_task.h"
 #include "support/fake_language_operations.h"
 #include "support/log_recorder.h"
@@ -338,6 +339,47 @@ private slots:
             text(service.getHideDeviceTypes()),
         };
         QCOMPARE(got.join('|'), expected);
+    }
+
+    // A store written by an earlier build reads as the same settings, and writing each
+    // setting back leaves the file as it was.
+    void storeOfTheCurrentLayoutKeepsItsFormat()
+    {
+        QFile fixture(QStringLiteral(GLINTPANE_TEST_FIXTURES_DIR "/settings-store-v3.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray before = fixture.readAll();
+        writeStore(before);
+        const auto service = start();
+        QCOMPARE(m_generated, 0);
+        const SettingsState expected{
+            .deviceName = "Studio PC",
+            .port = 53000,
+            .multicastScan = false,
+            .mdnsScan = false,
+            .multicastGroup = "224.0.0.200",
+            .multicastPort = 53001,
+            .fullNetScan = false,
+            .scanIpRange = "192.168.1.10-20",
+            .themeMode = ThemeMode::dark,
+            .primaryColor = 0xFF3366CCu,
+            .locale = AppLocale::zhHans,
+            .captureMode = 1,
+            .galleryZoom = 2,
+            .autostart = false,
+            .closeToTray = false,
+            .saveRemoteCaptures = true,
+            .previewCaptures = false,
+            .includeCursor = false,
+            .blockUnpaired = true,
+            .hideUnpaired = true,
+            .hideDeviceTypes = 5,
+        };
+        const SettingsState read = service->readSettings();
+        QCOMPARE(read.toString(), expected.toString());
+        QVERIFY(read == expected);
+        std::apply([&](const auto &...setting) { (service->set(setting, read.*setting.field), ...); },
+                   SettingsTable::all);
+        QCOMPARE(storedObject(), parse(before));
     }
 
     void windowGeometryNeedsBothKeysOfAPart_data()

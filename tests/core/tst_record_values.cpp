@@ -40,7 +40,34 @@ struct FakeServer : ServerHandle
     void close() override {}
 };
 
+// Name tables that do not follow their enumeration are refused at compile time.
+enum class Tide { low, high };
+enum class ShortTable { a, b, c };
+enum class SwappedTable { a, b };
+enum class Misspelt { red, green };
+
 } // namespace
+
+template <> struct EnumInfo<Tide>
+{
+    static constexpr std::array names{"low", "high"};
+};
+template <> struct EnumInfo<ShortTable>
+{
+    static constexpr std::array names{"a", "b"};
+};
+template <> struct EnumInfo<SwappedTable>
+{
+    static constexpr std::array names{"b", "a"};
+};
+template <> struct EnumInfo<Misspelt>
+{
+    static constexpr std::array names{"red", "gren"};
+};
+static_assert(enumNamesMatchEnumerators<Tide>());
+static_assert(!enumNamesMatchEnumerators<ShortTable>());
+static_assert(!enumNamesMatchEnumerators<SwappedTable>());
+static_assert(!enumNamesMatchEnumerators<Misspelt>());
 
 class TestRecordValues : public QObject
 {

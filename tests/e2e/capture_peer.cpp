@@ -17,10 +17,10 @@
 // "DONE <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
+#include "app/platform_factory.h"
 #include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
 #include "capture/platform/capture_service_x11.h"
-#include "capture/platform/platform_services.h"
 #include "capture/request/send_capture_request.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/services/user_interface_services_provider.h"
@@ -226,13 +226,12 @@ static int runInstance(int argc, char **argv)
     persistence->setMdnsScan(false);
     persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), port)});
 
-    auto captures = std::make_shared<FailOnRequestCaptureService>(createCaptureService());
+    auto captures = std::make_shared<FailOnRequestCaptureService>(PlatformFactory::captureService());
     QList<Override> overrides = peerPlatformOverrides();
     overrides.append({
         persistenceProvider.overrideWith(persistence),
         deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 2}),
         uiServicesProvider.overrideWith(std::make_shared<PrintingUserInterfaceServices>()),
-        networkAddressSourceProvider.overrideWith(createNetworkAddressSource()),
         serverHooksProvider.overrideWithBuilder(
             [captures](Container &container) { return buildServerHooksWith(container, captures); }),
     });

@@ -18,7 +18,7 @@
 #include "net/dnssd/mdns_service.h"
 #include "net/dnssd/mdns_service_type.h"
 #include "net/multicast/multicast_service.h"
-#include "net/multicast/qt_network_interfaces.h"
+#include "net/network_state/network_address_source_linux.h"
 #include "support/peer_console.h"
 
 #include <QCommandLineParser>
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
             say(QStringLiteral("WARN %1: %2 | %3").arg(record.loggerName, record.message, record.error));
     });
 
-    QtNetworkInterfaces interfaces;
+    NetworkAddressSourceLinux interfaces;
     std::unique_ptr<MulticastService> multicast;
     std::unique_ptr<MdnsService> mdns;
     std::unique_ptr<DnsSdPlatform> rawDnsSd;

@@ -1,5 +1,5 @@
 // A whole instance for the namespace tests, composed as the application composes it
-// (discoveryPlatformOverrides, addDiscoveryServerHooks, startDiscovery): a settings
+// (PlatformFactory::containerOverrides, addDiscoveryServerHooks, startDiscovery): a settings
 // store of its own, a test identity, the HTTPS server, UDP multicast and DNS-SD on the
 // host's own interfaces. It prints the nearby-devices list as it changes.
 //
@@ -13,6 +13,7 @@
 // --time-scale runs the nearby list's clock and timers N times faster, so the
 // heartbeat's rules play out in seconds.
 
+#include "app/platform_factory.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/services/silent_user_interface_services.h"
 #include "core/services/user_interface_services_provider.h"
@@ -58,7 +59,7 @@ QCoro::Task<void> scanOwnSubnet(Container *container)
     const quint16 port = quint16(container->read(settingsProvider).port);
     QElapsedTimer clock;
     clock.start();
-    co_await nearby.scanSubnet({}, own, port);
+    co_await container->read(scanFacadeProvider)->scanSubnet({}, own, port);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     say(QStringLiteral("SUBNET %1 %2 %3")
@@ -108,12 +109,11 @@ int main(int argc, char **argv)
     persistence->setMulticastScan(parser.isSet("multicast"));
     persistence->setMdnsScan(parser.isSet("mdns"));
 
-    QList<Override> overrides = discoveryPlatformOverrides();
+    QList<Override> overrides = PlatformFactory::containerOverrides();
     overrides.append({
         persistenceProvider.overrideWith(persistence),
         deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 1}),
         uiServicesProvider.overrideWith(std::make_shared<SilentUserInterfaceServices>()),
-        networkAddressSourceProvider.overrideWith(createNetworkAddressSource()),
         serverHooksProvider.overrideWithBuilder([](Container &container) {
             ServerHooks hooks;
             addDiscoveryServerHooks(container, hooks);
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         }),
         nearbyDevicesProvider.overrideWith([scale] {
             NearbyDevicesNotifier::Options options;
-            const qint64 origin = options.now();
+            const NearbyTime origin = options.now();
             options.now = [origin, scale, real = options.now] { return origin + (real() - origin) * scale; };
             options.heartbeatInterval /= scale;
             options.recheckDelay /= scale;

@@ -1,6 +1,6 @@
 #include "net/multicast/multicast_service.h"
 #include "support/discovery_fixture.h"
-#include "support/fake_network_interfaces.h"
+#include "support/fake_network_address_source.h"
 #include "support/log_recorder.h"
 
 #include <QCoroTask>
@@ -47,7 +47,7 @@ class TstMulticastService : public QObject
 
 private:
     std::unique_ptr<DiscoveryFixture> m_app;
-    std::unique_ptr<FakeNetworkInterfaces> m_interfaces;
+    std::unique_ptr<FakeNetworkAddressSource> m_interfaces;
     std::unique_ptr<MulticastService> m_service;
     std::unique_ptr<LogRecorder> m_warnings;
 
@@ -74,8 +74,8 @@ private Q_SLOTS:
     {
         m_warnings = std::make_unique<LogRecorder>();
         m_app = std::make_unique<DiscoveryFixture>();
-        m_interfaces = std::make_unique<FakeNetworkInterfaces>();
-        m_interfaces->entries = {loopbackEntry()};
+        m_interfaces = std::make_unique<FakeNetworkAddressSource>();
+        m_interfaces->interfaces = {loopbackEntry()};
     }
 
     void cleanup()
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void leavesOutInterfacesThatNeverCarryAnnouncements()
     {
         const QHostAddress lan(QStringLiteral("192.168.1.5"));
-        m_interfaces->entries = {
+        m_interfaces->interfaces = {
             {.name = QStringLiteral("eth0"), .index = 2, .addresses = {lan}},
             {.name = QStringLiteral("awdl0"), .index = 3, .addresses = {lan}},
             {.name = QStringLiteral("AWDL1"), .index = 4, .addresses = {lan}},
@@ -159,20 +159,20 @@ private Q_SLOTS:
         service().multicastInterfaces();
         m_app->now += 4900ms;
         service().multicastInterfaces();
-        QCOMPARE(m_interfaces->calls, 1);
+        QCOMPARE(m_interfaces->interfaceCalls, 1);
         m_app->now += 100ms;
         service().multicastInterfaces();
-        QCOMPARE(m_interfaces->calls, 2);
+        QCOMPARE(m_interfaces->interfaceCalls, 2);
         service().clearInterfaceCache();
         service().multicastInterfaces();
-        QCOMPARE(m_interfaces->calls, 3);
+        QCOMPARE(m_interfaces->interfaceCalls, 3);
     }
 
     void joinFailuresAreWarnedAndTheSocketStillServes()
     {
-        m_interfaces->entries = {{.name = QStringLiteral("ghost0"),
-                                  .index = 9999,
-                                  .addresses = {QHostAddress(QStringLiteral("10.1.1.1"))}}};
+        m_interfaces->interfaces = {{.name = QStringLiteral("ghost0"),
+                                     .index = 9999,
+                                     .addresses = {QHostAddress(QStringLiteral("10.1.1.1"))}}};
         const auto opened = service().openMulticastSocket(m_app->settings.multicastGroup);
         QVERIFY(opened.has_value());
         QVERIFY(opened->joined.isEmpty());

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr qint64 kSecond = 1'000'000;
+constexpr std::chrono::seconds kSecond{1};
 
 Device peer(int n, const QString &ip = {})
 {
@@ -63,7 +63,7 @@ public:
         QVERIFY(waitUntil([this] { return !notifier().isHeartbeatRunning(); }));
     }
 
-    qint64 now = 1'700'000'000 * kSecond;
+    NearbyTime now = NearbyTime(1'700'000'000 * kSecond);
     std::shared_ptr<FakePeerProbe> probe = std::make_shared<FakePeerProbe>();
     ServerTestFixture fixture;
 };

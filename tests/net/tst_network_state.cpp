@@ -12,6 +12,18 @@
 #include <QTest>
 
 using Entry = FakeNetworkAddressSource;
+using Addresses = QList<NetworkInterfaceAddress>;
+
+// What the detailed query does in one case: answer (or give nothing), or throw.
+struct Detailed
+{
+    Detailed() = default;
+    explicit Detailed(Addresses list) : answer(std::move(list)) {}
+    Detailed(bool throws, std::optional<Addresses> given) : fails(throws), answer(std::move(given)) {}
+
+    bool fails = false;
+    std::optional<Addresses> answer;
+};
 
 class TestNetworkState : public QObject
 {
@@ -73,61 +85,50 @@ private slots:
     void localAddresses_data()
     {
         QTest::addColumn<std::optional<QString>>("wifi");
-        QTest::addColumn<QVariant>("detailed"); // an invalid QVariant: the query throws
+        QTest::addColumn<Detailed>("detailed");
         QTest::addColumn<QStringList>("platform");
         QTest::addColumn<QStringList>("local");
         QTest::addColumn<QStringList>("scan");
 
         const std::optional<QString> noWifi;
-        const QVariant fails;
+        const Detailed fails(true, std::nullopt);
         QTest::newRow("wifi first") << std::optional<QString>("192.168.1.20")
-                                    << QVariant(QVariantList{Entry::entry("10.0.0.5", 8),
-                                                             Entry::entry("192.168.1.20", 24)})
+                                    << Detailed(Addresses{Entry::entry("10.0.0.5", 8),
+                                                          Entry::entry("192.168.1.20", 24)})
                                     << QStringList{} << QStringList{"192.168.1.20", "10.0.0.5"}
                                     << QStringList{"192.168.1.20", "10.0.0.5"};
         QTest::newRow("wifi ending in .1 goes last")
-            << std::optional<QString>("192.168.0.1") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
+            << std::optional<QString>("192.168.0.1") << Detailed(Addresses{Entry::entry("10.0.0.5", 8)})
             << QStringList{} << QStringList{"10.0.0.5", "192.168.0.1"}
             << QStringList{"10.0.0.5", "192.168.0.1"};
         QTest::newRow("public wifi ignored")
-            << std::optional<QString>("8.8.8.8") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
+            << std::optional<QString>("8.8.8.8") << Detailed(Addresses{Entry::entry("10.0.0.5", 8)})
             << QStringList{} << QStringList{"10.0.0.5"} << QStringList{"10.0.0.5"};
         QTest::newRow("ipv6 wifi ignored")
-            << std::optional<QString>("fd00::5") << QVariant(QVariantList{Entry::entry("10.0.0.5", 8)})
+            << std::optional<QString>("fd00::5") << Detailed(Addresses{Entry::entry("10.0.0.5", 8)})
             << QStringList{} << QStringList{"10.0.0.5"} << QStringList{"10.0.0.5"};
         QTest::newRow("single-host address is not scanned")
-            << noWifi << QVariant(QVariantList{Entry::entry("192.168.5.7", 32), Entry::entry("10.0.0.5", 8)})
+            << noWifi << Detailed(Addresses{Entry::entry("192.168.5.7", 32), Entry::entry("10.0.0.5", 8)})
             << QStringList{} << QStringList{"192.168.5.7", "10.0.0.5"} << QStringList{"10.0.0.5"};
         QTest::newRow("single-host wifi is not scanned")
-            << std::optional<QString>("192.168.5.7")
-            << QVariant(QVariantList{Entry::entry("192.168.5.7", 32)}) << QStringList{}
-            << QStringList{"192.168.5.7"} << QStringList{};
+            << std::optional<QString>("192.168.5.7") << Detailed(Addresses{Entry::entry("192.168.5.7", 32)})
+            << QStringList{} << QStringList{"192.168.5.7"} << QStringList{};
         QTest::newRow("down, not preferred and public addresses count nowhere")
             << noWifi
-            << QVariant(QVariantList{Entry::entry("10.0.0.5", 8, false, true),
-                                     Entry::entry("10.0.0.6", 8, true, false), Entry::entry("8.8.4.4", 24),
-                                     Entry::entry("10.0.0.7", 8)})
+            << Detailed(Addresses{Entry::entry("10.0.0.5", 8, false, true),
+                                  Entry::entry("10.0.0.6", 8, true, false), Entry::entry("8.8.4.4", 24),
+                                  Entry::entry("10.0.0.7", 8)})
             << QStringList{} << QStringList{"10.0.0.7"} << QStringList{"10.0.0.7"};
         QTest::newRow("failed query: the platform's list, all scanned")
             << noWifi << fails << QStringList{"127.0.0.1", "169.254.3.4", "fe80::1", "192.168.5.7", "8.8.8.8"}
             << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
-        QVariantMap missingKey = Entry::entry("10.0.0.5", 8);
-        missingKey.remove("isPreferred");
-        QTest::newRow("an entry without a key: the platform's list")
-            << noWifi << QVariant(QVariantList{Entry::entry("10.0.0.6", 8), missingKey})
-            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
-        QVariantMap wrongType = Entry::entry("10.0.0.5", 8);
-        wrongType["prefixLength"] = "8";
-        QTest::newRow("a value of another type: the platform's list")
-            << noWifi << QVariant(QVariantList{wrongType}) << QStringList{"192.168.5.7"}
-            << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
         QTest::newRow("no answer: the platform's list")
-            << noWifi << QVariant::fromValue(nullptr) << QStringList{"192.168.5.7"}
+            << noWifi << Detailed(false, std::nullopt) << QStringList{"192.168.5.7"}
             << QStringList{"192.168.5.7"} << QStringList{"192.168.5.7"};
         QTest::newRow("an empty answer is an answer")
-            << noWifi << QVariant(QVariantList{}) << QStringList{"192.168.5.7"} << QStringList{}
+            << noWifi << Detailed(Addresses{}) << QStringList{"192.168.5.7"} << QStringList{}
             << QStringList{};
-        QTest::newRow("only wifi") << std::optional<QString>("192.168.1.20") << QVariant(QVariantList{})
+        QTest::newRow("only wifi") << std::optional<QString>("192.168.1.20") << Detailed(Addresses{})
                                    << QStringList{} << QStringList{"192.168.1.20"}
                                    << QStringList{"192.168.1.20"};
     }
@@ -135,12 +136,12 @@ private slots:
     void localAddresses()
     {
         QFETCH(std::optional<QString>, wifi);
-        QFETCH(QVariant, detailed);
+        QFETCH(Detailed, detailed);
         QFETCH(QStringList, platform);
         FakeNetworkAddressSource source;
         source.wifi = wifi;
-        source.failDetailed = !detailed.isValid();
-        source.detailedAnswer = detailed;
+        source.failDetailed = detailed.fails;
+        source.detailedAnswer = detailed.answer;
         for (const QString &address : platform)
             source.platformAddresses.append({address, "eth0", 2});
 
@@ -170,8 +171,8 @@ private slots:
         LogRecorder log;
         FakeNetworkAddressSource source;
         source.detailedAnswer =
-            QVariantList{Entry::entry("192.168.5.7", 32, true, true, "tun0", 7),
-                         Entry::entry("10.0.0.6", 8, true, false), Entry::entry("10.0.0.5", 8)};
+            Addresses{Entry::entry("192.168.5.7", 32, true, true, "tun0", 7),
+                      Entry::entry("10.0.0.6", 8, true, false), Entry::entry("10.0.0.5", 8)};
         readLocalAddresses(source);
         QCOMPARE(log.lines("NetworkInfo", LogLevel::Info),
                  QStringList{"Ignoring automatic legacy scan addresses: [192.168.5.7/32 (tun0 #7, up: true, "
@@ -181,7 +182,7 @@ private slots:
     void notifierReadsAtOnceAndAtEveryChange()
     {
         auto source = std::make_shared<FakeNetworkAddressSource>();
-        source->detailedAnswer = QVariantList{Entry::entry("10.0.0.5", 8), Entry::entry("192.168.5.7", 32)};
+        source->detailedAnswer = Addresses{Entry::entry("10.0.0.5", 8), Entry::entry("192.168.5.7", 32)};
         Container container({networkAddressSourceProvider.overrideWith(source)});
         LogRecorder log;
 
@@ -199,7 +200,7 @@ private slots:
         awaitTask(container.dispatch(networkStateProvider, ReadNetworkStateAction{}));
         QCOMPARE(changes.count(), 1);
 
-        source->detailedAnswer = QVariantList{Entry::entry("192.168.1.20", 24)};
+        source->detailedAnswer = Addresses{Entry::entry("192.168.1.20", 24)};
         QVERIFY(source->connectivityChanged());
         QVERIFY(waitUntil(
             [&] { return container.read(networkStateProvider).localIps == QStringList{"192.168.1.20"}; }));
@@ -213,7 +214,7 @@ private slots:
         container.read(networkStateProvider);
         QVERIFY(waitUntil([&] { return container.read(networkStateProvider).initialized; }));
 
-        source->detailedAnswer = QVariantList{Entry::entry("10.0.0.5", 8)};
+        source->detailedAnswer = Addresses{Entry::entry("10.0.0.5", 8)};
         awaitTask(container.dispatch(networkStateProvider, RefreshNetworkStateAction{}));
         QCOMPARE(source->subscriptions, 2);
         QCOMPARE(source->liveSubscriptions, 1);

@@ -16,7 +16,6 @@
 #include "support/await_task.h"
 #include "support/fake_dns_sd_platform.h"
 #include "support/fake_network_address_source.h"
-#include "support/fake_network_interfaces.h"
 #include "support/fake_peer_probe.h"
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
@@ -46,13 +45,12 @@ class Scans
 public:
     explicit Scans(const QStringList &localAddresses = {}, const QList<FavoriteDevice> &favorites = {})
     {
+        addresses->detailedAnswer.emplace();
         for (const QString &address : localAddresses)
-            addresses->detailedAnswer = addresses->detailedAnswer.toList()
-                                        << FakeNetworkAddressSource::entry(address, 24);
+            addresses->detailedAnswer->append(FakeNetworkAddressSource::entry(address, 24));
         fixture.overrides = {
             peerProbeProvider.overrideWith(probe),
             networkAddressSourceProvider.overrideWith(addresses),
-            networkInterfacesProvider.overrideWith(interfaces),
             dnsSdPlatformProvider.overrideWith([state = dnsSd]() -> std::unique_ptr<DnsSdPlatform> {
                 return std::make_unique<FakeDnsSdPlatform>(state);
             }),
@@ -68,6 +66,7 @@ public:
 
     Container &container() { return fixture.container(); }
     NearbyDevicesNotifier &nearby() { return container().notifier(nearbyDevicesProvider); }
+    ScanFacade &facade() { return *container().read(scanFacadeProvider); }
     // The addresses probed, in call order.
     QStringList probed() const
     {
@@ -86,7 +85,6 @@ public:
 
     std::shared_ptr<FakePeerProbe> probe = std::make_shared<FakePeerProbe>();
     std::shared_ptr<FakeNetworkAddressSource> addresses = std::make_shared<FakeNetworkAddressSource>();
-    std::shared_ptr<FakeNetworkInterfaces> interfaces = std::make_shared<FakeNetworkInterfaces>();
     std::shared_ptr<FakeDnsSdPlatform::State> dnsSd = std::make_shared<FakeDnsSdPlatform::State>();
     ServerTestFixture fixture;
 };
@@ -214,7 +212,7 @@ private Q_SLOTS:
         QFETCH(QString, range);
         QFETCH(QString, logged);
         Scans scans;
-        QVERIFY(!awaitTask(scans.nearby().scanCustomRange({}, 41283, range)));
+        QVERIFY(!awaitTask(scans.facade().scanCustomRange({}, 41283, range)));
         QVERIFY(scans.probe->calls.isEmpty());
         QCOMPARE(scans.scanLog().size(), 1);
         QVERIFY2(scans.scanLog().first().startsWith(logged), qPrintable(scans.scanLog().first()));
@@ -225,13 +223,13 @@ private Q_SLOTS:
         Scans scans;
         const Device found{.ip = "10.9.0.3", .port = 41283, .fingerprint = "f3", .alias = "Three"};
         scans.probe->answerAs(found);
-        QVERIFY(awaitTask(scans.nearby().scanCustomRange(set({"10.9.0.2"}), 41283, "10.9.0.1-4")));
+        QVERIFY(awaitTask(scans.facade().scanCustomRange(set({"10.9.0.2"}), 41283, "10.9.0.1-4")));
         QCOMPARE(scans.probe->calls,
                  QStringList({"info 10.9.0.1:41283 -", "info 10.9.0.3:41283 -", "info 10.9.0.4:41283 -"}));
         QCOMPARE(scans.nearby().state().devices.keys(), QStringList({"10.9.0.3"}));
         // Every address listed or excluded: nothing to scan, so it counts as not scanned.
         QVERIFY(!awaitTask(
-            scans.nearby().scanCustomRange(set({"10.9.0.1", "10.9.0.2", "10.9.0.4"}), 41283, "10.9.0.1-4")));
+            scans.facade().scanCustomRange(set({"10.9.0.1", "10.9.0.2", "10.9.0.4"}), 41283, "10.9.0.1-4")));
     }
 
     void lightSmartScanProbesSavedDevicesAndRangeButNoSubnet()
@@ -312,7 +310,7 @@ private Q_SLOTS:
         scans.nearby().addOrUpdateDevice(
             {.ip = "10.1.0.9", .port = 41283, .fingerprint = "f9", .alias = "Nine"});
         scans.probe->gate = std::make_shared<CompletionLatch>();
-        auto scan = scans.nearby().scanSubnet({}, "10.1.0.2", 41283);
+        auto scan = scans.facade().scanSubnet({}, "10.1.0.2", 41283);
         scans.nearby().clearFoundDevices();
         QVERIFY(scans.nearby().state().devices.isEmpty());
         QCOMPARE(scans.nearby().state().runningIps, set({"10.1.0.2"}));
@@ -358,10 +356,10 @@ private Q_SLOTS:
         // On: the interfaces are listed afresh, the listener starts, and with the server
         // running a quick scan runs (here within its cool-down, so it is skipped).
         awaitTask(scans.container().notifier(settingsProvider).setMulticastScan(true));
-        const int listed = scans.interfaces->calls;
+        const int listed = scans.addresses->interfaceCalls;
         QVERIFY(awaitTask(nearby.restartMulticast()));
         QVERIFY(waitUntil([&] { return multicast->isListening(); }));
-        QVERIFY(scans.interfaces->calls > listed);
+        QVERIFY(scans.addresses->interfaceCalls > listed);
         QCOMPARE(scans.probe->calls.size(), 1);
 
         awaitTask(scans.container().notifier(settingsProvider).setMulticastScan(false));

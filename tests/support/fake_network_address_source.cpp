@@ -1,24 +1,19 @@
 #include "support/fake_network_address_source.h"
 
-QVariantMap FakeNetworkAddressSource::entry(const QString &address, int prefixLength, bool isUp,
-                                            bool isPreferred, const QString &name, int index)
+NetworkInterfaceAddress FakeNetworkAddressSource::entry(const QString &address, int prefixLength, bool isUp,
+                                                        bool isPreferred, const QString &name, int index)
 {
-    return {{QStringLiteral("address"), address},
-            {QStringLiteral("interfaceName"), name},
-            {QStringLiteral("interfaceIndex"), index},
-            {QStringLiteral("prefixLength"), prefixLength},
-            {QStringLiteral("isUp"), isUp},
-            {QStringLiteral("isPreferred"), isPreferred}};
+    return {address, name, index, prefixLength, isUp, isPreferred};
 }
 
-QVariant FakeNetworkAddressSource::getNetworkInterfaceAddresses()
+std::optional<QList<NetworkInterfaceAddress>> FakeNetworkAddressSource::detailedInterfaceAddresses()
 {
     if (failDetailed)
         throw std::runtime_error("no companion");
     return detailedAnswer;
 }
 
-QList<PlatformInterfaceAddress> FakeNetworkAddressSource::platformInterfaceAddresses()
+QList<NetworkInterfaceAddress> FakeNetworkAddressSource::platformInterfaceAddresses()
 {
     if (failPlatform)
         throw std::runtime_error("no interface list");

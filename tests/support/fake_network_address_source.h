@@ -11,22 +11,29 @@
 class FakeNetworkAddressSource : public NetworkAddressSource
 {
 public:
-    QVariant detailedAnswer;
+    std::optional<QList<NetworkInterfaceAddress>> detailedAnswer; // none: the platform's list counts
     bool failDetailed = false;
-    QList<PlatformInterfaceAddress> platformAddresses;
+    QList<NetworkInterfaceAddress> platformAddresses;
     bool failPlatform = false;
+    QList<NetworkInterfaceEntry> interfaces;
+    int interfaceCalls = 0; // how often the interfaces were listed
     std::optional<QString> wifi;
     bool failWifi = false;
     int subscriptions = 0; // made so far
     int liveSubscriptions = 0;
 
-    // One detailed entry in the answer's map form.
-    static QVariantMap entry(const QString &address, int prefixLength, bool isUp = true,
-                             bool isPreferred = true, const QString &name = QStringLiteral("eth0"),
-                             int index = 2);
+    // One entry of the detailed answer.
+    static NetworkInterfaceAddress entry(const QString &address, int prefixLength, bool isUp = true,
+                                         bool isPreferred = true,
+                                         const QString &name = QStringLiteral("eth0"), int index = 2);
 
-    QVariant getNetworkInterfaceAddresses() override;
-    QList<PlatformInterfaceAddress> platformInterfaceAddresses() override;
+    std::optional<QList<NetworkInterfaceAddress>> detailedInterfaceAddresses() override;
+    QList<NetworkInterfaceAddress> platformInterfaceAddresses() override;
+    QList<NetworkInterfaceEntry> multicastInterfaces() override
+    {
+        ++interfaceCalls;
+        return interfaces;
+    }
     std::optional<QString> wifiIpAddress() override;
     std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) override;
 

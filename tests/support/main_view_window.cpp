@@ -39,6 +39,8 @@ void ViewWarnings::install()
 void ViewWarnings::verifyNone()
 {
     QCoreApplication::processEvents();
+    // Whatever replaced the recorder would let the warnings pass unseen.
+    QVERIFY2(qInstallMessageHandler(recordWarnings) == recordWarnings, "the warning recorder was replaced");
     const QStringList found = std::exchange(g_warnings, {});
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }

@@ -85,13 +85,13 @@ private Q_SLOTS:
         QFETCH(QString, exec);
         QCOMPARE(desktopEntryExecValue(program, {"/startup"}), exec);
 
-        const XdgAutostartService service("glintpane", "Glintpane", program);
+        const AutostartServiceLinux service("glintpane", "Glintpane", program);
         QCOMPARE(launchedCommand(service.entryText()), (QStringList{program, "/startup"}));
     }
 
     void entryFollowsTheSetting()
     {
-        XdgAutostartService service("glintpane", "Glintpane", "/usr/bin/glintpane");
+        AutostartServiceLinux service("glintpane", "Glintpane", "/usr/bin/glintpane");
         const QString path = m_config.path() + "/autostart/glintpane.desktop";
         QCOMPARE(service.entryPath(), path);
         QVERIFY(!service.isEnabled());
@@ -117,10 +117,10 @@ private Q_SLOTS:
     // The program was moved: the old entry would start nothing.
     void staleEntryIsRewritten()
     {
-        XdgAutostartService before("glintpane", "Glintpane", "/old/place/glintpane");
+        AutostartServiceLinux before("glintpane", "Glintpane", "/old/place/glintpane");
         QVERIFY(before.setAutoStart(true));
 
-        XdgAutostartService after("glintpane", "Glintpane", "/new/place/glintpane");
+        AutostartServiceLinux after("glintpane", "Glintpane", "/new/place/glintpane");
         QVERIFY(!after.isEnabled());
         QVERIFY(after.setAutoStart(true));
         QVERIFY(after.isEnabled());
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void failedWriteIsReportedAsFalse()
     {
         LogRecorder log;
-        XdgAutostartService service("glintpane", "Glintpane", "/usr/bin/glintpane");
+        AutostartServiceLinux service("glintpane", "Glintpane", "/usr/bin/glintpane");
         // A folder where the entry belongs cannot be replaced by a file.
         QVERIFY(QDir().mkpath(service.entryPath() + "/in-the-way"));
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, configHome);
         QFETCH(QString, expected);
         qputenv("XDG_CONFIG_HOME", configHome);
-        QCOMPARE(XdgAutostartService("glintpane", "Glintpane", "/usr/bin/glintpane").entryPath(), expected);
+        QCOMPARE(AutostartServiceLinux("glintpane", "Glintpane", "/usr/bin/glintpane").entryPath(), expected);
     }
 
     // The setting is read when the delay has passed, not when the sync is scheduled.

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QStringList events;
         QTimer announcementSent;
         announcementSent.start(std::chrono::hours(1));
-        LinuxSleepWatcher watcher(QDBusConnection::connectToBus(m_address, "watcher"));
+        SleepWatcherLinux watcher(QDBusConnection::connectToBus(m_address, "watcher"));
         watcher.install([&](const QString &event) -> QCoro::Task<void> {
             events << event;
             if (event == SleepWatcher::kSleep)
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void busWithoutLogindIsLogged()
     {
         LogRecorder log;
-        LinuxSleepWatcher watcher(QDBusConnection::connectToBus(m_address, "nologind"));
+        SleepWatcherLinux watcher(QDBusConnection::connectToBus(m_address, "nologind"));
         watcher.install([](const QString &) -> QCoro::Task<void> { co_return; });
         QTRY_COMPARE(log.lines("SleepWatcher").size(), 1);
         QVERIFY(log.lines("SleepWatcher")[0].startsWith("Failed to take the sleep inhibitor | "));
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         LogRecorder log;
         QStringList events;
-        LinuxSleepWatcher watcher(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "nobus"));
+        SleepWatcherLinux watcher(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "nobus"));
         watcher.install([&](const QString &event) -> QCoro::Task<void> {
             events << event;
             co_return;

@@ -1,8 +1,8 @@
 #include "support/fake_tray_service.h"
 #include "support/log_recorder.h"
 #include "ui/desktop/app_quitter.h"
-#include "ui/desktop/qt_tray_service.h"
 #include "ui/desktop/tray_controller.h"
+#include "ui/desktop/tray_service_qt.h"
 
 #include <QCoroTimer>
 #include <QMenu>
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void qtTrayMenuReportsTheChosenKey()
     {
-        QtTrayService tray;
+        TrayServiceQt tray;
         tray.setIcon(TrayController::trayIconAsset());
         tray.setContextMenu({{"open", "Show Glintpane"}, {"close", "Quit", false}});
         QSignalSpy chosen(&tray, &TrayService::menuEntryChosen);

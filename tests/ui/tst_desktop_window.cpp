@@ -264,7 +264,7 @@ private Q_SLOTS:
     {
         QWindow window;
         window.create();
-        X11WindowFrameBrightness frame;
+        WindowFrameBrightnessX11 frame;
         frame.apply(window, Brightness::dark);
         QCOMPARE(themeVariantOf(window), QByteArray("dark"));
         frame.apply(window, Brightness::light);

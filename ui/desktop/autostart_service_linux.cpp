@@ -34,17 +34,17 @@ std::runtime_error fileError(const QString &what, const QString &path, const QSt
 
 } // namespace
 
-XdgAutostartService::XdgAutostartService(QString appId, QString appName, QString programPath)
+AutostartServiceLinux::AutostartServiceLinux(QString appId, QString appName, QString programPath)
     : m_appId(std::move(appId)), m_appName(std::move(appName)), m_programPath(std::move(programPath))
 {
 }
 
-QString XdgAutostartService::entryPath() const
+QString AutostartServiceLinux::entryPath() const
 {
     return configHome() + QStringLiteral("/autostart/") + m_appId + QStringLiteral(".desktop");
 }
 
-QByteArray XdgAutostartService::entryText() const
+QByteArray AutostartServiceLinux::entryText() const
 {
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
@@ -56,7 +56,7 @@ QByteArray XdgAutostartService::entryText() const
     return text.toUtf8();
 }
 
-bool XdgAutostartService::isEnabled() const
+bool AutostartServiceLinux::isEnabled() const
 {
     QFile entry(entryPath());
     if (!entry.open(QIODevice::ReadOnly))
@@ -65,7 +65,7 @@ bool XdgAutostartService::isEnabled() const
     return entry.readAll() == entryText();
 }
 
-void XdgAutostartService::writeEntry() const
+void AutostartServiceLinux::writeEntry() const
 {
     const QString path = entryPath();
     const QString folder = QFileInfo(path).absolutePath();
@@ -80,14 +80,14 @@ void XdgAutostartService::writeEntry() const
         throw fileError(QStringLiteral("cannot write"), path, file.errorString());
 }
 
-void XdgAutostartService::removeEntry() const
+void AutostartServiceLinux::removeEntry() const
 {
     QFile entry(entryPath());
     if (entry.exists() && !entry.remove())
         throw fileError(QStringLiteral("cannot remove"), entry.fileName(), entry.errorString());
 }
 
-bool XdgAutostartService::setAutoStart(bool enable)
+bool AutostartServiceLinux::setAutoStart(bool enable)
 {
     try {
         if (enable && !isEnabled())

@@ -9,10 +9,10 @@
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config), that runs the program
 // with "/startup". An entry for another program path (the program was moved) is
 // rewritten.
-class XdgAutostartService : public AutostartService
+class AutostartServiceLinux : public AutostartService
 {
 public:
-    XdgAutostartService(QString appId, QString appName, QString programPath);
+    AutostartServiceLinux(QString appId, QString appName, QString programPath);
 
     bool setAutoStart(bool enable) override;
     bool isEnabled() const override;

@@ -69,17 +69,17 @@ private:
 
 } // namespace
 
-RunKeyAutostartService::RunKeyAutostartService(QString valueName, QString programPath)
+AutostartServiceWindows::AutostartServiceWindows(QString valueName, QString programPath)
     : m_valueName(std::move(valueName)), m_programPath(std::move(programPath))
 {
 }
 
-QString RunKeyAutostartService::runValue(const QString &programPath)
+QString AutostartServiceWindows::runValue(const QString &programPath)
 {
     return u'"' + QDir::toNativeSeparators(programPath) + QStringLiteral("\" /startup");
 }
 
-bool RunKeyAutostartService::isEnabled() const
+bool AutostartServiceWindows::isEnabled() const
 {
     try {
         return RunKey().read(m_valueName) == runValue(m_programPath);
@@ -88,7 +88,7 @@ bool RunKeyAutostartService::isEnabled() const
     }
 }
 
-bool RunKeyAutostartService::setAutoStart(bool enable)
+bool AutostartServiceWindows::setAutoStart(bool enable)
 {
     try {
         RunKey key;

@@ -7,10 +7,10 @@
 // A value under the current user's Run key, named after the application, whose data
 // is the quoted program path followed by " /startup". A value that names another
 // path (the program was moved) is rewritten.
-class RunKeyAutostartService : public AutostartService
+class AutostartServiceWindows : public AutostartService
 {
 public:
-    RunKeyAutostartService(QString valueName, QString programPath);
+    AutostartServiceWindows(QString valueName, QString programPath);
 
     bool setAutoStart(bool enable) override;
     bool isEnabled() const override;

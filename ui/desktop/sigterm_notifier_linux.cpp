@@ -32,7 +32,7 @@ std::runtime_error systemError(const char *what)
 
 } // namespace
 
-SigtermNotifier::SigtermNotifier(QObject *parent) : QObject(parent)
+SigtermNotifierLinux::SigtermNotifierLinux(QObject *parent) : QObject(parent)
 {
     if (g_writeFd != -1)
         throw std::runtime_error("a SIGTERM notifier is already installed");
@@ -54,10 +54,10 @@ SigtermNotifier::SigtermNotifier(QObject *parent) : QObject(parent)
         throw error;
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_readFd, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &SigtermNotifier::onReadable);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &SigtermNotifierLinux::onReadable);
 }
 
-SigtermNotifier::~SigtermNotifier()
+SigtermNotifierLinux::~SigtermNotifierLinux()
 {
     ::sigaction(SIGTERM, &g_previous, nullptr);
     m_notifier.reset();
@@ -66,7 +66,7 @@ SigtermNotifier::~SigtermNotifier()
     g_writeFd = -1;
 }
 
-void SigtermNotifier::onReadable()
+void SigtermNotifierLinux::onReadable()
 {
     char buffer[16];
     while (::read(m_readFd, buffer, sizeof buffer) > 0) {

@@ -10,14 +10,14 @@ class QSocketNotifier;
 // signal on the event loop: the handler only writes a byte into a socket pair, and a
 // socket notifier reads it. One instance at a time; the earlier handler comes back
 // when it is destroyed.
-class SigtermNotifier : public QObject
+class SigtermNotifierLinux : public QObject
 {
     Q_OBJECT
 
 public:
     // Throws std::runtime_error when the socket pair or the handler cannot be set up.
-    explicit SigtermNotifier(QObject *parent = nullptr);
-    ~SigtermNotifier() override;
+    explicit SigtermNotifierLinux(QObject *parent = nullptr);
+    ~SigtermNotifierLinux() override;
 
 Q_SIGNALS:
     void terminateRequested();

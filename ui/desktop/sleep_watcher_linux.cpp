@@ -23,19 +23,19 @@ const Logger &sleepLog()
 
 } // namespace
 
-LinuxSleepWatcher::LinuxSleepWatcher(QDBusConnection systemBus, QObject *parent)
+SleepWatcherLinux::SleepWatcherLinux(QDBusConnection systemBus, QObject *parent)
     : QObject(parent), m_bus(std::move(systemBus))
 {
 }
 
-LinuxSleepWatcher::~LinuxSleepWatcher() = default;
+SleepWatcherLinux::~SleepWatcherLinux() = default;
 
-void LinuxSleepWatcher::install(Handler handler)
+void SleepWatcherLinux::install(Handler handler)
 {
     m_handler = std::move(handler);
     try {
-        m_sigterm = std::make_unique<SigtermNotifier>();
-        connect(m_sigterm.get(), &SigtermNotifier::terminateRequested, this,
+        m_sigterm = std::make_unique<SigtermNotifierLinux>();
+        connect(m_sigterm.get(), &SigtermNotifierLinux::terminateRequested, this,
                 [this] { handle(kTerminateApp, false); });
     } catch (const std::exception &error) {
         sleepLog().warning(QStringLiteral("Failed to watch SIGTERM"), QString::fromUtf8(error.what()));
@@ -43,7 +43,7 @@ void LinuxSleepWatcher::install(Handler handler)
     watchLogind();
 }
 
-void LinuxSleepWatcher::watchLogind()
+void SleepWatcherLinux::watchLogind()
 {
     if (!m_bus.isConnected()) {
         sleepLog().warning(QStringLiteral("Failed to watch sleep and wake"),
@@ -62,7 +62,7 @@ void LinuxSleepWatcher::watchLogind()
     takeInhibitor();
 }
 
-QCoro::Task<void> LinuxSleepWatcher::takeInhibitor()
+QCoro::Task<void> SleepWatcherLinux::takeInhibitor()
 {
     if (m_taking || m_inhibitor.isValid())
         co_return;
@@ -70,7 +70,7 @@ QCoro::Task<void> LinuxSleepWatcher::takeInhibitor()
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep:shutdown") << QCoreApplication::applicationName()
          << QStringLiteral("Tells nearby devices that this computer leaves") << QStringLiteral("delay");
-    QPointer<LinuxSleepWatcher> self(this);
+    QPointer<SleepWatcherLinux> self(this);
     const QDBusReply<QDBusUnixFileDescriptor> reply = co_await m_bus.asyncCall(call);
     if (!self)
         co_return;
@@ -83,9 +83,9 @@ QCoro::Task<void> LinuxSleepWatcher::takeInhibitor()
     Q_EMIT inhibitorTaken();
 }
 
-QCoro::Task<void> LinuxSleepWatcher::handle(QString event, bool release)
+QCoro::Task<void> SleepWatcherLinux::handle(QString event, bool release)
 {
-    QPointer<LinuxSleepWatcher> self(this);
+    QPointer<SleepWatcherLinux> self(this);
     try {
         if (m_handler)
             co_await m_handler(event);
@@ -98,7 +98,7 @@ QCoro::Task<void> LinuxSleepWatcher::handle(QString event, bool release)
         m_inhibitor = QDBusUnixFileDescriptor();
 }
 
-void LinuxSleepWatcher::onPrepareForSleep(bool start)
+void SleepWatcherLinux::onPrepareForSleep(bool start)
 {
     if (start) {
         handle(kSleep, true);
@@ -108,7 +108,7 @@ void LinuxSleepWatcher::onPrepareForSleep(bool start)
     }
 }
 
-void LinuxSleepWatcher::onPrepareForShutdown(bool start)
+void SleepWatcherLinux::onPrepareForShutdown(bool start)
 {
     if (start)
         handle(kTerminateApp, true);

@@ -8,20 +8,20 @@
 
 #include <memory>
 
-class SigtermNotifier;
+class SigtermNotifierLinux;
 
 // The power events of a Linux desktop: logind's PrepareForSleep and PrepareForShutdown
 // on the system bus, and SIGTERM. A "delay" inhibitor is held while awake, so that the
 // system waits with sleep and shutdown until the handler has finished (logind's
 // InhibitDelayMaxSec bounds the wait); it is released then, and taken again after
 // waking. Without a system bus or logind only SIGTERM is watched.
-class LinuxSleepWatcher : public QObject, public SleepWatcher
+class SleepWatcherLinux : public QObject, public SleepWatcher
 {
     Q_OBJECT
 
 public:
-    explicit LinuxSleepWatcher(QDBusConnection systemBus, QObject *parent = nullptr);
-    ~LinuxSleepWatcher() override;
+    explicit SleepWatcherLinux(QDBusConnection systemBus, QObject *parent = nullptr);
+    ~SleepWatcherLinux() override;
 
     void install(Handler handler) override;
 
@@ -45,5 +45,5 @@ private:
     Handler m_handler;
     QDBusUnixFileDescriptor m_inhibitor;
     bool m_taking = false;
-    std::unique_ptr<SigtermNotifier> m_sigterm;
+    std::unique_ptr<SigtermNotifierLinux> m_sigterm;
 };

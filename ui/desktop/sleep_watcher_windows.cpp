@@ -6,17 +6,17 @@
 
 #include <windows.h>
 
-PowerBroadcastSleepWatcher::PowerBroadcastSleepWatcher(QObject *parent) : QObject(parent)
+SleepWatcherWindows::SleepWatcherWindows(QObject *parent) : QObject(parent)
 {
 }
 
-PowerBroadcastSleepWatcher::~PowerBroadcastSleepWatcher()
+SleepWatcherWindows::~SleepWatcherWindows()
 {
     if (m_installed)
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void PowerBroadcastSleepWatcher::install(Handler handler)
+void SleepWatcherWindows::install(Handler handler)
 {
     m_handler = std::move(handler);
     if (!m_installed) {
@@ -25,7 +25,7 @@ void PowerBroadcastSleepWatcher::install(Handler handler)
     }
 }
 
-bool PowerBroadcastSleepWatcher::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+bool SleepWatcherWindows::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "windows_generic_MSG")
         return false;
@@ -40,7 +40,7 @@ bool PowerBroadcastSleepWatcher::nativeEventFilter(const QByteArray &eventType, 
     return false;
 }
 
-QCoro::Task<void> PowerBroadcastSleepWatcher::handle(QString event)
+QCoro::Task<void> SleepWatcherWindows::handle(QString event)
 {
     try {
         if (m_handler)

@@ -7,13 +7,13 @@
 
 // The power events of Windows as the top-level windows receive them: suspend, the
 // automatic resume and the end of the session.
-class PowerBroadcastSleepWatcher : public QObject, public QAbstractNativeEventFilter, public SleepWatcher
+class SleepWatcherWindows : public QObject, public QAbstractNativeEventFilter, public SleepWatcher
 {
     Q_OBJECT
 
 public:
-    explicit PowerBroadcastSleepWatcher(QObject *parent = nullptr);
-    ~PowerBroadcastSleepWatcher() override;
+    explicit SleepWatcherWindows(QObject *parent = nullptr);
+    ~SleepWatcherWindows() override;
 
     void install(Handler handler) override;
 

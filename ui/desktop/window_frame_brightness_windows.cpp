@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-void DwmWindowFrameBrightness::apply(QWindow &window, Brightness brightness)
+void WindowFrameBrightnessWindows::apply(QWindow &window, Brightness brightness)
 {
     // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDKs do not name it.
     constexpr DWORD immersiveDarkMode = 20;

@@ -3,7 +3,7 @@
 #include "ui/desktop/window_frame_brightness.h"
 
 // The immersive dark mode of the window frame (Windows 10 1809 and later).
-class DwmWindowFrameBrightness : public WindowFrameBrightness
+class WindowFrameBrightnessWindows : public WindowFrameBrightness
 {
 public:
     void apply(QWindow &window, Brightness brightness) override;

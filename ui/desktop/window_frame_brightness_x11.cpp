@@ -6,7 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-void X11WindowFrameBrightness::apply(QWindow &window, Brightness brightness)
+void WindowFrameBrightnessX11::apply(QWindow &window, Brightness brightness)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display())

@@ -5,7 +5,8 @@
 #include <QImage>
 #include <QList>
 
-// A capture service for tests: "captures" by writing a small known PNG, records
+// A capture service for tests and for manual runs without a screen to share
+// (GLINTPANE_PLATFORM_CAPTURE=fake): "captures" by writing a small known PNG, records
 // every call, and answers as it is told.
 class FakeCaptureService : public CaptureService
 {

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-// A clipboard service for tests: records the files it was asked to copy.
+// A clipboard service for tests and manual runs (GLINTPANE_PLATFORM_CLIPBOARD=fake):
+// records the files it was asked to copy and leaves the real clipboard alone.
 class FakeClipboardService : public ClipboardService
 {
 public:

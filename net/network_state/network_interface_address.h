@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// One address of one network interface, as the interface query reports it.
-struct NetworkInterfaceInfo
+// One address of one network interface: the one form every interface query of this
+// device answers in.
+struct NetworkInterfaceAddress
 {
     QString address{};
     QString interfaceName{};
@@ -14,7 +15,7 @@ struct NetworkInterfaceInfo
     bool isUp = false;
     bool isPreferred = false;
 
-    bool operator==(const NetworkInterfaceInfo &) const = default;
+    bool operator==(const NetworkInterfaceAddress &) const = default;
 
     // "192.168.5.7/32 (eth0 #2, up: true, preferred: true)", as the log shows it.
     QString toText() const;

@@ -1,28 +1,28 @@
-#include "ui/desktop/qt_tray_service.h"
+#include "ui/desktop/tray_service_qt.h"
 
 #include <QFile>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-QtTrayService::QtTrayService(QObject *parent) : TrayService(parent)
+TrayServiceQt::TrayServiceQt(QObject *parent) : TrayService(parent)
 {
 }
 
-QtTrayService::~QtTrayService() = default;
+TrayServiceQt::~TrayServiceQt() = default;
 
-bool QtTrayService::isAvailable() const
+bool TrayServiceQt::isAvailable() const
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void QtTrayService::destroy()
+void TrayServiceQt::destroy()
 {
     m_icon.reset();
     m_menu.reset();
 }
 
-QSystemTrayIcon &QtTrayService::icon()
+QSystemTrayIcon &TrayServiceQt::icon()
 {
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>();
@@ -35,7 +35,7 @@ QSystemTrayIcon &QtTrayService::icon()
     return *m_icon;
 }
 
-void QtTrayService::setIcon(const QString &asset)
+void TrayServiceQt::setIcon(const QString &asset)
 {
     // QIcon accepts any path and draws nothing for a missing file.
     if (!QFile::exists(asset))
@@ -48,7 +48,7 @@ void QtTrayService::setIcon(const QString &asset)
     icon().show();
 }
 
-void QtTrayService::setContextMenu(const QList<TrayMenuEntry> &entries)
+void TrayServiceQt::setContextMenu(const QList<TrayMenuEntry> &entries)
 {
     auto menu = std::make_unique<QMenu>();
     for (const TrayMenuEntry &entry : entries) {
@@ -60,7 +60,7 @@ void QtTrayService::setContextMenu(const QList<TrayMenuEntry> &entries)
     m_menu = std::move(menu);
 }
 
-void QtTrayService::setToolTip(const QString &text)
+void TrayServiceQt::setToolTip(const QString &text)
 {
     icon().setToolTip(text);
 }

@@ -1,4 +1,4 @@
-#include "net/network_state/network_interface_info.h"
+#include "net/network_state/network_interface_address.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ QString flag(bool value)
 
 } // namespace
 
-QString NetworkInterfaceInfo::toText() const
+QString NetworkInterfaceAddress::toText() const
 {
     const QString prefix = prefixLength ? QString::number(*prefixLength) : QStringLiteral("unknown");
     return QStringLiteral("%1/%2 (%3 #%4, up: %5, preferred: %6)")

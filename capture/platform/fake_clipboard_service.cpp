@@ -1,4 +1,4 @@
-#include "fake_clipboard_service.h"
+#include "capture/platform/fake_clipboard_service.h"
 
 QCoro::Task<bool> FakeClipboardService::copyImage(QString imagePath)
 {

@@ -9,13 +9,13 @@ class QSystemTrayIcon;
 
 // The tray through QSystemTrayIcon (StatusNotifierItem or XEmbed on Linux). Needs a
 // QApplication, because the menu is a widget.
-class QtTrayService : public TrayService
+class TrayServiceQt : public TrayService
 {
     Q_OBJECT
 
 public:
-    explicit QtTrayService(QObject *parent = nullptr);
-    ~QtTrayService() override;
+    explicit TrayServiceQt(QObject *parent = nullptr);
+    ~TrayServiceQt() override;
 
     bool isAvailable() const override;
     void destroy() override;

@@ -1,4 +1,4 @@
-#include "fake_capture_service.h"
+#include "capture/platform/fake_capture_service.h"
 
 QImage FakeCaptureService::knownImage()
 {

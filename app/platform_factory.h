@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/state/slot_base.h"
+
+#include <QList>
+
+#include <memory>
+
+class AutostartService;
+class CaptureService;
+class ClipboardService;
+class DnsSdPlatform;
+class NetworkAddressSource;
+class SleepWatcher;
+class TrayService;
+class WindowFrameBrightness;
+
+// The one place that picks each platform facility's implementation for this build
+// (platform_factory_<platform>.cpp). For manual runs an environment variable
+// GLINTPANE_PLATFORM_<FACILITY>=fake takes the fake instead, where one is offered:
+// CAPTURE and CLIPBOARD.
+class PlatformFactory
+{
+public:
+    static std::unique_ptr<CaptureService> captureService();
+    static std::unique_ptr<ClipboardService> clipboardService();
+    static std::unique_ptr<TrayService> trayService();
+    // The entry is named after QGuiApplication::desktopFileName() (else the application
+    // name) and starts QCoreApplication::applicationFilePath().
+    static std::unique_ptr<AutostartService> autostartService();
+    static std::unique_ptr<SleepWatcher> sleepWatcher();
+    static std::unique_ptr<WindowFrameBrightness> windowFrameBrightness();
+    static std::shared_ptr<NetworkAddressSource> networkAddressSource();
+    static std::unique_ptr<DnsSdPlatform> dnsSdPlatform();
+
+    // The container's platform slots: the address source and the DNS-SD service.
+    static QList<Override> containerOverrides();
+
+    // Whether GLINTPANE_PLATFORM_<facility> asks for the fake; another value than
+    // "fake" is logged and ignored.
+    static bool wantsFake(const char *facility);
+
+private:
+    // This platform's own implementations, one file per platform.
+    static std::unique_ptr<CaptureService> nativeCaptureService();
+    static std::unique_ptr<ClipboardService> nativeClipboardService();
+};

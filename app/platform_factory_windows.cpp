@@ -1,0 +1,32 @@
+#include "app/platform_factory.h"
+
+#include "ui/desktop/autostart_service_windows.h"
+#include "ui/desktop/sleep_watcher_windows.h"
+#include "ui/desktop/tray_service_qt.h"
+#include "ui/desktop/window_frame_brightness_windows.h"
+
+#include <QCoreApplication>
+
+// Capture, clipboard, the address source and DNS-SD have no Windows implementation
+// yet; a Windows build fails to link until they do.
+
+std::unique_ptr<TrayService> PlatformFactory::trayService()
+{
+    return std::make_unique<TrayServiceQt>();
+}
+
+std::unique_ptr<AutostartService> PlatformFactory::autostartService()
+{
+    return std::make_unique<AutostartServiceWindows>(QCoreApplication::applicationName(),
+                                                     QCoreApplication::applicationFilePath());
+}
+
+std::unique_ptr<SleepWatcher> PlatformFactory::sleepWatcher()
+{
+    return std::make_unique<SleepWatcherWindows>();
+}
+
+std::unique_ptr<WindowFrameBrightness> PlatformFactory::windowFrameBrightness()
+{
+    return std::make_unique<WindowFrameBrightnessWindows>();
+}

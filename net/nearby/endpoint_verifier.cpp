@@ -1,0 +1,62 @@
+#include "net/nearby/endpoint_verifier.h"
+
+#include "core/logging/logger.h"
+#include "net/client/endpoint_cache.h"
+#include "net/discovery/completion_latch.h"
+
+#include <QPointer>
+
+EndpointVerifier::EndpointVerifier(Hooks hooks) : m_hooks(std::move(hooks))
+{
+}
+
+EndpointVerifier::~EndpointVerifier() = default;
+
+QCoro::Task<std::optional<Device>> EndpointVerifier::verify(QString ip, quint16 port,
+                                                            std::optional<QString> fingerprint)
+{
+    const QPointer<EndpointVerifier> self(this);
+    const QString key = EndpointCache::endpointKey(ip, port);
+    if (const std::shared_ptr<CompletionLatch> pending = m_pending.value(key)) {
+        co_await pending->wait();
+        if (!self)
+            co_return std::nullopt;
+        const std::optional<Device> listed = m_hooks.listedAt(ip);
+        if (!listed)
+            co_return std::nullopt;
+        co_return matchingListed(listed, fingerprint);
+    }
+    const NearbyTime at = m_hooks.now();
+    if (const std::optional<Device> listed = m_hooks.listedAt(ip); listed && listed->port == port) {
+        const std::optional<NearbyTime> last = m_times.lastTime(key, at);
+        if (last && at - *last < kWindow)
+            co_return matchingListed(listed, fingerprint);
+    }
+    const auto latch = std::make_shared<CompletionLatch>();
+    m_pending.insert(key, latch);
+    m_times.record(key, at);
+    std::optional<Device> result;
+    try {
+        auto hello = m_hooks.hello(ip, port, fingerprint);
+        result = co_await std::move(hello);
+    } catch (const std::exception &e) {
+        static const Logger logger(QStringLiteral("NearbyDevices"));
+        logger.fine([&] { return QStringLiteral("Verification of %1 failed").arg(key); },
+                    QString::fromUtf8(e.what()));
+    }
+    if (self && m_pending.value(key) == latch)
+        m_pending.remove(key);
+    latch->finish();
+    co_return result;
+}
+
+std::optional<Device> EndpointVerifier::matchingListed(const std::optional<Device> &listed,
+                                                       const std::optional<QString> &announced) const
+{
+    if (!listed || !announced || listed->fingerprint.compare(*announced, Qt::CaseInsensitive) == 0)
+        return listed;
+    m_hooks.log(
+        QStringLiteral("[TCP] Ignored cached device fingerprint mismatch from %1: expected %2, got %3")
+            .arg(listed->ip, *announced, listed->fingerprint));
+    return std::nullopt;
+}

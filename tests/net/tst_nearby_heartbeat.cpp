@@ -1,0 +1,150 @@
+// moc cannot parse <concepts> when it is the first standard header that it meets.
+#include <QTest>
+
+#include "net/nearby/nearby_heartbeat.h"
+#include "support/await_task.h"
+
+#include <QHash>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+Device peer(int n)
+{
+    return Device{.ip = QStringLiteral("10.0.0.%1").arg(n),
+                  .port = 41283,
+                  .fingerprint = QStringLiteral("fp%1").arg(n),
+                  .alias = QStringLiteral("Peer %1").arg(n)};
+}
+
+// A list of devices, which of them answer, and what the heartbeat did to it.
+struct List
+{
+    NearbyTime now = NearbyTime(10'000s);
+    QList<Device> devices;
+    QSet<QString> answering; // by fingerprint
+    QSet<QString> busy;
+    bool mayRun = true;
+    QStringList checked;
+    QStringList removed; // "ip after n failures"
+
+    NearbyHeartbeat::Host host()
+    {
+        return {
+            .now = [this] { return now; },
+            .devices = [this] { return devices; },
+            .busyFingerprints = [this] { return busy; },
+            .mayRun = [this] { return mayRun; },
+            .prune = [] {},
+            .check = [this](Device device) { return check(device); },
+            .answered = [](const Device &) {},
+            .failed =
+                [this](const Device &device, int failures) {
+                    removed.append(QStringLiteral("%1 after %2").arg(device.ip).arg(failures));
+                    devices.removeIf([&](const Device &d) { return d.ip == device.ip; });
+                },
+            .startRunner =
+                [](int limit, QList<NearbyHeartbeat::CheckRunner::Job> jobs,
+                   std::function<void(NearbyHeartbeat::CheckResult)> onResult) {
+                    return NearbyHeartbeat::CheckRunner::start(limit, std::move(jobs), std::move(onResult));
+                },
+        };
+    }
+
+    QCoro::Task<NearbyHeartbeat::CheckResult> check(Device device)
+    {
+        checked.append(device.ip);
+        const bool answers = answering.contains(device.fingerprint);
+        co_return NearbyHeartbeat::CheckResult{device, answers ? std::optional(device) : std::nullopt};
+    }
+
+    void round(NearbyHeartbeat &heartbeat)
+    {
+        heartbeat.run();
+        awaitTask(heartbeat.finished());
+    }
+};
+
+} // namespace
+
+class TestNearbyHeartbeat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dueAfterTheSpacingOfItsPresence_data()
+    {
+        QTest::addColumn<bool>("seenRecently");
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("checked just now") << false << 29 << false;
+        QTest::newRow("30 s after the last check") << false << 30 << true;
+        QTest::newRow("announcing itself: not before 180 s") << true << 179 << false;
+        QTest::newRow("announcing itself: 180 s") << true << 180 << true;
+    }
+
+    void dueAfterTheSpacingOfItsPresence()
+    {
+        QFETCH(bool, seenRecently);
+        QFETCH(int, elapsed);
+        List list;
+        list.devices = {peer(1)};
+        NearbyHeartbeat heartbeat(list.host(), {});
+        QVERIFY(heartbeat.isDue(peer(1), list.now)); // never heard of
+        heartbeat.recordContact(peer(1));
+        if (seenRecently)
+            heartbeat.markPresence(peer(1).fingerprint, PresenceSource::mdns);
+        QTEST(heartbeat.isDue(peer(1), list.now + std::chrono::seconds(elapsed)), "due");
+    }
+
+    void failuresToRemoveFollowPresence()
+    {
+        List list;
+        list.devices = {peer(1), peer(2)};
+        NearbyHeartbeat heartbeat(list.host(), {});
+        heartbeat.recordContact(peer(1));
+        heartbeat.recordContact(peer(2));
+        heartbeat.markPresence(peer(2).fingerprint, PresenceSource::udp);
+        list.now += 180s; // both due
+        list.round(heartbeat);
+        // Silent and unseen: one failure; still announcing itself: the second.
+        QCOMPARE(list.removed, QStringList{"10.0.0.1 after 1"});
+        QCOMPARE(heartbeat.record(peer(2).fingerprint)->failures, 1);
+        heartbeat.markPresence(peer(2).fingerprint, PresenceSource::udp);
+        list.now += 180s;
+        list.round(heartbeat);
+        QCOMPARE(list.removed, (QStringList{"10.0.0.1 after 1", "10.0.0.2 after 2"}));
+    }
+
+    void roundChecksQueuedFirstUpToTheLimitAndSkipsBusyPeers()
+    {
+        List list;
+        for (int n = 1; n <= 5; ++n) {
+            list.devices.append(peer(n));
+            list.answering.insert(peer(n).fingerprint);
+        }
+        list.busy = {peer(1).fingerprint};
+        NearbyHeartbeat heartbeat(list.host(), {.limit = 2});
+        for (int n = 1; n <= 5; ++n)
+            heartbeat.recordContact(peer(n));
+        list.now += 5s; // nobody due
+        heartbeat.mdnsLost(peer(4).fingerprint, true);
+        awaitTask(heartbeat.finished());
+        QCOMPARE(list.checked, QStringList{"10.0.0.4"});
+        QVERIFY(heartbeat.isQueuedForRecheck(peer(4).fingerprint)); // the answer is the list's to record
+
+        list.checked.clear();
+        list.now += 30s; // everyone due
+        list.round(heartbeat);
+        QCOMPARE(list.checked, (QStringList{"10.0.0.4", "10.0.0.2"}));
+
+        list.checked.clear();
+        list.mayRun = false;
+        list.round(heartbeat);
+        QVERIFY(list.checked.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNearbyHeartbeat)
+#include "tst_nearby_heartbeat.moc"
