@@ -72,6 +72,7 @@ Item {
         leftPadding: 16
         rightPadding: 20
         text: Texts.devicesPage.add
+        font.capitalization: Font.MixedCase
         icon.source: "icons/add.svg"
         icon.color: Theme.colors.onPrimaryContainer
         Material.background: Theme.colors.primaryContainer

@@ -94,7 +94,6 @@ Item {
         model: SavedDevices
         header: headerCard
         interactive: !dragArea.dragging
-        moveDisplaced: Transition { NumberAnimation { properties: "y"; duration: 150 } }
 
         delegate: Item {
             id: row
@@ -105,6 +104,13 @@ Item {
 
             width: list.width
             height: page.rowHeight
+            // While a tile is dragged the others make room where it would land.
+            transform: Translate {
+                y: !dragArea.dragging ? 0
+                   : row.index > dragArea.fromIndex && row.index < dragArea.gap ? -page.rowHeight
+                   : row.index < dragArea.fromIndex && row.index >= dragArea.gap ? page.rowHeight : 0
+                Behavior on y { enabled: dragArea.dragging; NumberAnimation { duration: 150 } }
+            }
 
             ItemDelegate {
                 id: tile
@@ -185,6 +191,7 @@ Item {
             property real grabOffset: 0
             property real tileY: 0
             property real firstRowY: 0
+            readonly property int gap: dragging ? gapAt() : -1
 
             function begin(tile, y) {
                 fromIndex = tile.index;
