@@ -119,16 +119,6 @@ FavoriteDevice otherSide(const TestIdentity &own, const TestIdentity &other, con
                           .allowCapture = true};
 }
 
-QCoro::Task<void> start(Container *container)
-{
-    startPeerServices(*container);
-    auto serving = container->notifier(serverProvider).startServerFromSettings();
-    const std::optional<ServerState> server = co_await std::move(serving);
-    auto addresses = container->dispatch(networkStateProvider, RefreshNetworkStateAction{});
-    co_await std::move(addresses);
-    say(QStringLiteral("READY %1").arg(server ? server->port : 0));
-}
-
 // "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>"
 QCoro::Task<void> capture(Container *container, QStringList words)
 {
@@ -219,7 +209,8 @@ static int runInstance(int argc, char **argv)
     });
     Container container(overrides);
     watchGallery(container);
-    step(start(&container), {});
+    startPeerServices(container);
+    step(serveAndSayReady(&container), {});
 
     StdinCommands commands([&](const QString &command) {
         const QStringList words = command.split(u' ', Qt::SkipEmptyParts);

@@ -33,8 +33,8 @@ private:
         QStringList arguments{"--identity", identity, "--port", QString::number(kPort)};
         if (!discovery)
             arguments.append("--no-discovery");
-        auto process = std::make_unique<NetnsProcess>(m_hosts, host, QStringLiteral(GLINTPANE_WINDOW_PEER),
-                                                      arguments);
+        auto process =
+            std::make_unique<NetnsProcess>(m_hosts, host, QStringLiteral(GLINTPANE_WINDOW_PEER), arguments);
         return process;
     }
 
@@ -86,10 +86,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "2", "--subnet", "10.82.0"});
-    }
+    void initTestCase() { GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "2", "--subnet", "10.82.0"}); }
 
     void cleanupTestCase() { QVERIFY(m_hosts.stop()); }
 
@@ -140,7 +137,8 @@ private Q_SLOTS:
         // A device found by its address is paired only after the sheet's yes.
         QVERIFY(run(*requester, "wait confirmAction"));
         requester->send("text confirmAction");
-        QCOMPARE(requester->takeLine("TEXT ", kWaitMs), QStringLiteral("TEXT confirmAction Send Pairing Request"));
+        QCOMPARE(requester->takeLine("TEXT ", kWaitMs),
+                 QStringLiteral("TEXT confirmAction Send Pairing Request"));
         shoot(*requester, "address_confirm");
         QVERIFY(run(*requester, "click confirmAction"));
 

@@ -29,9 +29,7 @@
 #include "net/favorites/update_favorite_device_action.h"
 #include "net/network_state/network_address_source.h"
 #include "net/network_state/network_state_provider.h"
-#include "net/network_state/refresh_network_state_action.h"
 #include "net/server/server_hooks_provider.h"
-#include "net/server/server_provider.h"
 #include "support/main_view_window.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
@@ -51,16 +49,6 @@ namespace {
 QCoro::Task<void> saveFavorite(Container &container, FavoriteDevice device)
 {
     co_await container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{std::move(device)});
-}
-
-QCoro::Task<void> start(Container *container)
-{
-    startPeerServices(*container);
-    auto serving = container->notifier(serverProvider).startServerFromSettings();
-    const std::optional<ServerState> server = co_await std::move(serving);
-    auto addresses = container->dispatch(networkStateProvider, RefreshNetworkStateAction{});
-    co_await std::move(addresses);
-    say(QStringLiteral("READY %1").arg(server ? server->port : 0));
 }
 
 // "capture <ip> <port>": the saved device at that address, asked for its first screen.
@@ -143,7 +131,8 @@ static int runInstance(int argc, char **argv)
     Container container(overrides);
     feedViewsFromSlots(container, *view.ui, nullptr);
     services->setPairingOperations(PairingOperations{
-        .saveFavorite = [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
+        .saveFavorite =
+            [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
         .respondToPairRequest = pairingAnswer(container),
         .savedFavorite = savedFavoriteLookup(container),
         .restoreFavorite = favoriteRestorer(container)});
@@ -153,7 +142,8 @@ static int runInstance(int argc, char **argv)
             say(QStringLiteral("SNACK %1 %2").arg(bars.isError() ? "error" : "info", bars.message()));
     });
     sayNetworkLog(container, &app);
-    step(start(&container), {});
+    startPeerServices(container);
+    step(serveAndSayReady(&container), {});
 
     StdinCommands commands([&](const QString &command) {
         const QString verb = command.section(u' ', 0, 0);
