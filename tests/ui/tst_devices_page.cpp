@@ -424,6 +424,8 @@ private slots:
                      QStringLiteral("add device panel ") + QString::fromLatin1(QTest::currentDataTag()));
         f.view.ui->navigator.popToFirst();
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+        // The panel's opener resumes from the event loop, before the window goes.
+        QTest::qWait(50);
     }
 };
 
