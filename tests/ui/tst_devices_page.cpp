@@ -22,9 +22,11 @@
 #include "support/server_test_fixture.h"
 #include "ui/viewmodels/add_device_panel_model.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -296,8 +298,15 @@ private slots:
         QFETCH(bool, restarted);
         QFETCH(bool, error);
         Fixture f(named({"a"}));
+        // A port of its own: tests running beside this one serve too.
+        const quint16 port = [] {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            return probe.serverPort();
+        }();
         awaitTask(f.container().notifier(settingsProvider).setAlias(QStringLiteral("Desk")));
-        awaitTask(f.container().notifier(serverProvider).restartWith(QStringLiteral("Desk"), 0));
+        awaitTask(f.container().notifier(settingsProvider).setPort(port));
+        QVERIFY(awaitTask(f.container().notifier(serverProvider).restartWith(QStringLiteral("Desk"), port)));
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
         QTRY_COMPARE(f.view.item(QStringLiteral("ownDeviceName"))->property("text").toString(),
                      QStringLiteral("Desk"));
@@ -379,6 +388,51 @@ private slots:
         saveViewShot(f.view, QStringLiteral("address dialog failed"));
         QVERIFY(f.view.click(QStringLiteral("addressCancel")));
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    // Every pressable control carries its text (or its tooltip's) as its accessible name,
+    // and a press from assistive technology does what a click does.
+    void controlsWorkFromAssistiveTechnology_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        // What the press shows (nothing: the name alone is checked).
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("rename") << "" << "renameThisDevice" << "Edit name" << "aliasField";
+        QTest::newRow("tile") << "" << "savedDevice_0" << "a" << "deviceEditOk";
+        QTest::newRow("delete") << "" << "deleteSavedDevice_0" << "Delete" << "yesButton";
+        QTest::newRow("add") << "" << "addDeviceButton" << "Add" << "lookUpIpAddress";
+        QTest::newRow("edit name") << "savedDevice_0" << "deviceEditPencil" << "Edit name" << "deviceEditNameField";
+        QTest::newRow("capture") << "savedDevice_0" << "deviceEditCapture" << "Screen capture" << "";
+        QTest::newRow("hide") << "savedDevice_0" << "deviceEditHide" << "Hide from list" << "";
+        QTest::newRow("dialog button") << "savedDevice_0" << "deviceEditCancel" << "Cancel" << "renameThisDevice";
+        QTest::newRow("scan") << "addDeviceButton" << "addDeviceScan" << "Refresh" << "";
+        QTest::newRow("look up") << "addDeviceButton" << "lookUpIpAddress" << "Look up IP address" << "addressField";
+    }
+    void controlsWorkFromAssistiveTechnology()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, shows);
+        Fixture f(named({"a"}));
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        QTRY_VERIFY(f.shows("savedDevice_0"));
+        if (!opener.isEmpty())
+            QVERIFY(f.view.click(opener));
+        QTRY_VERIFY(isShown(f.view.item(control)));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.view.item(control));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        if (!shows.isEmpty()) {
+            QVERIFY(accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(isShown(f.view.item(shows)));
+        }
+        f.view.ui->navigator.popToFirst();
+        QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+        QTest::qWait(50);
     }
 
     // Pictures of the page, wide and narrow, light and dark (only with GLINTPANE_VIEW_SHOTS).

@@ -79,6 +79,7 @@ Item {
         Material.foreground: Theme.colors.onPrimaryContainer
         Material.elevation: 3
         Accessible.name: text
+        Accessible.onPressAction: clicked()
         onClicked: SavedDevices.openAddDevicePanel()
     }
 

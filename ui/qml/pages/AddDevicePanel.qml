@@ -48,6 +48,7 @@ FormDialog {
                 ToolTip.visible: hovered
                 ToolTip.text: Texts.capture.refresh
                 Accessible.name: ToolTip.text
+                Accessible.onPressAction: clicked()
                 onClicked: panel.model.forceScan()
             }
         }
@@ -77,6 +78,7 @@ FormDialog {
                 icon.width: 24
                 icon.height: 24
                 Accessible.name: alias
+                Accessible.onPressAction: clicked()
                 onClicked: panel.model.pair(index)
             }
         }
@@ -92,6 +94,7 @@ FormDialog {
             icon.width: 24
             icon.height: 24
             Accessible.name: text
+            Accessible.onPressAction: clicked()
             onClicked: panel.model.lookUpAddress()
         }
     }

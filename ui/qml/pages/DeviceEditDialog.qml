@@ -53,6 +53,7 @@ FormDialog {
             ToolTip.visible: hovered
             ToolTip.text: dialog.model.editing ? Texts.deviceDetails.done : Texts.deviceDetails.editName
             Accessible.name: ToolTip.text
+            Accessible.onPressAction: clicked()
             onClicked: dialog.model.editing ? dialog.model.finishEditing() : dialog.model.startEditing()
         }
     }
@@ -80,6 +81,9 @@ FormDialog {
                 enabled: dialog.model.desktop
                 checked: dialog.model.desktop && dialog.model.allowCapture
                 onToggled: dialog.model.allowCapture = checked
+                Accessible.name: text
+                Accessible.onPressAction: { toggle(); toggled(); }
+                Accessible.onToggleAction: { toggle(); toggled(); }
             }
             IconImage {
                 Layout.rightMargin: 12
@@ -108,6 +112,9 @@ FormDialog {
             text: Texts.deviceDetails.hideFromList
             checked: dialog.model.hideDevice
             onToggled: dialog.model.hideDevice = checked
+            Accessible.name: text
+            Accessible.onPressAction: { toggle(); toggled(); }
+            Accessible.onToggleAction: { toggle(); toggled(); }
         }
     }
 

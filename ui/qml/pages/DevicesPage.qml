@@ -74,6 +74,7 @@ Item {
                             ToolTip.visible: hovered
                             ToolTip.text: Texts.deviceDetails.editName
                             Accessible.name: ToolTip.text
+                            Accessible.onPressAction: clicked()
                             onClicked: SavedDevices.editThisDeviceName()
                         }
                     }
@@ -124,6 +125,7 @@ Item {
                 opacity: dragArea.dragging && dragArea.fromIndex === row.index ? 0 : 1
                 text: row.name
                 Accessible.name: row.name
+                Accessible.onPressAction: clicked()
                 onClicked: SavedDevices.editSavedDevice(row.index)
                 background: Rectangle {
                     radius: page.tileRadius
@@ -154,6 +156,7 @@ Item {
                         ToolTip.visible: hovered
                         ToolTip.text: Texts.devicesPage.deviceDelete
                         Accessible.name: ToolTip.text
+                        Accessible.onPressAction: clicked()
                         onClicked: SavedDevices.deleteSavedDevice(row.index)
                     }
                     Item {
