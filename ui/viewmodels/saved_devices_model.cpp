@@ -31,17 +31,6 @@ QString text(const char *path, const QVariantMap &values = {})
     return currentTranslations().text(QString::fromLatin1(path), values);
 }
 
-// A light scan, nobody waiting for it: it announces this device under its new name.
-QCoro::Task<void> announceNewName(std::shared_ptr<ScanFacade> scans)
-{
-    try {
-        co_await scans->smartScan({.light = true});
-    } catch (const std::exception &error) {
-        Logger(QStringLiteral("DevicesPage"))
-            .warning(QStringLiteral("The scan after the rename failed"), QString::fromUtf8(error.what()));
-    }
-}
-
 } // namespace
 
 SavedDevicesModel::SavedDevicesModel(ScreenServices &screen, QObject *parent)
@@ -230,7 +219,8 @@ QCoro::Task<void> SavedDevicesModel::renameThisDevice()
     }
     // The others know this device under its old name.
     container.notifier(nearbyDevicesProvider).clearFoundDevices();
-    announceNewName(container.read(scanFacadeProvider));
+    // A light pass, nobody waiting for it: it announces this device under its new name.
+    container.read(scanFacadeProvider)->smartScan({.light = true});
 }
 
 void SavedDevicesModel::run(QCoro::Task<void> operation)
