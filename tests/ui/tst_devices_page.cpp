@@ -476,6 +476,9 @@ private slots:
         QTRY_VERIFY(f.shows("lookUpIpAddress"));
         saveViewShot(f.view,
                      QStringLiteral("add device panel ") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(f.view.click(QStringLiteral("lookUpIpAddress")));
+        QTRY_VERIFY(f.shows("addressField"));
+        saveViewShot(f.view, QStringLiteral("address dialog ") + QString::fromLatin1(QTest::currentDataTag()));
         f.view.ui->navigator.popToFirst();
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
         // The panel's opener resumes from the event loop, before the window goes.
