@@ -37,7 +37,7 @@
 #include "support/test_identity.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -96,7 +96,8 @@ bool waitShown(const MainViewWindow &view, const QString &name)
 
 static int runInstance(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    // QtTest's mouse events take the application for a widgets one.
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({"identity", "server or client test identity.", "name", "server"});
     parser.addOption({"port", "HTTPS port (the other side's too).", "port", "41283"});
