@@ -102,7 +102,7 @@ QHash<int, QByteArray> SavedDevicesModel::roleNames() const
 
 void SavedDevicesModel::reorder(int oldIndex, int dropIndex)
 {
-    if (oldIndex < 0 || oldIndex >= m_items.size() || dropIndex < 0 || dropIndex > m_items.size())
+    if (!m_container || oldIndex < 0 || oldIndex >= m_items.size() || dropIndex < 0 || dropIndex > m_items.size())
         return;
     // The drop position counts the dragged row itself when it lies below it.
     const int newIndex = oldIndex < dropIndex ? dropIndex - 1 : dropIndex;
@@ -116,19 +116,20 @@ void SavedDevicesModel::reorder(int oldIndex, int dropIndex)
 
 void SavedDevicesModel::editSavedDevice(int index)
 {
-    if (index >= 0 && index < m_items.size())
+    if (m_container && index >= 0 && index < m_items.size())
         run(editDevice(m_items.at(index)));
 }
 
 void SavedDevicesModel::deleteSavedDevice(int index)
 {
-    if (index >= 0 && index < m_items.size())
+    if (m_container && index >= 0 && index < m_items.size())
         run(deleteDevice(m_items.at(index)));
 }
 
 void SavedDevicesModel::editThisDeviceName()
 {
-    run(renameThisDevice());
+    if (m_container)
+        run(renameThisDevice());
 }
 
 void SavedDevicesModel::openAddDevicePanel()
@@ -225,8 +226,6 @@ QCoro::Task<void> SavedDevicesModel::renameThisDevice()
 
 void SavedDevicesModel::run(QCoro::Task<void> operation)
 {
-    if (!m_container)
-        return;
     [](QPointer<SavedDevicesModel> self, QCoro::Task<void> task) -> QCoro::Task<void> {
         try {
             co_await std::move(task);

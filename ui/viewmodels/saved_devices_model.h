@@ -67,7 +67,8 @@ private:
     void followSavedList();
     void followOwnDevice();
     void setItems(QList<FavoriteDevice> items);
-    // Runs an operation nobody awaits; a failure ends up in an error snack bar.
+    // Runs an operation nobody awaits (it has already started: tasks start at once); a
+    // failure ends up in an error snack bar. Until attached the page changes nothing.
     void run(QCoro::Task<void> operation);
     void showFailure(const QString &what, const std::exception &error);
 
