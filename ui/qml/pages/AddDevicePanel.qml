@@ -11,6 +11,10 @@ FormDialog {
 
     property AddDevice model
 
+    // 80 from the window's top and bottom (24 in a low window), beside the actions and
+    // the frame's padding.
+    reservedHeight: (availableHeight > 500 ? 160 : 48) + 48 + 56
+
     // Scans once it is on screen; closing the panel leaves a running scan alone.
     Timer {
         interval: 0
