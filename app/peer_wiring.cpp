@@ -6,9 +6,13 @@
 #include "capture/transfer/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/state/container.h"
+#include "net/favorites/favorites_provider.h"
+#include "net/favorites/remove_favorite_action.h"
+#include "net/favorites/update_favorite_device_action.h"
 #include "net/nearby/discovery_wiring.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/pairing/pair_route.h"
+#include "net/pairing/pairing_candidate.h"
 #include "net/pairing/respond_to_pair_request.h"
 #include "net/scan/scan_facade_provider.h"
 
@@ -49,10 +53,37 @@ DiscoveryOperations discoveryOperations(Container &container)
     };
 }
 
-std::function<void(bool approved)> pairingAnswer(Container &container)
+std::function<bool(bool approved)> pairingAnswer(Container &container)
 {
     // The pending pairing takes only its first answer.
-    return [&container](bool approved) { respondToPairRequest(container, approved); };
+    return [&container](bool approved) { return respondToPairRequest(container, approved); };
+}
+
+std::function<std::optional<FavoriteDevice>(QString)> savedFavoriteLookup(Container &container)
+{
+    return [&container](const QString &fingerprint) {
+        return savedDeviceByFingerprint(container.read(favoritesProvider), fingerprint);
+    };
+}
+
+namespace {
+
+QCoro::Task<void> restoreFavorite(Container &container, QString fingerprint, std::optional<FavoriteDevice> earlier)
+{
+    if (earlier)
+        co_await container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{std::move(*earlier)});
+    else
+        co_await container.dispatch(favoritesProvider, RemoveFavoriteAction{std::move(fingerprint)});
+}
+
+} // namespace
+
+std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)> favoriteRestorer(Container &container)
+{
+    // Forwards to the coroutine, so that no coroutine keeps the lambda's captures.
+    return [&container](QString fingerprint, std::optional<FavoriteDevice> earlier) {
+        return restoreFavorite(container, std::move(fingerprint), std::move(earlier));
+    };
 }
 
 QCoro::Task<void> runIfGiven(const AsyncAction &operation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/favorite_device.h"
 #include "core/state/slot_base.h"
 #include "net/server/server_hooks.h"
 #include "ui/desktop/async_action.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CaptureService;
 class Container;
@@ -28,6 +30,9 @@ class Container;
 //   discoveryOperations    the nearby list's announceExit, the scan facade's quickScan and
 //                          smartScan({.light = true})
 //   pairingAnswer          respondToPairRequest(container, approved)
+//   savedFavoriteLookup    savedDeviceByFingerprint on the saved list
+//   favoriteRestorer       puts back an earlier saved entry (UpdateFavoriteDeviceAction),
+//                          or forgets the fingerprint (RemoveFavoriteAction)
 struct DiscoveryOperations
 {
     // Quitting, the "sleep" and the "terminate_app" power events.
@@ -43,7 +48,9 @@ ServerHooks buildServerHooks(Container &container);
 ServerHooks buildServerHooksWith(Container &container, std::shared_ptr<CaptureService> captureService);
 void startPeerServices(Container &container);
 DiscoveryOperations discoveryOperations(Container &container);
-std::function<void(bool approved)> pairingAnswer(Container &container);
+std::function<bool(bool approved)> pairingAnswer(Container &container);
+std::function<std::optional<FavoriteDevice>(QString)> savedFavoriteLookup(Container &container);
+std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)> favoriteRestorer(Container &container);
 
 // Runs an operation that may be missing; a missing one does nothing.
 QCoro::Task<void> runIfGiven(const AsyncAction &operation);

@@ -107,7 +107,9 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
     services.setPairingOperations(PairingOperations{
         .saveFavorite =
             [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
-        .respondToPairRequest = pairingAnswer(container)});
+        .respondToPairRequest = pairingAnswer(container),
+        .savedFavorite = savedFavoriteLookup(container),
+        .restoreFavorite = favoriteRestorer(container)});
 }
 
 } // namespace

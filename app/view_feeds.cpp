@@ -35,6 +35,8 @@ void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
     followServer();
     container.listen(serverProvider, &ui.homeShell, followServer);
 
+    ui.savedDevices.attach(container);
+
     container.dispatchSync(homeTabProvider, SelectHomeTabAction{ui.homeShell.currentTab()});
     QObject::connect(
         &ui.homeShell, &HomeShellModel::homeTabSelected, &ui.homeShell,

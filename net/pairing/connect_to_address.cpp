@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 std::optional<ManualAddress> parseManualAddress(const QString &text, qint64 configuredPort)
 {
     if (text.isEmpty())
@@ -23,6 +25,22 @@ std::optional<ManualAddress> parseManualAddress(const QString &text, qint64 conf
     return ManualAddress{parts.first(), quint16(port)};
 }
 
+bool isDottedIpv4(const QString &text)
+{
+    const QStringList octets = text.split(u'.');
+    if (octets.size() != 4)
+        return false;
+    for (const QString &octet : octets) {
+        bool isNumber = false;
+        const int value = octet.toInt(&isNumber);
+        const bool digitsOnly =
+            std::all_of(octet.begin(), octet.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!isNumber || !digitsOnly || octet.size() > 3 || value > 255)
+            return false;
+    }
+    return true;
+}
+
 QCoro::Task<void> connectToAddress(Container &container, QString text,
                                    std::shared_ptr<ManualAddressDialog> dialog)
 {
@@ -30,6 +48,10 @@ QCoro::Task<void> connectToAddress(Container &container, QString text,
         parseManualAddress(text, container.read(settingsProvider).port);
     if (!address)
         co_return;
+    if (!isDottedIpv4(address->ip)) {
+        dialog->showLookupFailed();
+        co_return;
+    }
     dialog->setLookingUp(true);
     auto lookup = fetchDevice(container, address->ip, address->port, true);
     const std::optional<Device> device = co_await std::move(lookup);

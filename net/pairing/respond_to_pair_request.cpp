@@ -3,7 +3,7 @@
 #include "net/server/server_provider.h"
 #include "net/server/server_service.h"
 
-void respondToPairRequest(Container &container, bool approved)
+bool respondToPairRequest(Container &container, bool approved)
 {
-    container.notifier(serverProvider).service().respondToPairRequest(approved);
+    return container.notifier(serverProvider).service().respondToPairRequest(approved);
 }

@@ -38,10 +38,12 @@ void ServerService::clearPendingPairing(const std::shared_ptr<OneAnswerChannel> 
     });
 }
 
-void ServerService::respondToPairRequest(bool approved)
+bool ServerService::respondToPairRequest(bool approved)
 {
-    if (m_pendingPairing && !m_pendingPairing->channel->result())
-        m_pendingPairing->channel->answer(approved);
+    if (!m_pendingPairing || m_pendingPairing->channel->result())
+        return false;
+    m_pendingPairing->channel->answer(approved);
+    return true;
 }
 
 ServerState ServerService::withPendingPairing(ServerState started) const

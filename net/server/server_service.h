@@ -58,8 +58,8 @@ public:
     // Clears the pending pairing only when it is still the one of this channel.
     void clearPendingPairing(const std::shared_ptr<OneAnswerChannel> &channel);
     // Hands the user's answer to the pending pairing, once; nothing when none waits. It
-    // reaches its request also while the server restarts.
-    void respondToPairRequest(bool approved);
+    // reaches its request also while the server restarts. True when the answer was taken.
+    bool respondToPairRequest(bool approved);
     // A newly started server's state, showing the pairing that still waits.
     ServerState withPendingPairing(ServerState started) const;
 

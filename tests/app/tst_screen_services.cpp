@@ -29,6 +29,13 @@ QCoro::Task<void> recordSave(QList<FavoriteDevice> &saved, FavoriteDevice device
     co_return;
 }
 
+QCoro::Task<void> recordRestore(QList<std::optional<FavoriteDevice>> &restored,
+                                std::optional<FavoriteDevice> earlier)
+{
+    restored.append(std::move(earlier));
+    co_return;
+}
+
 QCoro::Task<void> failSave(FavoriteDevice)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
@@ -67,13 +74,25 @@ private:
         ScreenUserInterfaceServices services{*view.ui, view.window, gallery.path()};
         QList<FavoriteDevice> saved;
         QList<bool> answers;
+        // Whether a request still waits for the answer.
+        bool requestWaits = true;
+        std::optional<FavoriteDevice> earlier;
+        QList<std::optional<FavoriteDevice>> restored;
 
         Fixture()
         {
             services.setPairingOperations(PairingOperations{
                 .saveFavorite =
                     [this](FavoriteDevice device) { return recordSave(saved, std::move(device)); },
-                .respondToPairRequest = [this](bool approved) { answers.append(approved); }});
+                .respondToPairRequest =
+                    [this](bool approved) {
+                        answers.append(approved);
+                        return requestWaits;
+                    },
+                .savedFavorite = [this](const QString &) { return earlier; },
+                .restoreFavorite = [this](QString, std::optional<FavoriteDevice> previous) {
+                    return recordRestore(restored, std::move(previous));
+                }});
         }
     };
 
@@ -128,6 +147,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
         PairingOperations failing{.saveFavorite = failSave, .respondToPairRequest = [&f](bool approved) {
                                       f.answers.append(approved);
+                                      return true;
                                   }};
         f.services.setPairingOperations(failing);
         auto page = f.services.showPairingRequestPage(candidate());
@@ -151,12 +171,17 @@ private slots:
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingAdvanced"))));
         saveViewShot(f.view, QStringLiteral("pairing_request"));
         QVERIFY(f.view.click(QStringLiteral("pairingAdvanced")));
-        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("aliasOk"))));
-        QTRY_VERIFY(f.view.item(QStringLiteral("aliasField"))->hasActiveFocus());
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("deviceEditPencil"))));
+        QVERIFY(f.view.click(QStringLiteral("deviceEditPencil")));
+        QTRY_VERIFY(f.view.item(QStringLiteral("deviceEditNameField"))->hasActiveFocus());
         QTest::keyClick(f.view.window, Qt::Key_A, Qt::ControlModifier);
         for (const char c : {'D', 'e', 's', 'k'})
             QTest::keyClick(f.view.window, c);
-        QVERIFY(f.view.click(QStringLiteral("aliasOk")));
+        QVERIFY(f.view.click(QStringLiteral("deviceEditCapture")));
+        QVERIFY(f.view.click(QStringLiteral("deviceEditHide")));
+        saveViewShot(f.view, QStringLiteral("device edit dialog editing"));
+        // OK takes the typed name without Done.
+        QVERIFY(f.view.click(QStringLiteral("deviceEditOk")));
         QTRY_COMPARE(f.view.item(QStringLiteral("pairingName"))->property("text").toString(),
                      QStringLiteral("Desk"));
 
@@ -164,9 +189,40 @@ private slots:
         awaitTask(std::move(page));
         FavoriteDevice expected = candidate();
         expected.editedAlias = QStringLiteral("Desk");
+        expected.allowCapture = true;
+        expected.hideDevice = false;
         QCOMPARE(f.saved, QList<FavoriteDevice>{expected});
         QCOMPARE(f.answers, QList<bool>{true});
         QCOMPARE(f.view.ui->snackBars.message(), QStringLiteral("Paired with Desk"));
+    }
+
+    // An approval that no request waits for any more (the requester gave up, the server
+    // restarted) is no pairing: the save is undone and the page says so.
+    void undeliveredApprovalKeepsNothing_data()
+    {
+        QTest::addColumn<std::optional<FavoriteDevice>>("earlier");
+        QTest::newRow("new device") << std::optional<FavoriteDevice>();
+        FavoriteDevice before = candidate();
+        before.id = QStringLiteral("an-older-pairing");
+        QTest::newRow("saved before") << std::optional<FavoriteDevice>(before);
+    }
+    void undeliveredApprovalKeepsNothing()
+    {
+        QFETCH(std::optional<FavoriteDevice>, earlier);
+        Fixture f;
+        f.requestWaits = false;
+        f.earlier = earlier;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        auto page = f.services.showPairingRequestPage(candidate());
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
+        awaitTask(std::move(page));
+
+        QCOMPARE(f.saved, QList<FavoriteDevice>{candidate()});
+        QCOMPARE(f.restored, QList<std::optional<FavoriteDevice>>{earlier});
+        QVERIFY(f.view.ui->snackBars.isError());
+        QCOMPARE(f.view.ui->snackBars.message(), QStringLiteral("Work laptop is offline"));
+        QCOMPARE(f.view.ui->navigator.depth(), 0);
     }
 
     // Below 550 of height under the top bar the page takes its compact sizes.

@@ -35,6 +35,7 @@
 #include "support/fake_user_interface_services.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
+#include "support/private_xvfb.h"
 #include "support/test_identity.h"
 
 #include <QCommandLineParser>
@@ -94,27 +95,7 @@ public:
 // A private Xvfb with the two monitors; DISPLAY names it once it runs.
 bool startDisplay(QProcess &xvfb)
 {
-    // Its lock and socket files go to a /tmp of its own: the hosts share the machine's
-    // /tmp but not their process ids, so an Xvfb would take another host's lock (or
-    // anyone's on this machine) for a stale one. Clients here reach it by its abstract
-    // socket, which belongs to this host's network namespace. -displayfd 1: it picks
-    // a free display and writes the number on its stdout.
-    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("unshare"),
-               {"--mount", "--", "sh", "-c", "mount -t tmpfs tmpfs /tmp && exec Xvfb \"$@\"", "xvfb",
-                "-displayfd", "1", "-screen", "0", "3200x1080x24", "-nolisten", "tcp", "-noreset"});
-    if (!xvfb.waitForStarted(10000))
-        return false;
-    while (!xvfb.canReadLine()) {
-        if (!xvfb.waitForReadyRead(10000))
-            return false;
-    }
-    const QByteArray number = xvfb.readLine().trimmed();
-    qputenv("DISPLAY", ":" + number);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("WAYLAND_DISPLAY");
-    qunsetenv("XDG_SESSION_TYPE");
-    return TestMonitorsX11::define();
+    return startPrivateXvfb(xvfb, QStringLiteral("3200x1080x24")) && TestMonitorsX11::define();
 }
 
 void paintScreen(TestScreenX11 &screen)
@@ -136,16 +117,6 @@ FavoriteDevice otherSide(const TestIdentity &own, const TestIdentity &other, con
                           .deviceType = DeviceType::linux,
                           .pairId = pairingIdOf(other),
                           .allowCapture = true};
-}
-
-QCoro::Task<void> start(Container *container)
-{
-    startPeerServices(*container);
-    auto serving = container->notifier(serverProvider).startServerFromSettings();
-    const std::optional<ServerState> server = co_await std::move(serving);
-    auto addresses = container->dispatch(networkStateProvider, RefreshNetworkStateAction{});
-    co_await std::move(addresses);
-    say(QStringLiteral("READY %1").arg(server ? server->port : 0));
 }
 
 // "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>"
@@ -237,7 +208,8 @@ static int runInstance(int argc, char **argv)
     });
     Container container(overrides);
     watchGallery(container);
-    step(start(&container), {});
+    startPeerServices(container);
+    step(serveAndSayReady(&container), {});
 
     StdinCommands commands([&](const QString &command) {
         const QStringList words = command.split(u' ', Qt::SkipEmptyParts);

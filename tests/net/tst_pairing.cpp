@@ -403,12 +403,39 @@ private slots:
                                     << std::optional(ManualAddress{"192.168.1.20", 41283});
         QTest::newRow("more parts") << "192.168.1.20:41300:9"
                                     << std::optional(ManualAddress{"192.168.1.20", 41300});
+        QTest::newRow("port 0") << "192.168.1.20:0" << std::optional(ManualAddress{"192.168.1.20", 41283});
+        QTest::newRow("bad octet") << "192.168.1.256:41300"
+                                   << std::optional(ManualAddress{"192.168.1.256", 41300});
+        QTest::newRow("IPv6 cut at its first colon")
+            << "fe80::1" << std::optional(ManualAddress{"fe80", 41283});
     }
 
     void manualAddress()
     {
         QFETCH(QString, text);
         QTEST(parseManualAddress(text, 41283), "address");
+    }
+
+    // Only four numbers 0 to 255 are looked up; anything else fails in the dialog.
+    void dottedIpv4_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("lookedUp");
+        QTest::newRow("address") << "192.168.1.20" << true;
+        QTest::newRow("edges") << "0.0.0.255" << true;
+        QTest::newRow("octet above 255") << "192.168.1.256" << false;
+        QTest::newRow("three octets") << "192.168.1" << false;
+        QTest::newRow("five octets") << "1.2.3.4.5" << false;
+        QTest::newRow("empty octet") << "192.168..1" << false;
+        QTest::newRow("sign") << "192.168.1.+1" << false;
+        QTest::newRow("blank") << " 192.168.1.20" << false;
+        QTest::newRow("host name") << "desk.local" << false;
+    }
+
+    void dottedIpv4()
+    {
+        QFETCH(QString, text);
+        QTEST(isDottedIpv4(text), "lookedUp");
     }
 
     // A device that answers at the typed address is paired after the confirmation; the

@@ -5,6 +5,9 @@
 #include "core/persistence/settings_keys.h"
 #include "core/records/stored_security_context.h"
 #include "core/state/container.h"
+#include "net/network_state/network_state_provider.h"
+#include "net/network_state/refresh_network_state_action.h"
+#include "net/server/server_provider.h"
 #include "support/peer_console.h"
 #include "support/test_identity.h"
 
@@ -26,6 +29,15 @@ std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const
     persistence->setPort(port);
     persistence->setFullNetScan(false);
     return persistence;
+}
+
+QCoro::Task<void> serveAndSayReady(Container *container)
+{
+    auto serving = container->notifier(serverProvider).startServerFromSettings();
+    const std::optional<ServerState> server = co_await std::move(serving);
+    auto addresses = container->dispatch(networkStateProvider, RefreshNetworkStateAction{});
+    co_await std::move(addresses);
+    say(QStringLiteral("READY %1").arg(server ? server->port : 0));
 }
 
 void sayNetworkLog(Container &container, const QObject *context)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -15,6 +16,10 @@ struct TestIdentity;
 // port and the alias "Host <n>" of the harness's host n; no full-subnet scans.
 std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const TestIdentity &identity,
                                                     qint64 port);
+
+// Starts the server from the settings and reads the local addresses, then says
+// "READY <port>" (0 when the server did not start).
+QCoro::Task<void> serveAndSayReady(Container *container);
 
 // Prints each network-log line as "LOG <line>", while `context` lives.
 void sayNetworkLog(Container &container, const QObject *context);

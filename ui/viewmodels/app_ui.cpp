@@ -8,6 +8,7 @@ AppUi::AppUi(BoolStore &store)
     , services(navigator, snackBars, texts)
     , rootPage(store)
     , homeShell(services, texts)
+    , savedDevices(services)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -15,6 +16,7 @@ AppUi::AppUi(BoolStore &store)
     SnackBarHost::installShared(&snackBars);
     RootPageModel::installShared(&rootPage);
     HomeShellModel::installShared(&homeShell);
+    SavedDevicesModel::installShared(&savedDevices);
 }
 
 AppUi::~AppUi()
@@ -25,6 +27,7 @@ AppUi::~AppUi()
     SnackBarHost::installShared(nullptr);
     RootPageModel::installShared(nullptr);
     HomeShellModel::installShared(nullptr);
+    SavedDevicesModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

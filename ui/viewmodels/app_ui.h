@@ -4,6 +4,7 @@
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/home_shell_model.h"
 #include "ui/viewmodels/root_page_model.h"
+#include "ui/viewmodels/saved_devices_model.h"
 #include "ui/viewmodels/screen_services.h"
 #include "ui/viewmodels/snack_bar_host.h"
 #include "ui/viewmodels/view_texts.h"
@@ -11,7 +12,8 @@
 class BoolStore;
 
 // The application-wide objects of the views, made once and handed to QML as its
-// singletons: theme, texts, navigator, snack bars, root page and home shell.
+// singletons: theme, texts, navigator, snack bars, root page, home shell and the
+// devices page.
 class AppUi
 {
 public:
@@ -27,6 +29,7 @@ public:
     ScreenServices services;
     RootPageModel rootPage;
     HomeShellModel homeShell;
+    SavedDevicesModel savedDevices;
 
     static QUrl mainView();
 };

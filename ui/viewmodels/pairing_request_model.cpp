@@ -2,6 +2,8 @@
 
 #include "core/logging/logger.h"
 #include "core/texts/text_lookup.h"
+#include "core/startup/platform.h"
+#include "ui/viewmodels/device_edit_model.h"
 #include "ui/viewmodels/device_type_icon.h"
 #include "ui/viewmodels/screen_services.h"
 
@@ -60,18 +62,38 @@ QCoro::Task<void> PairingRequestModel::approvePairRequest()
     m_answered = true;
     const QPointer<PairingRequestModel> self(this);
     const FavoriteDevice saved = m_candidate;
+    const std::optional<FavoriteDevice> earlier =
+        m_operations.savedFavorite ? m_operations.savedFavorite(saved.fingerprint) : std::nullopt;
     // The entry exists before the requester learns of the approval.
     if (m_operations.saveFavorite)
         co_await m_operations.saveFavorite(saved);
     if (!self)
         co_return;
-    respond(true);
+    if (!respond(true)) {
+        co_await undoSave(saved, earlier);
+        co_return;
+    }
     if (!m_displayed)
         co_return;
     m_screen.popRoute();
     const QString name = saved.editedAlias.value_or(saved.alias);
     m_screen.showInfoSnackBar(
         currentTranslations().text(QStringLiteral("messages.pairedWith"), {{QStringLiteral("name"), name}}));
+}
+
+QCoro::Task<void> PairingRequestModel::undoSave(FavoriteDevice saved, std::optional<FavoriteDevice> earlier)
+{
+    // Nobody waits for this approval any more (the requester gave up, or the server
+    // restarted): a pairing that only this side knows of is no pairing.
+    const QPointer<PairingRequestModel> self(this);
+    const QString name = saved.editedAlias.value_or(saved.alias);
+    if (m_operations.restoreFavorite)
+        co_await m_operations.restoreFavorite(saved.fingerprint, std::move(earlier));
+    if (!self || !m_displayed)
+        co_return;
+    m_screen.popRoute();
+    m_screen.showErrorSnackBar(
+        currentTranslations().text(QStringLiteral("errors.isOffline"), {{QStringLiteral("name"), name}}));
 }
 
 void PairingRequestModel::declinePairRequest()
@@ -87,14 +109,10 @@ void PairingRequestModel::declinePairRequest()
 QCoro::Task<void> PairingRequestModel::editPairCandidate()
 {
     const QPointer<PairingRequestModel> self(this);
-    const std::optional<QString> edited = co_await m_screen.showAliasDialog(
-        currentTranslations().text(QStringLiteral("deviceDetails.editName")), name());
+    std::optional<FavoriteDevice> edited = co_await DeviceEditModel::edit(m_screen, m_candidate, isDesktop());
     if (!self || !edited || !m_displayed)
         co_return;
-    if (edited->isEmpty())
-        m_candidate.editedAlias.reset();
-    else
-        m_candidate.editedAlias = *edited;
+    m_candidate = std::move(*edited);
     emit candidateChanged();
 }
 
@@ -104,12 +122,11 @@ void PairingRequestModel::pageClosed()
     respond(false);
 }
 
-void PairingRequestModel::respond(bool approved)
+bool PairingRequestModel::respond(bool approved)
 {
     // The pending pairing takes only its first answer; the page gives no other.
     if (m_responded)
-        return;
+        return false;
     m_responded = true;
-    if (m_operations.respondToPairRequest)
-        m_operations.respondToPairRequest(approved);
+    return m_operations.respondToPairRequest && m_operations.respondToPairRequest(approved);
 }

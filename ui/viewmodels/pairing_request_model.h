@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <optional>
 
 class ScreenServices;
 
@@ -17,8 +18,13 @@ struct PairingOperations
 {
     // UpdateFavoriteDeviceAction: completes once the list is stored.
     std::function<QCoro::Task<void>(FavoriteDevice)> saveFavorite;
-    // Hands the answer to the pending pairing; only its first answer counts.
-    std::function<void(bool approved)> respondToPairRequest;
+    // Hands the answer to the pending pairing; only its first answer counts. True when
+    // the waiting request took it.
+    std::function<bool(bool approved)> respondToPairRequest;
+    // The saved entry with this fingerprint, if any.
+    std::function<std::optional<FavoriteDevice>(QString fingerprint)> savedFavorite;
+    // Puts the saved list back as it was for this fingerprint: the earlier entry, or none.
+    std::function<QCoro::Task<void>(QString fingerprint, std::optional<FavoriteDevice> earlier)> restoreFavorite;
 };
 
 // The page of an incoming pairing request (`PairingRequest` in QML, one per page):
@@ -50,11 +56,12 @@ public:
     Q_INVOKABLE void editCandidate();
 
     // Saves the candidate and waits for it, answers yes, then, while the page is still
-    // shown, closes it and says "Paired with {name}".
+    // shown, closes it and says "Paired with {name}". When no request waits for the
+    // answer any more, the save is undone and the page says so instead.
     QCoro::Task<void> approvePairRequest();
     void declinePairRequest();
-    // The name editor: a confirmed name becomes the candidate's edited name (an empty
-    // one removes it); cancelling changes nothing.
+    // The device edit dialog on the candidate: what it returns is what Approve saves;
+    // cancelling changes nothing.
     QCoro::Task<void> editPairCandidate();
 
     // The page has closed, whichever way; a request not answered yet is declined.
@@ -64,7 +71,8 @@ signals:
     void candidateChanged();
 
 private:
-    void respond(bool approved);
+    bool respond(bool approved);
+    QCoro::Task<void> undoSave(FavoriteDevice saved, std::optional<FavoriteDevice> earlier);
 
     FavoriteDevice m_candidate;
     PairingOperations m_operations;

@@ -102,6 +102,11 @@ QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(const QStrin
     co_return result.toString();
 }
 
+QVariantMap ScreenServices::modelProperties(QObject *model)
+{
+    return {{QStringLiteral("model"), QVariant::fromValue(model)}};
+}
+
 QUrl ScreenServices::viewUrl(const QString &fileName)
 {
     return QUrl(QStringLiteral("qrc:/Glintpane/Ui/") + fileName);

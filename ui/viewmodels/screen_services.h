@@ -46,6 +46,8 @@ public:
     QCoro::Task<std::optional<QString>> showAliasDialog(const QString &title, const QString &currentName);
 
     static QUrl viewUrl(const QString &fileName);
+    // The properties of a view over one view model: {model}.
+    static QVariantMap modelProperties(QObject *model);
 
 private:
     AppNavigator &m_navigator;

@@ -3,6 +3,7 @@
 // narrow. The destination comes from the HomeShell view model.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
@@ -43,14 +44,43 @@ Item {
         currentIndex: HomeShell.currentTab
         Repeater {
             model: HomeShell.destinations.length
-            delegate: PlaceholderPage {
+            delegate: Loader {
                 required property int index
-                tab: index
-                // Narrow: the pages scroll behind the app bar and the bottom bar.
-                topInset: shell.narrow ? shell.appBarHeight : 0
-                bottomInset: shell.narrow ? shell.bottomBarHeight : 0
+                source: index === 2 ? "DevicesPage.qml" : "PlaceholderPage.qml"
+                onLoaded: {
+                    if (item.tab !== undefined)
+                        item.tab = index;
+                    // Narrow: the pages scroll behind the app bar and the bottom bar.
+                    item.topInset = Qt.binding(() => shell.narrow ? shell.appBarHeight : 0);
+                    item.bottomInset = Qt.binding(() => shell.narrow ? shell.bottomBarHeight : 0);
+                }
             }
         }
+    }
+
+    // The floating button of the devices destination.
+    RoundButton {
+        id: addButton
+        objectName: "addDeviceButton"
+        visible: HomeShell.currentTab === 2
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+        height: 56
+        radius: 16
+        leftPadding: 16
+        rightPadding: 20
+        text: Texts.devicesPage.add
+        font.capitalization: Font.MixedCase
+        icon.source: "icons/add.svg"
+        icon.color: Theme.colors.onPrimaryContainer
+        Material.background: Theme.colors.primaryContainer
+        Material.foreground: Theme.colors.onPrimaryContainer
+        Material.elevation: 3
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+        onClicked: SavedDevices.openAddDevicePanel()
     }
 
     ToolBar {

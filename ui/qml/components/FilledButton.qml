@@ -19,6 +19,10 @@ Button {
     topPadding: 10
     bottomPadding: 10
     hoverEnabled: true
+    // The label is drawn by the content item, so the name is given here; assistive
+    // technology presses like a click.
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
     font.capitalization: Font.MixedCase
 
     background: Rectangle {

@@ -13,6 +13,9 @@ Item {
     property real maxContentWidth: 372
     property real availableWidth: 10000
     property real availableHeight: 10000
+    // The height of the window that the content leaves to the rest: the title, the
+    // actions, the frame's padding and the distance to the window's edges.
+    property real reservedHeight: 140
     default property alias content: contentArea.data
     property alias actions: actionRow.data
 
@@ -35,7 +38,7 @@ Item {
         Flickable {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(contentArea.childrenRect.height,
-                                             Math.max(48, dialog.availableHeight - 140))
+                                             Math.max(48, dialog.availableHeight - dialog.reservedHeight))
             contentHeight: contentArea.childrenRect.height
             boundsBehavior: Flickable.StopAtBounds
             clip: true

@@ -1,0 +1,22 @@
+#include "support/private_xvfb.h"
+
+bool startPrivateXvfb(QProcess &xvfb, const QString &screen)
+{
+    // -displayfd 1: it picks a free display and writes the number on its stdout.
+    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb.start(QStringLiteral("unshare"),
+               {"--mount", "--", "sh", "-c", "mount -t tmpfs tmpfs /tmp && exec Xvfb \"$@\"", "xvfb",
+                "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+    if (!xvfb.waitForStarted(10000))
+        return false;
+    while (!xvfb.canReadLine()) {
+        if (!xvfb.waitForReadyRead(10000))
+            return false;
+    }
+    const QByteArray number = xvfb.readLine().trimmed();
+    qputenv("DISPLAY", ":" + number);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    return true;
+}
