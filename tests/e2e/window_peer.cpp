@@ -16,6 +16,7 @@
 // "TEXT <objectName> <text>", "SAVED <n> [<alias>|<allowCapture 0|1>|<paired 0|1>]...",
 // "LOG <network-log line>", "WARNING <Qt warning>", "DONE <command>", "FAILED <error>".
 
+#include "app/platform_factory.h"
 #include "app/peer_wiring.h"
 #include "app/screen_user_interface_services.h"
 #include "app/view_feeds.h"
@@ -126,7 +127,7 @@ static int runInstance(int argc, char **argv)
         persistenceProvider.overrideWith(persistence),
         deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 1}),
         uiServicesProvider.overrideWith(std::shared_ptr<UserInterfaceServices>(services)),
-        networkAddressSourceProvider.overrideWith(createNetworkAddressSource()),
+        networkAddressSourceProvider.overrideWith(PlatformFactory::networkAddressSource()),
         serverHooksProvider.overrideWithBuilder(buildServerHooks),
     });
     Container container(overrides);

@@ -15,7 +15,6 @@
 #include "support/await_task.h"
 #include "support/fake_dns_sd_platform.h"
 #include "support/fake_network_address_source.h"
-#include "support/fake_network_interfaces.h"
 #include "support/fake_peer_probe.h"
 #include "support/main_view_window.h"
 #include "support/record_printing.h"
@@ -89,7 +88,6 @@ class TstDevicesPage : public QObject
             peer.overrides = {
                 peerProbeProvider.overrideWith(std::make_shared<FakePeerProbe>()),
                 networkAddressSourceProvider.overrideWith(std::make_shared<FakeNetworkAddressSource>()),
-                networkInterfacesProvider.overrideWith(std::make_shared<FakeNetworkInterfaces>()),
                 dnsSdPlatformProvider.overrideWith([state = std::make_shared<FakeDnsSdPlatform::State>()]()
                                                        -> std::unique_ptr<DnsSdPlatform> {
                     return std::make_unique<FakeDnsSdPlatform>(state);
