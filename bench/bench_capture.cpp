@@ -108,7 +108,7 @@ void measure(const char *content, const QImage &picture, const QString &folder)
     const double qtMs = medianMs(5, [&] { grabbed.save(qt, "PNG"); });
 
     const double serviceGrabMs =
-        medianMs(11, [&] { CaptureServiceX11::grab(false, 0, CaptureServiceX11::applicationScreenNames()); });
+        medianMs(11, [&] { CaptureServiceX11().grab(false, 0, CaptureServiceX11::applicationScreenNames()); });
     CaptureServiceX11 service;
     const QString captured = folder + QStringLiteral("/captured.png");
     const double captureMs = medianMs(11, [&] { QCoro::waitFor(service.captureScreen(captured, false, 0)); });
