@@ -10,66 +10,25 @@
 #include "capture/platform/png_encoder.h"
 #include "capture/platform/png_file_writer.h"
 #include "capture/platform/screen_grabber_x11.h"
+#include "support/bench_pictures.h"
+#include "support/private_xvfb.h"
 #include "support/test_screen_x11.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
 
 namespace {
-
-// Smooth colour fields with sensor-like noise: what a photo or a video frame looks
-// like to a PNG encoder.
-QImage photoLike(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(1);
-    const auto clamp = [](double value) { return std::clamp(static_cast<int>(value), 0, 255); };
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const double a = std::sin(x * 0.004) * std::cos(y * 0.006);
-            const double b = std::sin((x + y) * 0.002);
-            const double c = std::cos(x * 0.011 + y * 0.003);
-            const int noise = static_cast<int>(random.bounded(13)) - 6;
-            line[x] =
-                qRgb(clamp(128 + 90 * a + noise), clamp(120 + 80 * b + noise), clamp(110 + 70 * c + noise));
-        }
-    }
-    return image;
-}
-
-// A document window: a title bar and lines of text on white.
-QImage textLike(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, image.width(), 40, QColor(40, 60, 90));
-    QFont font;
-    font.setPixelSize(14);
-    painter.setFont(font);
-    for (int x = 20; x < image.width(); x += 960) {
-        for (int y = 60; y < image.height(); y += 18)
-            painter.drawText(
-                x, y,
-                QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789, line %1").arg(y));
-    }
-    return image;
-}
 
 // The median of `runs` timings of `work`, in milliseconds.
 double medianMs(int runs, const std::function<void()> &work)
@@ -90,34 +49,6 @@ double kib(const QString &path)
     return static_cast<double>(QFileInfo(path).size()) / 1024.0;
 }
 
-// A private Xvfb of the given size, DISPLAY pointing at it while it lives.
-class PrivateDisplay
-{
-public:
-    explicit PrivateDisplay(QSize size)
-    {
-        // -displayfd 1: the server prints the number it chose, so no two runs collide.
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForReadyRead(10000))
-            return;
-        m_number = QString::fromLatin1(m_server.readLine()).trimmed();
-        qputenv("DISPLAY", (QStringLiteral(":") + m_number).toLatin1());
-    }
-    ~PrivateDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    bool ready() const { return !m_number.isEmpty(); }
-
-private:
-    QProcess m_server;
-    QString m_number;
-};
-
 struct Result
 {
     double captureMs = 0;
@@ -127,7 +58,7 @@ struct Result
 Result measure(const char *content, const QImage &picture, const QString &folder, int rounds)
 {
     const QSize size = picture.size();
-    PrivateDisplay display(size);
+    PrivateXvfb display(size);
     if (!display.ready()) {
         std::printf("%s %dx%d: no Xvfb\n", content, size.width(), size.height());
         return {};
@@ -188,9 +119,9 @@ int main(int argc, char *argv[])
     std::map<std::pair<QString, int>, Result> results;
     for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
         results[{QStringLiteral("photo"), size.width()}] =
-            measure("photo-like", photoLike(size), folder.path(), rounds);
+            measure("photo-like", BenchPictures::photoLike(size), folder.path(), rounds);
         results[{QStringLiteral("text"), size.width()}] =
-            measure("text-like", textLike(size), folder.path(), rounds);
+            measure("text-like", BenchPictures::textLike(size), folder.path(), rounds);
     }
     std::printf("\n");
     for (const QString &content : {QStringLiteral("photo"), QStringLiteral("text")}) {
