@@ -43,16 +43,24 @@ std::unique_ptr<SettingsStore> openStore(const QString &path)
     }
 }
 
-void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityContextGenerator &generate)
+bool holdsIdentity(const SettingsStore &store)
 {
-    // All three are made anew together, even when only one is missing.
-    if (store.readString(SettingsKeys::fingerprint) && store.readString(SettingsKeys::key) &&
-        store.readString(SettingsKeys::cert))
-        return;
-    const StoredSecurityContext context = generate();
+    return store.readString(SettingsKeys::fingerprint) && store.readString(SettingsKeys::key) &&
+           store.readString(SettingsKeys::cert);
+}
+
+void writeIdentity(SettingsStore &store, const StoredSecurityContext &context)
+{
     store.writeString(SettingsKeys::key, context.privateKey);
     store.writeString(SettingsKeys::cert, context.certificate);
     store.writeString(SettingsKeys::fingerprint, context.certificateHash);
+}
+
+void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityContextGenerator &generate)
+{
+    // All three are made anew together, even when only one is missing.
+    if (generate && !holdsIdentity(store))
+        writeIdentity(store, generate());
 }
 
 } // namespace
@@ -319,6 +327,16 @@ void PersistenceService::writeOptionalInt(const QString &key, std::optional<qint
         writeInt(key, *value);
     else
         remove(key);
+}
+
+bool PersistenceService::hasSecurityContext() const
+{
+    return holdsIdentity(*m_store);
+}
+
+void PersistenceService::setSecurityContext(const StoredSecurityContext &context)
+{
+    writeIdentity(*m_store, context);
 }
 
 StoredSecurityContext PersistenceService::getSecurityContext() const
