@@ -82,6 +82,7 @@ private slots:
     void grabsTheSamePixelsEitherWay_data();
     void grabsTheSamePixelsEitherWay();
     void keepsItsSharedBufferWhileAreasFit();
+    void capturesStartedTogetherEachComeOutWhole();
     void capturesTheActiveWindow_data();
     void capturesTheActiveWindow();
     void drawsThePointerOnlyWhenAsked();
@@ -166,6 +167,28 @@ void TestCaptureServiceX11::keepsItsSharedBufferWhileAreasFit()
         QCOMPARE(grabber.grab(area), picture.copy(area));
         QVERIFY(grabber.usedSharedMemory());
         QCOMPARE(grabber.segmentsMade(), segments);
+    }
+}
+
+void TestCaptureServiceX11::capturesStartedTogetherEachComeOutWhole()
+{
+    // The captures share one buffer: one must not grab into it while another encodes.
+    TestScreenX11 screen;
+    const QImage picture = TestScreenX11::pattern(ScreenArea.size(), 1);
+    screen.addWindow(ScreenArea.topLeft(), picture);
+    const QImage window = TestScreenX11::pattern({500, 300}, 2);
+    screen.setActiveWindow(screen.addWindow(QPoint(700, 400), window));
+    QImage expected = picture;
+    QPainter(&expected).drawImage(700, 400, window);
+    const QString windowPath = m_folder->filePath(QStringLiteral("window.png"));
+
+    for (int round = 0; round < 3; ++round) {
+        auto monitor = m_service.captureScreen(capturePath(), false, 0);
+        auto active = m_service.captureScreen(windowPath, false, CaptureService::ActiveWindow);
+        QVERIFY(QCoro::waitFor(std::move(monitor)));
+        QVERIFY(QCoro::waitFor(std::move(active)));
+        QCOMPARE(readPng(capturePath()), expected);
+        QCOMPARE(readPng(windowPath), window);
     }
 }
 
