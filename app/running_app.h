@@ -21,6 +21,8 @@ struct RunningApp
     std::unique_ptr<AppUi> ui;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QWindow *window = nullptr;
+    // Set by the window's first frame (a first start draws it while making its identity).
+    bool firstFrameDrawn = false;
     // Filled in once the container exists; the desktop shell reads it at each use.
     DiscoveryOperations discovery;
     std::unique_ptr<DesktopShell> desktop;

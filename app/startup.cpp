@@ -119,11 +119,12 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     initLogging(arguments);
 
     auto app = std::make_unique<RunningApp>();
-    app->persistence = co_await PersistenceService::initialize(
-        bundledLanguageOperations(), [] { return generateSecurityContext(kApplicationName); });
+    // No generator: a first start makes its identity once the window is up (below).
+    app->persistence = co_await PersistenceService::initialize(bundledLanguageOperations(), {});
     co_await installPluralResolvers();
 
-    if (isDesktop()) {
+    // Only an instance with a stored identity can be serving already.
+    if (isDesktop() && app->persistence->hasSecurityContext()) {
         const bool answered = co_await SingleInstanceProbe::askRunningInstance(
             app->persistence->getSecurityContext(), app->persistence->getPort());
         if (answered)
@@ -132,11 +133,20 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
 
     const std::optional<DynamicColors> dynamicColors = detectDynamicColors();
     createView(*app, dynamicColors);
+    QObject::connect(
+        qobject_cast<QQuickWindow *>(app->window), &QQuickWindow::frameSwapped, app->window,
+        [drawn = &app->firstFrameDrawn] { *drawn = true; }, Qt::SingleShotConnection);
     if (isDesktop()) {
         app->desktop = std::make_unique<DesktopShell>(*app->window, app->persistence, app->discovery);
         app->desktop->prepareWindow(arguments);
     } else {
         app->window->show();
+    }
+    // The RSA key search of a first start runs on a worker while the window draws its
+    // first frame; the container, and with it the server, start once it is stored.
+    if (!app->persistence->hasSecurityContext()) {
+        auto identity = generateSecurityContextOnWorker(kApplicationName);
+        app->persistence->setSecurityContext(co_await std::move(identity));
     }
     // Qt Quick 6.4 has no limit of its image cache to set; it manages the cache itself.
 

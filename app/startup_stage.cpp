@@ -20,10 +20,10 @@ constexpr int kFirstFrameLimitMs = 2000;
 
 // Waits for the window's first frame. A hidden or minimised window draws none, so the
 // tasks then run at once: a start at logon into the tray still serves its peers.
-QCoro::Task<void> firstFrame(QWindow *window)
+QCoro::Task<void> firstFrame(RunningApp &app)
 {
-    auto *quick = qobject_cast<QQuickWindow *>(window);
-    if (!quick || !quick->isVisible() || (quick->windowStates() & Qt::WindowMinimized))
+    auto *quick = qobject_cast<QQuickWindow *>(app.window);
+    if (app.firstFrameDrawn || !quick || !quick->isVisible() || (quick->windowStates() & Qt::WindowMinimized))
         co_return;
     const auto drawn = std::make_shared<CompletionLatch>();
     CompletionLatch *latch = drawn.get();
@@ -72,7 +72,7 @@ StartupTaskSteps stepsFor(RunningApp &app)
 
 QCoro::Task<void> startHomePage(RunningApp &app)
 {
-    co_await firstFrame(app.window);
+    co_await firstFrame(app);
     // The home-tab slot already follows the shell (feedViewsFromSlots).
     co_await runStartupTasks(stepsFor(app), app.container->read(uiServicesProvider));
     if (app.desktop)

@@ -1,16 +1,24 @@
 // The whole remote capture road between two whole instances in private hosts of
-// tests/e2e/netns-harness.sh, each with its own two-monitor display: from the capture
-// request sent by the requester to the image in its Gallery (request, capture job,
-// grab and encoding, upload back, Gallery item), against the local grab and encoding
-// of the same monitor on the captured side's display, so the road's own cost shows.
+// tests/e2e/netns-harness.sh, each with its own display of a photo-like 1920x1080 and
+// 3840x2160 monitor: from the capture request sent by the requester to the image in
+// its Gallery (request, capture job, grab and encoding, upload back, Gallery item),
+// against the local grab and encoding of the same monitor through the captured side's
+// capture service, so the road's own cost shows, and against ImageMagick's `import`
+// of the same 1920x1080 picture on a private Xvfb of that size.
 // Needs root and a namespace of its own; run it as
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen $PWD/build/bench/bench_capture_road [rounds]
 
+#include "support/bench_pictures.h"
 #include "support/netns_hosts.h"
+#include "support/private_xvfb.h"
+#include "support/test_screen_x11.h"
 #include "support/timing_report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,9 +35,10 @@ constexpr int kTimeoutMs = 60000;
 std::unique_ptr<NetnsProcess> instance(const NetnsHosts &hosts, int host, const char *identity,
                                        const QString &peerIp)
 {
-    return std::make_unique<NetnsProcess>(
-        hosts, host, kInstance,
-        QStringList{"--identity", identity, "--port", QString::number(kPort), "--peer-ip", peerIp});
+    return std::make_unique<NetnsProcess>(hosts, host, kInstance,
+                                          QStringList{"--identity", identity, "--port",
+                                                      QString::number(kPort), "--peer-ip", peerIp,
+                                                      "--bench-screen"});
 }
 
 // One capture of a monitor of the other side, until its image is in the Gallery.
@@ -52,6 +61,29 @@ std::optional<qint64> localGrab(NetnsProcess &captured, int monitor)
     return line.section(u' ', 1, 1).toLongLong();
 }
 
+// The median time of `import -window root` on a photo-like 1920x1080 screen, or -1.
+qint64 importMedianMs(int rounds)
+{
+    const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
+    PrivateXvfb display(QSize(1920, 1080));
+    if (import.isEmpty() || !display.ready())
+        return -1;
+    TestScreenX11 screen;
+    screen.addWindow(QPoint(0, 0), BenchPictures::photoLike(QSize(1920, 1080)));
+    QTemporaryDir folder;
+    std::vector<qint64> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        if (QProcess::execute(import, {QStringLiteral("-window"), QStringLiteral("root"),
+                                       folder.filePath(QStringLiteral("import.png"))}) != 0)
+            return -1;
+        times.push_back(clock.elapsed());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,6 +91,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
+    const qint64 importMs = importMedianMs(std::max(3, rounds / 4));
     NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
     if (hosts.start({"--hosts", "2", "--subnet", "10.82.0"}) != NetnsHosts::Start::ready) {
         std::fprintf(stderr, "no private hosts: %s\n", qPrintable(hosts.error()));
@@ -81,16 +114,20 @@ int main(int argc, char **argv)
                 if (const auto ms = localGrab(*captured, monitor))
                     local.push_back(*ms);
             }
-            std::printf("monitor %d (%s)\n", monitor, monitor == 0 ? "1920x1080" : "1280x720");
+            std::printf("monitor %d (%s, photo-like)\n", monitor, monitor == 0 ? "1920x1080" : "3840x2160");
             printTimings("road", road);
             printTimings("local", local);
             if (!road.empty() && !local.empty()) {
                 std::sort(road.begin(), road.end());
                 std::sort(local.begin(), local.end());
                 std::printf(
-                    "road above local grab+encode: median %lld ms, 95th %lld ms (aim: within 50 ms)\n",
+                    "road above local grab+encode: median %lld ms, 95th %lld ms (aim: within 15 ms)\n",
                     static_cast<long long>(road[road.size() / 2] - local[local.size() / 2]),
                     static_cast<long long>(percentile95(road) - percentile95(local)));
+                if (monitor == 0 && importMs > 0)
+                    std::printf(
+                        "road median %.3fx import's %lld ms on a 1920x1080 screen (aim 0.12x for it)\n",
+                        double(road[road.size() / 2]) / double(importMs), static_cast<long long>(importMs));
             }
         }
     }

@@ -1,8 +1,9 @@
 // Throughput of one large file sent through the upload protocol (the real sender,
 // "pre-upload" and "upload" routes, streaming to the Gallery folder and moving into
-// place) against a plain TLS copy of the same bytes into a file, both on loopback, and
-// how much the receiver's peak memory grows meanwhile. The receiver is this process;
-// each sender runs as a child process so that its memory is not counted.
+// place) against `curl -T` of the same file and a plain Qt TLS copy, both into a
+// minimal HTTPS sink that writes the body to a file, all on loopback, and how much the
+// receiver's peak memory grows meanwhile. The receiver is this process; each sender
+// runs as a child process so that its memory is not counted.
 // Run by hand inside a network namespace:
 //   tests/run-in-netns.sh build/bench/bench_upload [MiB, default 1024]
 #include "capture/transfer/upload_hooks.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -94,8 +96,8 @@ int sendByProtocol(quint16 port, const QString &path)
     return ok ? 0 : 1;
 }
 
-// Child: the same bytes over one plain TLS connection; the receiver answers one byte
-// when it has written them all.
+// Child: the same bytes over one plain TLS connection, after a request head; the sink
+// answers when it has written them all.
 int sendPlain(quint16 port, const QString &path)
 {
     QFile file(path);
@@ -110,6 +112,7 @@ int sendPlain(quint16 port, const QString &path)
         return 1;
     QElapsedTimer clock;
     clock.start();
+    socket.write("PUT /sink HTTP/1.1\r\nContent-Length: " + QByteArray::number(file.size()) + "\r\n\r\n");
     while (!file.atEnd()) {
         socket.write(file.read(MiB));
         while (socket.bytesToWrite() > 4 * MiB)
@@ -123,45 +126,66 @@ int sendPlain(quint16 port, const QString &path)
     return 0;
 }
 
-// Runs a child sender while this process serves; its seconds, or -1.
-double runChild(const QStringList &arguments)
+// Runs a child sender while this process serves; the seconds it prints, or -1.
+double runChild(const QStringList &arguments,
+                const QString &program = QCoreApplication::applicationFilePath())
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.start(program, arguments);
     if (!waitUntil([&] { return child.state() == QProcess::NotRunning; }, 600000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-// Receives one plain TLS copy into a file.
-class PlainReceiver : public QObject
+// A minimal HTTPS sink: takes one request per connection, writes its body to a file
+// and answers 200 once the announced length has arrived.
+class HttpsSink : public QObject
 {
 public:
-    PlainReceiver(const QString &path, qint64 expected) : m_file(path), m_expected(expected)
+    explicit HttpsSink(const QString &path) : m_file(path)
     {
         m_server.setSslConfiguration(tlsOf(TestIdentity::server()));
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] {
             auto *socket = static_cast<QSslSocket *>(m_server.nextPendingConnection());
-            m_file.open(QIODevice::WriteOnly);
-            connect(socket, &QSslSocket::readyRead, this, [this, socket] {
-                const QByteArray bytes = socket->readAll();
-                m_file.write(bytes);
-                m_received += bytes.size();
-                if (m_received >= m_expected) {
-                    m_file.close();
-                    socket->write("k");
-                }
-            });
+            m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            m_head.clear();
+            m_expected = -1;
+            m_received = 0;
+            connect(socket, &QSslSocket::readyRead, this, [this, socket] { take(socket); });
         });
     }
     quint16 port() const { return m_server.serverPort(); }
 
 private:
+    void take(QSslSocket *socket)
+    {
+        QByteArray bytes = socket->readAll();
+        if (m_expected < 0) {
+            m_head += bytes;
+            const qsizetype end = m_head.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            for (const QByteArray &line : m_head.left(end).split('\n')) {
+                if (line.toLower().startsWith("content-length:"))
+                    m_expected = line.mid(15).trimmed().toLongLong();
+            }
+            bytes = m_head.mid(end + 4);
+        }
+        m_file.write(bytes);
+        m_received += bytes.size();
+        if (m_received >= m_expected) {
+            m_file.close();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    }
+
     QSslServer m_server;
     QFile m_file;
-    qint64 m_expected;
+    QByteArray m_head;
+    qint64 m_expected = -1;
     qint64 m_received = 0;
 };
 
@@ -206,18 +230,29 @@ int main(int argc, char **argv)
     const bool intact = QFileInfo(stored).size() == size;
     QFile::remove(stored);
 
-    PlainReceiver plain(work.filePath(QStringLiteral("plain.bin")), size);
-    const double plainSeconds = runChild({"--send-plain", QString::number(plain.port()), source});
+    HttpsSink sink(work.filePath(QStringLiteral("sink.bin")));
+    const double plainSeconds = runChild({"--send-plain", QString::number(sink.port()), source});
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    const double curlSeconds =
+        curl.isEmpty()
+            ? -1
+            : runChild({"-sS", "-k", "--http1.1", "-H", "Expect:", "-T", source, "-o", "/dev/null", "-w",
+                        "%{time_total}", QStringLiteral("https://127.0.0.1:%1/sink").arg(sink.port())},
+                       curl);
 
     const double mb = double(size) / 1e6;
     std::printf("%lld MiB on loopback, one file\n", size / MiB);
     if (protocolSeconds > 0)
         std::printf("  upload protocol  %8.1f MB/s  (%.2f s, file %s)\n", mb / protocolSeconds,
                     protocolSeconds, intact ? "complete" : "INCOMPLETE");
+    if (curlSeconds > 0)
+        std::printf("  curl -T to sink  %8.1f MB/s  (%.2f s)\n", mb / curlSeconds, curlSeconds);
     if (plainSeconds > 0)
-        std::printf("  plain TLS copy   %8.1f MB/s  (%.2f s)\n", mb / plainSeconds, plainSeconds);
+        std::printf("  Qt TLS to sink   %8.1f MB/s  (%.2f s)\n", mb / plainSeconds, plainSeconds);
+    if (protocolSeconds > 0 && curlSeconds > 0)
+        std::printf("  ratio protocol/curl: %.2f (aim 0.7)\n", curlSeconds / protocolSeconds);
     if (protocolSeconds > 0 && plainSeconds > 0)
-        std::printf("  ratio protocol/plain: %.2f\n", plainSeconds / protocolSeconds);
+        std::printf("  ratio protocol/Qt TLS: %.2f\n", plainSeconds / protocolSeconds);
     std::printf("  receiver memory: %.1f MiB before, peak %.1f MiB during, growth %.1f MiB (limit 32)\n",
                 before / double(MiB), peak / double(MiB), (peak - before) / double(MiB));
     return protocolSeconds > 0 && plainSeconds > 0 && intact && peak - before < 32 * MiB ? 0 : 1;

@@ -1,12 +1,8 @@
 #include "capture/platform/capture_service_x11.h"
 
-#include "capture/platform/active_window_x11.h"
-#include "capture/platform/capture_error.h"
-#include "capture/platform/cursor_overlay_x11.h"
+#include "capture/platform/capture_session_x11.h"
 #include "capture/platform/display_connection_x11.h"
 #include "capture/platform/monitor_layout_x11.h"
-#include "capture/platform/png_file_writer.h"
-#include "capture/platform/screen_grabber_x11.h"
 #include "core/logging/logger.h"
 
 #include <QCoroFuture>
@@ -23,11 +19,11 @@ const Logger &captureLog()
 }
 
 // The worker's part of a capture; answers the error's text, empty on success.
-QString captureToFile(const QString &imagePath, bool includeCursor, int modeOrMonitor,
-                      const QStringList &screenNames)
+QString captureToFile(const std::shared_ptr<CaptureSessionX11> &session, const QString &imagePath,
+                      bool includeCursor, int modeOrMonitor, const QStringList &screenNames)
 {
     try {
-        PngFileWriter::write(CaptureServiceX11::grab(includeCursor, modeOrMonitor, screenNames), imagePath);
+        session->captureToFile(imagePath, includeCursor, modeOrMonitor, screenNames);
         return {};
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
@@ -35,6 +31,12 @@ QString captureToFile(const QString &imagePath, bool includeCursor, int modeOrMo
 }
 
 } // namespace
+
+CaptureServiceX11::CaptureServiceX11() : m_session(std::make_shared<CaptureSessionX11>())
+{
+}
+
+CaptureServiceX11::~CaptureServiceX11() = default;
 
 QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor)
 {
@@ -45,8 +47,8 @@ QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, bool inclu
         error = QStringLiteral("This is a Wayland session; X11 cannot capture its screen");
     } else {
         // A named future: g++ 12 destroys the temporaries of a co_await expression twice.
-        const QFuture<QString> captured = QtConcurrent::run(captureToFile, imagePath, includeCursor,
-                                                            modeOrMonitor, applicationScreenNames());
+        const QFuture<QString> captured = QtConcurrent::run(
+            captureToFile, m_session, imagePath, includeCursor, modeOrMonitor, applicationScreenNames());
         error = co_await captured;
     }
     if (!error.isEmpty()) {
@@ -58,15 +60,7 @@ QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, bool inclu
 
 QImage CaptureServiceX11::grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames)
 {
-    DisplayConnectionX11 connection;
-    const QRect area = modeOrMonitor == ActiveWindow
-                           ? ActiveWindowX11::area(connection)
-                           : MonitorLayoutX11(connection, screenNames).area(modeOrMonitor);
-    QImage image = ScreenGrabberX11(connection).grab(area);
-    if (includeCursor && !CursorOverlayX11::draw(connection, image, area.topLeft()))
-        captureLog().warning(
-            QStringLiteral("The pointer could not be drawn: the display does not tell its image"));
-    return image;
+    return m_session->grab(includeCursor, modeOrMonitor, screenNames);
 }
 
 QCoro::Task<bool> CaptureServiceX11::isCaptureAllowed()

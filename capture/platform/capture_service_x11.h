@@ -5,14 +5,22 @@
 #include <QImage>
 #include <QStringList>
 
+#include <memory>
+
+class CaptureSessionX11;
+
 // Screen capture on an X11 desktop: monitors as RandR lays them out, the active
-// window, the pointer through XFixes. Each capture opens a private Xlib connection on a
-// worker thread, grabs and encodes there, so neither a slow grab (no shared memory on
-// a remote display) nor the encoding ever holds up the event loop. A Wayland session
-// is refused: X11 would see only its own windows there.
+// window, the pointer through XFixes. Each capture grabs and encodes on a worker
+// thread, through a private Xlib connection and buffer that the service's captures
+// share (CaptureSessionX11), so neither a slow grab (no shared memory on a remote
+// display) nor the encoding ever holds up the event loop. A Wayland session is
+// refused: X11 would see only its own windows there.
 class CaptureServiceX11 : public CaptureService
 {
 public:
+    CaptureServiceX11();
+    ~CaptureServiceX11() override;
+
     QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) override;
     QCoro::Task<bool> isCaptureAllowed() override;
     QCoro::Task<bool> requestCaptureAccess() override;
@@ -22,9 +30,12 @@ public:
     // The pixels that captureScreen writes. screenNames: the application's screens in
     // its own order (empty when it does not show on X11), read on the event loop.
     // Throws CaptureError; safe on any thread.
-    static QImage grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames);
+    QImage grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames);
     static QStringList applicationScreenNames();
 
 private:
     static bool isWaylandSession();
+
+    // Shared with the workers, so that a capture outlives the service if it must.
+    std::shared_ptr<CaptureSessionX11> m_session;
 };

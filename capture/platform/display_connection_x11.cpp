@@ -37,7 +37,8 @@ int handleError(Display *display, XErrorEvent *event)
 
 DisplayConnectionX11::DisplayConnectionX11()
 {
-    const QByteArray name = qgetenv("DISPLAY");
+    m_name = qgetenv("DISPLAY");
+    const QByteArray &name = m_name;
     if (name.isEmpty())
         throw CaptureError(QStringLiteral("There is no X11 display (DISPLAY is not set)"));
     m_display = XOpenDisplay(name.constData());
@@ -66,6 +67,16 @@ DisplayConnectionX11::~DisplayConnectionX11()
         g_openConnections.removeOne(this);
     }
     XCloseDisplay(m_display);
+}
+
+void DisplayConnectionX11::readRootArea()
+{
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(m_display, m_root, &root, &x, &y, &width, &height, &border, &depth))
+        m_rootArea = QRect(0, 0, static_cast<int>(width), static_cast<int>(height));
+    checkErrors(QStringLiteral("The screen's size could not be read"));
 }
 
 bool DisplayConnectionX11::succeeded()

@@ -5,7 +5,7 @@
 
 struct _XDisplay;
 
-// A private Xlib connection to the display named by DISPLAY, opened for one capture.
+// A private Xlib connection to the display named by DISPLAY, kept by the captures.
 // While it lives, X errors of its requests are collected instead of ending the
 // process (Xlib's default), and checkErrors() turns them into a CaptureError.
 // Used on one thread at a time.
@@ -20,8 +20,13 @@ public:
 
     _XDisplay *display() const { return m_display; }
     unsigned long root() const { return m_root; }
-    // The whole desktop: the root window's rectangle.
+    // The whole desktop: the root window's rectangle, as of the connection's start or
+    // the last readRootArea().
     QRect rootArea() const { return m_rootArea; }
+    // Asks the server for the root window's size again: RandR may have changed it.
+    void readRootArea();
+    // The display's name, as DISPLAY gave it.
+    QByteArray name() const { return m_name; }
 
     // Waits until the server has handled every request so far; when one of them
     // failed, throws CaptureError with `what` and the server's error text.
@@ -33,6 +38,7 @@ public:
     void recordError(int errorCode);
 
 private:
+    QByteArray m_name;
     _XDisplay *m_display = nullptr;
     unsigned long m_root = 0;
     QRect m_rootArea;

@@ -1,5 +1,6 @@
 #include "capture/transfer/upload_sender.h"
 
+#include "capture/files/file_system_error.h"
 #include "capture/transfer/build_sending_file.h"
 #include "capture/transfer/file_upload_body.h"
 #include "capture/transfer/upload_limits.h"
@@ -23,6 +24,7 @@
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -41,16 +43,44 @@ QString peerText(const Device &target)
     return target.alias + QStringLiteral(", ") + target.ip;
 }
 
+// Files up to this size (a screenshot) are read whole and sent from memory: the HTTP
+// client takes a buffer's bytes as they are, while it pulls a device's bytes over to
+// its own thread piece by piece.
+constexpr qint64 InMemoryBodyBytes = 16 * 1024 * 1024;
+
+std::unique_ptr<QIODevice> bufferBody(QByteArray bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(std::move(bytes));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+// The file's first `declaredSize` bytes. Throws FileSystemError.
+QByteArray readDeclaredBytes(const QString &path, qint64 declaredSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("Could not open file: ") + file.errorString(), path);
+    QByteArray bytes = file.read(declaredSize);
+    if (bytes.size() != declaredSize)
+        throw FileSystemError(QStringLiteral("Could not read file: ") +
+                                  (file.error() != QFileDevice::NoError
+                                       ? file.errorString()
+                                       : QStringLiteral("it is shorter than offered")),
+                              path);
+    return bytes;
+}
+
 std::unique_ptr<QIODevice> openUploadBody(const SendingFile &file, qint64 blockSize)
 {
+    if (file.path && file.file.size <= InMemoryBodyBytes)
+        return bufferBody(readDeclaredBytes(*file.path, file.file.size));
     if (file.path)
         return std::make_unique<FileUploadBody>(*file.path, file.file.size, blockSize);
     if (!file.bytes)
         throw std::runtime_error("The file has neither a path nor bytes");
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(*file.bytes);
-    buffer->open(QIODevice::ReadOnly);
-    return buffer;
+    return bufferBody(*file.bytes);
 }
 
 enum class PreUploadOutcome { accepted, declined, recipientBusy, failed };

@@ -43,16 +43,24 @@ std::unique_ptr<SettingsStore> openStore(const QString &path)
     }
 }
 
-void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityContextGenerator &generate)
+bool holdsIdentity(const SettingsStore &store)
 {
-    // All three are made anew together, even when only one is missing.
-    if (store.readString(SettingsKeys::fingerprint) && store.readString(SettingsKeys::key) &&
-        store.readString(SettingsKeys::cert))
-        return;
-    const StoredSecurityContext context = generate();
+    return store.readString(SettingsKeys::fingerprint) && store.readString(SettingsKeys::key) &&
+           store.readString(SettingsKeys::cert);
+}
+
+void writeIdentity(SettingsStore &store, const StoredSecurityContext &context)
+{
     store.writeString(SettingsKeys::key, context.privateKey);
     store.writeString(SettingsKeys::cert, context.certificate);
     store.writeString(SettingsKeys::fingerprint, context.certificateHash);
+}
+
+void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityContextGenerator &generate)
+{
+    // All three are made anew together, even when only one is missing.
+    if (generate && !holdsIdentity(store))
+        writeIdentity(store, generate());
 }
 
 } // namespace
@@ -94,6 +102,16 @@ SettingsState PersistenceService::readSettings() const
     std::apply([&](const auto &...setting) { ((state.*setting.field = get(setting)), ...); },
                SettingsTable::all);
     return state;
+}
+
+bool PersistenceService::hasSecurityContext() const
+{
+    return holdsIdentity(*m_store);
+}
+
+void PersistenceService::setSecurityContext(const StoredSecurityContext &context)
+{
+    writeIdentity(*m_store, context);
 }
 
 StoredSecurityContext PersistenceService::getSecurityContext() const

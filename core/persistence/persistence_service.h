@@ -30,14 +30,20 @@ public:
     using SecurityContextGenerator = std::function<StoredSecurityContext()>;
 
     // Opens the store in `dataFolder` (the application-data folder when empty), applies
-    // the saved language, migrates the store, and makes this device's identity and name
-    // when they are missing. A store file that cannot be read is kept aside under a new
-    // name and a fresh store is opened in its place.
+    // the saved language, migrates the store, and makes this device's identity (unless
+    // no generator is given: then hasSecurityContext() tells whether it is still to be
+    // made) and name when they are missing. A store file that cannot be read is kept
+    // aside under a new name and a fresh store is opened in its place.
     static QCoro::Task<std::shared_ptr<PersistenceService>>
     initialize(LanguageOperations language, SecurityContextGenerator generateSecurityContext,
                QString dataFolder = {});
 
     PersistenceService(std::unique_ptr<SettingsStore> store, QString galleryDirectory, bool portMigrated);
+
+    // Whether the store holds this device's whole identity (key, certificate,
+    // fingerprint), and storing a new one in its place.
+    bool hasSecurityContext() const;
+    void setSecurityContext(const StoredSecurityContext &context);
 
     std::optional<bool> readBool(const QString &key) const { return m_store->readBool(key); }
     std::optional<qint64> readInt(const QString &key) const { return m_store->readInt(key); }

@@ -18,7 +18,7 @@ public:
     // "pair", "capture", "notify" and "pre-upload": no limit on the wait for an answer
     // (a pairing waits for the other side's user).
     PeerHttpClient &requestClient() const { return *m_requestClient; }
-    // "upload": file bodies.
+    // "upload": file bodies, over the request client's connections.
     PeerHttpClient &uploadClient() const { return *m_uploadClient; }
 
 private:

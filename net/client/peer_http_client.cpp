@@ -77,10 +77,18 @@ struct PeerHttpClient::Request
 
 PeerHttpClient::PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<EndpointCache> cache,
                                const PeerHttpClientOptions &options, QObject *parent)
-    : QObject(parent), m_cache(std::move(cache)), m_options(options), m_tls(peerTlsConfiguration(identity))
+    : QObject(parent), m_cache(std::move(cache)), m_options(options), m_tls(peerTlsConfiguration(identity)),
+      m_manager(std::make_shared<QNetworkAccessManager>())
 {
-    m_manager.setProxy(QNetworkProxy::NoProxy);
-    m_manager.setAutoDeleteReplies(false);
+    m_manager->setProxy(QNetworkProxy::NoProxy);
+    m_manager->setAutoDeleteReplies(false);
+}
+
+PeerHttpClient::PeerHttpClient(const PeerHttpClient &connections, const PeerHttpClientOptions &options,
+                               QObject *parent)
+    : QObject(parent), m_cache(connections.m_cache), m_options(options), m_tls(connections.m_tls),
+      m_manager(connections.m_manager)
+{
 }
 
 QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::shared_ptr<CancelToken> token)
@@ -145,11 +153,11 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
 
     QNetworkReply *reply = nullptr;
     if (request.device)
-        reply = m_manager.sendCustomRequest(netRequest, request.method, request.device);
+        reply = m_manager->sendCustomRequest(netRequest, request.method, request.device);
     else if (request.body)
-        reply = m_manager.sendCustomRequest(netRequest, request.method, *request.body);
+        reply = m_manager->sendCustomRequest(netRequest, request.method, *request.body);
     else
-        reply = m_manager.sendCustomRequest(netRequest, request.method);
+        reply = m_manager->sendCustomRequest(netRequest, request.method);
     const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
     const qint64 bodyBytes = bodySize(request);
     auto *call = new PeerCall(reply, m_options, *m_cache, endpointKey, std::move(pins), bodyBytes,
@@ -174,12 +182,22 @@ createPeerHttpClient(std::chrono::milliseconds connectTimeout, const StoredSecur
                      bool automaticDecompression, std::optional<std::chrono::milliseconds> receiveTimeout,
                      std::optional<std::chrono::milliseconds> sendTimeout)
 {
+    return std::make_shared<PeerHttpClient>(TlsIdentity::fromStored(securityContext), std::move(cache),
+                                            peerHttpClientOptions(connectTimeout, idleTimeout,
+                                                                  automaticDecompression, receiveTimeout,
+                                                                  sendTimeout));
+}
+
+PeerHttpClientOptions peerHttpClientOptions(std::chrono::milliseconds connectTimeout,
+                                            std::chrono::seconds idleTimeout, bool automaticDecompression,
+                                            std::optional<std::chrono::milliseconds> receiveTimeout,
+                                            std::optional<std::chrono::milliseconds> sendTimeout)
+{
     PeerHttpClientOptions options;
     options.connectTimeout = connectTimeout;
     options.sendTimeout = sendTimeout.value_or(connectTimeout);
     options.receiveTimeout = receiveTimeout;
     options.idleTimeout = idleTimeout;
     options.automaticDecompression = automaticDecompression;
-    return std::make_shared<PeerHttpClient>(TlsIdentity::fromStored(securityContext), std::move(cache),
-                                            options);
+    return options;
 }

@@ -37,6 +37,11 @@ public:
 
     PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<EndpointCache> cache,
                    const PeerHttpClientOptions &options, QObject *parent = nullptr);
+    // A client with other limits that shares the kept-alive connections of `connections`
+    // (its identity and cache too): a call of either rides on a connection that the
+    // other opened to the same peer under the same pins, without a new handshake.
+    PeerHttpClient(const PeerHttpClient &connections, const PeerHttpClientOptions &options,
+                   QObject *parent = nullptr);
 
     const PeerHttpClientOptions &options() const { return m_options; }
 
@@ -57,8 +62,15 @@ private:
     std::shared_ptr<EndpointCache> m_cache;
     PeerHttpClientOptions m_options;
     QSslConfiguration m_tls;
-    QNetworkAccessManager m_manager;
+    std::shared_ptr<QNetworkAccessManager> m_manager;
 };
+
+// The limits of a client with the given connect time-out; the send time-out defaults
+// to it.
+PeerHttpClientOptions peerHttpClientOptions(std::chrono::milliseconds connectTimeout,
+                                            std::chrono::seconds idleTimeout, bool automaticDecompression,
+                                            std::optional<std::chrono::milliseconds> receiveTimeout,
+                                            std::optional<std::chrono::milliseconds> sendTimeout);
 
 // One client with the given connect time-out; the send time-out defaults to it.
 std::shared_ptr<PeerHttpClient>

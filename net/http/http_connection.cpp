@@ -9,7 +9,7 @@ namespace {
 
 // Bytes taken from the socket per parse step; with the body buffer this bounds what one
 // connection holds.
-constexpr qsizetype kReadPiece = 16 * 1024;
+constexpr qsizetype kReadPiece = 256 * 1024;
 
 const Logger &serverLog()
 {

@@ -25,5 +25,5 @@ struct HttpServerLimits
     int maxHeaderCount = 64;
     // Body bytes read ahead of the handler; the server stops reading the socket above it.
     // Also the size of each socket's own read buffer.
-    qsizetype bodyBufferBytes = 64 * 1024;
+    qsizetype bodyBufferBytes = 256 * 1024;
 };

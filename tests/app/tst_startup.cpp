@@ -9,6 +9,7 @@
 #include "core/startup/application_id.h"
 #include "core/startup/startup_slots.h"
 #include "net/http/http_server.h"
+#include "net/security/security_context_provider.h"
 #include "net/server/server_provider.h"
 #include "support/await_task.h"
 #include "support/log_recorder.h"
@@ -112,6 +113,8 @@ private slots:
         QVERIFY(!m_identity.certificate.isEmpty());
         QCOMPARE(stored.value("cert").toString(), m_identity.certificate);
         QVERIFY(!stored.value("key").toString().isEmpty());
+        // Made while the window was up, yet before the container that serves with it.
+        QCOMPARE(app->container->read(securityContextProvider), m_identity);
 
         const DeviceInfo device = app->container->read(deviceRawInfoProvider);
         QCOMPARE(device.deviceType, DeviceType::linux);

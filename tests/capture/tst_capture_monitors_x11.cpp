@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@ private slots:
     void capturesEachMonitorWhole_data();
     void capturesEachMonitorWhole();
     void drawsThePointerWhereItIsOnTheMonitor();
+    void followsAMonitorThatChangesSize();
 
 private:
     QImage capture(bool includeCursor, int monitor)
@@ -93,6 +95,31 @@ void TestCaptureMonitorsX11::drawsThePointerWhereItIsOnTheMonitor()
     const QRect changed = differingArea(without, with);
     QVERIFY(!changed.isEmpty());
     QVERIFY(QRect(180 - 64, 200 - 64, 128, 128).contains(changed));
+}
+
+void TestCaptureMonitorsX11::followsAMonitorThatChangesSize()
+{
+    // R grows over the uncovered corner, then shrinks; each capture shows all of it.
+    QImage below(TestMonitorsX11::uncovered.size(), QImage::Format_RGB32);
+    below.fill(Qt::red);
+    QImage grown(1280, 1080, QImage::Format_RGB32);
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, m_right);
+    painter.drawImage(0, 720, below);
+    painter.end();
+    const QList<std::pair<const char *, QImage>> steps{
+        {"xrandr --delmonitor R >/dev/null && xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null",
+         grown},
+        {"xrandr --delmonitor R >/dev/null && xrandr --setmonitor R 640/170x360/95+1920+0 none >/dev/null",
+         m_right.copy(0, 0, 640, 360)},
+        {"xrandr --delmonitor R >/dev/null && xrandr --setmonitor R 1280/339x720/190+1920+0 none >/dev/null",
+         m_right},
+    };
+    capture(false, 1);
+    for (const auto &[command, expected] : steps) {
+        QCOMPARE(std::system(command), 0);
+        QCOMPARE(capture(false, 1), expected);
+    }
 }
 
 int main(int argc, char *argv[])

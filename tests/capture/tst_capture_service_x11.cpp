@@ -81,6 +81,8 @@ private slots:
     void capturesTheMonitorIntoTheReservedFile();
     void grabsTheSamePixelsEitherWay_data();
     void grabsTheSamePixelsEitherWay();
+    void keepsItsSharedBufferWhileAreasFit();
+    void capturesStartedTogetherEachComeOutWhole();
     void capturesTheActiveWindow_data();
     void capturesTheActiveWindow();
     void drawsThePointerOnlyWhenAsked();
@@ -145,6 +147,49 @@ void TestCaptureServiceX11::grabsTheSamePixelsEitherWay()
     ScreenGrabberX11 grabber(connection, method);
     QCOMPARE(grabber.grab(QRect(QPoint(50, 60), picture.size())), picture);
     QCOMPARE(grabber.usedSharedMemory(), sharedMemory);
+}
+
+void TestCaptureServiceX11::keepsItsSharedBufferWhileAreasFit()
+{
+    TestScreenX11 screen;
+    const QImage picture = TestScreenX11::pattern(ScreenArea.size(), 3);
+    screen.addWindow(ScreenArea.topLeft(), picture);
+    DisplayConnectionX11 connection;
+    ScreenGrabberX11 grabber(connection);
+
+    // Each grab is whole in its own size, from a buffer made again only to grow.
+    const QList<std::pair<QRect, int>> grabs{{QRect(0, 0, 640, 480), 1},
+                                             {QRect(0, 0, 640, 480), 1},
+                                             {QRect(10, 20, 333, 111), 1},
+                                             {ScreenArea, 2},
+                                             {QRect(5, 7, 641, 479), 2}};
+    for (const auto &[area, segments] : grabs) {
+        QCOMPARE(grabber.grab(area), picture.copy(area));
+        QVERIFY(grabber.usedSharedMemory());
+        QCOMPARE(grabber.segmentsMade(), segments);
+    }
+}
+
+void TestCaptureServiceX11::capturesStartedTogetherEachComeOutWhole()
+{
+    // The captures share one buffer: one must not grab into it while another encodes.
+    TestScreenX11 screen;
+    const QImage picture = TestScreenX11::pattern(ScreenArea.size(), 1);
+    screen.addWindow(ScreenArea.topLeft(), picture);
+    const QImage window = TestScreenX11::pattern({500, 300}, 2);
+    screen.setActiveWindow(screen.addWindow(QPoint(700, 400), window));
+    QImage expected = picture;
+    QPainter(&expected).drawImage(700, 400, window);
+    const QString windowPath = m_folder->filePath(QStringLiteral("window.png"));
+
+    for (int round = 0; round < 3; ++round) {
+        auto monitor = m_service.captureScreen(capturePath(), false, 0);
+        auto active = m_service.captureScreen(windowPath, false, CaptureService::ActiveWindow);
+        QVERIFY(QCoro::waitFor(std::move(monitor)));
+        QVERIFY(QCoro::waitFor(std::move(active)));
+        QCOMPARE(readPng(capturePath()), expected);
+        QCOMPARE(readPng(windowPath), window);
+    }
 }
 
 void TestCaptureServiceX11::capturesTheActiveWindow_data()

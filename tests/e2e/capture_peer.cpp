@@ -6,12 +6,16 @@
 // window is CapturePeerScreen::activeWindow. It is already paired with the instance
 // of the other identity at --peer-ip (same port), which may capture it.
 //
-//   capture_peer --identity server|client --port P --peer-ip IP
+//   capture_peer --identity server|client --port P --peer-ip IP [--bench-screen]
+//
+// --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
+// and a 3840x2160 monitor, both photo-like.
 //
 // Commands in: "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>" (asks the
 // device there for a capture, as the capture page does), "fail-next" (this side's next
 // capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>"
-// (a local capture of a monitor, answered "GRABBED <ms>"), "ping".
+// (a local capture of a monitor through the same capture service, answered
+// "GRABBED <ms>"), "ping".
 // Lines out: "READY <port>", "GALLERY <path> <width>x<height>" for each item that joins
 // the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>",
 // "DONE <command>", "FAILED <error>".
@@ -32,6 +36,7 @@
 #include "net/network_state/refresh_network_state_action.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
+#include "support/bench_pictures.h"
 #include "support/fake_user_interface_services.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
@@ -45,6 +50,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -92,14 +99,34 @@ public:
     }
 };
 
-// A private Xvfb with the two monitors; DISPLAY names it once it runs.
-bool startDisplay(QProcess &xvfb)
+const QString kBenchScreenOption = QStringLiteral("bench-screen");
+
+// The benchmark's monitors: L 1920x1080 (primary) and R 3840x2160 beside it.
+constexpr QRect kBenchLeft{0, 0, 1920, 1080};
+constexpr QRect kBenchRight{1920, 0, 3840, 2160};
+
+bool defineBenchMonitors()
 {
-    return startPrivateXvfb(xvfb, QStringLiteral("3200x1080x24")) && TestMonitorsX11::define();
+    return std::system("xrandr --setmonitor R 3840/1016x2160/572+1920+0 none >/dev/null"
+                       " && xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null"
+                       " && xrandr --output screen --primary") == 0;
 }
 
-void paintScreen(TestScreenX11 &screen)
+// A private Xvfb with the two monitors; DISPLAY names it once it runs.
+bool startDisplay(QProcess &xvfb, bool benchScreen)
 {
+    return startPrivateXvfb(xvfb, benchScreen ? QStringLiteral("5760x2160x24") : QStringLiteral("3200x1080x24")) &&
+           (benchScreen ? defineBenchMonitors() : TestMonitorsX11::define());
+}
+
+void paintScreen(TestScreenX11 &screen, bool benchScreen)
+{
+    if (benchScreen) {
+        screen.addWindow(kBenchLeft.topLeft(), BenchPictures::photoLike(kBenchLeft.size()));
+        screen.addWindow(kBenchRight.topLeft(), BenchPictures::photoLike(kBenchRight.size()));
+        screen.addWindow(QRect(0, 1080, 1920, 1080), Qt::red);
+        return;
+    }
     screen.addWindow(TestMonitorsX11::left.topLeft(), CapturePeerScreen::background(0));
     screen.addWindow(TestMonitorsX11::right.topLeft(), CapturePeerScreen::background(1));
     screen.addWindow(TestMonitorsX11::uncovered, Qt::red);
@@ -144,12 +171,11 @@ QCoro::Task<void> capture(Container *container, QStringList words)
     co_await std::move(request);
 }
 
-QCoro::Task<void> grab(int monitor, QString path)
+QCoro::Task<void> grab(std::shared_ptr<CaptureService> service, int monitor, QString path)
 {
-    CaptureServiceX11 service;
     QElapsedTimer clock;
     clock.start();
-    auto capture = service.captureScreen(std::move(path), false, monitor);
+    auto capture = service->captureScreen(std::move(path), false, monitor);
     const bool captured = co_await std::move(capture);
     say(captured ? QStringLiteral("GRABBED %1").arg(clock.elapsed()) : QStringLiteral("FAILED grab"));
 }
@@ -181,6 +207,7 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"identity", "server or client test identity.", "name", "server"});
     parser.addOption({"port", "HTTPS port (the other side's too).", "port", "41283"});
     parser.addOption({"peer-ip", "The address of the other side.", "ip"});
+    parser.addOption({kBenchScreenOption, "Photo-like 1920x1080 and 3840x2160 monitors."});
     parser.process(app);
     const bool server = parser.value("identity") != QLatin1String("client");
     const TestIdentity &identity = server ? TestIdentity::server() : TestIdentity::client();
@@ -188,7 +215,7 @@ static int runInstance(int argc, char **argv)
     const qint64 port = parser.value("port").toLongLong();
 
     TestScreenX11 screen;
-    paintScreen(screen);
+    paintScreen(screen, parser.isSet(kBenchScreenOption));
 
     QTemporaryDir dir;
     auto persistence = peerPersistence(dir.path(), identity, port);
@@ -223,7 +250,7 @@ static int runInstance(int argc, char **argv)
             screen.movePointer(QPoint(words.at(1).toInt(), words.at(2).toInt()));
             say(QStringLiteral("DONE pointer"));
         } else if (verb == QLatin1String("grab") && words.size() == 2) {
-            step(grab(words.at(1).toInt(), dir.filePath(QStringLiteral("grab.png"))), {});
+            step(grab(captures, words.at(1).toInt(), dir.filePath(QStringLiteral("grab.png"))), {});
         } else {
             say(QStringLiteral("FAILED unknown command: ") + command);
         }
@@ -234,7 +261,10 @@ static int runInstance(int argc, char **argv)
 int main(int argc, char **argv)
 {
     QProcess xvfb;
-    if (!startDisplay(xvfb)) {
+    const bool benchScreen = std::any_of(argv + 1, argv + argc, [](const char *argument) {
+        return QByteArray(argument) == "--" + kBenchScreenOption.toLatin1();
+    });
+    if (!startDisplay(xvfb, benchScreen)) {
         say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
         return 1;
     }

@@ -126,6 +126,7 @@ private slots:
     void repliesAndRefusals();
     void streamedBodyArrivesWholeWithProgress();
     void clientsDifferInDecompression();
+    void uploadRidesOnThePreUploadsConnection();
     void containerSlotsShareTheStoredIdentityAndOneCache();
     void describeRequestError_data();
     void describeRequestError();
@@ -459,6 +460,21 @@ void TestPeerClient::clientsDifferInDecompression()
     QVERIFY(await(clients.uploadClient().post(url(), std::nullopt)).response);
     QVERIFY(m_server->requests().at(0).headers.value("accept-encoding").contains("gzip"));
     QCOMPARE(m_server->requests().at(1).headers.value("accept-encoding"), QByteArray("identity"));
+}
+
+void TestPeerClient::uploadRidesOnThePreUploadsConnection()
+{
+    const HttpClients clients(m_clientContext, m_cache);
+    pin(QStringLiteral("server"));
+    QVERIFY(await(clients.requestClient().post(url(ApiRoute::preUpload), QJsonObject{})).response);
+    QByteArray body(100 * 1024, 'x');
+    QBuffer device(&body);
+    device.open(QIODevice::ReadOnly);
+    QVERIFY(await(clients.uploadClient().postStream(url(ApiRoute::upload), &device,
+                                                    {{"Content-Length", QByteArray::number(body.size())}}))
+                .response);
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_server->handshakes(), 1);
 }
 
 void TestPeerClient::containerSlotsShareTheStoredIdentityAndOneCache()

@@ -20,3 +20,18 @@ bool startPrivateXvfb(QProcess &xvfb, const QString &screen)
     qunsetenv("XDG_SESSION_TYPE");
     return true;
 }
+
+PrivateXvfb::PrivateXvfb(QSize size) : m_previousDisplay(qgetenv("DISPLAY"))
+{
+    m_ready = startPrivateXvfb(m_server, QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()));
+}
+
+PrivateXvfb::~PrivateXvfb()
+{
+    m_server.terminate();
+    m_server.waitForFinished(5000);
+    if (m_previousDisplay.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", m_previousDisplay);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+class DisplayConnectionX11;
+class ScreenGrabberX11;
+
+// What the captures of one capture service share: a private Xlib connection and the
+// grabber with its shared-memory buffer, kept from one capture to the next so that a
+// capture pays neither for a new connection nor for a new segment. Captures take turns
+// (the buffer holds one picture); the connection is opened again when DISPLAY names
+// another display, and everything goes with this object. Any thread.
+class CaptureSessionX11
+{
+public:
+    CaptureSessionX11();
+    ~CaptureSessionX11();
+
+    // Grabs the active window (modeOrMonitor -1) or a monitor, with the pointer drawn
+    // in when asked, and writes it as PNG to imagePath, straight from the grab's
+    // buffer. screenNames: the application's screens in its own order (empty when it
+    // does not show on X11). Throws CaptureError.
+    void captureToFile(const QString &imagePath, bool includeCursor, int modeOrMonitor,
+                       const QStringList &screenNames);
+    // The pixels that captureToFile writes, in an image of their own.
+    QImage grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames);
+
+private:
+    // Runs use(image) on a grab that lives in the shared buffer, under the lock.
+    template <typename Use>
+    void withGrab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames, const Use &use);
+    void connect();
+
+    std::mutex m_mutex;
+    std::unique_ptr<DisplayConnectionX11> m_connection;
+    std::unique_ptr<ScreenGrabberX11> m_grabber;
+};

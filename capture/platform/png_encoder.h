@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QImage>
+
+// Encodes screenshots as 8-bit RGB PNG, tuned for speed over size: a capture is sent
+// away at once, so time spent squeezing it costs more than the bytes. The rows are
+// cut into horizontal strips that are compressed at the same time, one per core; each
+// strip ends on a full flush, so the strips join into one zlib stream that every PNG
+// reader decodes, and the join does not depend on which strip finished first.
+class PngEncoder
+{
+public:
+    // zlib level 1 with the "up" filter on every row: about ten times faster than Qt's
+    // default (adaptive filter, level 6) for files about 5 % larger on photo-like screens
+    // and no larger on text (bench/bench_capture.cpp).
+    static constexpr int CompressionLevel = 1;
+    // Below this many bytes of pixels a strip costs more in start-up than it saves.
+    static constexpr qsizetype MinStripBytes = 256 * 1024;
+
+    // The number of strips for an image of this size on this computer: one per core,
+    // none smaller than MinStripBytes, and enough that no chunk of the file outgrows
+    // what PNG allows.
+    static int stripCount(QSize size);
+
+    // The PNG file's bytes, in pieces to be written in order. image is Format_RGB32 or
+    // Format_ARGB32 (alpha is dropped); strips is at least 1 and is cut to the number of
+    // rows. Throws CaptureError. The calling thread works on the strips too.
+    static QByteArrayList encode(const QImage &image, int strips);
+};
