@@ -36,10 +36,14 @@ quint16 HttpServer::start(const QHostAddress &address, quint16 port)
     // Qt's clients offer h2 first; a reply in h2 would not reach our HTTP/1.1 parser.
     tls.setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});
 
-    auto *listener = new HttpListener(m_limits.maxConnections, m_limits.bodyBufferBytes, this);
-    listener->setSslConfiguration(tls);
-    listener->setHandshakeTimeout(int(m_limits.handshakeTimeout.count()));
-    connect(listener, &QSslServer::pendingConnectionAvailable, this, &HttpServer::acceptConnections);
+    auto *listener = new HttpListener(tls,
+                                      {.handshakeTimeout = m_limits.handshakeTimeout,
+                                       .maxConnections = m_limits.maxConnections,
+                                       .maxConnectionsPerAddress = m_limits.maxConnectionsPerAddress,
+                                       .socketReadBufferBytes = m_limits.bodyBufferBytes},
+                                      this);
+    connect(listener, &HttpListener::connectionEncrypted, this,
+            [this](QSslSocket *socket) { new HttpConnection(socket, m_router, m_limits, this); });
     if (!listener->listen(address, port)) {
         const QString error = listener->errorString();
         delete listener;
@@ -73,14 +77,4 @@ bool HttpServer::isListening() const
 quint16 HttpServer::port() const
 {
     return m_listener ? m_listener->serverPort() : 0;
-}
-
-void HttpServer::acceptConnections()
-{
-    while (m_listener && m_listener->hasPendingConnections()) {
-        auto *socket = qobject_cast<QSslSocket *>(m_listener->nextPendingConnection());
-        if (socket) {
-            new HttpConnection(socket, m_router, m_limits, this);
-        }
-    }
 }
