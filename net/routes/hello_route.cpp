@@ -38,5 +38,5 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
     const UpdateFavoriteEndpointAction seenAt{dto->fingerprint, dto->alias, sender, caller.port};
     co_await service.container().dispatch(favoritesProvider, seenAt);
     co_return jsonReply(200, std::nullopt, std::nullopt,
-                        toMap(ownRegisterDto(service.container(), identity)));
+                        JsonObjectText(ownRegisterDto(service.container(), identity)));
 }
