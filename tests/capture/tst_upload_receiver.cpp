@@ -410,7 +410,8 @@ private slots:
         const std::optional<RawResponse> reply = upload.readResponse();
         QVERIFY(reply);
         QCOMPARE(reply->status, 500);
-        QCOMPARE(reply->body, message("Destination already exists: " + destination, "WRITE_FAILED"));
+        // The peer learns the file's name, never the local folder.
+        QCOMPARE(reply->body, message("Destination already exists: a.png", "WRITE_FAILED"));
         QCOMPARE(filesInGallery(), QStringList({"a.png"}));
         QCOMPARE(readTestFile(destination), QByteArray("theirs"));
         QVERIFY(container().read(galleryProvider).isEmpty());
