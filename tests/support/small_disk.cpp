@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -69,9 +70,13 @@ void SmallDisk::fill()
     ::close(fd);
 }
 
-void SmallDisk::freeUp()
+void SmallDisk::freeUp(qint64 bytes)
 {
-    QFile::remove(path() + kFiller);
+    QFile filler(path() + kFiller);
+    if (bytes < 0)
+        filler.remove();
+    else
+        filler.resize(std::max<qint64>(0, filler.size() - bytes));
 }
 
 bool SmallDisk::makeReadOnly()

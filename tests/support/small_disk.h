@@ -20,9 +20,9 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_mountPoint.isEmpty() ? m_dir.path() : m_mountPoint; }
 
-    // Takes every free byte; freeUp() gives them back.
+    // Takes every free byte; freeUp() gives them back, all or `bytes` of them.
     void fill();
-    void freeUp();
+    void freeUp(qint64 bytes = -1);
     // Nothing can be written any more, as on a read-only folder.
     bool makeReadOnly();
 
