@@ -1,5 +1,7 @@
 #include "net/http/http_listener.h"
 
+#include "net/http/accepted_descriptor.h"
+
 #include <QSslSocket>
 #include <QTimer>
 
@@ -10,14 +12,13 @@ HttpListener::HttpListener(QSslConfiguration tls, Limits limits, QObject *parent
 
 void HttpListener::incomingConnection(qintptr handle)
 {
-    auto *socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(handle)) {
-        delete socket;
+    const QHostAddress address = accepted_descriptor::peerAddress(handle);
+    if (address.isNull() || !admits(address)) {
+        accepted_descriptor::refuse(handle);
         return;
     }
-    const QHostAddress address = socket->peerAddress();
-    if (!admits(address)) {
-        socket->abort();
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(handle)) {
         delete socket;
         return;
     }

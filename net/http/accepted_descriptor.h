@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QtGlobal>
+
+// A connection the kernel handed over, before any Qt socket is made for it: a listener
+// that refuses most of a flood looks at the remote address and closes for a few system
+// calls, not for the cost of a TLS socket.
+namespace accepted_descriptor {
+
+// The remote address; null when the descriptor has none.
+QHostAddress peerAddress(qintptr descriptor);
+// Closes it at once.
+void refuse(qintptr descriptor);
+
+} // namespace accepted_descriptor
