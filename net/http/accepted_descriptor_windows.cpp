@@ -9,12 +9,8 @@ QHostAddress peerAddress(qintptr descriptor)
 {
     sockaddr_storage address{};
     int length = sizeof address;
-    if (getpeername(SOCKET(descriptor), reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return {};
-    QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
-    bool isIpv4 = false;
-    const quint32 ipv4 = peer.toIPv4Address(&isIpv4);
-    return isIpv4 ? QHostAddress(ipv4) : peer;
+    const bool known = getpeername(SOCKET(descriptor), reinterpret_cast<sockaddr *>(&address), &length) == 0;
+    return known ? plainPeer(QHostAddress(reinterpret_cast<const sockaddr *>(&address))) : QHostAddress();
 }
 
 void refuse(qintptr descriptor)
