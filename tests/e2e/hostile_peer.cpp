@@ -1,7 +1,8 @@
 // The two sides of the hostile-network tests, run inside the namespace hosts.
 //
-//   hostile_peer serve --port P
-//       An HTTPS server with the product's limits and one route, GET /ok. Says "READY <port>".
+//   hostile_peer serve --port P [--max-connections N --per-address M]
+//       An HTTPS server with the product's limits (or the ones given) and one route,
+//       GET /ok. Says "READY <port>"; takes "probe K" as below, on its own loopback.
 //   hostile_peer clients --host IP --port P
 //       Clients of that server, driven by commands:
 //         "drop N"    N connections that start the TLS handshake and drop it half-way;
@@ -189,6 +190,10 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("serve or clients"));
     parser.addOption({QStringLiteral("host"), QStringLiteral("server address"), QStringLiteral("ip")});
     parser.addOption({QStringLiteral("port"), QStringLiteral("server port"), QStringLiteral("port")});
+    parser.addOption(
+        {QStringLiteral("max-connections"), QStringLiteral("remote places"), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("per-address"), QStringLiteral("places per address"), QStringLiteral("n")});
     parser.process(app);
     const quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());
 
@@ -196,13 +201,19 @@ int main(int argc, char **argv)
     std::unique_ptr<Clients> clients;
     std::function<void(const QString &)> handle = [](const QString &) {};
     if (parser.positionalArguments().value(0) == u"serve") {
+        HttpServerLimits limits;
+        if (parser.isSet(QStringLiteral("max-connections")))
+            limits.maxConnections = parser.value(QStringLiteral("max-connections")).toInt();
+        if (parser.isSet(QStringLiteral("per-address")))
+            limits.maxConnectionsPerAddress = parser.value(QStringLiteral("per-address")).toInt();
         server = std::make_unique<HttpServer>(TestIdentity::server().certificate, TestIdentity::server().key,
-                                              okRouter());
+                                              okRouter(), limits);
         say(QStringLiteral("READY %1").arg(server->start(port)));
+        clients = std::make_unique<Clients>(QStringLiteral("127.0.0.1"), port);
     } else {
         clients = std::make_unique<Clients>(parser.value(QStringLiteral("host")), port);
-        handle = [&clients](const QString &line) { clients->handle(line); };
     }
+    handle = [&clients](const QString &line) { clients->handle(line); };
     StdinCommands commands(handle);
     return app.exec();
 }

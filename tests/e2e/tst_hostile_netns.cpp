@@ -30,9 +30,9 @@ private:
                                               arguments);
     }
 
-    std::unique_ptr<NetnsProcess> clients(int host)
+    std::unique_ptr<NetnsProcess> clients(int host, const QString &port = kPort)
     {
-        return peer(host, {"clients", "--host", kServer, "--port", kPort});
+        return peer(host, {"clients", "--host", kServer, "--port", port});
     }
 
     // `count` requests one after the other, every one answered in time.
@@ -45,7 +45,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "3", "--subnet", "10.79.0"}); }
+    void initTestCase() { GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "4", "--subnet", "10.79.0"}); }
 
     void cleanupTestCase() { QVERIFY(m_hosts.stop()); }
 
@@ -70,6 +70,28 @@ private Q_SLOTS:
         QVERIFY(hostile->waitFor("RELEASED"));
         expectAnswered(*hostile, 3);
         expectAnswered(*good, 3);
+    }
+
+    // Remote hosts that take every remote place shut out a third one, never loopback:
+    // the server's own readiness probe and a second start's "show" get through.
+    void loopbackHasPlacesOfItsOwn()
+    {
+        const QString port = QStringLiteral("41321");
+        const auto server =
+            peer(1, {"serve", "--port", port, "--max-connections", "8", "--per-address", "4"});
+        QVERIFY(server->waitFor("READY " + port));
+        const auto first = clients(2, port);
+        const auto second = clients(4, port);
+        const auto third = clients(3, port);
+        first->send("idle 10");
+        second->send("idle 10");
+        QVERIFY(first->waitFor("IDLE 10"));
+        QVERIFY(second->waitFor("IDLE 10"));
+        QTest::qWait(200); // the server takes them all
+
+        third->send("probe 1");
+        QCOMPARE(third->takeLine("PROBED ", 60000).split(u' ').value(1), QStringLiteral("0"));
+        expectAnswered(*server, 3);
     }
 };
 
