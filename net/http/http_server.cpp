@@ -8,6 +8,10 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+namespace {
+constexpr int kListenBacklog = 1024;
+} // namespace
+
 HttpServer::HttpServer(QSslCertificate certificate, QSslKey privateKey, HttpRouter router,
                        HttpServerLimits limits, QObject *parent)
     : QObject(parent), m_certificate(std::move(certificate)), m_privateKey(std::move(privateKey)),
@@ -44,6 +48,10 @@ quint16 HttpServer::start(const QHostAddress &address, quint16 port)
                                       this);
     connect(listener, &HttpListener::connectionEncrypted, this,
             [this](QSslSocket *socket) { new HttpConnection(socket, m_router, m_limits, this); });
+    // A flood fills the kernel's queue of new connections faster than they are refused;
+    // a long queue keeps the good peers' connections from being dropped (and retried a
+    // second later) meanwhile.
+    listener->setListenBacklogSize(kListenBacklog);
     if (!listener->listen(address, port)) {
         const QString error = listener->errorString();
         delete listener;
