@@ -1,6 +1,7 @@
 #include "app/persistence_window_geometry_store.h"
 
 #include "core/persistence/persistence_service.h"
+#include "core/persistence/settings_store_error.h"
 
 PersistenceWindowGeometryStore::PersistenceWindowGeometryStore(
     std::shared_ptr<PersistenceService> persistence)
@@ -15,5 +16,10 @@ std::optional<double> PersistenceWindowGeometryStore::readDouble(const QString &
 
 void PersistenceWindowGeometryStore::writeDouble(const QString &key, double value)
 {
-    m_persistence->writeDouble(key, value);
+    // The window moves on whether or not its place can be saved; the store has logged
+    // the failure and told the user.
+    try {
+        m_persistence->writeDouble(key, value);
+    } catch (const SettingsStoreError &) {
+    }
 }

@@ -21,6 +21,7 @@
 #include "net/network_state/network_address_source.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/security/security_context_generator.h"
+#include "net/security/stored_identity_check.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
 
@@ -112,6 +113,18 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
         .restoreFavorite = favoriteRestorer(container)});
 }
 
+// Once each time saving starts to fail; a failure before the home page is told by its
+// start-up notices instead.
+void tellWhenSavingFails(PersistenceService &persistence,
+                         const std::shared_ptr<UserInterfaceServices> &services)
+{
+    persistence.setSaveFailureListener([ui = std::weak_ptr(services)](const QString &) {
+        const std::shared_ptr<UserInterfaceServices> shown = ui.lock();
+        if (shown && shown->hasNavigatorContext())
+            shown->showErrorSnackBar(currentTranslations().text(QStringLiteral("errors.settingsNotSaved")));
+    });
+}
+
 } // namespace
 
 QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
@@ -119,8 +132,10 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     initLogging(arguments);
 
     auto app = std::make_unique<RunningApp>();
-    // No generator: a first start makes its identity once the window is up (below).
-    app->persistence = co_await PersistenceService::initialize(bundledLanguageOperations(), {});
+    // No generator: a first start (or an unusable identity) makes its identity once the
+    // window is up (below).
+    app->persistence = co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {},
+                                                               storedIdentityProblem);
     co_await installPluralResolvers();
 
     // Only an instance with a stored identity can be serving already.
@@ -152,6 +167,7 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
 
     const auto services = std::make_shared<ScreenUserInterfaceServices>(*app->ui, app->window,
                                                                         app->persistence->galleryDirectory());
+    tellWhenSavingFails(*app->persistence, services);
     app->container =
         std::make_unique<Container>(containerOverrides(arguments, app->persistence, dynamicColors, services));
     app->discovery = discoveryOperations(*app->container);

@@ -2,13 +2,16 @@
 
 #include "capture/files/upload_temp_files.h"
 #include "core/logging/logger.h"
+#include "core/persistence/persistence_service.h"
 #include "core/services/user_interface_services_provider.h"
+#include "core/texts/text_lookup.h"
 #include "net/discovery/completion_latch.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/network_state/refresh_network_state_action.h"
 #include "net/server/server_provider.h"
 #include "ui/app/startup_tasks.h"
 
+#include <QDir>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -45,6 +48,22 @@ void removeStaleUploads(const QString &galleryFolder)
             .info(QStringLiteral("Removed %1 unfinished upload files").arg(removed));
 }
 
+// What the user must know about the settings store after this start.
+QStringList storeNotices(const PersistenceService &persistence)
+{
+    const Translations texts = currentTranslations();
+    QStringList notices;
+    if (const std::optional<StoreRecovery> &recovery = persistence.recovery()) {
+        const QString key = recovery->kind == StoreRecovery::Kind::unreadableStore
+                                ? QStringLiteral("errors.settingsKeptAside")
+                                : QStringLiteral("errors.identityRenewed");
+        notices << texts.text(key, {{"file", QDir::toNativeSeparators(recovery->keptFile)}});
+    }
+    if (persistence.savingFails())
+        notices << texts.text(QStringLiteral("errors.settingsNotSaved"));
+    return notices;
+}
+
 StartupTaskSteps stepsFor(RunningApp &app)
 {
     Container &container = *app.container;
@@ -64,6 +83,7 @@ StartupTaskSteps stepsFor(RunningApp &app)
     };
     steps.startServerFromSettings = [&container] { return startServerFromSettings(container); };
     steps.portMigrated = app.persistence->portMigrated();
+    steps.storeNotices = storeNotices(*app.persistence);
     steps.lightSmartScan = [&app] { return runIfGiven(app.discovery.lightSmartScan); };
     return steps;
 }

@@ -7,13 +7,15 @@
 #include "capture/files/upload_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
+// The message reaches the sending peer: it names the file, not the folder it is in.
 [[noreturn]] void throwDestinationExists(const QString &destinationPath)
 {
     throw UploadError(QStringLiteral("WRITE_FAILED"),
-                      QStringLiteral("Destination already exists: ") + destinationPath);
+                      QStringLiteral("Destination already exists: ") + QFileInfo(destinationPath).fileName());
 }
 
 void copyIntoPlace(const QString &destinationPath, const QString &temporaryPath)

@@ -83,7 +83,9 @@ private:
 
     [[noreturn]] void fail(const QString &what)
     {
-        throw FileSystemError(what + m_file.errorString(), m_file.fileName());
+        // Qt reports a full disk (ENOSPC) as a resource error.
+        throw FileSystemError(what + m_file.errorString(), m_file.fileName(),
+                              m_file.error() == QFileDevice::ResourceError);
     }
 
     QFile &m_file;

@@ -92,7 +92,7 @@ QCoro::Task<void> sendCaptureRequest(Container &container, qint64 captureMode,
         container.read(endpointCacheProvider)->pinTargetFingerprint(device);
         const HttpClients clients = container.read(httpClientsProvider);
         auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::capture, device)),
-                                                 toMap(capture), std::make_shared<CancelToken>());
+                                                 JsonObjectText(capture), std::make_shared<CancelToken>());
         const PeerResponse response = co_await std::move(call);
         addLog(container, QStringLiteral("[TCP] Capture response from ") + device.alias +
                               QStringLiteral(": ") + QString::number(response.status));

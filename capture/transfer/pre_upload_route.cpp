@@ -56,5 +56,5 @@ QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerServic
     service.addLog(QStringLiteral("[TCP] Confirming upload from ") + favorite->alias + QStringLiteral(", ") +
                    peerIp + QStringLiteral(" of ") + names.join(QStringLiteral(", ")));
     co_return jsonReply(200, std::nullopt, std::nullopt,
-                        toMap(PrepareUploadResponseDto{.sessionId = sessionId, .files = tokens}));
+                        JsonObjectText(PrepareUploadResponseDto{.sessionId = sessionId, .files = tokens}));
 }

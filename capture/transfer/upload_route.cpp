@@ -1,6 +1,7 @@
 #include "capture/transfer/upload_route.h"
 
 #include "capture/files/file_names.h"
+#include "capture/files/file_system_error.h"
 #include "capture/files/move_into_place.h"
 #include "capture/files/save_stream_to_file.h"
 #include "capture/files/transfer_canceled.h"
@@ -10,7 +11,12 @@
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
 #include "capture/transfer/upload_receiver.h"
+#include "core/logging/logger.h"
+#include "core/persistence/settings_store_error.h"
+#include "core/services/user_interface_services.h"
+#include "core/services/user_interface_services_provider.h"
 #include "core/state/container.h"
+#include "core/texts/text_lookup.h"
 #include "core/transfers/progress_provider.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
@@ -27,13 +33,33 @@ struct ErrorInfo
     QString message;
 };
 
+const QString kNotEnoughSpace = QStringLiteral("Not enough space");
+
+// What the peer is told: what happened, in words, never a local path (the full detail
+// goes to the local log).
 ErrorInfo errorInfoOf(const std::exception &error)
 {
+    const QString writeFailed = QStringLiteral("WRITE_FAILED");
     if (const auto *upload = dynamic_cast<const UploadError *>(&error))
         return {upload->code(), upload->message()};
     if (dynamic_cast<const TransferCanceled *>(&error))
         return {QStringLiteral("SESSION_INVALID"), QStringLiteral("Server is in invalid state")};
-    return {QStringLiteral("WRITE_FAILED"), QString::fromUtf8(error.what())};
+    if (const auto *file = dynamic_cast<const FileSystemError *>(&error))
+        return {writeFailed, file->outOfSpace() ? kNotEnoughSpace : file->message()};
+    if (const auto *store = dynamic_cast<const SettingsStoreError *>(&error))
+        return {writeFailed,
+                store->outOfSpace() ? kNotEnoughSpace : QStringLiteral("Could not save the Gallery")};
+    return {writeFailed, QStringLiteral("Could not save the file")};
+}
+
+// The local user learns of a full disk too; other failures are the sender's to show.
+void tellWhenOutOfSpace(Container &container, const ErrorInfo &failure)
+{
+    if (failure.message != kNotEnoughSpace)
+        return;
+    const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
+    if (ui && ui->hasNavigatorContext())
+        ui->showErrorSnackBar(currentTranslations().text(QStringLiteral("errors.notEnoughSpace")));
 }
 
 UploadError sizeMismatch(qint64 announced, qint64 received)
@@ -132,6 +158,9 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
         progress.setProgress(announced.id, *sessionId, 1.0);
     } catch (const std::exception &error) {
         failure = errorInfoOf(error);
+        Logger(QStringLiteral("FileSaver"))
+            .warning(QStringLiteral("Saving the upload of %1 failed").arg(announced.fileName),
+                     QString::fromUtf8(error.what()));
     }
     if (!failure) {
         receiver.afterReceivedFile(service, ended);
@@ -147,5 +176,6 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
     service.addLog(QStringLiteral("[TCP] Failed to save file ") + announced.fileName + QStringLiteral(": ") +
                    failure->message);
     receiver.afterReceivedFile(service, endedByFailure);
+    tellWhenOutOfSpace(container, *failure);
     co_return jsonReply(500, failure->message, failure->code);
 }

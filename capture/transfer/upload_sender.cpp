@@ -163,7 +163,7 @@ QCoro::Task<void> UploadSender::sendFiles(QList<CrossFile> files, QString pairId
     PrepareUploadResponseDto reply;
     try {
         auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::preUpload, target)),
-                                                 toMap(request), cancelToken);
+                                                 JsonObjectText(request), cancelToken);
         const PeerResponse response = co_await std::move(call);
         if (response.status != 204) {
             try {
@@ -352,7 +352,7 @@ QCoro::Task<void> UploadSender::sendNotify(QString text, QString pairId, Device 
     pin(target);
     try {
         auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::notify, target)),
-                                                 toMap(notification), std::make_shared<CancelToken>());
+                                                 JsonObjectText(notification), std::make_shared<CancelToken>());
         co_await std::move(call);
     } catch (const std::exception &error) {
         addLog(QStringLiteral("[TCP] Error /NOTIFY ") + target.alias + QStringLiteral(": ") +

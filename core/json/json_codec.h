@@ -23,6 +23,10 @@
 // MappingError that the record layer completes with the path.
 template <typename T> struct JsonCodec;
 
+// Set for a record whose JSON form is written by hand (its JsonCodec specialisation)
+// instead of from its field table.
+template <typename T> inline constexpr bool hasOwnJsonForm = false;
+
 // "a boolean", "an array", ... for the causes of errors.
 QString jsonTypeName(const QJsonValue &value);
 

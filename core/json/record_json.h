@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <utility>
+
 // The JSON map of every record, built from its field table. Encoding writes every key
 // in table order, null fields as JSON null. Decoding takes a JSON object; for each
 // field a missing key and null are alike: an optional key gives its default, a
@@ -82,9 +84,106 @@ template <Record R> R fromMap(const QJsonValue &json)
     }
 }
 
+// A JSON text keeps the keys of each record in its field table's order (QJsonObject
+// would sort them), and a map's keys in the map's own order.
+namespace json_text {
+
+template <typename T> inline constexpr bool isSequence = false;
+template <typename T> inline constexpr bool isSequence<QList<T>> = true;
+template <typename T> inline constexpr bool isSequence<QSet<T>> = true;
+template <typename T> inline constexpr bool isTextMap = false;
+template <typename V> inline constexpr bool isTextMap<QMap<QString, V>> = true;
+template <typename V> inline constexpr bool isTextMap<OrderedMap<QString, V>> = true;
+
+// A value that has no keys of its own, in Qt's compact JSON form.
+void appendPlain(QByteArray &out, const QJsonValue &value);
+void appendKey(QByteArray &out, const QString &key);
+
+template <typename T> void append(QByteArray &out, const T &value);
+
+template <Record R> void appendRecord(QByteArray &out, const R &record)
+{
+    bool first = true;
+    out += '{';
+    if constexpr (hasOwnJsonForm<R>) {
+        // The hand-written form may leave keys out; those it writes follow the table.
+        const QJsonObject object = JsonCodec<R>::encode(record).toObject();
+        forEachField<R>([&](const auto &field) {
+            const QString key = QLatin1String(field.name);
+            if (!object.contains(key))
+                return;
+            if (!std::exchange(first, false))
+                out += ',';
+            appendKey(out, key);
+            appendPlain(out, object.value(key));
+        });
+    } else {
+        forEachField<R>([&](const auto &field) {
+            if (!std::exchange(first, false))
+                out += ',';
+            appendKey(out, QLatin1String(field.name));
+            try {
+                append(out, record.*field.member);
+            } catch (const MappingError &error) {
+                throw error.under(QLatin1String(field.name));
+            }
+        });
+    }
+    out += '}';
+}
+
+template <typename T> void append(QByteArray &out, const T &value)
+{
+    if constexpr (isOptional<T>) {
+        if (value)
+            append(out, *value);
+        else
+            out += "null";
+    } else if constexpr (Record<T>) {
+        appendRecord(out, value);
+    } else if constexpr (isSequence<T>) {
+        out += '[';
+        qsizetype index = 0;
+        for (const auto &item : value) {
+            if (index > 0)
+                out += ',';
+            try {
+                append(out, item);
+            } catch (const MappingError &error) {
+                throw error.underIndex(index);
+            }
+            ++index;
+        }
+        out += ']';
+    } else if constexpr (isTextMap<T>) {
+        out += '{';
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it != value.begin())
+                out += ',';
+            appendKey(out, it.key());
+            try {
+                append(out, it.value());
+            } catch (const MappingError &error) {
+                throw error.under(it.key());
+            }
+        }
+        out += '}';
+    } else {
+        appendPlain(out, encodeValue(value));
+    }
+}
+
+} // namespace json_text
+
 template <Record R> QByteArray toJsonText(const R &record)
 {
-    return QJsonDocument(toMap(record)).toJson(QJsonDocument::Compact);
+    QByteArray text;
+    try {
+        json_text::appendRecord(text, record);
+    } catch (const MappingError &error) {
+        throw error.under(QLatin1String(R::recordName));
+    }
+    return text;
 }
 
 template <Record R> R fromJsonText(const QByteArray &text)

@@ -23,15 +23,20 @@ const Logger &initLogger()
     return logger;
 }
 
+QString asideName(const QString &path)
+{
+    return path + QStringLiteral(".corrupt-") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+}
+
 // A file that cannot be read is kept for a closer look (it may hold the only copy of
 // the saved devices) and the application starts with a fresh store.
-std::unique_ptr<SettingsStore> openStore(const QString &path)
+std::unique_ptr<SettingsStore> openStore(const QString &path, std::optional<StoreRecovery> &recovery)
 {
     try {
         return std::make_unique<SettingsStore>(path);
     } catch (const SettingsStoreError &error) {
-        const QString aside = path + QStringLiteral(".corrupt-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        const QString aside = asideName(path);
         if (!QFile::rename(path, aside))
             throw SettingsStoreError(std::string("The settings store cannot be opened: ") + error.what());
         initLogger().warning(
@@ -39,6 +44,7 @@ std::unique_ptr<SettingsStore> openStore(const QString &path)
                            "was started")
                 .arg(aside),
             QString::fromUtf8(error.what()));
+        recovery = StoreRecovery{StoreRecovery::Kind::unreadableStore, aside};
         return std::make_unique<SettingsStore>(path);
     }
 }
@@ -56,38 +62,86 @@ void writeIdentity(SettingsStore &store, const StoredSecurityContext &context)
     store.writeString(SettingsKeys::fingerprint, context.certificateHash);
 }
 
-void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityContextGenerator &generate)
+// Why the stored identity cannot be used, or nothing when it can. A part stored with
+// another kind than text counts as unusable, not as missing.
+std::optional<QString> identityProblem(const SettingsStore &store,
+                                       const PersistenceService::SecurityContextCheck &check)
 {
-    // All three are made anew together, even when only one is missing.
-    if (generate && !holdsIdentity(store))
-        writeIdentity(store, generate());
+    const std::optional<QString> key = store.readString(SettingsKeys::key);
+    const std::optional<QString> cert = store.readString(SettingsKeys::cert);
+    const std::optional<QString> fingerprint = store.readString(SettingsKeys::fingerprint);
+    if (!key || !cert || !fingerprint)
+        return QStringLiteral("the identity is incomplete");
+    if (check)
+        return check(StoredSecurityContext{*key, *cert, *fingerprint});
+    return std::nullopt;
 }
+
+// This device's identity, made at the first start, and checked at every start: one that
+// cannot be used is kept aside with a copy of the store and made anew, so that the
+// server starts and the user can be told that paired devices must pair again.
+void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityContextGenerator &generate,
+                    const PersistenceService::SecurityContextCheck &check,
+                    std::optional<StoreRecovery> &recovery)
+{
+    const std::optional<QString> problem = identityProblem(store, check);
+    if (!problem)
+        return;
+    const bool firstStart = !store.contains(SettingsKeys::fingerprint) &&
+                            !store.contains(SettingsKeys::key) && !store.contains(SettingsKeys::cert);
+    if (!firstStart) {
+        QString kept = asideName(store.filePath());
+        if (!QFile::copy(store.filePath(), kept))
+            kept = store.filePath();
+        initLogger().warning(QStringLiteral("The stored identity cannot be used; the store was kept as %1 "
+                                            "and a new identity is made")
+                                 .arg(kept),
+                             *problem);
+        if (!recovery)
+            recovery = StoreRecovery{StoreRecovery::Kind::unusableIdentity, kept};
+    }
+    // All three are made anew together, even when only one is missing. Without a
+    // generator the unusable parts go, and the identity is made once the window is up.
+    if (!generate) {
+        for (const QString &key : {SettingsKeys::key, SettingsKeys::cert, SettingsKeys::fingerprint})
+            store.remove(key);
+        return;
+    }
+    writeIdentity(store, generate());
+}
+
 
 } // namespace
 
 QCoro::Task<std::shared_ptr<PersistenceService>>
 PersistenceService::initialize(LanguageOperations language, SecurityContextGenerator generateSecurityContext,
-                               QString dataFolder)
+                               QString dataFolder, SecurityContextCheck checkSecurityContext)
 {
     if (dataFolder.isEmpty())
         dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dataFolder.isEmpty())
         throw SettingsStoreError("The settings store cannot be opened: no application-data folder");
 
-    std::unique_ptr<SettingsStore> store = openStore(QDir(dataFolder).filePath(kStoreFileName));
+    std::optional<StoreRecovery> recovery;
+    std::unique_ptr<SettingsStore> store = openStore(QDir(dataFolder).filePath(kStoreFileName), recovery);
 
     if (const std::optional<QString> tag = store->readString(settingOf(&SettingsState::locale).key))
         co_await language.setLocaleFromTag(*tag);
     else
         co_await language.useDeviceLocale();
 
+    // A folder that cannot be written does not stop the start; the user is told later.
+    store->setKeepUnsavedChanges(true);
     const bool portMigrated = migrateSettingsStore(*store);
-    ensureIdentity(*store, generateSecurityContext);
+    ensureIdentity(*store, generateSecurityContext, checkSecurityContext, recovery);
     if (!store->readString(settingOf(&SettingsState::deviceName).key))
         store->writeString(settingOf(&SettingsState::deviceName).key, defaultAlias());
+    store->setKeepUnsavedChanges(false);
 
     const QString galleryDirectory = QDir::toNativeSeparators(dataFolder + QStringLiteral("/Gallery"));
-    co_return std::make_shared<PersistenceService>(std::move(store), galleryDirectory, portMigrated);
+    auto service = std::make_shared<PersistenceService>(std::move(store), galleryDirectory, portMigrated);
+    service->setRecovery(std::move(recovery));
+    co_return service;
 }
 
 PersistenceService::PersistenceService(std::unique_ptr<SettingsStore> store, QString galleryDirectory,
@@ -111,7 +165,11 @@ bool PersistenceService::hasSecurityContext() const
 
 void PersistenceService::setSecurityContext(const StoredSecurityContext &context)
 {
+    // Made during start-up: a folder that cannot be written keeps it in memory, so the
+    // server still starts, and the next change tries the save again.
+    m_store->setKeepUnsavedChanges(true);
     writeIdentity(*m_store, context);
+    m_store->setKeepUnsavedChanges(false);
 }
 
 StoredSecurityContext PersistenceService::getSecurityContext() const

@@ -24,19 +24,36 @@
 // stored lists of saved devices and gallery items, the window and welcome keys, and the
 // Gallery folder. Reads come from memory; every write is saved before it returns and
 // throws SettingsStoreError when it cannot be.
+// What start-up found wrong with the store and set right, for the user to be told.
+struct StoreRecovery
+{
+    enum class Kind {
+        unreadableStore,  // the file could not be read: a fresh store was started
+        unusableIdentity, // the stored key or certificate was unusable: a new identity
+    };
+    Kind kind;
+    // The kept copy of the old file (or the store itself when no copy could be made).
+    QString keptFile;
+};
+
 class PersistenceService
 {
 public:
     using SecurityContextGenerator = std::function<StoredSecurityContext()>;
+    // What is wrong with a stored identity (a key or certificate that does not load, a
+    // fingerprint or key that does not belong to the certificate), or nothing.
+    using SecurityContextCheck = std::function<std::optional<QString>(const StoredSecurityContext &)>;
 
     // Opens the store in `dataFolder` (the application-data folder when empty), applies
     // the saved language, migrates the store, and makes this device's identity (unless
     // no generator is given: then hasSecurityContext() tells whether it is still to be
     // made) and name when they are missing. A store file that cannot be read is kept
-    // aside under a new name and a fresh store is opened in its place.
+    // aside under a new name and a fresh store is opened in its place; a stored identity
+    // that fails `checkSecurityContext` is kept aside with the file and made anew. A
+    // store that cannot be saved does not stop the start: its changes stay in memory.
     static QCoro::Task<std::shared_ptr<PersistenceService>>
     initialize(LanguageOperations language, SecurityContextGenerator generateSecurityContext,
-               QString dataFolder = {});
+               QString dataFolder = {}, SecurityContextCheck checkSecurityContext = {});
 
     PersistenceService(std::unique_ptr<SettingsStore> store, QString galleryDirectory, bool portMigrated);
 
@@ -125,6 +142,17 @@ public:
     const QString &galleryDirectory() const { return m_galleryDirectory; }
     bool portMigrated() const { return m_portMigrated; }
 
+    // What start-up set right in the store, if anything.
+    const std::optional<StoreRecovery> &recovery() const { return m_recovery; }
+    void setRecovery(std::optional<StoreRecovery> recovery) { m_recovery = std::move(recovery); }
+    // Whether the last save of the store failed.
+    bool savingFails() const { return m_store->savingFails(); }
+    // Told with the reason when saving starts to fail (once until a save succeeds again).
+    void setSaveFailureListener(std::function<void(const QString &reason)> listener)
+    {
+        m_store->setSaveFailureListener(std::move(listener));
+    }
+
 private:
     template <typename R> QList<R> readRecordList(const QString &key) const;
     template <typename R> void writeRecordList(const QString &key, const QList<R> &records);
@@ -132,4 +160,5 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     QString m_galleryDirectory;
     bool m_portMigrated = false;
+    std::optional<StoreRecovery> m_recovery;
 };

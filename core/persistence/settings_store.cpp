@@ -169,10 +169,14 @@ void SettingsStore::replaceAll(QJsonObject values)
     std::swap(m_values, values);
     try {
         save();
-    } catch (...) {
+    } catch (const SettingsStoreError &error) {
+        noteSaveFailure(QString::fromUtf8(error.what()));
+        if (m_keepUnsaved)
+            return;
         std::swap(m_values, values);
         throw;
     }
+    m_savingFails = false;
     m_warnedKeys.clear();
 }
 
@@ -185,8 +189,20 @@ void SettingsStore::save() const
     // Set on the temporary file before anything is written into it.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw SettingsStoreError(describe(m_filePath, file.errorString()));
+    // A full disk may show only when the buffer is flushed, or only at the commit; the
+    // old file is replaced only when all three succeeded.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+        throw SettingsStoreError(describe(m_filePath, file.errorString()),
+                                 file.error() == QFileDevice::ResourceError);
+}
+
+void SettingsStore::noteSaveFailure(const QString &reason)
+{
+    logger().warning(QStringLiteral("The settings could not be saved"), reason);
+    const bool first = !m_savingFails;
+    m_savingFails = true;
+    if (first && m_saveFailureListener)
+        m_saveFailureListener(reason);
 }
 
 void SettingsStore::warnWrongKind(const QString &key, const char *wanted) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A key-value store kept in one JSON file. Every value is held in memory after opening;
@@ -34,8 +35,9 @@ public:
     std::optional<QString> readString(const QString &key) const;
     std::optional<QStringList> readStringList(const QString &key) const;
 
-    // Each change is saved before it returns; when saving fails the change is undone in
-    // memory too and SettingsStoreError is thrown.
+    // Each change is saved before it returns; when saving fails the old file stays as it
+    // was, the change is undone in memory too and SettingsStoreError is thrown. Every
+    // save writes the whole store, so the next change retries what failed before.
     void writeBool(const QString &key, bool value);
     void writeInt(const QString &key, qint64 value);
     void writeDouble(const QString &key, double value);
@@ -44,15 +46,32 @@ public:
     void remove(const QString &key);
     void clear();
 
+    // While set, a change whose save fails is kept in memory (logged, and reported as
+    // below) instead of being undone and thrown: start-up runs on with its new identity
+    // in a folder that cannot be written.
+    void setKeepUnsavedChanges(bool keep) { m_keepUnsaved = keep; }
+    // Whether the last save failed.
+    bool savingFails() const { return m_savingFails; }
+    // Called when a save fails after the one before it succeeded (or after opening), with
+    // the reason: the user is told once, not at every change.
+    void setSaveFailureListener(std::function<void(const QString &reason)> listener)
+    {
+        m_saveFailureListener = std::move(listener);
+    }
+
 private:
     std::optional<QJsonValue> lookup(const QString &key, bool (*isKind)(const QJsonValue &),
                                      const char *wanted) const;
     void put(const QString &key, const QJsonValue &value);
     void replaceAll(QJsonObject values);
     void save() const;
+    void noteSaveFailure(const QString &reason);
     void warnWrongKind(const QString &key, const char *wanted) const;
 
     QString m_filePath;
     QJsonObject m_values;
     mutable QSet<QString> m_warnedKeys;
+    bool m_keepUnsaved = false;
+    bool m_savingFails = false;
+    std::function<void(const QString &)> m_saveFailureListener;
 };

@@ -52,6 +52,7 @@ struct FileDto
 };
 
 // Wherever a FileDto is encoded or decoded, nested or not, its own mapping applies.
+template <> inline constexpr bool hasOwnJsonForm<FileDto> = true;
 template <> struct JsonCodec<FileDto>
 {
     static QJsonValue encode(const FileDto &file);

@@ -98,12 +98,12 @@ QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::shared_ptr<CancelTo
     co_return co_await send(std::move(request));
 }
 
-QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<QJsonObject> json,
+QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<JsonObjectText> json,
                                                std::shared_ptr<CancelToken> token)
 {
     Request request{"POST", std::move(url), QByteArray(), nullptr, {}, std::move(token), {}};
     if (json) {
-        request.body = QJsonDocument(*json).toJson(QJsonDocument::Compact);
+        request.body = json->text();
         request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     }
     co_return co_await send(std::move(request));

@@ -4,7 +4,9 @@
 #include "net/client/peer_http_client_options.h"
 #include "net/client/peer_response.h"
 
+#include "core/json/json_object_text.h"
 #include <QCoroTask>
+
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -47,7 +49,7 @@ public:
 
     QCoro::Task<PeerResponse> get(QUrl url, std::shared_ptr<CancelToken> token = {});
     // POST of a JSON body ("application/json"), or of no body at all.
-    QCoro::Task<PeerResponse> post(QUrl url, std::optional<QJsonObject> json,
+    QCoro::Task<PeerResponse> post(QUrl url, std::optional<JsonObjectText> json,
                                    std::shared_ptr<CancelToken> token = {});
     // POST of a body read from `body`, which must stay open until the call ends; the
     // caller gives its headers (content type and length).

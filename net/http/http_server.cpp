@@ -8,6 +8,10 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+namespace {
+constexpr int kListenBacklog = 1024;
+} // namespace
+
 HttpServer::HttpServer(QSslCertificate certificate, QSslKey privateKey, HttpRouter router,
                        HttpServerLimits limits, QObject *parent)
     : QObject(parent), m_certificate(std::move(certificate)), m_privateKey(std::move(privateKey)),
@@ -36,10 +40,18 @@ quint16 HttpServer::start(const QHostAddress &address, quint16 port)
     // Qt's clients offer h2 first; a reply in h2 would not reach our HTTP/1.1 parser.
     tls.setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});
 
-    auto *listener = new HttpListener(m_limits.maxConnections, m_limits.bodyBufferBytes, this);
-    listener->setSslConfiguration(tls);
-    listener->setHandshakeTimeout(int(m_limits.handshakeTimeout.count()));
-    connect(listener, &QSslServer::pendingConnectionAvailable, this, &HttpServer::acceptConnections);
+    auto *listener = new HttpListener(tls,
+                                      {.handshakeTimeout = m_limits.handshakeTimeout,
+                                       .maxConnections = m_limits.maxConnections,
+                                       .maxConnectionsPerAddress = m_limits.maxConnectionsPerAddress,
+                                       .socketReadBufferBytes = m_limits.bodyBufferBytes},
+                                      this);
+    connect(listener, &HttpListener::connectionEncrypted, this,
+            [this](QSslSocket *socket) { new HttpConnection(socket, m_router, m_limits, this); });
+    // A flood fills the kernel's queue of new connections faster than they are refused;
+    // a long queue keeps the good peers' connections from being dropped (and retried a
+    // second later) meanwhile.
+    listener->setListenBacklogSize(kListenBacklog);
     if (!listener->listen(address, port)) {
         const QString error = listener->errorString();
         delete listener;
@@ -73,14 +85,4 @@ bool HttpServer::isListening() const
 quint16 HttpServer::port() const
 {
     return m_listener ? m_listener->serverPort() : 0;
-}
-
-void HttpServer::acceptConnections()
-{
-    while (m_listener && m_listener->hasPendingConnections()) {
-        auto *socket = qobject_cast<QSslSocket *>(m_listener->nextPendingConnection());
-        if (socket) {
-            new HttpConnection(socket, m_router, m_limits, this);
-        }
-    }
 }

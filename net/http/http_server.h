@@ -35,8 +35,6 @@ public:
     quint16 port() const;
 
 private:
-    void acceptConnections();
-
     const QSslCertificate m_certificate;
     const QSslKey m_privateKey;
     const HttpRouter m_router;

@@ -18,8 +18,11 @@ struct HttpServerLimits
     // what the client still sends for this long before it closes, so that the client gets
     // to read the reply instead of a connection reset.
     std::chrono::milliseconds lingerTimeout{2'000};
-    // Open connections, handshakes included; more are closed at once.
+    // Open connections from remote addresses, handshakes included; more are closed at once.
     int maxConnections = 128;
+    // Open connections from one address, a small share of the above so that one host
+    // cannot lock the others out. Loopback together has this many places of its own.
+    int maxConnectionsPerAddress = 16;
     // Request line and headers together, and the number of headers.
     qsizetype maxHeadBytes = 16 * 1024;
     int maxHeaderCount = 64;

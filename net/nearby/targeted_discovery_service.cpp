@@ -49,7 +49,7 @@ TargetedDiscoveryService::sendHello(std::optional<QString> expectedFingerprint, 
     pinExpected(expectedFingerprint, ip, port);
     addLog(QStringLiteral("[TCP] Sending /HELLO to ") + ip);
     try {
-        const QJsonObject body = toMap(ownRegisterDto());
+        const JsonObjectText body(ownRegisterDto());
         const PeerResponse response = co_await m_clients.probeClient().post(url, body);
         co_return acceptReply(response, ip, port, expectedFingerprint);
     } catch (const std::exception &e) {

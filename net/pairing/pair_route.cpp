@@ -95,7 +95,7 @@ QCoro::Task<HttpResponse> answerRequest(ServerService &service, RouteIdentity id
     }
     service.addLog(QStringLiteral("[TCP] Approved pairing with ") + who);
     const PairDto reply{.info = ownRegisterDto(service.container(), identity), .pairId = decision.ownId};
-    co_return jsonReply(200, std::nullopt, std::nullopt, toMap(reply));
+    co_return jsonReply(200, std::nullopt, std::nullopt, JsonObjectText(reply));
 }
 
 } // namespace

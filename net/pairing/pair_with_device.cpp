@@ -101,7 +101,7 @@ QCoro::Task<void> PairingAttempt::run(bool confirm)
     PeerResponse response;
     try {
         auto call =
-            clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::pair, m_device)), toMap(body), token);
+            clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::pair, m_device)), JsonObjectText(body), token);
         response = co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();

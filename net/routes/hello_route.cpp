@@ -21,12 +21,12 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
     if (const HttpResponse *refusal = std::get_if<HttpResponse>(&body))
         co_return *refusal;
     const RegisterDto *dto = &std::get<RegisterDto>(body);
-    if (dto->port && !isPeerPort(*dto->port))
-        co_return kBodyMalformed.response();
     if (dto->fingerprint == identity.fingerprint)
         co_return kSelfDiscovered.response();
     if (!sharesProtocolLetter(dto->version) || !sameFingerprint(dto->fingerprint, request.peerFingerprint()))
         co_return kNotAllowed.response();
+    if (dto->port && !isPeerPort(*dto->port))
+        co_return kBodyMalformed.response();
 
     const QString sender = request.peerAddress();
     service.addLog(QStringLiteral("[TCP] Received /HELLO from ") + dto->alias + QStringLiteral(", ") +
@@ -38,5 +38,5 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
     const UpdateFavoriteEndpointAction seenAt{dto->fingerprint, dto->alias, sender, caller.port};
     co_await service.container().dispatch(favoritesProvider, seenAt);
     co_return jsonReply(200, std::nullopt, std::nullopt,
-                        toMap(ownRegisterDto(service.container(), identity)));
+                        JsonObjectText(ownRegisterDto(service.container(), identity)));
 }

@@ -26,7 +26,7 @@ QCoro::Task<HttpResponse> handleInfo(ServerService &service, RouteIdentity ident
         });
     }
     co_return jsonReply(200, std::nullopt, std::nullopt,
-                        toMap(ownRegisterDto(service.container(), identity)));
+                        JsonObjectText(ownRegisterDto(service.container(), identity)));
 }
 
 QCoro::Task<void> handleInfoAnnounce(ServerService &service, QString senderAddress, quint16 port)

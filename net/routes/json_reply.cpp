@@ -15,7 +15,7 @@ QByteArray jsonString(const QString &text)
 } // namespace
 
 HttpResponse jsonReply(int status, const std::optional<QString> &message, const std::optional<QString> &code,
-                       const std::optional<QJsonObject> &body)
+                       const std::optional<JsonObjectText> &body)
 {
     QByteArray json;
     if (message) {
@@ -26,7 +26,7 @@ HttpResponse jsonReply(int status, const std::optional<QString> &message, const 
         }
         json += '}';
     } else {
-        json = QJsonDocument(body.value_or(QJsonObject())).toJson(QJsonDocument::Compact);
+        json = body ? body->text() : QByteArray("{}");
     }
     return HttpResponse{status, {{"content-type", "application/json"}}, json};
 }

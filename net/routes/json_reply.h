@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_object_text.h"
 #include "net/http/http_response.h"
 
 #include <QJsonObject>
@@ -12,4 +13,4 @@
 // without one it is the given object, or {} when none is given.
 HttpResponse jsonReply(int status, const std::optional<QString> &message = std::nullopt,
                        const std::optional<QString> &code = std::nullopt,
-                       const std::optional<QJsonObject> &body = std::nullopt);
+                       const std::optional<JsonObjectText> &body = std::nullopt);

@@ -4,15 +4,18 @@
 #include "app/single_instance_probe.h"
 #include "app/startup.h"
 #include "app/startup_stage.h"
+#include "core/persistence/settings_store_error.h"
 #include "core/records/api_route.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/application_id.h"
 #include "core/startup/startup_slots.h"
+#include "core/texts/text_lookup.h"
 #include "net/http/http_server.h"
 #include "net/security/security_context_provider.h"
 #include "net/server/server_provider.h"
 #include "support/await_task.h"
 #include "support/log_recorder.h"
+#include "support/small_disk.h"
 #include "support/test_identity.h"
 #include "ui/viewmodels/home_tab_provider.h"
 
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -82,6 +86,21 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    static QJsonObject readJson(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                              : QJsonObject();
+    }
+
+    static void writeSettings(const QJsonObject &settings)
+    {
+        QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                       .filePath(QStringLiteral("settings.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(settings).toJson());
     }
 
     // The port of the store that the first start made.
@@ -240,6 +259,55 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         // No tray under the test display: a hidden start leaves the window minimised.
         QVERIFY(!app->window->isVisible() || (app->window->windowStates() & Qt::WindowMinimized));
+    }
+
+    // A certificate that does not parse is an unusable identity: the store is kept
+    // aside, a new identity is made, the user is told, and the server listens.
+    void unusableCertificateGivesANewIdentity()
+    {
+        QJsonObject stored = storedSettings();
+        const QString oldFingerprint = stored.value("fingerprint").toString();
+        stored.insert("cert", QStringLiteral("bm90IGEgY2VydGlmaWNhdGU="));
+        writeSettings(stored);
+
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        const std::optional<StoreRecovery> recovery = app->persistence->recovery();
+        QVERIFY(recovery);
+        QCOMPARE(recovery->kind, StoreRecovery::Kind::unusableIdentity);
+        QCOMPARE(readJson(recovery->keptFile).value("cert").toString(), "bm90IGEgY2VydGlmaWNhdGU=");
+        const QString newFingerprint = storedSettings().value("fingerprint").toString();
+        QVERIFY(newFingerprint != oldFingerprint && newFingerprint.size() == 40);
+
+        awaitTask(startHomePage(*app));
+        QVERIFY(app->container->read(serverProvider).has_value());
+        QVERIFY(app->ui->snackBars.isError());
+        QVERIFY2(app->ui->snackBars.message().contains(QFileInfo(recovery->keptFile).fileName()),
+                 qPrintable(app->ui->snackBars.message()));
+        m_identity = app->persistence->getSecurityContext();
+    }
+
+    // A store folder that cannot be written: the app starts, serves, and says once that
+    // its settings cannot be saved.
+    void readOnlyStoreFolderStartsAndSaysSo()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QJsonObject stored = storedSettings();
+        SmallDisk disk(1 << 20, folder);
+        GLINTPANE_MOUNT_SMALL_DISK(disk);
+        writeSettings(stored);
+        QVERIFY(disk.makeReadOnly());
+
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        awaitTask(startHomePage(*app));
+        QVERIFY(app->container->read(serverProvider).has_value());
+        // A change of a setting, as the user or the window makes one.
+        app->window->setPosition(app->window->position() + QPoint(7, 7));
+        QVERIFY_THROWS_EXCEPTION(SettingsStoreError, app->persistence->set(&SettingsState::captureMode, 1));
+        QTRY_VERIFY(app->ui->snackBars.isError());
+        QCOMPARE(app->ui->snackBars.message(), currentTranslations().text("errors.settingsNotSaved"));
+        QCOMPARE(storedSettings(), stored);
     }
 };
 

@@ -196,7 +196,8 @@ void TestUploadFiles::moveIntoPlaceNeverReplaces()
         QFAIL("the destination was replaced");
     } catch (const UploadError &error) {
         QCOMPARE(error.code(), QStringLiteral("WRITE_FAILED"));
-        QCOMPARE(error.message(), QStringLiteral("Destination already exists: ") + destination);
+        QCOMPARE(error.message(),
+                 QStringLiteral("Destination already exists: ") + QFileInfo(destination).fileName());
     }
 
     QCOMPARE(readTestFile(temporary), QByteArray("new image"));

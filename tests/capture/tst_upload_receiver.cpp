@@ -10,18 +10,21 @@
 #include "core/persistence/persistence_service.h"
 #include "core/records/one_answer_channel.h"
 #include "core/settings/settings_provider.h"
+#include "core/texts/text_lookup.h"
 #include "core/transfers/progress_provider.h"
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/raw_tls_client.h"
 #include "support/saved_laptop.h"
 #include "support/server_test_fixture.h"
+#include "support/small_disk.h"
 #include "support/test_files.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,10 +165,8 @@ class TestUploadReceiver : public QObject
         QCoreApplication::processEvents();
     }
 
-private slots:
-    void init()
+    void startFixture()
     {
-        m_fixture = std::make_unique<ServerTestFixture>();
         m_fixture->extendHooks = [this](ServerHooks &hooks, Container &container) {
             m_receiver = std::make_shared<UploadReceiver>(
                 container, UploadReceiver::Options{.clock = [this] { return m_now; }});
@@ -177,6 +178,13 @@ private slots:
                            savedLaptop("foreign", kOtherFingerprint, "their-3")});
         m_port = m_fixture->start();
         QVERIFY(m_port);
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ServerTestFixture>();
+        startFixture();
     }
 
     void cleanup()
@@ -393,6 +401,41 @@ private slots:
         QCOMPARE(preUpload(offer("paired", {fileJson("f2", "b.png", 4)})).status, 200);
     }
 
+    // A full disk while the body is written, or only when the gallery list is stored:
+    // the peer hears what happened in words, the store is untouched, no file is left.
+    void fullDisk_data()
+    {
+        QTest::addColumn<qint64>("spare");
+        QTest::newRow("while the file is written") << qint64(0);
+        QTest::newRow("at the store write") << qint64(4096);
+    }
+
+    void fullDisk()
+    {
+        QFETCH(qint64, spare);
+        m_fixture = std::make_unique<ServerTestFixture>();
+        SmallDisk disk(1 << 20, QFileInfo(m_fixture->storePath()).absolutePath());
+        GLINTPANE_MOUNT_SMALL_DISK(disk);
+        startFixture();
+        QVERIFY(QDir().mkpath(gallery()));
+        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", "a.png", 4)}));
+        const QByteArray storeBefore = readTestFile(m_fixture->storePath());
+
+        disk.fill();
+        disk.freeUp(spare);
+        const RawResponse reply =
+            request(rawRequest("POST", uploadPath(sessionId, "f1", tokens.value("f1").toString()), "abcd"));
+        QCOMPARE(reply.status, 500);
+        QCOMPARE(reply.body, message("Not enough space", "WRITE_FAILED"));
+        QCOMPARE(readTestFile(m_fixture->storePath()), storeBefore);
+        QCOMPARE(filesInGallery(), QStringList());
+        QVERIFY(container().read(galleryProvider).isEmpty());
+        QCOMPARE(m_fixture->ui->requests,
+                 QStringList{"error: " + currentTranslations().text("errors.notEnoughSpace")});
+        settle();
+        m_fixture.reset();
+    }
+
     // A file that appears at the reserved destination while the upload runs is never
     // replaced, nor removed by the failed upload.
     void finishedUploadNeverReplacesAFile()
@@ -410,7 +453,8 @@ private slots:
         const std::optional<RawResponse> reply = upload.readResponse();
         QVERIFY(reply);
         QCOMPARE(reply->status, 500);
-        QCOMPARE(reply->body, message("Destination already exists: " + destination, "WRITE_FAILED"));
+        // The peer learns the file's name, never the local folder.
+        QCOMPARE(reply->body, message("Destination already exists: a.png", "WRITE_FAILED"));
         QCOMPARE(filesInGallery(), QStringList({"a.png"}));
         QCOMPARE(readTestFile(destination), QByteArray("theirs"));
         QVERIFY(container().read(galleryProvider).isEmpty());

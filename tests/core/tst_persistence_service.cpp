@@ -67,7 +67,7 @@ private:
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
-    std::shared_ptr<PersistenceService> start()
+    std::shared_ptr<PersistenceService> start(PersistenceService::SecurityContextCheck check = {})
     {
         return awaitTask(PersistenceService::initialize(
             m_language.operations(),
@@ -77,7 +77,7 @@ private:
                 return StoredSecurityContext{"KEY" + n, "CERT" + n,
                                              QString(40, QLatin1Char('a' + m_generated))};
             },
-            folder()));
+            folder(), std::move(check)));
     }
 
 private slots:
@@ -193,6 +193,39 @@ private slots:
         QCOMPARE(stored.value("alias").toString(), QStringLiteral("Desk"));
     }
 
+    // A stored identity that cannot serve: the store is copied aside, the identity made
+    // anew, everything else kept, and start-up tells what it set right.
+    void unusableIdentityIsKeptAsideAndRenewed_data()
+    {
+        QTest::addColumn<QByteArray>("cert");
+        QTest::addColumn<bool>("checkFails");
+        QTest::newRow("certificate of another JSON type") << QByteArray("42") << false;
+        QTest::newRow("certificate that does not check out") << QByteArray("\"C\"") << true;
+    }
+
+    void unusableIdentityIsKeptAsideAndRenewed()
+    {
+        QFETCH(QByteArray, cert);
+        QFETCH(bool, checkFails);
+        const QByteArray before = R"({"version": 3, "welcome_completed": true, "alias": "Desk", "key": "K", )"
+                                  R"("fingerprint": "F", "devices": ["{}"], "cert": )" +
+                                  cert + "}";
+        writeStore(before);
+        const auto service = start([checkFails](const StoredSecurityContext &) -> std::optional<QString> {
+            return checkFails ? std::optional(QStringLiteral("no certificate")) : std::nullopt;
+        });
+
+        QCOMPARE(m_generated, 1);
+        QCOMPARE(service->getSecurityContext().certificate, QStringLiteral("CERT1"));
+        QCOMPARE(storedObject().value("devices").toArray().size(), 1);
+        QVERIFY(service->recovery());
+        QCOMPARE(service->recovery()->kind, StoreRecovery::Kind::unusableIdentity);
+        QFile kept(service->recovery()->keptFile);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        QCOMPARE(m_log->lines(QStringLiteral("Init")).size(), 1);
+    }
+
     void savedLanguageIsAppliedBeforeTheMigration()
     {
         writeStore(R"({"locale": "zh-Hant"})");
@@ -217,6 +250,9 @@ private slots:
         QVERIFY(m_log->lines(QStringLiteral("Init")).first().contains(aside.first()));
         QCOMPARE(storedObject().value("version").toInt(), 3);
         QCOMPARE(m_generated, 1);
+        QVERIFY(service->recovery());
+        QCOMPARE(service->recovery()->kind, StoreRecovery::Kind::unreadableStore);
+        QCOMPARE(service->recovery()->keptFile, QDir(folder()).filePath(aside.first()));
     }
 
     void damagedListEntriesAreSkipped()

@@ -172,9 +172,10 @@ void TestRecordJson::encodesEveryKeyWithNulls()
     const GalleryItem item{.id = "g1",
                            .fileName = "shot.png",
                            .timestamp = QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30, 123), Qt::UTC)};
+    // The text keeps the field table's order.
     QCOMPARE(toJsonText(item),
-             QByteArray(R"({"alias":null,"fileName":"shot.png","fingerprint":null,"id":"g1",)"
-                        R"("timestamp":"2024-05-01T10:20:30.123Z","version":0,"whenDeleted":null})"));
+             QByteArray(R"({"id":"g1","fileName":"shot.png","timestamp":"2024-05-01T10:20:30.123Z",)"
+                        R"("fingerprint":null,"alias":null,"whenDeleted":null,"version":0})"));
 }
 
 void TestRecordJson::dateTimes_data()
@@ -274,6 +275,15 @@ void TestRecordJson::wireRecords()
     QCOMPARE(request.files.value("f1").fileType, FileType::image);
     QCOMPARE(toMap(request).value("files").toObject().value("f1").toObject(),
              (QJsonObject{{"id", "f1"}, {"fileName", "shot.png"}, {"size", 3}, {"fileType", "image/png"}}));
+    // In the text too, nested records and the hand-written FileDto keep the tables' order.
+    QCOMPARE(toJsonText(request),
+             QByteArray(R"({"pairId":"p","files":{"f1":{"id":"f1","fileName":"shot.png","size":3,)"
+                        R"("fileType":"image/png"}}})"));
+    const PairDto pair{.info = RegisterDto{.alias = "a", .fingerprint = "f", .port = 1, .version = "G10"},
+                       .pairId = "p"};
+    QCOMPARE(toJsonText(pair),
+             QByteArray(R"({"info":{"alias":"a","deviceModel":null,"deviceType":null,"fingerprint":"f",)"
+                        R"("port":1,"version":"G10","monitorCount":null},"pairId":"p"})"));
 }
 
 void TestRecordJson::nestedFailureNamesThePath_data()

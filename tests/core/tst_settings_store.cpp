@@ -1,6 +1,7 @@
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_store_error.h"
 #include "support/log_recorder.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,12 @@ class TestSettingsStore : public QObject
 
 private:
     QTemporaryDir m_dir;
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     std::optional<LogRecorder> m_log;
 
     QString path() const { return m_dir.filePath(QStringLiteral("app/settings.json")); }
@@ -140,6 +147,58 @@ private slots:
         QCOMPARE(store.readInt(QStringLiteral("port")), std::optional<qint64>(41283));
         QVERIFY_THROWS_EXCEPTION(SettingsStoreError, store.clear());
         QVERIFY(store.contains(QStringLiteral("port")));
+    }
+
+    // A full disk at the moment of the save: the old file stays byte for byte, the
+    // failure is logged, reported once, and the next change after space came back saves
+    // everything.
+    void fullDiskKeepsTheOldFile()
+    {
+        SmallDisk disk;
+        GLINTPANE_MOUNT_SMALL_DISK(disk);
+        const QString storePath = disk.path() + QStringLiteral("/settings.json");
+        SettingsStore store(storePath);
+        QStringList reported;
+        store.setSaveFailureListener([&reported](const QString &reason) { reported << reason; });
+        store.writeStringList(QStringLiteral("devices"), {QStringLiteral("{\"id\":\"a\"}")});
+        const QByteArray before = readFile(storePath);
+        QVERIFY(!before.isEmpty());
+
+        disk.fill();
+        const QStringList bigger(50, QString(100, u'd'));
+        try {
+            store.writeStringList(QStringLiteral("devices"), bigger);
+            QFAIL("the save on a full disk succeeded");
+        } catch (const SettingsStoreError &error) {
+            QVERIFY(error.outOfSpace());
+        }
+        QVERIFY_THROWS_EXCEPTION(SettingsStoreError, store.writeInt(QStringLiteral("port"), 1));
+        QCOMPARE(readFile(storePath), before);
+        QCOMPARE(store.readStringList(QStringLiteral("devices")),
+                 std::optional(QStringList{"{\"id\":\"a\"}"}));
+        QCOMPARE(reported.size(), 1);
+        QVERIFY(store.savingFails());
+        QCOMPARE(m_log->lines(QStringLiteral("SettingsStore")).size(), 2);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".filler", "settings.json"}));
+
+        disk.freeUp();
+        store.writeStringList(QStringLiteral("devices"), bigger);
+        QVERIFY(!store.savingFails());
+        QCOMPARE(SettingsStore(storePath).readStringList(QStringLiteral("devices")), std::optional(bigger));
+    }
+
+    // While start-up keeps unsaved changes, a failed save keeps the value in memory.
+    void keptUnsavedChangeStaysInMemory()
+    {
+        SettingsStore store(path());
+        store.writeInt(QStringLiteral("port"), 41283);
+        QVERIFY(QFile::remove(path()));
+        QVERIFY(QDir().mkdir(path()));
+        store.setKeepUnsavedChanges(true);
+        store.writeString(QStringLiteral("fingerprint"), QStringLiteral("f"));
+        QCOMPARE(store.readString(QStringLiteral("fingerprint")), std::optional(QStringLiteral("f")));
+        QVERIFY(store.savingFails());
     }
 };
 

@@ -14,7 +14,8 @@ namespace {
 
 // Short times so that hostile clients run out quickly.
 const HttpServerLimits kLimits{
-    .handshakeTimeout = 300ms, .idleTimeout = 300ms, .lingerTimeout = 100ms, .maxConnections = 6};
+    .handshakeTimeout = 300ms, .idleTimeout = 300ms, .lingerTimeout = 100ms, .maxConnections = 6,
+    .maxConnectionsPerAddress = 6};
 
 HttpRouter router()
 {

@@ -185,6 +185,13 @@ private slots:
         QTest::newRow("hello: own fingerprint beats a foreign version")
             << post("hello", json(with(hello(own), "version", "X1"))) << Identity::server << false << 412
             << message("Self-discovered");
+        // The route's own refusals come before the port's range.
+        QTest::newRow("hello: own fingerprint beats a port out of range")
+            << post("hello", json(with(hello(own), "port", 0))) << Identity::server << false << 412
+            << message("Self-discovered");
+        QTest::newRow("hello: another protocol beats a port out of range")
+            << post("hello", json(with(with(hello(), "version", "X1"), "port", 65536))) << Identity::client
+            << false << 405 << notAllowed;
         QTest::newRow("hello: another protocol") << post("hello", json(with(hello(), "version", "X1")))
                                                  << Identity::client << false << 405 << notAllowed;
         QTest::newRow("hello: a fingerprint that is not the certificate's")

@@ -80,12 +80,19 @@ private slots:
         QTest::addColumn<bool>("pageGone");
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("storeNotices");
         const QStringList all{"network", "network done", "stale uploads", "scan", "scan done"};
-        QTest::newRow("migrated port") << true << false << false << QStringList{kPortChanged} << all;
+        QTest::newRow("migrated port")
+            << true << false << false << QStringList{kPortChanged} << all << QStringList();
         QTest::newRow("failed server start, then the rest")
-            << true << true << false << QStringList{"error: Address in use", kPortChanged} << all;
+            << true << true << false << QStringList{"error: Address in use", kPortChanged} << all
+            << QStringList();
+        QTest::newRow("store notices last, as one error")
+            << true << false << false << QStringList{kPortChanged, "error: Kept aside. Not saved."} << all
+            << QStringList{"Kept aside.", "Not saved."};
         QTest::newRow("page gone after the network")
-            << true << true << true << QStringList() << QStringList{"network", "network done"};
+            << true << true << true << QStringList() << QStringList{"network", "network done"}
+            << QStringList{"Kept aside."};
     }
     void noticesAndGoneHomePage()
     {
@@ -94,12 +101,14 @@ private slots:
         QFETCH(bool, pageGone);
         QFETCH(QStringList, requests);
         QFETCH(QStringList, steps);
+        QFETCH(QStringList, storeNotices);
         QStringList log;
         auto ui = std::make_shared<FakeUserInterfaceServices>();
         StartupTaskSteps tasks = recordingSteps(log);
         tasks.applyThemeBrightness = nullptr;
         tasks.scheduleAutostartSync = nullptr;
         tasks.portMigrated = portMigrated;
+        tasks.storeNotices = storeNotices;
         tasks.startServerFromSettings = [serverFails]() -> QCoro::Task<void> {
             return serverFails ? failWith(QStringLiteral("Address in use")) : succeed();
         };

@@ -47,6 +47,8 @@ QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserIn
         try {
             co_await steps.startServerFromSettings();
         } catch (const std::exception &error) {
+            initLogger().warning(QStringLiteral("Starting the server failed"),
+                                 QString::fromUtf8(error.what()));
             if (ui->hasNavigatorContext())
                 ui->showErrorSnackBar(QString::fromUtf8(error.what()));
         }
@@ -54,6 +56,10 @@ QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserIn
 
     if (steps.portMigrated && ui->hasNavigatorContext())
         ui->showInfoSnackBar(currentTranslations().text(QStringLiteral("messages.portChanged")));
+
+    // After the port notice: an error outweighs it, and a snack bar hides the one before.
+    if (!steps.storeNotices.isEmpty() && ui->hasNavigatorContext())
+        ui->showErrorSnackBar(steps.storeNotices.join(u' '));
 
     co_await runLogged(steps.lightSmartScan, "The start-up scan failed");
 

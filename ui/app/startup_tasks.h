@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,13 +24,17 @@ struct StartupTaskSteps
     std::function<QCoro::Task<void>()> startServerFromSettings;
     // The stored port was moved from 49283 to 41283 during this start.
     bool portMigrated = false;
+    // What start-up found wrong with the settings store (kept aside, cannot be saved),
+    // in the user's words; shown together as one error.
+    QStringList storeNotices;
     std::function<QCoro::Task<void>()> lightSmartScan;
     // Brings the system's autostart entry in line with the setting, after its own delay.
     std::function<void()> scheduleAutostartSync;
 };
 
 // Runs the steps once, in their order, each awaited: brightness, network state, stale
-// upload files, server (an error snack bar when it fails), the port notice, the light
+// upload files, server (an error snack bar when it fails), the port notice, the store's
+// notices, the light
 // smart scan, the autostart entry. When the home page is gone after the network state
 // (`ui` has no navigator context) the rest is skipped. A step that fails unexpectedly
 // is logged and the sequence goes on.

@@ -170,6 +170,8 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
     try {
         co_await m_restartServer();
     } catch (const std::exception &error) {
+        Logger("HomePage").warning(QStringLiteral("Restarting the server failed"),
+                                   QString::fromUtf8(error.what()));
         if (self)
             m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
         co_return;
