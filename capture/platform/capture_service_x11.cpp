@@ -44,10 +44,8 @@ QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, bool inclu
     } else if (isWaylandSession()) {
         error = QStringLiteral("This is a Wayland session; X11 cannot capture its screen");
     } else {
-        // A named future: g++ 12 destroys the temporaries of a co_await expression twice.
-        const QFuture<QString> captured = QtConcurrent::run(captureToFile, imagePath, includeCursor,
-                                                            modeOrMonitor, applicationScreenNames());
-        error = co_await captured;
+        error = co_await QtConcurrent::run(captureToFile, imagePath, includeCursor, modeOrMonitor,
+                                           applicationScreenNames());
     }
     if (!error.isEmpty()) {
         captureLog().warning(QStringLiteral("Screen capture failed"), error);

@@ -11,12 +11,10 @@ QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::op
 {
     const std::optional<FavoriteDevice> saved =
         savedDeviceByFingerprint(container.read(favoritesProvider), device.fingerprint);
-    auto request =
-        sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor, device);
-    co_await std::move(request);
+    co_await sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor,
+                                device);
     if (saved && saved->monitor != monitor) {
-        auto store = storeDeviceMonitor(container, *saved, monitor);
-        co_await std::move(store);
+        co_await storeDeviceMonitor(container, *saved, monitor);
     }
 }
 

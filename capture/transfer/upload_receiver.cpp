@@ -34,8 +34,7 @@ template <typename T, typename Step> QCoro::Task<T> runSerialized(ServerService 
         [&step](std::optional<ReceiveSessionState> session) -> QCoro::Task<T> {
         co_return step(std::move(session));
     };
-    auto task = service.serialized<T>(std::move(chained));
-    co_return co_await std::move(task);
+    co_return co_await service.serialized<T>(std::move(chained));
 }
 
 void replaceSession(ServerService &service, std::optional<ReceiveSessionState> session)
@@ -308,12 +307,12 @@ QCoro::Task<void> UploadReceiver::showCaptureArrived(QPointer<ServerService> ser
                                                      ReceiveSessionState ended)
 {
     if (service) {
-        auto close = closeReceiveSession(*service, ended.sessionId);
-        co_await std::move(close);
+        co_await closeReceiveSession(*service, ended.sessionId);
     }
     // A session that stored nothing has nothing to show.
-    const bool stored = std::any_of(ended.files.cbegin(), ended.files.cend(),
-                                    [](const ReceivingFile &file) { return file.status == FileStatus::finished; });
+    const bool stored = std::any_of(ended.files.cbegin(), ended.files.cend(), [](const ReceivingFile &file) {
+        return file.status == FileStatus::finished;
+    });
     if (stored)
         showArrivedImages(m_container, ended.sender);
 }

@@ -132,9 +132,8 @@ QCoro::Task<void> UploadSender::sendFiles(QList<CrossFile> files, QString pairId
     std::optional<QString> errorText;
     PrepareUploadResponseDto reply;
     try {
-        auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::preUpload, target)),
-                                                 toMap(request), cancelToken);
-        const PeerResponse response = co_await std::move(call);
+        const PeerResponse response = co_await clients.requestClient().post(
+            QUrl(deviceApiUrl(ApiRoute::preUpload, target)), toMap(request), cancelToken);
         if (response.status != 204) {
             try {
                 reply = fromMap<PrepareUploadResponseDto>(response.jsonObject());
@@ -292,9 +291,8 @@ QCoro::Task<bool> UploadSender::uploadFile(qint64 blockSize, SendingFile file, s
             if (whole > 0)
                 progress.setProgress(fileId, sessionId, double(sent) / double(whole));
         };
-        auto call = clients.uploadClient().postStream(QUrl(deviceApiUrl(ApiRoute::upload, target, query)),
-                                                      body.get(), headers, token, onProgress);
-        co_await std::move(call);
+        co_await clients.uploadClient().postStream(QUrl(deviceApiUrl(ApiRoute::upload, target, query)),
+                                                   body.get(), headers, token, onProgress);
         progress.setProgress(fileId, sessionId, 1.0);
     } catch (const std::exception &error) {
         if (!sends().isSending(sessionId))
@@ -321,9 +319,8 @@ QCoro::Task<void> UploadSender::sendNotify(QString text, QString pairId, Device 
            QStringLiteral(" to ") + peerText(target));
     pin(target);
     try {
-        auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::notify, target)),
-                                                 toMap(notification), std::make_shared<CancelToken>());
-        co_await std::move(call);
+        co_await clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::notify, target)),
+                                              toMap(notification), std::make_shared<CancelToken>());
     } catch (const std::exception &error) {
         addLog(QStringLiteral("[TCP] Error /NOTIFY ") + target.alias + QStringLiteral(": ") +
                describeRequestError(error));

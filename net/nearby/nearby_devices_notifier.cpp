@@ -438,8 +438,8 @@ QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevi
 {
     logger().fine(QStringLiteral("Checking ") + device.ip);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
-    auto fetch = probe->fetchDevice(false, device.ip, quint16(device.port), device.fingerprint);
-    std::optional<Device> answer = co_await std::move(fetch);
+    std::optional<Device> answer =
+        co_await probe->fetchDevice(false, device.ip, quint16(device.port), device.fingerprint);
     co_return CheckResult{std::move(device), std::move(answer)};
 }
 
@@ -451,11 +451,9 @@ NearbyDevicesNotifier::probeAddress(QString ip, quint16 port, std::optional<QStr
     logger().fine(QStringLiteral("Requesting ") + ip);
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
-    auto fetch = probe->fetchDevice(false, ip, port, expectedFingerprint);
-    const std::optional<Device> device = co_await std::move(fetch);
+    const std::optional<Device> device = co_await probe->fetchDevice(false, ip, port, expectedFingerprint);
     if (device && self) {
-        auto update = updateSavedEndpoint(*device, ip, port);
-        co_await std::move(update);
+        co_await updateSavedEndpoint(*device, ip, port);
     }
     co_return device;
 }
@@ -482,8 +480,7 @@ NearbyDevicesNotifier::verifyAnnouncedEndpoint(QString ip, quint16 port, std::op
     m_verificationTimes.record(key, asTimePoint(at));
     std::optional<Device> result;
     try {
-        auto hello = helloEndpoint(ip, port, fingerprint);
-        result = co_await std::move(hello);
+        result = co_await helloEndpoint(ip, port, fingerprint);
     } catch (const std::exception &e) {
         logger().fine(QStringLiteral("Verification of %1 failed").arg(key), QString::fromUtf8(e.what()));
     }
@@ -499,12 +496,10 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString 
     logger().fine(QStringLiteral("Sending /HELLO to ") + ip);
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
-    auto hello = probe->sendHello(fingerprint, ip, port);
-    const std::optional<Device> device = co_await std::move(hello);
+    const std::optional<Device> device = co_await probe->sendHello(fingerprint, ip, port);
     if (device && self) {
         addOrUpdateDevice(*device);
-        auto update = updateSavedEndpoint(*device, ip, port);
-        co_await std::move(update);
+        co_await updateSavedEndpoint(*device, ip, port);
     }
     co_return device;
 }
@@ -523,8 +518,8 @@ NearbyDevicesNotifier::checkCachedFingerprint(const std::optional<Device> &liste
 QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
 {
     const QPointer<NearbyDevicesNotifier> self(this);
-    auto probe = probeAddress(device.ip, quint16(device.port), device.fingerprint);
-    const std::optional<Device> answer = co_await std::move(probe);
+    const std::optional<Device> answer =
+        co_await probeAddress(device.ip, quint16(device.port), device.fingerprint);
     if (!self)
         co_return answer.has_value();
     if (!answer) {
@@ -662,8 +657,7 @@ QCoro::Task<bool> NearbyDevicesNotifier::scanCustomRange(QSet<QString> excluded,
     QList<ProbeRunner::Job> jobs;
     for (const QString &target : targets)
         jobs.append([this, target, port] { return probeAddress(target, port); });
-    auto probes = runProbes(jobs);
-    co_await std::move(probes);
+    co_await runProbes(jobs);
     co_return true;
 }
 
@@ -676,8 +670,7 @@ QCoro::Task<void> NearbyDevicesNotifier::probeSavedDevices(QList<FavoriteDevice>
     }
     if (jobs.isEmpty())
         co_return;
-    auto probes = runProbes(jobs);
-    co_await std::move(probes);
+    co_await runProbes(jobs);
 }
 
 QCoro::Task<void> NearbyDevicesNotifier::runProbes(QList<ProbeRunner::Job> jobs)

@@ -4,17 +4,18 @@
 // own (started here, inside the host) whose 3200x1080 screen RandR splits into the two
 // monitors of TestMonitorsX11, painted with CapturePeerScreen's pictures; its active
 // window is CapturePeerScreen::activeWindow. It is already paired with the instance
-// of the other identity at --peer-ip (same port), which may capture it.
+// of the other identity at --peer-ip (same port), which may capture it; with --unpaired
+// it knows no device, listens for multicast announcements, and pairs when told.
 //
-//   capture_peer --identity server|client --port P --peer-ip IP
+//   capture_peer --identity server|client --port P --peer-ip IP [--unpaired]
 //
-// Commands in: "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>" (asks the
-// device there for a capture, as the capture page does), "fail-next" (this side's next
-// capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>"
-// (a local capture of a monitor, answered "GRABBED <ms>"), "ping".
-// Lines out: "READY <port>", "GALLERY <path> <width>x<height>" for each item that joins
-// the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>",
-// "DONE <command>", "FAILED <error>".
+// Commands in: "pair <ip> <port> <fingerprint>" (asks the device there to pair, as the
+// add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|->
+// <cursor 0|1>" (asks the device there for a capture, as the capture page does), "fail-next" (this side's
+// next capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>" (a local
+// capture of a monitor, answered "GRABBED <ms>"), "ping". Lines out: "READY <port>", "GALLERY <path>
+// <width>x<height>" for each item that joins the Gallery, "ERROR <text>" for each error snack bar, "LOG
+// <network-log line>", "DONE <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
 #include "capture/gallery/gallery_item_path.h"
@@ -30,11 +31,13 @@
 #include "e2e/capture_peer_screen.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/network_state/refresh_network_state_action.h"
+#include "net/pairing/pair_with_device.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
 #include "support/fake_user_interface_services.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
+#include "support/private_display.h"
 #include "support/test_identity.h"
 
 #include <QCommandLineParser>
@@ -44,6 +47,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -67,8 +71,7 @@ public:
     {
         if (std::exchange(failNext, false))
             co_return false;
-        auto capture = m_real->captureScreen(std::move(imagePath), includeCursor, modeOrMonitor);
-        co_return co_await std::move(capture);
+        co_return co_await m_real->captureScreen(std::move(imagePath), includeCursor, modeOrMonitor);
     }
     QCoro::Task<bool> isCaptureAllowed() override { return m_real->isCaptureAllowed(); }
     QCoro::Task<bool> requestCaptureAccess() override { return m_real->requestCaptureAccess(); }
@@ -94,27 +97,7 @@ public:
 // A private Xvfb with the two monitors; DISPLAY names it once it runs.
 bool startDisplay(QProcess &xvfb)
 {
-    // Its lock and socket files go to a /tmp of its own: the hosts share the machine's
-    // /tmp but not their process ids, so an Xvfb would take another host's lock (or
-    // anyone's on this machine) for a stale one. Clients here reach it by its abstract
-    // socket, which belongs to this host's network namespace. -displayfd 1: it picks
-    // a free display and writes the number on its stdout.
-    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("unshare"),
-               {"--mount", "--", "sh", "-c", "mount -t tmpfs tmpfs /tmp && exec Xvfb \"$@\"", "xvfb",
-                "-displayfd", "1", "-screen", "0", "3200x1080x24", "-nolisten", "tcp", "-noreset"});
-    if (!xvfb.waitForStarted(10000))
-        return false;
-    while (!xvfb.canReadLine()) {
-        if (!xvfb.waitForReadyRead(10000))
-            return false;
-    }
-    const QByteArray number = xvfb.readLine().trimmed();
-    qputenv("DISPLAY", ":" + number);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("WAYLAND_DISPLAY");
-    qunsetenv("XDG_SESSION_TYPE");
-    return TestMonitorsX11::define();
+    return startPrivateDisplay(xvfb, QStringLiteral("3200x1080x24")) && TestMonitorsX11::define();
 }
 
 void paintScreen(TestScreenX11 &screen)
@@ -141,10 +124,9 @@ FavoriteDevice otherSide(const TestIdentity &own, const TestIdentity &other, con
 QCoro::Task<void> start(Container *container)
 {
     startPeerServices(*container);
-    auto serving = container->notifier(serverProvider).startServerFromSettings();
-    const std::optional<ServerState> server = co_await std::move(serving);
-    auto addresses = container->dispatch(networkStateProvider, RefreshNetworkStateAction{});
-    co_await std::move(addresses);
+    const std::optional<ServerState> server =
+        co_await container->notifier(serverProvider).startServerFromSettings();
+    co_await container->dispatch(networkStateProvider, RefreshNetworkStateAction{});
     say(QStringLiteral("READY %1").arg(server ? server->port : 0));
 }
 
@@ -166,11 +148,27 @@ QCoro::Task<void> capture(Container *container, QStringList words)
                         .deviceType = DeviceType::linux};
     const std::optional<qint64> monitor =
         words.at(4) == QLatin1String("-") ? std::nullopt : std::optional<qint64>(words.at(4).toLongLong());
-    auto cursor = container->notifier(settingsProvider).setIncludeCursor(words.at(5) == QLatin1String("1"));
-    co_await std::move(cursor);
-    auto request = sendCaptureRequest(*container, words.at(3) == QLatin1String("window") ? 1 : 0, saved,
-                                      monitor, device);
-    co_await std::move(request);
+    co_await container->notifier(settingsProvider).setIncludeCursor(words.at(5) == QLatin1String("1"));
+    co_await sendCaptureRequest(*container, words.at(3) == QLatin1String("window") ? 1 : 0, saved, monitor,
+                                device);
+}
+
+// "pair <ip> <port> <fingerprint>"
+QCoro::Task<void> pair(Container *container, QStringList words)
+{
+    if (words.size() != 4)
+        throw std::invalid_argument("pair <ip> <port> <fingerprint>");
+    const Device device{.ip = words.at(1),
+                        .port = words.at(2).toLongLong(),
+                        .fingerprint = words.at(3),
+                        .alias = words.at(1),
+                        .deviceType = DeviceType::linux};
+    co_await pairWithDevice(*container, device, false);
+    const QList<FavoriteDevice> saved = container->read(persistenceProvider)->getFavorites();
+    if (std::none_of(saved.begin(), saved.end(), [&device](const FavoriteDevice &favorite) {
+            return favorite.fingerprint == device.fingerprint && favorite.pairId;
+        }))
+        throw std::runtime_error("not paired");
 }
 
 QCoro::Task<void> grab(int monitor, QString path)
@@ -178,8 +176,7 @@ QCoro::Task<void> grab(int monitor, QString path)
     CaptureServiceX11 service;
     QElapsedTimer clock;
     clock.start();
-    auto capture = service.captureScreen(std::move(path), false, monitor);
-    const bool captured = co_await std::move(capture);
+    const bool captured = co_await service.captureScreen(std::move(path), false, monitor);
     say(captured ? QStringLiteral("GRABBED %1").arg(clock.elapsed()) : QStringLiteral("FAILED grab"));
 }
 
@@ -210,6 +207,8 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"identity", "server or client test identity.", "name", "server"});
     parser.addOption({"port", "HTTPS port (the other side's too).", "port", "41283"});
     parser.addOption({"peer-ip", "The address of the other side.", "ip"});
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("unpaired"), QStringLiteral("Start with no saved device; listen for announcements.")));
     parser.process(app);
     const bool server = parser.value("identity") != QLatin1String("client");
     const TestIdentity &identity = server ? TestIdentity::server() : TestIdentity::client();
@@ -221,10 +220,12 @@ static int runInstance(int argc, char **argv)
 
     QTemporaryDir dir;
     auto persistence = peerPersistence(dir.path(), identity, port);
-    // Already paired: no discovery is needed to find the other side.
-    persistence->setMulticastScan(false);
     persistence->setMdnsScan(false);
-    persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), port)});
+    if (!parser.isSet("unpaired")) {
+        // Already paired: no discovery is needed to find the other side.
+        persistence->setMulticastScan(false);
+        persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), port)});
+    }
 
     auto captures = std::make_shared<FailOnRequestCaptureService>(createCaptureService());
     QList<Override> overrides = peerPlatformOverrides();
@@ -243,7 +244,9 @@ static int runInstance(int argc, char **argv)
     StdinCommands commands([&](const QString &command) {
         const QStringList words = command.split(u' ', Qt::SkipEmptyParts);
         const QString verb = words.value(0);
-        if (verb == QLatin1String("capture")) {
+        if (verb == QLatin1String("pair")) {
+            step(pair(&container, words), QStringLiteral("DONE pair"));
+        } else if (verb == QLatin1String("capture")) {
             step(capture(&container, words), QStringLiteral("DONE capture"));
         } else if (verb == QLatin1String("fail-next")) {
             captures->failNext = true;

@@ -104,8 +104,11 @@ QString NetnsProcess::takeLine(const QString &prefix, int timeoutMs)
             m_lines.erase(found);
             return line;
         }
-        if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+        if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning) {
+            qWarning().noquote() << "heard no line beginning" << prefix
+                                 << "; heard:\n  " + m_lines.join("\n  ");
             return {};
+        }
         m_process.waitForReadyRead(20);
     }
 }
@@ -115,6 +118,20 @@ bool NetnsProcess::heard(const QString &prefix)
     readLines();
     return std::any_of(m_lines.cbegin(), m_lines.cend(),
                        [&](const QString &l) { return l.startsWith(prefix); });
+}
+
+int NetnsProcess::waitForExit(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs) {
+        m_process.waitForFinished(20);
+        readLines();
+    }
+    readLines();
+    if (m_process.state() != QProcess::NotRunning || m_process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_process.exitCode();
 }
 
 void NetnsProcess::readLines()
