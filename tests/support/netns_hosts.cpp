@@ -72,6 +72,8 @@ NetnsProcess::~NetnsProcess()
 void NetnsProcess::send(const QString &line)
 {
     m_process.write((line + u'\n').toUtf8());
+    // At once: a test may wait on another program next, which writes nothing of ours.
+    m_process.waitForBytesWritten(5000);
 }
 
 bool NetnsProcess::waitFor(const QString &line, int timeoutMs)

@@ -45,8 +45,8 @@ fi
 reports="$sandbox/sanitizer"
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   mkdir -p "$reports"
-  export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/asan"
-  export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$reports/ubsan"
+  export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$reports/report"
 fi
 
 cd "$sandbox"
