@@ -87,7 +87,11 @@ void quitFromTray()
             menu->popup(QPoint(40, 40));
             if (!QTest::qWaitForWindowExposed(menu))
                 throw std::runtime_error("the tray menu did not open");
+            const QPointer<QMenu> shown(menu);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            // The platform's tray code may still use the menu when its signal returns.
+            if (!shown)
+                throw std::runtime_error("the tray menu was deleted inside its own signal");
             return;
         }
     }

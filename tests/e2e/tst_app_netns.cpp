@@ -19,6 +19,7 @@ namespace {
 
 const QString kApp = QStringLiteral("10.82.0.1");
 const QString kRequester = QStringLiteral("10.82.0.2");
+const QString kPort = QStringLiteral("41283");
 // Generous: a line that does come comes far sooner.
 const QString kListenerFingerprint =
     QStringLiteral("3333333333333333333333333333333333333333333333333333333333333333");
@@ -51,16 +52,20 @@ private Q_SLOTS:
 
     void pairCaptureAndQuit()
     {
+        // The other device first, on the port of a first start: peers share it, and
+        // announcements go to the port of the one who listens. So it lists the
+        // application when that announces itself, and hears it leave.
+        NetnsProcess requester(m_hosts, 2, QStringLiteral(GLINTPANE_CAPTURE_PEER),
+                               {"--identity", "client", "--port", kPort, "--peer-ip", kApp, "--unpaired"});
+        QVERIFY(requester.waitFor("READY " + kPort, kWaitMs));
         QTemporaryDir data;
         NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER), {"--data", data.path()});
         const QStringList ready = app.takeLine("READY ", kWaitMs).split(u' ');
         QCOMPARE(ready.size(), 3);
+        QCOMPARE(ready[1], kPort);
         const QString port = ready[1];
         const QString fingerprint = ready[2];
-        // On the same port, as peers are: announcements go to the port of the one who listens.
-        NetnsProcess requester(m_hosts, 2, QStringLiteral(GLINTPANE_CAPTURE_PEER),
-                               {"--identity", "client", "--port", port, "--peer-ip", kApp, "--unpaired"});
-        QVERIFY(requester.waitFor("READY " + port, kWaitMs));
+        QVERIFY(requester.waitFor("LOG [UDP] Announcement from " + kApp + ", port " + kPort, kWaitMs));
 
         requester.send(QStringLiteral("pair %1 %2 %3").arg(kApp, port, fingerprint));
         QCOMPARE(app.takeLine("PAIRING ", kWaitMs), QStringLiteral("PAIRING Host 2"));
@@ -79,6 +84,7 @@ private Q_SLOTS:
         QCOMPARE(app.waitForExit(kWaitMs), 0);
         QVERIFY(app.heard("DONE quit"));
         QVERIFY(app.heard("EXIT 0"));
+        QVERIFY(app.heard("LOG [UDP] Sending exit announcement to "));
         QVERIFY(requester.waitFor("LOG [UDP] Exit announcement from " + kApp, kWaitMs));
 
         const QJsonArray devices = storedSettings(data.path()).value("devices").toArray();

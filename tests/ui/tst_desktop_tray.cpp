@@ -137,6 +137,9 @@ private Q_SLOTS:
 
         menu->actions().at(1)->trigger();
 
+        // The menu outlives its signal: the platform's tray code still uses it after
+        // the handlers return (over D-Bus with a StatusNotifierItem).
+        QVERIFY(menu);
         QCOMPARE(announcements, 1);
         QCOMPARE(exitCodes, QList<int>{0});
         QVERIFY(!tray.menu());
