@@ -7,6 +7,7 @@
 #include "app/startup_stage.h"
 #include "core/json/record_json.h"
 #include "core/records/pair_dto.h"
+#include "core/settings/settings_provider.h"
 #include "core/startup/application_id.h"
 #include "net/favorites/favorites_provider.h"
 #include "support/await_task.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -46,6 +48,13 @@ QByteArray pairRequest()
     return rawRequest("POST", "/korvel/remote/pair", toJsonText(pair));
 }
 
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    return probe.serverPort();
+}
+
 } // namespace
 
 class TstPairingRoad : public QObject
@@ -63,8 +72,10 @@ private slots:
     {
         std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
         QVERIFY(app);
+        // Not the default port, which other tests of the run may hold meanwhile.
+        const quint16 port = freePort();
+        awaitTask(app->container->notifier(settingsProvider).setPort(port));
         awaitTask(startHomePage(*app));
-        const auto port = static_cast<quint16>(app->persistence->getPort());
 
         RawTlsClient requester(&TestIdentity::client());
         QVERIFY(requester.connectTo(port));
