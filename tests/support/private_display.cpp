@@ -8,11 +8,14 @@ bool startPrivateDisplay(QProcess &xvfb, const QString &screen)
     // Its lock and socket files go to a /tmp of its own: the hosts share the machine's
     // /tmp but not their process ids, so an Xvfb would take another host's lock (or
     // anyone's on this machine) for a stale one. Clients here reach it by its abstract
-    // socket, which belongs to this host's network namespace. -displayfd 1: it picks
-    // a free display and writes the number on its stdout.
+    // socket, which belongs to this host's network namespace. Its compiled keymap goes
+    // to a /var/lib/xkb of its own: Xvfbs of other hosts may have the same display
+    // number, and so the same keymap file name there. -displayfd 1: it picks a free
+    // display and writes the number on its stdout.
     xvfb.setProcessChannelMode(QProcess::SeparateChannels);
     xvfb.start(QStringLiteral("unshare"),
-               {"--mount", "--", "sh", "-c", "mount -t tmpfs tmpfs /tmp && exec Xvfb \"$@\"", "xvfb",
+               {"--mount", "--", "sh", "-c",
+                "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /var/lib/xkb && exec Xvfb \"$@\"", "xvfb",
                 "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (!xvfb.waitForStarted(10000))
         return false;
