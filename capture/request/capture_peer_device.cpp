@@ -21,6 +21,6 @@ QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::op
 QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
                                      std::optional<qint64> monitor)
 {
-    const UpdateFavoriteDeviceAction update{saved.copyWith({.monitor = monitor})};
-    co_await container.dispatch(favoritesProvider, update);
+    co_await container.dispatch(favoritesProvider,
+                                UpdateFavoriteDeviceAction{saved.copyWith({.monitor = monitor})});
 }

@@ -150,12 +150,12 @@ QCoro::Task<void> MdnsService::startMdnsBrowse()
     const QPointer<MdnsService> self(this);
     const QString own = m_context.fingerprint();
     const int generation = ++m_browseGeneration;
-    DnsSdEventHandler events = [self, generation, own](const DnsSdEvent &event) {
-        if (self)
-            self->onMdnsEvent(event, generation, own);
-    };
     try {
-        auto discovery = co_await m_platform->browse(kMdnsServiceType, std::move(events));
+        auto discovery =
+            co_await m_platform->browse(kMdnsServiceType, [self, generation, own](const DnsSdEvent &event) {
+                if (self)
+                    self->onMdnsEvent(event, generation, own);
+            });
         if (!self)
             co_return;
         m_discovery = std::move(discovery);

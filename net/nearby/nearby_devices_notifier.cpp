@@ -532,12 +532,11 @@ QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
 
 // Where a saved device was seen; a failed write of the store is logged, not passed on:
 // the probe itself succeeded.
-QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(const Device &device, const QString &ip,
-                                                             quint16 port)
+QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(Device device, QString ip, quint16 port)
 {
-    const UpdateFavoriteEndpointAction seenAt{device.fingerprint, device.alias, ip, port};
     try {
-        co_await container().dispatch(favoritesProvider, seenAt);
+        co_await container().dispatch(
+            favoritesProvider, UpdateFavoriteEndpointAction{device.fingerprint, device.alias, ip, port});
     } catch (const std::exception &e) {
         logger().warning(QStringLiteral("Failed to update the saved device at ") + ip,
                          QString::fromUtf8(e.what()));

@@ -161,8 +161,8 @@ QCoro::Task<void> PairingAttempt::acceptReply(PeerResponse response, FavoriteDev
         showError(text("errors.invalidPairResponse", named(m_name)));
         co_return;
     }
-    const UpdateFavoriteDeviceAction save{candidate.copyWith({.pairId = reply->pairId})};
-    co_await m_container.dispatch(favoritesProvider, save);
+    co_await m_container.dispatch(favoritesProvider,
+                                  UpdateFavoriteDeviceAction{candidate.copyWith({.pairId = reply->pairId})});
     showInfo(text("messages.pairedWith", named(m_name)));
 }
 
