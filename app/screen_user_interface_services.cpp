@@ -4,16 +4,6 @@
 #include "ui/viewmodels/app_ui.h"
 #include "ui/viewmodels/image_viewer_model.h"
 
-namespace {
-
-// Braced maps stay out of coroutine bodies: g++ 12 miscompiles them there.
-QVariantMap modelProperties(QObject *model)
-{
-    return {{QStringLiteral("model"), QVariant::fromValue(model)}};
-}
-
-} // namespace
-
 ScreenUserInterfaceServices::ScreenUserInterfaceServices(AppUi &ui, QWindow *window, QString galleryFolder)
     : m_ui(ui), m_window(window), m_galleryFolder(std::move(galleryFolder))
 {
@@ -71,9 +61,8 @@ QCoro::Task<void> ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDe
 {
     // The page's buttons answer; whatever closes it answers no when they did not.
     auto *model = new PairingRequestModel(std::move(candidate), m_pairing, m_ui.services);
-    const QVariantMap properties = modelProperties(model);
     co_await m_ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")),
-                                    properties);
+                                    {{QStringLiteral("model"), QVariant::fromValue(model)}});
     model->pageClosed();
     model->deleteLater();
 }
@@ -105,9 +94,8 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
 {
     auto *model = new ImageViewerModel(std::move(args), m_galleryFolder);
     [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
-        const QVariantMap properties = modelProperties(model);
         co_await ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
-                                      properties);
+                                      {{QStringLiteral("model"), QVariant::fromValue(model)}});
         model->deleteLater();
     }(m_ui, model);
 }

@@ -7,9 +7,7 @@ QCoro::Task<void> purgeExpiredTrash(Container &container)
 {
     constexpr qint64 TrashMs = 30LL * 24 * 3600 * 1000;
     const QDateTime cutOff = container.notifier(galleryProvider).now().addMSecs(-TrashMs);
-    // A named action: g++ 12 destroys a temporary with a std::function inside a
-    // co_await expression twice.
-    DeleteGalleryItemsAction expired{
-        [cutOff](const GalleryItem &item) { return item.whenDeleted && *item.whenDeleted < cutOff; }};
-    co_await container.dispatch(galleryProvider, std::move(expired));
+    co_await container.dispatch(galleryProvider, DeleteGalleryItemsAction{[cutOff](const GalleryItem &item) {
+                                    return item.whenDeleted && *item.whenDeleted < cutOff;
+                                }});
 }

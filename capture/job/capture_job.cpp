@@ -41,8 +41,7 @@ CaptureJob::CaptureJob(Container &container, std::shared_ptr<CaptureService> cap
 
 QCoro::Task<void> CaptureJob::runCaptureJob(CaptureJobRequest request)
 {
-    auto job = captureAndSendBack(std::move(request));
-    co_await std::move(job);
+    co_await captureAndSendBack(std::move(request));
 }
 
 QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
@@ -70,10 +69,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
     if (!captured) {
         deleteFileIfExists(path);
-        auto access = ensureCaptureAccess(m_captureService, m_container.read(uiServicesProvider));
-        co_await std::move(access);
-        auto notify = sender->sendNotify(capture.captureId, pairId, target);
-        co_await std::move(notify);
+        co_await ensureCaptureAccess(m_captureService, m_container.read(uiServicesProvider));
+        co_await sender->sendNotify(capture.captureId, pairId, target);
         co_return;
     }
 
@@ -82,9 +79,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     bool delivered = false;
     try {
         if (settings.saveRemoteCaptures) {
-            auto add =
-                m_container.dispatch(galleryProvider, AddGalleryItemAction{createGalleryItem(name, utc)});
-            co_await std::move(add);
+            co_await m_container.dispatch(galleryProvider,
+                                          AddGalleryItemAction{createGalleryItem(name, utc)});
             kept = true;
         }
         const CrossFile file{.name = name,
@@ -92,8 +88,7 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
                              .size = QFileInfo(path).size(),
                              .path = path,
                              .timestamp = utc};
-        auto send = sender->sendFiles({file}, pairId, capture.captureId, target);
-        co_await std::move(send);
+        co_await sender->sendFiles({file}, pairId, capture.captureId, target);
         delivered = !failedToDeliver(m_container.read(sendProvider), capture.captureId);
     } catch (const std::exception &error) {
         Logger(QStringLiteral("Server"))
@@ -102,7 +97,6 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     if (!kept)
         deleteFileIfExists(path);
     if (!delivered) {
-        auto notify = sender->sendNotify(capture.captureId, pairId, target);
-        co_await std::move(notify);
+        co_await sender->sendNotify(capture.captureId, pairId, target);
     }
 }

@@ -73,8 +73,7 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<
                                                         std::function<bool()> pageShown)
 {
     const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
-    auto access = ensureCaptureAccess(m_captureService, ui);
-    if (!co_await std::move(access))
+    if (!co_await ensureCaptureAccess(m_captureService, ui))
         co_return;
 
     // The window must not be in the picture. A window in the tray stays there.
@@ -90,8 +89,7 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<
     try {
         path = reserveCaptureFile(m_container, time);
         const bool includeCursor = m_container.read(settingsProvider).includeCursor;
-        auto capture = m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
-        captured = co_await std::move(capture);
+        captured = co_await m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
     } catch (const std::exception &error) {
         captureLogger().warning(QStringLiteral("Capturing this device failed"),
                                 QString::fromUtf8(error.what()));
@@ -100,8 +98,7 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<
     if (hidden)
         co_await ui->showAppWindow();
     if (captured) {
-        auto add = addToGallery(path, time);
-        captured = co_await std::move(add);
+        captured = co_await addToGallery(path, time);
     }
 
     if (!captured) {
@@ -118,8 +115,8 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<
 QCoro::Task<bool> CapturePageActions::addToGallery(QString path, QDateTime time)
 {
     try {
-        const AddGalleryItemAction add{createGalleryItem(QFileInfo(path).fileName(), time.toUTC())};
-        co_await m_container.dispatch(galleryProvider, add);
+        co_await m_container.dispatch(galleryProvider, AddGalleryItemAction{createGalleryItem(
+                                                           QFileInfo(path).fileName(), time.toUTC())});
         co_return true;
     } catch (const std::exception &error) {
         captureLogger().warning(QStringLiteral("Adding the capture to the Gallery failed"),

@@ -11,18 +11,16 @@ QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::op
 {
     const std::optional<FavoriteDevice> saved =
         savedDeviceByFingerprint(container.read(favoritesProvider), device.fingerprint);
-    auto request =
-        sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor, device);
-    co_await std::move(request);
+    co_await sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor,
+                                device);
     if (saved && saved->monitor != monitor) {
-        auto store = storeDeviceMonitor(container, *saved, monitor);
-        co_await std::move(store);
+        co_await storeDeviceMonitor(container, *saved, monitor);
     }
 }
 
 QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
                                      std::optional<qint64> monitor)
 {
-    const UpdateFavoriteDeviceAction update{saved.copyWith({.monitor = monitor})};
-    co_await container.dispatch(favoritesProvider, update);
+    co_await container.dispatch(favoritesProvider,
+                                UpdateFavoriteDeviceAction{saved.copyWith({.monitor = monitor})});
 }

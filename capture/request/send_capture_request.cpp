@@ -58,8 +58,7 @@ QCoro::Task<void> reportFailure(Container &container, PeerCallFailure failure, F
         message = named("errors.blockedByAnotherSession");
     } else if (failure.kind == PeerCallFailure::Kind::noConnection) {
         // Also takes a device that no longer answers off the nearby list.
-        auto check = checkReachable(container, device);
-        if (!co_await std::move(check))
+        if (!co_await checkReachable(container, device))
             message = named("errors.isOffline");
     }
     const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
@@ -74,8 +73,7 @@ QCoro::Task<void> sendCaptureRequest(Container &container, qint64 captureMode,
                                      Device device, std::chrono::milliseconds repairDelay)
 {
     if (!saved || !saved->pairId) {
-        auto pairing = pairWithDevice(container, device, true);
-        co_await std::move(pairing);
+        co_await pairWithDevice(container, device, true);
         co_return;
     }
     const CaptureDto capture{.pairId = *saved->pairId,
@@ -100,7 +98,6 @@ QCoro::Task<void> sendCaptureRequest(Container &container, qint64 captureMode,
         failure = std::current_exception();
     }
     if (failure) {
-        auto report = reportFailure(container, PeerCallFailure::of(failure), *saved, device, repairDelay);
-        co_await std::move(report);
+        co_await reportFailure(container, PeerCallFailure::of(failure), *saved, device, repairDelay);
     }
 }

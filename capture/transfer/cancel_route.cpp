@@ -12,8 +12,8 @@ QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &
     const QString peerIp = request.peerAddress();
     service.addLog(QStringLiteral("[TCP] Received /CANCEL from ") + peerIp);
     const std::optional<QString> sessionId = request.queryValue(u"sessionId");
-    auto cancel = receiver.cancelReceiveSession(service, peerIp, sessionId);
-    if (std::optional<HttpResponse> reply = co_await std::move(cancel))
+    if (std::optional<HttpResponse> reply =
+            co_await receiver.cancelReceiveSession(service, peerIp, sessionId))
         co_return *reply;
 
     if (sessionId) {

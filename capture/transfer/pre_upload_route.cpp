@@ -34,9 +34,8 @@ QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerServic
         co_return jsonReply(400, QStringLiteral("Request must contain at least one file"));
 
     const QString sessionId = newRandomId();
-    auto open = receiver.openReceiveSession(service, sessionId, *favorite, peerIp, offer,
-                                            std::make_shared<OneAnswerChannel>());
-    if (!co_await std::move(open))
+    if (!co_await receiver.openReceiveSession(service, sessionId, *favorite, peerIp, offer,
+                                              std::make_shared<OneAnswerChannel>()))
         co_return kBlockedByAnotherSession.response();
 
     QMap<QString, QString> selection;
@@ -45,11 +44,10 @@ QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerServic
         selection.insert(file.id, file.fileName);
         names.append(file.fileName);
     }
-    auto accept = receiver.acceptIncomingFiles(service, sessionId, selection);
-    const QMap<QString, QString> tokens = co_await std::move(accept);
+    const QMap<QString, QString> tokens =
+        co_await receiver.acceptIncomingFiles(service, sessionId, selection);
     if (tokens.isEmpty()) {
-        auto close = receiver.closeReceiveSession(service, sessionId);
-        co_await std::move(close);
+        co_await receiver.closeReceiveSession(service, sessionId);
         co_return kBlockedByAnotherSession.response();
     }
     receiver.markSessionActivity(service, sessionId);

@@ -27,15 +27,19 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Runs a step that needs no waiting of its own as one step of the session chain.
+template <typename T, typename Step>
+QCoro::Task<T> runStep(Step step, std::optional<ReceiveSessionState> session)
+{
+    co_return step(std::move(session));
+}
+
+// Runs a step that needs no waiting of its own as one step of the session chain. The
+// step runs in a frame of its own, holding its own copy: the chain may let go of the
+// function it was given before the step's task ends.
 template <typename T, typename Step> QCoro::Task<T> runSerialized(ServerService &service, Step step)
 {
-    std::function<QCoro::Task<T>(std::optional<ReceiveSessionState>)> chained =
-        [&step](std::optional<ReceiveSessionState> session) -> QCoro::Task<T> {
-        co_return step(std::move(session));
-    };
-    auto task = service.serialized<T>(std::move(chained));
-    co_return co_await std::move(task);
+    co_return co_await service.serialized<T>(
+        [step](std::optional<ReceiveSessionState> session) { return runStep<T>(step, std::move(session)); });
 }
 
 void replaceSession(ServerService &service, std::optional<ReceiveSessionState> session)
@@ -308,12 +312,12 @@ QCoro::Task<void> UploadReceiver::showCaptureArrived(QPointer<ServerService> ser
                                                      ReceiveSessionState ended)
 {
     if (service) {
-        auto close = closeReceiveSession(*service, ended.sessionId);
-        co_await std::move(close);
+        co_await closeReceiveSession(*service, ended.sessionId);
     }
     // A session that stored nothing has nothing to show.
-    const bool stored = std::any_of(ended.files.cbegin(), ended.files.cend(),
-                                    [](const ReceivingFile &file) { return file.status == FileStatus::finished; });
+    const bool stored = std::any_of(ended.files.cbegin(), ended.files.cend(), [](const ReceivingFile &file) {
+        return file.status == FileStatus::finished;
+    });
     if (stored)
         showArrivedImages(m_container, ended.sender);
 }

@@ -108,8 +108,8 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
     if (!fileId || !token || !sessionId)
         co_return jsonReply(400, QStringLiteral("Missing parameters"), QStringLiteral("BAD_REQUEST"));
 
-    auto check = receiver.checkUploadSession(service, *fileId, peerIp, *sessionId, *token);
-    const UploadCheckResult checked = co_await std::move(check);
+    const UploadCheckResult checked =
+        co_await receiver.checkUploadSession(service, *fileId, peerIp, *sessionId, *token);
     if (const auto *refusal = std::get_if<UploadCheckResult::Rejected>(&checked.outcome))
         co_return jsonReply(refusal->status, refusal->message, refusal->code);
     const UploadCheckResult::Accepted accepted = std::get<UploadCheckResult::Accepted>(checked.outcome);
@@ -134,14 +134,12 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
                 progress.setProgress(announced.id, id, double(written) / double(announced.size));
         };
         auto body = std::make_shared<AnnouncedBody>(AnnouncedBody{request, announced.size, isCanceled});
-        auto save =
-            saveStreamToFile(temporary, isCanceled, onProgress, [body] { return nextAnnouncedChunk(body); });
-        const qint64 written = co_await std::move(save);
+        const qint64 written = co_await saveStreamToFile(temporary, isCanceled, onProgress,
+                                                         [body] { return nextAnnouncedChunk(body); });
         if (written != announced.size)
             throw sizeMismatch(announced.size, written);
 
-        auto finish = receiver.finishUploadedFile(service, destination, *fileId, *sessionId, temporary);
-        ended = co_await std::move(finish);
+        ended = co_await receiver.finishUploadedFile(service, destination, *fileId, *sessionId, temporary);
         inPlace = true;
 
         const QDateTime timestamp = announced.timestamp
@@ -151,8 +149,7 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
             createGalleryItem(relativeToFolder(destination, accepted.destinationDirectory), timestamp,
                               announced.fingerprint.value_or(accepted.sender.fingerprint),
                               announced.alias.value_or(accepted.sender.alias));
-        auto add = container.dispatch(galleryProvider, AddGalleryItemAction{item});
-        co_await std::move(add);
+        co_await container.dispatch(galleryProvider, AddGalleryItemAction{item});
         service.addLog(QStringLiteral("[TCP] ") + announced.fileName +
                        QStringLiteral(" saved and added to Gallery"));
         progress.setProgress(announced.id, *sessionId, 1.0);
@@ -171,8 +168,8 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
     // A file without its gallery item would lie in the folder unseen, its name lost.
     if (inPlace)
         deleteFileIfExists(destination);
-    auto fail = receiver.failUploadedFile(service, failure->message, *fileId, *sessionId, inPlace);
-    const std::optional<ReceiveSessionState> endedByFailure = co_await std::move(fail);
+    const std::optional<ReceiveSessionState> endedByFailure =
+        co_await receiver.failUploadedFile(service, failure->message, *fileId, *sessionId, inPlace);
     service.addLog(QStringLiteral("[TCP] Failed to save file ") + announced.fileName + QStringLiteral(": ") +
                    failure->message);
     receiver.afterReceivedFile(service, endedByFailure);

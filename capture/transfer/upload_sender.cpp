@@ -322,9 +322,8 @@ QCoro::Task<bool> UploadSender::uploadFile(qint64 blockSize, SendingFile file, s
             if (whole > 0)
                 progress.setProgress(fileId, sessionId, double(sent) / double(whole));
         };
-        auto call = clients.uploadClient().postStream(QUrl(deviceApiUrl(ApiRoute::upload, target, query)),
-                                                      body.get(), headers, token, onProgress);
-        co_await std::move(call);
+        co_await clients.uploadClient().postStream(QUrl(deviceApiUrl(ApiRoute::upload, target, query)),
+                                                   body.get(), headers, token, onProgress);
         progress.setProgress(fileId, sessionId, 1.0);
     } catch (const std::exception &error) {
         if (!sends().isSending(sessionId))

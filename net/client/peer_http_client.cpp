@@ -93,9 +93,7 @@ PeerHttpClient::PeerHttpClient(const PeerHttpClient &connections, const PeerHttp
 
 QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::shared_ptr<CancelToken> token)
 {
-    // A named request: g++ 12 destroys a braced temporary inside co_await twice.
-    Request request{"GET", std::move(url), std::nullopt, nullptr, {}, std::move(token), {}};
-    co_return co_await send(std::move(request));
+    co_return co_await send(Request{"GET", std::move(url), std::nullopt, nullptr, {}, std::move(token), {}});
 }
 
 QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<JsonObjectText> json,

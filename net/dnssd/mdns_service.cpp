@@ -77,13 +77,11 @@ QCoro::Task<void> MdnsService::advertiseMdns(quint16 port)
     const QPointer<MdnsService> self(this);
     const DnsSdServiceInfo service = mdnsAdvertisedService(m_context.settings().deviceName, port,
                                                            m_context.fingerprint(), m_context.localIps());
-    // Named, not a temporary of the co_await: g++ 12 destroys such a lambda twice.
-    DnsSdEventHandler events = [self](const DnsSdEvent &event) {
-        if (self)
-            self->onAdvertisementEvent(event);
-    };
     try {
-        auto advertisement = co_await m_platform->advertise(service, std::move(events));
+        auto advertisement = co_await m_platform->advertise(service, [self](const DnsSdEvent &event) {
+            if (self)
+                self->onAdvertisementEvent(event);
+        });
         if (!self)
             co_return;
         m_advertisement = std::move(advertisement);
@@ -152,12 +150,12 @@ QCoro::Task<void> MdnsService::startMdnsBrowse()
     const QPointer<MdnsService> self(this);
     const QString own = m_context.fingerprint();
     const int generation = ++m_browseGeneration;
-    DnsSdEventHandler events = [self, generation, own](const DnsSdEvent &event) {
-        if (self)
-            self->onMdnsEvent(event, generation, own);
-    };
     try {
-        auto discovery = co_await m_platform->browse(kMdnsServiceType, std::move(events));
+        auto discovery =
+            co_await m_platform->browse(kMdnsServiceType, [self, generation, own](const DnsSdEvent &event) {
+                if (self)
+                    self->onMdnsEvent(event, generation, own);
+            });
         if (!self)
             co_return;
         m_discovery = std::move(discovery);

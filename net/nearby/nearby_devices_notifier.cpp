@@ -230,8 +230,8 @@ QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevi
 {
     logger().fine([&] { return QStringLiteral("Checking ") + device.ip; });
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
-    auto fetch = probe->fetchDevice(false, device.ip, quint16(device.port), device.fingerprint);
-    std::optional<Device> answer = co_await std::move(fetch);
+    std::optional<Device> answer =
+        co_await probe->fetchDevice(false, device.ip, quint16(device.port), device.fingerprint);
     co_return CheckResult{std::move(device), std::move(answer)};
 }
 
@@ -243,11 +243,9 @@ NearbyDevicesNotifier::probeAddress(QString ip, quint16 port, std::optional<QStr
     logger().fine([&] { return QStringLiteral("Requesting ") + ip; });
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
-    auto fetch = probe->fetchDevice(false, ip, port, expectedFingerprint);
-    const std::optional<Device> device = co_await std::move(fetch);
+    const std::optional<Device> device = co_await probe->fetchDevice(false, ip, port, expectedFingerprint);
     if (device && self) {
-        auto update = updateSavedEndpoint(*device, ip, port);
-        co_await std::move(update);
+        co_await updateSavedEndpoint(*device, ip, port);
     }
     co_return device;
 }
@@ -258,12 +256,10 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString 
     logger().fine([&] { return QStringLiteral("Sending /HELLO to ") + ip; });
     const QPointer<NearbyDevicesNotifier> self(this);
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
-    auto hello = probe->sendHello(fingerprint, ip, port);
-    const std::optional<Device> device = co_await std::move(hello);
+    const std::optional<Device> device = co_await probe->sendHello(fingerprint, ip, port);
     if (device && self) {
         addOrUpdateDevice(*device);
-        auto update = updateSavedEndpoint(*device, ip, port);
-        co_await std::move(update);
+        co_await updateSavedEndpoint(*device, ip, port);
     }
     co_return device;
 }
@@ -271,8 +267,8 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString 
 QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
 {
     const QPointer<NearbyDevicesNotifier> self(this);
-    auto probe = probeAddress(device.ip, quint16(device.port), device.fingerprint);
-    const std::optional<Device> answer = co_await std::move(probe);
+    const std::optional<Device> answer =
+        co_await probeAddress(device.ip, quint16(device.port), device.fingerprint);
     if (!self)
         co_return answer.has_value();
     if (!answer) {
@@ -285,12 +281,11 @@ QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
 
 // Where a saved device was seen; a failed write of the store is logged, not passed on:
 // the probe itself succeeded.
-QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(const Device &device, const QString &ip,
-                                                             quint16 port)
+QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(Device device, QString ip, quint16 port)
 {
-    const UpdateFavoriteEndpointAction seenAt{device.fingerprint, device.alias, ip, port};
     try {
-        co_await container().dispatch(favoritesProvider, seenAt);
+        co_await container().dispatch(
+            favoritesProvider, UpdateFavoriteEndpointAction{device.fingerprint, device.alias, ip, port});
     } catch (const std::exception &e) {
         logger().warning(QStringLiteral("Failed to update the saved device at ") + ip,
                          QString::fromUtf8(e.what()));

@@ -136,7 +136,7 @@ private:
     void setSubnetRunning(const QString &subnet, bool running);
     QCoro::Task<std::optional<Device>> helloEndpoint(QString ip, quint16 port,
                                                      std::optional<QString> fingerprint);
-    QCoro::Task<void> updateSavedEndpoint(const Device &device, const QString &ip, quint16 port);
+    QCoro::Task<void> updateSavedEndpoint(Device device, QString ip, quint16 port);
     // Starts a runner whose jobs call into this notifier; dispose cancels it, so no job
     // starts once the notifier is gone.
     template <typename T>

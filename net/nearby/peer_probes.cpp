@@ -8,8 +8,7 @@ QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip,
                                                std::optional<QString> expectedFingerprint)
 {
     const std::shared_ptr<PeerProbe> probe = container.read(peerProbeProvider);
-    auto fetch = probe->fetchDevice(announce, std::move(ip), port, std::move(expectedFingerprint));
-    co_return co_await std::move(fetch);
+    co_return co_await probe->fetchDevice(announce, std::move(ip), port, std::move(expectedFingerprint));
 }
 
 QCoro::Task<bool> checkReachable(Container &container, Device device)

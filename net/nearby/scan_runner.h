@@ -68,8 +68,7 @@ private:
         while (!m_queue.empty() && !m_cancelled) {
             Job job = std::move(m_queue.front());
             m_queue.pop_front();
-            auto pending = job(); // named: g++ 12 destroys a temporary inside co_await twice
-            T result = co_await std::move(pending);
+            T result = co_await job();
             if (m_cancelled || m_closed)
                 break;
             m_onResult(std::move(result));

@@ -53,8 +53,7 @@ QCoro::Task<void> connectToAddress(Container &container, QString text,
         co_return;
     }
     dialog->setLookingUp(true);
-    auto lookup = fetchDevice(container, address->ip, address->port, true);
-    const std::optional<Device> device = co_await std::move(lookup);
+    const std::optional<Device> device = co_await fetchDevice(container, address->ip, address->port, true);
     if (!dialog->isOpen())
         co_return;
     if (!device) {
@@ -63,6 +62,5 @@ QCoro::Task<void> connectToAddress(Container &container, QString text,
         co_return;
     }
     dialog->close();
-    auto pairing = pairWithDevice(container, *device, true);
-    co_await std::move(pairing);
+    co_await pairWithDevice(container, *device, true);
 }

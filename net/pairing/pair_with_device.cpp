@@ -68,17 +68,15 @@ private:
 
 QCoro::Task<bool> PairingAttempt::confirmed()
 {
-    auto sheet = m_ui->showConfirmSheet(text("pairingPrompt.pairWith", named(m_device.alias)),
-                                        text("pairingPrompt.pairingApprovedHint"),
-                                        text("pairingPrompt.sendPairingRequest"), false);
-    co_return co_await std::move(sheet);
+    co_return co_await m_ui->showConfirmSheet(text("pairingPrompt.pairWith", named(m_device.alias)),
+                                              text("pairingPrompt.pairingApprovedHint"),
+                                              text("pairingPrompt.sendPairingRequest"), false);
 }
 
 QCoro::Task<void> PairingAttempt::run(bool confirm)
 {
     if (confirm && m_ui->hasNavigatorContext()) {
-        auto sheet = confirmed();
-        if (!co_await std::move(sheet))
+        if (!co_await confirmed())
             co_return;
     }
 
@@ -131,8 +129,7 @@ QCoro::Task<void> PairingAttempt::reportFailure(std::exception_ptr failure)
             showError(m_name + QStringLiteral(": ") + error.description);
         break;
     case PeerCallFailure::Kind::noConnection: {
-        auto check = checkReachable(m_container, m_device);
-        const bool reachable = co_await std::move(check);
+        const bool reachable = co_await checkReachable(m_container, m_device);
         showError(reachable ? error.description : text("errors.isOffline", named(m_name)));
         break;
     }
@@ -165,8 +162,8 @@ QCoro::Task<void> PairingAttempt::acceptReply(PeerResponse response, FavoriteDev
         showError(text("errors.invalidPairResponse", named(m_name)));
         co_return;
     }
-    const UpdateFavoriteDeviceAction save{candidate.copyWith({.pairId = reply->pairId})};
-    co_await m_container.dispatch(favoritesProvider, save);
+    co_await m_container.dispatch(favoritesProvider,
+                                  UpdateFavoriteDeviceAction{candidate.copyWith({.pairId = reply->pairId})});
     showInfo(text("messages.pairedWith", named(m_name)));
 }
 

@@ -177,7 +177,7 @@ QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString
         StoredSecurityContext context;
         std::string error;
     };
-    QFuture<Outcome> work = QtConcurrent::run([commonName] {
+    const Outcome outcome = co_await QtConcurrent::run([commonName] {
         Outcome result;
         try {
             result.context = generateSecurityContext(commonName);
@@ -186,7 +186,6 @@ QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString
         }
         return result;
     });
-    const Outcome outcome = co_await work;
     if (!outcome.error.empty())
         throw SecurityContextError(outcome.error);
     co_return outcome.context;

@@ -4,14 +4,16 @@
 // own (started here, inside the host) whose 3200x1080 screen RandR splits into the two
 // monitors of TestMonitorsX11, painted with CapturePeerScreen's pictures; its active
 // window is CapturePeerScreen::activeWindow. It is already paired with the instance
-// of the other identity at --peer-ip (same port), which may capture it.
+// of the other identity at --peer-ip (same port), which may capture it; with --unpaired
+// it knows no device, listens for multicast announcements, and pairs when told.
 //
-//   capture_peer --identity server|client --port P --peer-ip IP [--bench-screen]
+//   capture_peer --identity server|client --port P --peer-ip IP [--unpaired] [--bench-screen]
 //
 // --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
 // and a 3840x2160 monitor, both photo-like.
 //
-// Commands in: "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>" (asks the
+// Commands in: "pair <ip> <port> <fingerprint>" (asks the device there to pair, as the
+// add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>" (asks the
 // device there for a capture, as the capture page does), "fail-next" (this side's next
 // capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>"
 // (a local capture of a monitor through the same capture service, answered
@@ -34,6 +36,7 @@
 #include "e2e/capture_peer_screen.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/network_state/refresh_network_state_action.h"
+#include "net/pairing/pair_with_device.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
 #include "support/bench_pictures.h"
@@ -75,8 +78,7 @@ public:
     {
         if (std::exchange(failNext, false))
             co_return false;
-        auto capture = m_real->captureScreen(std::move(imagePath), includeCursor, modeOrMonitor);
-        co_return co_await std::move(capture);
+        co_return co_await m_real->captureScreen(std::move(imagePath), includeCursor, modeOrMonitor);
     }
     QCoro::Task<bool> isCaptureAllowed() override { return m_real->isCaptureAllowed(); }
     QCoro::Task<bool> requestCaptureAccess() override { return m_real->requestCaptureAccess(); }
@@ -164,11 +166,27 @@ QCoro::Task<void> capture(Container *container, QStringList words)
                         .deviceType = DeviceType::linux};
     const std::optional<qint64> monitor =
         words.at(4) == QLatin1String("-") ? std::nullopt : std::optional<qint64>(words.at(4).toLongLong());
-    auto cursor = container->notifier(settingsProvider).setIncludeCursor(words.at(5) == QLatin1String("1"));
-    co_await std::move(cursor);
-    auto request = sendCaptureRequest(*container, words.at(3) == QLatin1String("window") ? 1 : 0, saved,
-                                      monitor, device);
-    co_await std::move(request);
+    co_await container->notifier(settingsProvider).setIncludeCursor(words.at(5) == QLatin1String("1"));
+    co_await sendCaptureRequest(*container, words.at(3) == QLatin1String("window") ? 1 : 0, saved, monitor,
+                                device);
+}
+
+// "pair <ip> <port> <fingerprint>"
+QCoro::Task<void> pair(Container *container, QStringList words)
+{
+    if (words.size() != 4)
+        throw std::invalid_argument("pair <ip> <port> <fingerprint>");
+    const Device device{.ip = words.at(1),
+                        .port = words.at(2).toLongLong(),
+                        .fingerprint = words.at(3),
+                        .alias = words.at(1),
+                        .deviceType = DeviceType::linux};
+    co_await pairWithDevice(*container, device, false);
+    const QList<FavoriteDevice> saved = container->read(persistenceProvider)->getFavorites();
+    if (std::none_of(saved.begin(), saved.end(), [&device](const FavoriteDevice &favorite) {
+            return favorite.fingerprint == device.fingerprint && favorite.pairId;
+        }))
+        throw std::runtime_error("not paired");
 }
 
 QCoro::Task<void> grab(std::shared_ptr<CaptureService> service, int monitor, QString path)
@@ -208,6 +226,7 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"port", "HTTPS port (the other side's too).", "port", "41283"});
     parser.addOption({"peer-ip", "The address of the other side.", "ip"});
     parser.addOption({kBenchScreenOption, "Photo-like 1920x1080 and 3840x2160 monitors."});
+    parser.addOption({"unpaired", "Know no device; listen for announcements and pair when told."});
     parser.process(app);
     const bool server = parser.value("identity") != QLatin1String("client");
     const TestIdentity &identity = server ? TestIdentity::server() : TestIdentity::client();
@@ -219,10 +238,12 @@ static int runInstance(int argc, char **argv)
 
     QTemporaryDir dir;
     auto persistence = peerPersistence(dir.path(), identity, port);
-    // Already paired: no discovery is needed to find the other side.
-    persistence->setMulticastScan(false);
     persistence->setMdnsScan(false);
-    persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), port)});
+    if (!parser.isSet("unpaired")) {
+        // Already paired: no discovery is needed to find the other side.
+        persistence->setMulticastScan(false);
+        persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), port)});
+    }
 
     auto captures = std::make_shared<FailOnRequestCaptureService>(PlatformFactory::captureService());
     QList<Override> overrides = peerPlatformOverrides();
@@ -241,7 +262,9 @@ static int runInstance(int argc, char **argv)
     StdinCommands commands([&](const QString &command) {
         const QStringList words = command.split(u' ', Qt::SkipEmptyParts);
         const QString verb = words.value(0);
-        if (verb == QLatin1String("capture")) {
+        if (verb == QLatin1String("pair")) {
+            step(pair(&container, words), QStringLiteral("DONE pair"));
+        } else if (verb == QLatin1String("capture")) {
             step(capture(&container, words), QStringLiteral("DONE capture"));
         } else if (verb == QLatin1String("fail-next")) {
             captures->failNext = true;

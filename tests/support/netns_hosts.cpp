@@ -72,6 +72,8 @@ NetnsProcess::~NetnsProcess()
 void NetnsProcess::send(const QString &line)
 {
     m_process.write((line + u'\n').toUtf8());
+    // At once: a test may wait on another program next, which writes nothing of ours.
+    m_process.waitForBytesWritten(5000);
 }
 
 bool NetnsProcess::waitFor(const QString &line, int timeoutMs)
@@ -104,8 +106,11 @@ QString NetnsProcess::takeLine(const QString &prefix, int timeoutMs)
             m_lines.erase(found);
             return line;
         }
-        if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+        if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning) {
+            qWarning().noquote() << "heard no line beginning" << prefix
+                                 << "; heard:\n  " + m_lines.join("\n  ");
             return {};
+        }
         m_process.waitForReadyRead(20);
     }
 }
@@ -115,6 +120,20 @@ bool NetnsProcess::heard(const QString &prefix)
     readLines();
     return std::any_of(m_lines.cbegin(), m_lines.cend(),
                        [&](const QString &l) { return l.startsWith(prefix); });
+}
+
+int NetnsProcess::waitForExit(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs) {
+        m_process.waitForFinished(20);
+        readLines();
+    }
+    readLines();
+    if (m_process.state() != QProcess::NotRunning || m_process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_process.exitCode();
 }
 
 void NetnsProcess::readLines()

@@ -48,6 +48,9 @@ public:
     QString takeLine(const QString &prefix, int timeoutMs = 20000);
     // Whether some line so far begins with `prefix`.
     bool heard(const QString &prefix);
+    // Waits for the program to end by itself: its exit status, or -1 when it did not
+    // end in time or was killed by a signal.
+    int waitForExit(int timeoutMs = 20000);
 
 private:
     void readLines();

@@ -4,8 +4,11 @@ bool startPrivateXvfb(QProcess &xvfb, const QString &screen)
 {
     // -displayfd 1: it picks a free display and writes the number on its stdout.
     xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    // Its compiled keymap goes to a /var/lib/xkb of its own: Xvfbs of other hosts may
+    // have the same display number, and so the same keymap file name there.
     xvfb.start(QStringLiteral("unshare"),
-               {"--mount", "--", "sh", "-c", "mount -t tmpfs tmpfs /tmp && exec Xvfb \"$@\"", "xvfb",
+               {"--mount", "--", "sh", "-c",
+                "mount -t tmpfs tmpfs /tmp && mount -t tmpfs tmpfs /var/lib/xkb && exec Xvfb \"$@\"", "xvfb",
                 "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (!xvfb.waitForStarted(10000))
         return false;

@@ -39,5 +39,24 @@ else
   export QT_QPA_PLATFORM=offscreen
 fi
 
+# In the sanitizer configuration every report, this test's own and its child
+# processes' (the peers of the namespace tests), goes to a file here, and any report
+# fails the test whatever its exit status says.
+reports="$sandbox/sanitizer"
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  mkdir -p "$reports"
+  export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$reports/report"
+fi
+
 cd "$sandbox"
-"$@"
+status=0
+"$@" || status=$?
+if [ -d "$reports" ] && [ -n "$(ls -A "$reports")" ]; then
+  for report in "$reports"/*; do
+    echo "=== sanitizer report $(basename "$report")" >&2
+    cat "$report" >&2
+  done
+  [ "$status" -eq 0 ] && status=1
+fi
+exit "$status"

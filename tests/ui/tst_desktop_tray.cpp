@@ -6,6 +6,7 @@
 
 #include <QCoroTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,41 @@ private Q_SLOTS:
         tray.destroy();
         QVERIFY(!tray.menu());
         QVERIFY_THROWS_EXCEPTION(TrayError, tray.setIcon(":/assets/img/missing.png"));
+    }
+
+    // Quit chosen in the real menu, wired as the desktop shell wires it: the tray goes
+    // while its own QAction is still delivering triggered, so it must only go later.
+    void quitFromTheRealMenuEndsCleanly()
+    {
+        TrayServiceQt tray;
+        int announcements = 0;
+        QList<int> exitCodes;
+        AppQuitter quitter(
+            &tray,
+            [&announcements]() -> QCoro::Task<void> {
+                ++announcements;
+                co_return;
+            },
+            [&exitCodes](int code) { exitCodes << code; });
+        TrayController controller(
+            tray, nullptr,
+            [] {
+                return TrayMenuTexts{"Show Glintpane", "Quit"};
+            },
+            [&quitter] { quitter.quitApp(); });
+        controller.initTray();
+        QPointer<QMenu> menu = tray.menu();
+        QVERIFY(menu);
+
+        menu->actions().at(1)->trigger();
+
+        // The menu outlives its signal: the platform's tray code still uses it after
+        // the handlers return (over D-Bus with a StatusNotifierItem).
+        QVERIFY(menu);
+        QCOMPARE(announcements, 1);
+        QCOMPARE(exitCodes, QList<int>{0});
+        QVERIFY(!tray.menu());
+        QTRY_VERIFY(!menu);
     }
 
     // The tray goes first, the process ends only after the announcement has gone out.

@@ -5,11 +5,17 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 TrayServiceQt::TrayServiceQt(QObject *parent) : TrayService(parent)
 {
 }
 
-TrayServiceQt::~TrayServiceQt() = default;
+TrayServiceQt::~TrayServiceQt()
+{
+    for (const QPointer<QObject> &object : std::as_const(m_retired))
+        delete object.data();
+}
 
 bool TrayServiceQt::isAvailable() const
 {
@@ -18,8 +24,22 @@ bool TrayServiceQt::isAvailable() const
 
 void TrayServiceQt::destroy()
 {
-    m_icon.reset();
-    m_menu.reset();
+    retire(std::move(m_icon), std::move(m_menu));
+}
+
+void TrayServiceQt::retire(std::unique_ptr<QSystemTrayIcon> icon, std::unique_ptr<QMenu> menu)
+{
+    if (icon) {
+        icon->hide();
+        icon->setContextMenu(nullptr);
+    }
+    for (QObject *object : {static_cast<QObject *>(icon.release()), static_cast<QObject *>(menu.release())}) {
+        if (!object)
+            continue;
+        m_retired.removeAll(nullptr);
+        m_retired.append(object);
+        object->deleteLater();
+    }
 }
 
 QSystemTrayIcon &TrayServiceQt::icon()
@@ -57,7 +77,7 @@ void TrayServiceQt::setContextMenu(const QList<TrayMenuEntry> &entries)
         connect(action, &QAction::triggered, this, [this, key = entry.key] { Q_EMIT menuEntryChosen(key); });
     }
     icon().setContextMenu(menu.get());
-    m_menu = std::move(menu);
+    retire(nullptr, std::exchange(m_menu, std::move(menu)));
 }
 
 void TrayServiceQt::setToolTip(const QString &text)

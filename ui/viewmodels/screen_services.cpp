@@ -4,9 +4,7 @@
 #include "ui/viewmodels/view_texts.h"
 
 ScreenServices::ScreenServices(AppNavigator &navigator, SnackBarHost &snackBars, const ViewTexts &texts)
-    : m_navigator(navigator)
-    , m_snackBars(snackBars)
-    , m_texts(texts)
+    : m_navigator(navigator), m_snackBars(snackBars), m_texts(texts)
 {
 }
 
@@ -52,51 +50,33 @@ QCoro::Task<QVariant> ScreenServices::showDialog(const QUrl &dialog, const QVari
     return m_navigator.showDialog(dialog, properties);
 }
 
-namespace {
-
-// Braced maps stay out of coroutine bodies: g++ 12 miscompiles them there.
-QVariantMap confirmSheetProperties(const QString &title, const QString &message, const QString &actionLabel,
-                                   bool destructive)
-{
-    return {{QStringLiteral("title"), title},
-            {QStringLiteral("message"), message},
-            {QStringLiteral("actionLabel"), actionLabel},
-            {QStringLiteral("destructive"), destructive}};
-}
-
-QVariantMap yesNoDialogProperties(const QString &title, const QString &message)
-{
-    return {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}};
-}
-
-QVariantMap aliasDialogProperties(const QString &title, const QString &currentName)
-{
-    return {{QStringLiteral("title"), title}, {QStringLiteral("currentName"), currentName}};
-}
-
-} // namespace
-
 QCoro::Task<bool> ScreenServices::showConfirmSheet(const QString &title, const QString &message,
                                                    const QString &actionLabel, bool destructive)
 {
-    const QVariant result = co_await m_navigator.showAppSheet(
-        viewUrl(QStringLiteral("ConfirmSheet.qml")), confirmSheetProperties(title, message, actionLabel, destructive));
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    const QVariant result = co_await m_navigator.showAppSheet(viewUrl(QStringLiteral("ConfirmSheet.qml")),
+                                                              {{QStringLiteral("title"), title},
+                                                               {QStringLiteral("message"), message},
+                                                               {QStringLiteral("actionLabel"), actionLabel},
+                                                               {QStringLiteral("destructive"), destructive}});
+    co_return result.typeId() == QMetaType::Bool &&result.toBool();
 }
 
 QCoro::Task<std::optional<bool>> ScreenServices::showYesNoDialog(const QString &title, const QString &message)
 {
-    const QVariant result =
-        co_await m_navigator.showDialog(viewUrl(QStringLiteral("YesNoDialog.qml")), yesNoDialogProperties(title, message));
+    const QVariant result = co_await m_navigator.showDialog(
+        viewUrl(QStringLiteral("YesNoDialog.qml")),
+        {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}});
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
 }
 
-QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(const QString &title, const QString &currentName)
+QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(const QString &title,
+                                                                    const QString &currentName)
 {
-    const QVariant result = co_await m_navigator.showDialog(viewUrl(QStringLiteral("AliasDialog.qml")),
-                                                            aliasDialogProperties(title, currentName));
+    const QVariant result = co_await m_navigator.showDialog(
+        viewUrl(QStringLiteral("AliasDialog.qml")),
+        {{QStringLiteral("title"), title}, {QStringLiteral("currentName"), currentName}});
     if (result.typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return result.toString();
