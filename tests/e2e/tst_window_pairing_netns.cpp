@@ -39,10 +39,18 @@ private:
     }
 
     // Runs a command and waits until it is done; false, with what was heard, otherwise.
+    // Sends one command and waits for its own answer: the answer is taken out of what
+    // was heard, so a command sent twice never returns on the first one's answer.
     static bool run(NetnsProcess &peer, const QString &command)
     {
         peer.send(command);
-        return peer.waitFor(QStringLiteral("DONE ") + command, kWaitMs);
+        const QString done = QStringLiteral("DONE ") + command;
+        for (QString line = peer.takeLine(QStringLiteral("DONE "), kWaitMs); !line.isEmpty();
+             line = peer.takeLine(QStringLiteral("DONE "), kWaitMs)) {
+            if (line == done)
+                return true;
+        }
+        return false;
     }
 
     static void shoot(NetnsProcess &peer, const QString &name)
