@@ -5,6 +5,7 @@
 #include "app/screen_user_interface_services.h"
 #include "app/single_instance_probe.h"
 #include "app/view_feeds.h"
+#include "capture/gallery/daily_trash_purge.h"
 #include "core/logging/logger.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/records/app_locale.h"
@@ -23,6 +24,7 @@
 #include "net/security/security_context_generator.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
+#include "ui/gallery/gallery_thumbnail_provider.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -62,6 +64,8 @@ void createView(RunningApp &app, const std::optional<DynamicColors> &dynamicColo
     app.ui->theme.watchPlatformPalette();
 
     app.engine = std::make_unique<QQmlApplicationEngine>();
+    app.engine->addImageProvider(QLatin1String(GalleryThumbnailProvider::providerId),
+                                 new GalleryThumbnailProvider);
     app.engine->setInitialProperties({{QStringLiteral("visible"), false}});
     app.engine->load(AppUi::mainView());
     const QList<QObject *> roots = app.engine->rootObjects();
@@ -147,5 +151,6 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     feedViewsFromSlots(*app->container, *app->ui, app->desktop.get());
     connectViewsToPeers(*app, *services);
     startPeerServices(*app->container);
+    startDailyTrashPurge(*app->container, app->window);
     co_return app;
 }

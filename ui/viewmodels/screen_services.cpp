@@ -4,9 +4,7 @@
 #include "ui/viewmodels/view_texts.h"
 
 ScreenServices::ScreenServices(AppNavigator &navigator, SnackBarHost &snackBars, const ViewTexts &texts)
-    : m_navigator(navigator)
-    , m_snackBars(snackBars)
-    , m_texts(texts)
+    : m_navigator(navigator), m_snackBars(snackBars), m_texts(texts)
 {
 }
 
@@ -14,6 +12,11 @@ void ScreenServices::showErrorSnackBar(const QString &message, std::optional<Sna
                                        std::optional<QMarginsF> margin)
 {
     m_snackBars.showError(message, std::move(action), margin);
+}
+
+void ScreenServices::hideSnackBar()
+{
+    m_snackBars.dismiss();
 }
 
 void ScreenServices::showInfoSnackBar(const QString &message, std::optional<SnackBarAction> action,
@@ -79,21 +82,23 @@ QVariantMap aliasDialogProperties(const QString &title, const QString &currentNa
 QCoro::Task<bool> ScreenServices::showConfirmSheet(const QString &title, const QString &message,
                                                    const QString &actionLabel, bool destructive)
 {
-    const QVariant result = co_await m_navigator.showAppSheet(
-        viewUrl(QStringLiteral("ConfirmSheet.qml")), confirmSheetProperties(title, message, actionLabel, destructive));
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    const QVariant result =
+        co_await m_navigator.showAppSheet(viewUrl(QStringLiteral("ConfirmSheet.qml")),
+                                          confirmSheetProperties(title, message, actionLabel, destructive));
+    co_return result.typeId() == QMetaType::Bool &&result.toBool();
 }
 
 QCoro::Task<std::optional<bool>> ScreenServices::showYesNoDialog(const QString &title, const QString &message)
 {
-    const QVariant result =
-        co_await m_navigator.showDialog(viewUrl(QStringLiteral("YesNoDialog.qml")), yesNoDialogProperties(title, message));
+    const QVariant result = co_await m_navigator.showDialog(viewUrl(QStringLiteral("YesNoDialog.qml")),
+                                                            yesNoDialogProperties(title, message));
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
 }
 
-QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(const QString &title, const QString &currentName)
+QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(const QString &title,
+                                                                    const QString &currentName)
 {
     const QVariant result = co_await m_navigator.showDialog(viewUrl(QStringLiteral("AliasDialog.qml")),
                                                             aliasDialogProperties(title, currentName));
