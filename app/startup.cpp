@@ -150,6 +150,7 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     app->discovery = discoveryOperations(*app->container);
     feedViewsFromSlots(*app->container, *app->ui, app->desktop.get());
     connectViewsToPeers(*app, *services);
+    services->setContainer(app->container.get());
     startPeerServices(*app->container);
     startDailyTrashPurge(*app->container, app->window);
     co_return app;
