@@ -5,6 +5,7 @@
 #include "capture/gallery/gallery_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
+#include "support/gallery_test_store.h"
 #include "support/test_files.h"
 #include "ui/gallery/gallery_page_model.h"
 #include "ui/gallery/gallery_view_rules.h"
@@ -48,14 +49,6 @@ QStringList names(const QList<GalleryGroup> &groups)
     return list;
 }
 
-QStringList fileNames(const QList<GalleryItem> &items)
-{
-    QStringList list;
-    for (const GalleryItem &item : items)
-        list.append(item.fileName);
-    return list;
-}
-
 } // namespace
 
 class TestGalleryPage : public QObject
@@ -84,17 +77,9 @@ class TestGalleryPage : public QObject
     {
         m_page.reset();
         m_container.reset();
-        auto service = std::make_shared<PersistenceService>(
-            std::make_unique<SettingsStore>(m_dir->filePath("settings.json")), gallery(), false);
-        service->setGalleryItems(items);
-        service->setFavorites(favorites);
         for (const GalleryItem &item : items)
             writeTestFile(file(item.fileName), "png");
-        m_container = std::make_unique<Container>(QList<Override>{
-            persistenceProvider.overrideWith(service),
-            galleryProvider.overrideWith(
-                [] { return std::make_unique<GalleryNotifier>([] { return Now; }); }),
-        });
+        m_container = galleryTestContainer(m_dir->path(), items, Now, favorites);
         m_page = std::make_unique<GalleryPageModel>(m_services);
         m_page->attach(*m_container, gallery(), DeviceType::linux);
     }
@@ -156,14 +141,14 @@ private slots:
         const QList<GalleryItem> two{shot("a1", Fa, "A"), shot("own"), shot("a2", Fa, "A")};
         QList<GalleryGroup> groups = galleryGroups(two, {}, "This Device", DeviceType::linux);
         StoredGalleryView stored = storedViewAfterSelecting(0, groups);
-        QCOMPARE(fileNames(shownGalleryItems(two, groups, stored).items), (QStringList{"a1", "a2"}));
+        QCOMPARE(galleryFileNames(shownGalleryItems(two, groups, stored).items), (QStringList{"a1", "a2"}));
 
         // The group's images go to the Trash: back to the one group left.
         const QList<GalleryItem> trashed{shot("a1", Fa, "A", Now), shot("own"), shot("a2", Fa, "A", Now)};
         groups = galleryGroups(trashed, {}, "This Device", DeviceType::linux);
         const GalleryShown shown = shownGalleryItems(trashed, groups, stored);
         QCOMPARE(shown.view, 0);
-        QCOMPARE(fileNames(shown.items), QStringList{"own"});
+        QCOMPARE(galleryFileNames(shown.items), QStringList{"own"});
         QCOMPARE(stored.index, GalleryView::all);
 
         // A second source later brings the All view back.
@@ -181,7 +166,7 @@ private slots:
         const GalleryShown shown =
             shownGalleryItems(items, galleryGroups(items, {}, "x", DeviceType::linux), stored);
         QCOMPARE(shown.view, GalleryView::trash);
-        QCOMPARE(fileNames(shown.items), (QStringList{"new", "mid", "old"}));
+        QCOMPARE(galleryFileNames(shown.items), (QStringList{"new", "mid", "old"}));
     }
 
     void columnCount_data()
@@ -254,7 +239,7 @@ private slots:
         settle();
         QCOMPARE(m_snackBars.message(), QStringLiteral("(2) Moved to Trash"));
         QVERIFY(!m_page->selecting());
-        QCOMPARE(fileNames(m_page->shownItems()), QStringList{"b.png"});
+        QCOMPARE(galleryFileNames(m_page->shownItems()), QStringList{"b.png"});
         QList<GalleryItem> now = stored();
         QCOMPARE(now.at(0).whenDeleted, std::optional(Now));
         QCOMPARE(now.at(1).whenDeleted, std::nullopt);
@@ -262,13 +247,13 @@ private slots:
 
         m_page->openTrash();
         settle();
-        QCOMPARE(fileNames(m_page->shownItems()), (QStringList{"a.png", "c.png"}));
+        QCOMPARE(galleryFileNames(m_page->shownItems()), (QStringList{"a.png", "c.png"}));
         m_page->longPressTile(1);
         m_page->restoreSelected();
         settle();
         QCOMPARE(m_snackBars.message(), QStringLiteral("Restored"));
         QCOMPARE(stored().at(2).whenDeleted, std::nullopt);
-        QCOMPARE(fileNames(m_page->shownItems()), QStringList{"a.png"});
+        QCOMPARE(galleryFileNames(m_page->shownItems()), QStringList{"a.png"});
     }
 
     void deleteAsksAndRemovesItemsWithTheirFiles_data()
@@ -293,7 +278,7 @@ private slots:
                  QStringLiteral("2 files selected"));
         m_navigator.pop(answer);
         settle();
-        QCOMPARE(fileNames(stored()),
+        QCOMPARE(galleryFileNames(stored()),
                  deleted ? QStringList{"kept.png"} : (QStringList{"a.png", "b.png", "kept.png"}));
         QCOMPARE(QFile::exists(file("a.png")), !deleted);
         QVERIFY(QFile::exists(file("kept.png")));
