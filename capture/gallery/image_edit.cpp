@@ -10,8 +10,10 @@
 #include <QSaveFile>
 #include <QTransform>
 
+#include <algorithm>
+
 QImage applyImageEdit(const QImage &source, int quarterTurns, bool flipHorizontally, bool flipVertically,
-                      const QRectF &crop)
+                      const QRectF &crop, bool square)
 {
     QImage image = source;
     const int turns = ((quarterTurns % 4) + 4) % 4;
@@ -23,9 +25,13 @@ QImage applyImageEdit(const QImage &source, int quarterTurns, bool flipHorizonta
         return image;
     const QRectF bounds(0, 0, 1, 1);
     const QRectF kept = crop.intersected(bounds);
-    const QRect pixels = QRect(qRound(kept.left() * image.width()), qRound(kept.top() * image.height()),
-                               qRound(kept.width() * image.width()), qRound(kept.height() * image.height()))
-                             .intersected(image.rect());
+    QRect pixels = QRect(qRound(kept.left() * image.width()), qRound(kept.top() * image.height()),
+                         qRound(kept.width() * image.width()), qRound(kept.height() * image.height()))
+                       .intersected(image.rect());
+    if (square) {
+        const int side = std::min(pixels.width(), pixels.height());
+        pixels.setSize(QSize(side, side));
+    }
     if (pixels.isEmpty())
         return image;
     return image.copy(pixels);

@@ -6,9 +6,10 @@
 
 // The editor's result applied to an image: turned by quarter turns counter-clockwise,
 // then flipped, then cut to `crop`, given in fractions (0 to 1) of the turned and
-// flipped image. An empty crop keeps the whole image.
+// flipped image. An empty crop keeps the whole image. A square crop comes out with
+// equal sides whatever the rounding of the fractions.
 QImage applyImageEdit(const QImage &source, int quarterTurns, bool flipHorizontally, bool flipVertically,
-                      const QRectF &crop);
+                      const QRectF &crop, bool square = false);
 
 // Whether any pixel of the image is not fully opaque; every pixel is looked at, so a
 // single transparent one is found.

@@ -79,6 +79,15 @@ private slots:
         QCOMPARE(anyRed, redAt != QPoint(-1, -1));
     }
 
+    void squareCropHasEqualSides()
+    {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        // The fractions of a square as the editor computes them from a scaled preview.
+        const QImage edited = applyImageEdit(image, 1, false, false, QRectF(0, 0.2222, 1, 0.5627), true);
+        QCOMPARE(edited.width(), edited.height());
+    }
+
     void transparencyIsFoundAnywhere()
     {
         QImage image(97, 61, QImage::Format_ARGB32);

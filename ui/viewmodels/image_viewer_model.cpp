@@ -382,7 +382,7 @@ void ImageViewerModel::edit()
 }
 
 QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally, bool flipVertically,
-                                         QRectF crop)
+                                         QRectF crop, bool square)
 {
     const QString path = currentPath();
     if (!m_container || path.isEmpty() || m_busy)
@@ -402,7 +402,7 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
                 throw std::runtime_error(
                     ("Could not read " + path + ": " + reader.errorString()).toStdString());
             return writeEditedImage(
-                path, applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop));
+                path, applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop, square));
         });
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());

@@ -70,7 +70,8 @@ public:
     QCoro::Task<> copyCurrent();
     QCoro::Task<> saveCurrentAs(QUrl target);
     // Writes the editor's result over the current file (see writeEditedImage).
-    QCoro::Task<> saveEdit(int quarterTurns, bool flipHorizontally, bool flipVertically, QRectF crop);
+    QCoro::Task<> saveEdit(int quarterTurns, bool flipHorizontally, bool flipVertically, QRectF crop,
+                           bool square = false);
 
     Q_INVOKABLE void trashCurrent() { moveCurrentToTrash(); }
     Q_INVOKABLE void restore() { restoreCurrent(); }
@@ -78,9 +79,9 @@ public:
     Q_INVOKABLE void copy() { copyCurrent(); }
     Q_INVOKABLE void saveAs(const QUrl &target) { saveCurrentAs(target); }
     Q_INVOKABLE void applyEdit(int quarterTurns, bool flipHorizontally, bool flipVertically,
-                               const QRectF &crop)
+                               const QRectF &crop, bool square)
     {
-        saveEdit(quarterTurns, flipHorizontally, flipVertically, crop);
+        saveEdit(quarterTurns, flipHorizontally, flipVertically, crop, square);
     }
     Q_INVOKABLE void showFileInfo();
     Q_INVOKABLE void edit();

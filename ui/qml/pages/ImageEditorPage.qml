@@ -112,7 +112,7 @@ Rectangle {
             text: Texts.imageEditor.editorDone
             onClicked: {
                 editor.viewer.applyEdit(editor.turns, editor.flipH, editor.flipV,
-                                        Qt.rect(editor.cx, editor.cy, editor.cw, editor.ch));
+                                        Qt.rect(editor.cx, editor.cy, editor.cw, editor.ch), editor.aspect === 1);
                 Navigator.pop();
             }
         }
@@ -217,19 +217,19 @@ Rectangle {
                     delegate: Rectangle {
                         id: handle
                         required property int index
-                        readonly property bool right: index % 2 === 1
-                        readonly property bool bottom: index >= 2
+                        readonly property bool atRight: index % 2 === 1
+                        readonly property bool atBottom: index >= 2
                         width: 20
                         height: 20
                         radius: 10
                         color: "white"
-                        x: (right ? crop.width : 0) - 10
-                        y: (bottom ? crop.height : 0) - 10
+                        x: (atRight ? crop.width : 0) - 10
+                        y: (atBottom ? crop.height : 0) - 10
                         DragHandler {
                             target: null
                             property rect start
                             onActiveChanged: if (active) start = Qt.rect(editor.cx, editor.cy, editor.cw, editor.ch)
-                            onTranslationChanged: editor.dragCorner(handle.right, handle.bottom, start,
+                            onTranslationChanged: editor.dragCorner(handle.atRight, handle.atBottom, start,
                                                                     translation.x / box.width,
                                                                     translation.y / box.height)
                         }
