@@ -57,7 +57,6 @@ Item {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         smooth: true
-        mipmap: false
         clip: true
         opacity: status === Image.Ready ? 1 : 0
         Behavior on opacity {

@@ -61,6 +61,8 @@ Rectangle {
         highlightMoveDuration: 500
         boundsBehavior: Flickable.StopAtBounds
         interactive: !page.zoomed
+        // The neighbours of the shown image are decoded ahead, ready when paged to.
+        cacheBuffer: width
         clip: true
         model: page.model
         currentIndex: page.model ? page.model.currentIndex : 0
