@@ -7,18 +7,18 @@
 #include <QDir>
 
 std::unique_ptr<Container> galleryTestContainer(const QString &dataFolder, const QList<GalleryItem> &items,
-                                                const QDateTime &now, const QList<FavoriteDevice> &favorites)
+                                                const QDateTime &now, const QList<FavoriteDevice> &favorites,
+                                                QList<Override> more)
 {
     auto service = std::make_shared<PersistenceService>(
         std::make_unique<SettingsStore>(QDir(dataFolder).filePath(QStringLiteral("settings.json"))),
         QDir(dataFolder).filePath(QStringLiteral("Gallery")), false);
     service->setGalleryItems(items);
     service->setFavorites(favorites);
-    return std::make_unique<Container>(QList<Override>{
-        persistenceProvider.overrideWith(service),
-        galleryProvider.overrideWith(
-            [now] { return std::make_unique<GalleryNotifier>([now] { return now; }); }),
-    });
+    more.append(persistenceProvider.overrideWith(service));
+    more.append(galleryProvider.overrideWith(
+        [now] { return std::make_unique<GalleryNotifier>([now] { return now; }); }));
+    return std::make_unique<Container>(std::move(more));
 }
 
 QStringList galleryFileNames(const QList<GalleryItem> &items)
