@@ -197,8 +197,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        tip: ""
-        Accessible.name: "<"
+        tip: Texts.gallery.viewer.previous
         iconName: "chevron_left"
         enabled: pager.currentIndex > 0
         opacity: hover.hovered && enabled ? 1 : 0
@@ -215,8 +214,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        tip: ""
-        Accessible.name: ">"
+        tip: Texts.gallery.viewer.next
         iconName: "chevron_right"
         enabled: page.model && pager.currentIndex < page.model.count - 1
         opacity: hover.hovered && enabled ? 1 : 0
