@@ -1,5 +1,7 @@
 #include "app/screen_user_interface_services.h"
 
+#include "app/platform_factory.h"
+#include "capture/platform/clipboard_service.h"
 #include "ui/desktop/window_operations.h"
 #include "ui/viewmodels/app_ui.h"
 #include "ui/viewmodels/image_viewer_model.h"
@@ -92,10 +94,26 @@ WindowState ScreenUserInterfaceServices::windowState() const
 
 void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
 {
-    auto *model = new ImageViewerModel(std::move(args), m_galleryFolder);
+    // Nothing to page through: no viewer rather than an empty one.
+    if (args.items.isEmpty())
+        return;
+    if (!m_clipboard)
+        m_clipboard = PlatformFactory::clipboardService();
+    auto *model =
+        new ImageViewerModel(std::move(args), m_galleryFolder, m_container, &m_ui.services, m_clipboard);
     [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
+        const auto message = std::make_shared<QString>();
+        QObject::connect(model, &ImageViewerModel::closeRequested, model,
+                         [&ui, message](const QString &text) {
+                             *message = text;
+                             ui.services.popRoute();
+                         });
+        const QVariantMap properties = ScreenServices::modelProperties(model);
         co_await ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
-                                      {{QStringLiteral("model"), QVariant::fromValue(model)}});
+                                      properties);
+        QObject::disconnect(model, &ImageViewerModel::closeRequested, model, nullptr);
         model->deleteLater();
+        if (!message->isEmpty())
+            ui.services.showInfoSnackBar(*message);
     }(m_ui, model);
 }

@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <memory>
+
 class AppUi;
+class ClipboardService;
+class Container;
 
 // What the core, the networking and the captures ask of the user interface, answered
 // by the views' own services and the main window.
@@ -18,6 +22,8 @@ public:
 
     // What the pairing request page calls; given once the container exists.
     void setPairingOperations(PairingOperations operations) { m_pairing = std::move(operations); }
+    // The gallery the image viewer acts on; given once the container exists.
+    void setContainer(Container *container) { m_container = container; }
 
     bool hasNavigatorContext() const override;
 
@@ -44,4 +50,6 @@ private:
     QPointer<QWindow> m_window;
     QString m_galleryFolder;
     PairingOperations m_pairing;
+    Container *m_container = nullptr;
+    std::shared_ptr<ClipboardService> m_clipboard;
 };

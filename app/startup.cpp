@@ -5,6 +5,7 @@
 #include "app/screen_user_interface_services.h"
 #include "app/single_instance_probe.h"
 #include "app/view_feeds.h"
+#include "capture/gallery/daily_trash_purge.h"
 #include "core/logging/logger.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/records/app_locale.h"
@@ -24,6 +25,7 @@
 #include "net/security/stored_identity_check.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
+#include "ui/gallery/gallery_thumbnail_provider.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -63,6 +65,8 @@ void createView(RunningApp &app, const std::optional<DynamicColors> &dynamicColo
     app.ui->theme.watchPlatformPalette();
 
     app.engine = std::make_unique<QQmlApplicationEngine>();
+    app.engine->addImageProvider(QLatin1String(GalleryThumbnailProvider::providerId),
+                                 new GalleryThumbnailProvider);
     app.engine->setInitialProperties({{QStringLiteral("visible"), false}});
     app.engine->load(AppUi::mainView());
     const QList<QObject *> roots = app.engine->rootObjects();
@@ -173,6 +177,8 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     app->discovery = discoveryOperations(*app->container);
     feedViewsFromSlots(*app->container, *app->ui, app->desktop.get());
     connectViewsToPeers(*app, *services);
+    services->setContainer(app->container.get());
     startPeerServices(*app->container);
+    startDailyTrashPurge(*app->container, app->window);
     co_return app;
 }

@@ -1,6 +1,7 @@
 #include "app/view_feeds.h"
 
 #include "app/desktop_shell.h"
+#include "capture/gallery/gallery_provider.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
@@ -36,6 +37,7 @@ void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
     container.listen(serverProvider, &ui.homeShell, followServer);
 
     ui.savedDevices.attach(container);
+    ui.gallery.attach(container, container.notifier(galleryProvider).galleryDirectory(), DeviceType::linux);
 
     container.dispatchSync(homeTabProvider, SelectHomeTabAction{ui.homeShell.currentTab()});
     QObject::connect(

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoroTask>
+
+#include <memory>
+
 class GalleryNotifier;
 
 // Imports local files (dropped, or shared by other applications) into `folder`, the
@@ -14,14 +18,18 @@ class GalleryNotifier;
 // owns), is moved or copied, and becomes a new item; the new items go in front of the
 // list in the order of the paths, all with the time of the import. A path that cannot
 // be named, moved or copied is skipped without a message. Writes nothing when no file
-// was imported.
+// was imported. The files are moved or copied on a worker thread, so a large import
+// never stalls the event loop; the list is read again after the copies.
 struct AddFilesToGalleryAction
 {
     QString folder;
     QStringList paths;
     bool move = false;
+    // When given, receives the items really added (fewer than the paths when some
+    // failed), for the caller to count.
+    std::shared_ptr<QList<GalleryItem>> added{};
 
-    QList<GalleryItem> reduce(GalleryNotifier &gallery) const;
+    QCoro::Task<QList<GalleryItem>> reduce(GalleryNotifier &gallery) const;
 };
 
 // The name an imported file gets: its base name, except for the temporary files of the

@@ -270,18 +270,19 @@ private slots:
         }
         f.services.showImageViewer(
             ImageViewerArgs{.items = items, .initialIndex = 1, .sourceId = "this_device"});
-        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerBack"))));
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerClose"))));
         QQuickItem *pager = f.view.item(QStringLiteral("viewerPager"));
         QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
-        QVERIFY(!isShown(f.view.item(QStringLiteral("viewerNext"))));
+        QVERIFY(!f.view.item(QStringLiteral("viewerNext"))->isEnabled());
         QTRY_COMPARE(f.view.item(QStringLiteral("viewerImage"))->property("status").toInt(),
                      1); // Image.Ready
         saveViewShot(f.view, QStringLiteral("image_viewer"));
 
-        QVERIFY(f.view.click(QStringLiteral("viewerPrevious")));
+        // The arrows show only under the pointer; the arrow keys page as well.
+        QTest::keyClick(f.view.window, Qt::Key_Left);
         QTRY_COMPARE(pager->property("currentIndex").toInt(), 0);
-        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerNext"))));
-        QVERIFY(f.view.click(QStringLiteral("viewerBack")));
+        QTRY_VERIFY(f.view.item(QStringLiteral("viewerNext"))->isEnabled());
+        QVERIFY(f.view.click(QStringLiteral("viewerClose")));
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
     }
 };

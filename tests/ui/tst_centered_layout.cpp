@@ -21,9 +21,10 @@ private slots:
         QTest::newRow("wide window") << 1200.0 << 0.0 << 0.0 << 500.0 << 350.0 << 350.0;
         QTest::newRow("narrow with inset") << 400.0 << 20.0 << 0.0 << 380.0 << 20.0 << 0.0;
         QTest::newRow("insets wider than window") << 30.0 << 20.0 << 20.0 << 0.0 << 20.0 << 20.0;
-        QTest::newRow("unbounded") << std::numeric_limits<qreal>::infinity() << 8.0 << 4.0 << 500.0 << 8.0 << 4.0;
-        QTest::newRow("not a number") << std::numeric_limits<qreal>::quiet_NaN() << 0.0 << 0.0 << 500.0 << 0.0
-                                      << 0.0;
+        QTest::newRow("unbounded") << std::numeric_limits<qreal>::infinity() << 8.0 << 4.0 << 500.0 << 8.0
+                                   << 4.0;
+        QTest::newRow("not a number")
+            << std::numeric_limits<qreal>::quiet_NaN() << 0.0 << 0.0 << 500.0 << 0.0 << 0.0;
     }
     void centresWithinInsets()
     {

@@ -20,8 +20,8 @@ double hueDistance(double a, double b)
 
 int channelDistance(QRgb a, QRgb b)
 {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 } // namespace
@@ -166,10 +166,12 @@ private slots:
             const ColorScheme scheme = ColorScheme::fromSeed(seed, false);
             QVERIFY(hueDistance(Hct::fromArgb(scheme.color(ColorRole::primary).rgb()).hue, seedHue) < 2.0);
             QVERIFY(hueDistance(Hct::fromArgb(scheme.color(ColorRole::secondary).rgb()).hue, seedHue) < 4.0);
-            QCOMPARE(scheme.color(ColorRole::error), ColorScheme::fromSeed(0xFFB8AA2E, false).color(ColorRole::error));
+            QCOMPARE(scheme.color(ColorRole::error),
+                     ColorScheme::fromSeed(0xFFB8AA2E, false).color(ColorRole::error));
         }
-        QVERIFY(hueDistance(Hct::fromArgb(ColorScheme::fromSeed(0xFF1E88E5, true).color(ColorRole::error).rgb()).hue,
-                            25.0) < 2.0);
+        QVERIFY(hueDistance(
+                    Hct::fromArgb(ColorScheme::fromSeed(0xFF1E88E5, true).color(ColorRole::error).rgb()).hue,
+                    25.0) < 2.0);
     }
 
     void elevatedSurfaceLeansTowardsTheTint()

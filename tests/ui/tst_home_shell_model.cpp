@@ -160,7 +160,8 @@ private slots:
         f.shell.onNavigationSelected(HomeShellModel::serverErrorEntry, false);
         QCOMPARE(f.navigator.depth(), 1);
         const NavigatorRoute *sheet = f.navigator.top();
-        QCOMPARE(sheet->properties().value(QStringLiteral("title")), QVariant(QStringLiteral("Server Error")));
+        QCOMPARE(sheet->properties().value(QStringLiteral("title")),
+                 QVariant(QStringLiteral("Server Error")));
         QCOMPARE(sheet->properties().value(QStringLiteral("actionLabel")),
                  QVariant(QStringLiteral("Restart Server")));
         QCOMPARE(sheet->properties().value(QStringLiteral("destructive")), QVariant(true));

@@ -29,7 +29,8 @@ private slots:
         QVERIFY(host.isShown());
         QCOMPARE(host.isError(), error);
         QCOMPARE(host.durationMs(), duration);
-        QVERIFY2(host.remainingMs() > duration - 1000 && host.remainingMs() <= duration, qPrintable(QString::number(host.remainingMs())));
+        QVERIFY2(host.remainingMs() > duration - 1000 && host.remainingMs() <= duration,
+                 qPrintable(QString::number(host.remainingMs())));
         QVERIFY(host.hasCloseButton());
         QVERIFY(!host.isFloating());
     }
@@ -39,8 +40,8 @@ private slots:
     {
         SnackBarHost host{nullptr};
         bool firstActionRan = false;
-        host.showError(QStringLiteral("first"), SnackBarAction{QStringLiteral("Retry"), [&] { firstActionRan = true; }},
-                       std::nullopt);
+        host.showError(QStringLiteral("first"),
+                       SnackBarAction{QStringLiteral("Retry"), [&] { firstActionRan = true; }}, std::nullopt);
         const int firstSerial = host.serial();
         host.showInfo(QStringLiteral("second"));
         QCOMPARE(host.message(), QStringLiteral("second"));

@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(changed.count(), 1);
         theme.setPrimaryColor(0xFF1E88E5);
         QCOMPARE(changed.count(), 2);
-        const double hue = Hct::fromArgb(theme.colors()->value(QStringLiteral("primary")).value<QColor>().rgb()).hue;
+        const double hue =
+            Hct::fromArgb(theme.colors()->value(QStringLiteral("primary")).value<QColor>().rgb()).hue;
         QVERIFY(std::abs(hue - Hct::fromArgb(0xFF1E88E5).hue) < 2.0);
         QCOMPARE(theme.colors()->value(QStringLiteral("elevatedSurface")).value<QColor>(),
                  theme.scheme().elevatedSurface());

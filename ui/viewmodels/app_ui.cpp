@@ -9,6 +9,7 @@ AppUi::AppUi(BoolStore &store)
     , rootPage(store)
     , homeShell(services, texts)
     , savedDevices(services)
+    , gallery(services)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -17,6 +18,7 @@ AppUi::AppUi(BoolStore &store)
     RootPageModel::installShared(&rootPage);
     HomeShellModel::installShared(&homeShell);
     SavedDevicesModel::installShared(&savedDevices);
+    GalleryPageModel::installShared(&gallery);
 }
 
 AppUi::~AppUi()
@@ -28,6 +30,7 @@ AppUi::~AppUi()
     RootPageModel::installShared(nullptr);
     HomeShellModel::installShared(nullptr);
     SavedDevicesModel::installShared(nullptr);
+    GalleryPageModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/gallery/gallery_page_model.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/home_shell_model.h"
@@ -12,8 +13,8 @@
 class BoolStore;
 
 // The application-wide objects of the views, made once and handed to QML as its
-// singletons: theme, texts, navigator, snack bars, root page, home shell and the
-// devices page.
+// singletons: theme, texts, navigator, snack bars, root page, home shell the
+// devices page and the Gallery.
 class AppUi
 {
 public:
@@ -30,6 +31,7 @@ public:
     RootPageModel rootPage;
     HomeShellModel homeShell;
     SavedDevicesModel savedDevices;
+    GalleryPageModel gallery;
 
     static QUrl mainView();
 };

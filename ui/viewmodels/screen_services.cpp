@@ -14,6 +14,11 @@ void ScreenServices::showErrorSnackBar(const QString &message, std::optional<Sna
     m_snackBars.showError(message, std::move(action), margin);
 }
 
+void ScreenServices::hideSnackBar()
+{
+    m_snackBars.dismiss();
+}
+
 void ScreenServices::showInfoSnackBar(const QString &message, std::optional<SnackBarAction> action,
                                       std::optional<QMarginsF> margin)
 {

@@ -26,6 +26,7 @@ public:
                            std::optional<QMarginsF> margin = std::nullopt);
     void showInfoSnackBar(const QString &message, std::optional<SnackBarAction> action = std::nullopt,
                           std::optional<QMarginsF> margin = std::nullopt);
+    void hideSnackBar();
     // "Failed to add images to Gallery".
     void showGenericErrorSnackBar();
 
@@ -36,8 +37,8 @@ public:
     QCoro::Task<QVariant> showDialog(const QUrl &dialog, const QVariantMap &properties = {});
 
     // True only when the action button was pressed; a dismissed sheet gives false.
-    QCoro::Task<bool> showConfirmSheet(const QString &title, const QString &message, const QString &actionLabel,
-                                       bool destructive);
+    QCoro::Task<bool> showConfirmSheet(const QString &title, const QString &message,
+                                       const QString &actionLabel, bool destructive);
     // True for "OK", false for "Cancel", nothing when dismissed.
     QCoro::Task<std::optional<bool>> showYesNoDialog(const QString &title, const QString &message);
 

@@ -31,6 +31,10 @@ class SnackBarHost : public QObject, public QmlSharedInstance<SnackBarHost>
     Q_PROPERTY(bool closeButton READ hasCloseButton NOTIFY changed)
     Q_PROPERTY(bool floating READ isFloating NOTIFY changed)
     Q_PROPERTY(QMarginsF margins READ margins NOTIFY changed)
+    // The margins one by one: QML of Qt 6.4 cannot read the sides of a QMarginsF.
+    Q_PROPERTY(qreal marginLeft READ marginLeft NOTIFY changed)
+    Q_PROPERTY(qreal marginRight READ marginRight NOTIFY changed)
+    Q_PROPERTY(qreal marginBottom READ marginBottom NOTIFY changed)
     Q_PROPERTY(int durationMs READ durationMs NOTIFY changed)
 
 public:
@@ -39,8 +43,10 @@ public:
 
     explicit SnackBarHost(QObject *parent);
 
-    void showError(const QString &message, std::optional<SnackBarAction> action, std::optional<QMarginsF> margin);
-    void showInfo(const QString &message, std::optional<SnackBarAction> action, std::optional<QMarginsF> margin);
+    void showError(const QString &message, std::optional<SnackBarAction> action,
+                   std::optional<QMarginsF> margin);
+    void showInfo(const QString &message, std::optional<SnackBarAction> action,
+                  std::optional<QMarginsF> margin);
 
     Q_INVOKABLE void showError(const QString &message) { showError(message, std::nullopt, std::nullopt); }
     Q_INVOKABLE void showInfo(const QString &message) { showInfo(message, std::nullopt, std::nullopt); }
@@ -58,6 +64,9 @@ public:
     bool hasCloseButton() const { return m_shown && !m_action; }
     bool isFloating() const { return m_margin.has_value(); }
     QMarginsF margins() const { return m_margin.value_or(QMarginsF()); }
+    qreal marginLeft() const { return margins().left(); }
+    qreal marginRight() const { return margins().right(); }
+    qreal marginBottom() const { return margins().bottom(); }
     int durationMs() const { return m_durationMs; }
     // Time until the shown bar hides itself; -1 when none is shown.
     int remainingMs() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }

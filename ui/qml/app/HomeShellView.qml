@@ -45,14 +45,33 @@ Item {
         Repeater {
             model: HomeShell.destinations.length
             delegate: Loader {
+                id: pageLoader
                 required property int index
-                source: index === 2 ? "DevicesPage.qml" : "PlaceholderPage.qml"
-                onLoaded: {
-                    if (item.tab !== undefined)
-                        item.tab = index;
-                    // Narrow: the pages scroll behind the app bar and the bottom bar.
-                    item.topInset = Qt.binding(() => shell.narrow ? shell.appBarHeight : 0);
-                    item.bottomInset = Qt.binding(() => shell.narrow ? shell.bottomBarHeight : 0);
+                // Narrow: the pages scroll behind the app bar and the bottom bar.
+                readonly property real topInset: shell.narrow ? shell.appBarHeight : 0
+                readonly property real bottomInset: shell.narrow ? shell.bottomBarHeight : 0
+                sourceComponent: index === 1 ? galleryPage : index === 2 ? devicesPage : placeholderPage
+                Component {
+                    id: galleryPage
+                    GalleryPage {
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
+                    }
+                }
+                Component {
+                    id: devicesPage
+                    DevicesPage {
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
+                    }
+                }
+                Component {
+                    id: placeholderPage
+                    PlaceholderPage {
+                        tab: pageLoader.index
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
+                    }
                 }
             }
         }
@@ -81,6 +100,43 @@ Item {
         Accessible.name: text
         Accessible.onPressAction: clicked()
         onClicked: SavedDevices.openAddDevicePanel()
+    }
+
+    // The Gallery's zoom button, hidden while the Gallery selects.
+    GalleryZoomButton {
+        objectName: "galleryZoomButton"
+        visible: HomeShell.currentTab === 1 && !Gallery.selecting
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+    }
+
+    // Files and folders dragged onto the window go into the Gallery; drags that began
+    // in this application are refused.
+    DropArea {
+        id: dropRegion
+        objectName: "dropRegion"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: drag => {
+            if (drag.source) {
+                drag.accepted = false;
+                return;
+            }
+            drag.accepted = drag.hasUrls;
+        }
+        onDropped: drop => {
+            if (drop.source || !drop.hasUrls)
+                return;
+            drop.acceptProposedAction();
+            Gallery.addDroppedUrls(drop.urls);
+        }
+    }
+    DropOverlay {
+        objectName: "dropOverlay"
+        visible: dropRegion.containsDrag
+        anchors.fill: pages
     }
 
     ToolBar {

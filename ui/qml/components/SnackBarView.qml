@@ -13,9 +13,9 @@ Popup {
 
     readonly property color barColor: SnackBars.error ? Theme.colors.error : Theme.colors.inverseSurface
     readonly property color contentColor: SnackBars.error ? Theme.colors.onError : Theme.colors.onInverseSurface
-    readonly property real barLeft: SnackBars.floating ? SnackBars.margins.left : 0
-    readonly property real barRight: SnackBars.floating ? SnackBars.margins.right : 0
-    readonly property real barBottom: SnackBars.floating ? SnackBars.margins.bottom : 0
+    readonly property real barLeft: SnackBars.floating ? SnackBars.marginLeft : 0
+    readonly property real barRight: SnackBars.floating ? SnackBars.marginRight : 0
+    readonly property real barBottom: SnackBars.floating ? SnackBars.marginBottom : 0
     property bool rightToLeft: false
 
     parent: Overlay.overlay

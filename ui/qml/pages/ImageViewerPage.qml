@@ -1,15 +1,55 @@
-// The image viewer, as little as its callers need: one page per image, starting at
-// the one asked for, paged by swiping or with the arrows; the back arrow closes it.
+// The image viewer over the whole window: one page per image, paged by swiping, the
+// arrows or the arrow keys; each image zooms and pans (buttons, wheel, pinch, double
+// tap); a vertical swipe, the close button, Escape or Backspace closes it. The bars
+// act on the current image: move to the Trash, edit, restore or delete it; the menu
+// copies it, saves a copy elsewhere or shows its file information.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Dialogs
+import QtQuick.Layouts
 import Glintpane.Ui
 
 Rectangle {
     id: page
 
     property ImageViewer model
+    property bool zoomed: false
+    readonly property real sideMargin: Math.min(width, height) < 400 ? 16 : Math.min(width, height) < 700 ? 32 : 48
 
-    color: "black"
+    color: Qt.rgba(0, 0, 0, Theme.dark ? 0.451 : 0.541)
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+
+    function close() {
+        Navigator.pop();
+    }
+
+    Keys.onPressed: event => {
+        const ctrl = (event.modifiers & Qt.ControlModifier) !== 0;
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Backspace || event.key === Qt.Key_Back) {
+            page.close();
+        } else if (event.key === Qt.Key_Right) {
+            pager.incrementCurrentIndex();
+        } else if (event.key === Qt.Key_Left) {
+            pager.decrementCurrentIndex();
+        } else if (event.key === Qt.Key_Delete) {
+            page.model.deleteKey();
+        } else if (ctrl && event.key === Qt.Key_C) {
+            page.model.copy();
+        } else if (ctrl && event.key === Qt.Key_S) {
+            saveDialog.open();
+        } else if (ctrl && event.key === Qt.Key_I) {
+            page.model.showFileInfo();
+        } else {
+            return;
+        }
+        event.accepted = true;
+    }
+
+    HoverHandler {
+        id: hover
+    }
 
     ListView {
         id: pager
@@ -18,76 +58,264 @@ Rectangle {
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
-        highlightMoveDuration: 200
+        highlightMoveDuration: 500
         boundsBehavior: Flickable.StopAtBounds
+        interactive: !page.zoomed
+        // The neighbours of the shown image are decoded ahead, ready when paged to.
+        cacheBuffer: width
         clip: true
         model: page.model
         currentIndex: page.model ? page.model.currentIndex : 0
         onCurrentIndexChanged: if (page.model) page.model.currentIndex = currentIndex
-        delegate: Image {
-            objectName: "viewerImage"
+        transform: Translate {
+            id: swipe
+            y: 0
+        }
+        delegate: ZoomableImage {
             required property url imageSource
+            required property int index
             width: pager.width
             height: pager.height
             source: imageSource
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            smooth: true
+            sideMargin: page.sideMargin
+            onZoomedChanged: if (ListView.isCurrentItem) page.zoomed = zoomed
         }
     }
 
-    ToolButton {
-        objectName: "viewerBack"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.margins: 4
-        icon.source: "icons/back.svg"
-        icon.color: "white"
-        // Readable over light images too.
+    // A vertical swipe beyond a tenth of the height closes the viewer.
+    DragHandler {
+        id: closeSwipe
+        target: null
+        enabled: !page.zoomed
+        xAxis.enabled: false
+        onTranslationChanged: swipe.y = active ? translation.y : 0
+        onActiveChanged: {
+            if (!active) {
+                if (Math.abs(swipe.y) > page.height * 0.1)
+                    page.close();
+                swipe.y = 0;
+            }
+        }
+    }
+
+    component ViewerButton: ToolButton {
+        property string tip
+        property string iconName
+        display: AbstractButton.IconOnly
+        text: tip
+        icon.source: "icons/" + iconName + ".svg"
+        icon.color: enabled ? "white" : "grey"
+        icon.width: 24
+        icon.height: 24
+        padding: 8
+        ToolTip.visible: hovered
+        ToolTip.text: tip
         background: Rectangle {
             implicitWidth: 40
             implicitHeight: 40
-            radius: 20
-            color: "#66000000"
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, parent.hovered ? 0.45 : 0.3)
         }
-        transform: Scale {
-            xScale: page.LayoutMirroring.enabled ? -1 : 1
-            origin.x: 24
-        }
-        onClicked: Navigator.pop()
     }
-    ToolButton {
+
+    // Top bar: close, title and time, menu.
+    RowLayout {
+        id: topBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 56
+        spacing: 4
+        ViewerButton {
+            objectName: "viewerClose"
+            Layout.leftMargin: 8
+            tip: Texts.common.close
+            iconName: "close"
+            onClicked: page.close()
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label {
+                objectName: "viewerTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: page.model ? page.model.title : ""
+                color: "white"
+                font.pixelSize: 18
+                elide: Text.ElideRight
+                style: Text.Outline
+                styleColor: Qt.rgba(0, 0, 0, 0.4)
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: page.model ? page.model.timeText : ""
+                color: "#d0d0d0"
+                font.pixelSize: 12
+            }
+        }
+        ViewerButton {
+            objectName: "viewerMenu"
+            Layout.rightMargin: 8
+            tip: Texts.common.menu
+            iconName: "more_vert"
+            onClicked: viewerMenu.open()
+            Menu {
+                id: viewerMenu
+                y: parent.height + 4
+                MenuItem {
+                    objectName: "viewerCopy"
+                    visible: page.model && !page.model.currentTrashed
+                    height: visible ? 48 : 0
+                    text: Texts.gallery.galleryCopy
+                    icon.source: "icons/copy.svg"
+                    onTriggered: page.model.copy()
+                }
+                MenuItem {
+                    objectName: "viewerSaveAs"
+                    visible: page.model && !page.model.currentTrashed
+                    height: visible ? 48 : 0
+                    text: Texts.gallery.saveAs
+                    icon.source: "icons/save.svg"
+                    onTriggered: saveDialog.open()
+                }
+                MenuItem {
+                    objectName: "viewerFileInfo"
+                    height: 48
+                    text: Texts.gallery.galleryFileInfo
+                    icon.source: "icons/info_outline.svg"
+                    onTriggered: page.model.showFileInfo()
+                }
+            }
+        }
+    }
+
+    // Paging arrows while the pointer is over the viewer.
+    ViewerButton {
         objectName: "viewerPrevious"
         anchors.left: parent.left
-        anchors.leftMargin: 8
+        anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        visible: page.model && page.model.currentIndex > 0
-        icon.source: "icons/chevron_left.svg"
-        icon.color: "white"
-        // Readable over light images too.
-        background: Rectangle {
-            implicitWidth: 40
-            implicitHeight: 40
-            radius: 20
-            color: "#66000000"
+        tip: Texts.gallery.viewer.previous
+        iconName: "chevron_left"
+        enabled: pager.currentIndex > 0
+        opacity: hover.hovered && enabled ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 500
+            }
         }
-        onClicked: page.model.showPrevious()
+        onClicked: pager.decrementCurrentIndex()
     }
-    ToolButton {
+    ViewerButton {
         objectName: "viewerNext"
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        visible: page.model && page.model.currentIndex < page.model.count - 1
-        icon.source: "icons/chevron_right.svg"
-        icon.color: "white"
-        // Readable over light images too.
-        background: Rectangle {
-            implicitWidth: 40
-            implicitHeight: 40
-            radius: 20
-            color: "#66000000"
+        tip: Texts.gallery.viewer.next
+        iconName: "chevron_right"
+        enabled: page.model && pager.currentIndex < page.model.count - 1
+        opacity: hover.hovered && enabled ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 500
+            }
         }
-        onClicked: page.model.showNext()
+        onClicked: pager.incrementCurrentIndex()
+    }
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: page.model && page.model.busy
+        visible: running
+    }
+
+    // Bottom: the actions of an image in the Gallery, or of one in the Trash.
+    Row {
+        objectName: "viewerZoom"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        spacing: 8
+        ViewerButton {
+            objectName: "viewerZoomOut"
+            tip: Texts.gallery.viewer.zoomOut
+            iconName: "zoom_out"
+            enabled: pager.currentItem && pager.currentItem.zoom > pager.currentItem.minZoom
+            onClicked: pager.currentItem.zoomAbout(1 / 1.5, pager.width / 2, pager.height / 2)
+        }
+        ViewerButton {
+            objectName: "viewerZoomIn"
+            tip: Texts.gallery.viewer.zoomIn
+            iconName: "zoom_in"
+            enabled: pager.currentItem && pager.currentItem.zoom < pager.currentItem.maxZoom
+            onClicked: pager.currentItem.zoomAbout(1.5, pager.width / 2, pager.height / 2)
+        }
+    }
+    Row {
+        objectName: "viewerActions"
+        visible: page.model && !page.model.currentTrashed
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        spacing: 16
+        ViewerButton {
+            objectName: "viewerEdit"
+            tip: Texts.gallery.edit
+            iconName: "edit"
+            onClicked: page.model.edit()
+        }
+        ViewerButton {
+            objectName: "viewerTrash"
+            tip: Texts.gallery.moveToTrash
+            iconName: "trash"
+            onClicked: page.model.trashCurrent()
+        }
+    }
+    Column {
+        visible: page.model && page.model.currentTrashed
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        spacing: 16
+        Label {
+            objectName: "viewerDaysLeft"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: page.model ? page.model.daysLeftText : ""
+            color: "#d0d0d0"
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 10
+            FilledButton {
+                objectName: "viewerDelete"
+                width: Math.max(150, implicitWidth)
+                height: 50
+                backgroundColor: Qt.rgba(0, 0, 0, 0.541)
+                foregroundColor: "white"
+                iconSource: "icons/delete_forever.svg"
+                text: Texts.gallery.delete
+                onClicked: page.model.deleteCurrent()
+            }
+            FilledButton {
+                objectName: "viewerRestore"
+                width: Math.max(150, implicitWidth)
+                height: 50
+                backgroundColor: Qt.rgba(0, 0, 0, 0.541)
+                foregroundColor: "white"
+                iconSource: "icons/restore.svg"
+                text: Texts.gallery.restore
+                onClicked: page.model.restore()
+            }
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        fileMode: FileDialog.SaveFile
+        selectedFile: page.model ? "file:///" + page.model.currentFileName : ""
+        onAccepted: page.model.saveAs(selectedFile)
     }
 }

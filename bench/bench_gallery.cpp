@@ -1,0 +1,186 @@
+// The Gallery page with many screenshots: the time from opening it to every visible
+// thumbnail drawn, cold (nothing decoded yet) and warm (reopened), the longest stall
+// of the event loop while scrolling through every image, and the process's memory
+// after that scroll above the empty Gallery.
+// Run by hand under a display, inside a network namespace:
+//   tests/run-in-netns.sh bash -c 'Xvfb :91 -screen 0 1600x1000x24 & sleep 0.5;
+//     DISPLAY=:91 QT_QPA_PLATFORM=xcb build/bench/bench_gallery [images, default 2000]'
+#include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_provider.h"
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "support/main_view_window.h"
+#include "ui/gallery/gallery_thumbnail_provider.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Distinct = 24;
+
+// Screenshot-like content: bands, text-sized noise, a few flat panels.
+QImage screenshot(int seed)
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const QRgb band = qRgb((y / 90 * 37 + seed * 11) % 256, (y / 90 * 53 + seed * 29) % 256, 180);
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = (x / 8 + y / 12) % 7 == 0 ? QRgb(random.generate() | 0xFF000000) : band;
+    }
+    return image;
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void collectThumbnails(QQuickItem *root, QList<QQuickItem *> &found)
+{
+    if (root->objectName() == QLatin1String("galleryThumbnail"))
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        collectThumbnails(child, found);
+}
+
+QList<QQuickItem *> visibleThumbnails(QQuickItem *grid)
+{
+    QList<QQuickItem *> all;
+    collectThumbnails(grid, all);
+    QList<QQuickItem *> shown;
+    const QRectF viewport(0, 0, grid->width(), grid->height());
+    for (QQuickItem *image : all) {
+        if (!image->isVisible() || !image->parentItem() || !image->parentItem()->isVisible())
+            continue;
+        if (viewport.intersects(image->mapRectToItem(grid, image->boundingRect())))
+            shown.append(image);
+    }
+    return shown;
+}
+
+// Waits until every visible thumbnail is ready (status 1) or failed; the milliseconds.
+qint64 untilVisibleDrawn(QQuickItem *grid, QElapsedTimer &clock)
+{
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QList<QQuickItem *> shown = visibleThumbnails(grid);
+        bool done = !shown.isEmpty();
+        for (QQuickItem *image : shown)
+            done = done && image->property("status").toInt() != 2; // Image.Loading
+        if (done)
+            return clock.elapsed();
+        if (clock.elapsed() > 20000) {
+            std::printf("gave up waiting: %lld visible thumbnails\n", qint64(shown.size()));
+            return -1;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
+    ViewWarnings::install();
+
+    QTemporaryDir dir;
+    const QString gallery = dir.filePath(QStringLiteral("Gallery"));
+    QDir().mkpath(gallery);
+    std::printf("Writing %d screenshots of 1920x1080 (%d distinct, linked)...\n", count, Distinct);
+    QList<GalleryItem> items;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("Screenshot_%1.png").arg(i, 5, 10, QLatin1Char('0'));
+        const QString path = gallery + QLatin1Char('/') + name;
+        if (i < Distinct)
+            screenshot(i).save(path, "PNG", 90);
+        else
+            QFile::link(gallery +
+                            QStringLiteral("/Screenshot_%1.png").arg(i % Distinct, 5, 10, QLatin1Char('0')),
+                        path);
+        items.append(createGalleryItem(name, now.addSecs(-i),
+                                       i % 2 ? std::optional<QString>("fa") : std::nullopt,
+                                       i % 2 ? std::optional<QString>("Office PC") : std::nullopt));
+    }
+    auto persistence = std::make_shared<PersistenceService>(
+        std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json"))), gallery, false);
+    persistence->setGalleryItems(items);
+    Container container({persistenceProvider.overrideWith(persistence)});
+
+    MainViewWindow view(true);
+    view.engine->addImageProvider(QLatin1String(GalleryThumbnailProvider::providerId),
+                                  new GalleryThumbnailProvider);
+    view.window->resize(1400, 900);
+    view.window->show();
+    if (!QTest::qWaitForWindowExposed(view.window))
+        return 1;
+    view.ui->gallery.attach(container, gallery, DeviceType::linux);
+    // The Trash is empty: the baseline is the empty Gallery page.
+    view.ui->gallery.selectGroup(-2);
+    view.ui->homeShell.selectHomeTab(1);
+    QTest::qWait(1000);
+    const qint64 emptyKiB = residentKiB();
+    QQuickItem *grid = view.item(QStringLiteral("galleryGrid"));
+
+    QElapsedTimer clock;
+    clock.start();
+    view.ui->gallery.selectGroup(-1);
+    const qint64 cold = untilVisibleDrawn(grid, clock);
+
+    // Scroll through everything, a screen at a time, and watch the event loop.
+    qint64 longestStall = 0;
+    QElapsedTimer tick;
+    tick.start();
+    QTimer beat;
+    beat.setInterval(4);
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, tick.restart()); });
+    beat.start();
+    QElapsedTimer scroll;
+    scroll.start();
+    const qreal end = grid->property("contentHeight").toReal() - grid->height();
+    for (qreal y = 0; y <= end + grid->height(); y += grid->height() / 2) {
+        grid->setProperty("contentY", std::min(y, end));
+        QElapsedTimer step;
+        step.start();
+        untilVisibleDrawn(grid, step);
+    }
+    const qint64 scrollMs = scroll.elapsed();
+    beat.stop();
+    const qint64 scrolledKiB = residentKiB();
+
+    grid->setProperty("contentY", 0);
+    view.ui->gallery.selectGroup(-2);
+    QTest::qWait(200);
+    clock.restart();
+    view.ui->gallery.selectGroup(-1);
+    const qint64 warm = untilVisibleDrawn(grid, clock);
+
+    std::printf("images: %d, visible thumbnails: %lld\n", count, qint64(visibleThumbnails(grid).size()));
+    std::printf("open to visible thumbnails drawn: cold %lld ms, reopened %lld ms\n", cold, warm);
+    std::printf("scroll through all: %lld ms, longest event-loop stall %lld ms\n", scrollMs, longestStall);
+    std::printf("memory: empty Gallery %lld MiB, after scrolling %lld MiB, +%lld MiB\n", emptyKiB / 1024,
+                scrolledKiB / 1024, (scrolledKiB - emptyKiB) / 1024);
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class Container;
+class QObject;
+
+// Purges the expired Trash now and then once a day while the application runs; the
+// timer lives as long as `owner`. A failed purge is logged and tried again the next day.
+void startDailyTrashPurge(Container &container, QObject *owner);

@@ -1,0 +1,135 @@
+#include "ui/gallery/gallery_thumbnail_provider.h"
+
+#include <QImageReader>
+#include <QRunnable>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+constexpr int DefaultWidth = 500;
+
+QString cacheKey(const QString &id, int width)
+{
+    return id + QLatin1Char('@') + QString::number(width);
+}
+
+qsizetype costOf(const QImage &image)
+{
+    return std::max<qsizetype>(1, image.sizeInBytes() / 1024);
+}
+
+class ThumbnailResponse : public QQuickImageResponse
+{
+public:
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+    QString errorString() const override { return m_error; }
+    // The engine keeps a response until it has finished, cancelled or not.
+    void cancel() override { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
+
+    // Called on the pool; the finished signal crosses to the view's thread.
+    void finish(QImage image)
+    {
+        m_image = std::move(image);
+        if (m_image.isNull())
+            m_error = QStringLiteral("The image cannot be read");
+        emit finished();
+    }
+
+private:
+    QImage m_image;
+    QString m_error;
+    std::atomic_bool m_cancelled = false;
+};
+
+} // namespace
+
+GalleryThumbnailProvider::GalleryThumbnailProvider(qsizetype cacheBytes) : m_cache(cacheBytes / 1024)
+{
+    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+}
+
+GalleryThumbnailProvider::~GalleryThumbnailProvider()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+// "<version>/<path in base64url>": no character of a file name can confuse the URL.
+QUrl GalleryThumbnailProvider::sourceFor(const QString &path, qint64 version)
+{
+    const QByteArray encoded =
+        path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QUrl(QStringLiteral("image://%1/%2/%3")
+                    .arg(QLatin1String(providerId), QString::number(version), QString::fromLatin1(encoded)));
+}
+
+QString GalleryThumbnailProvider::pathOf(const QString &id)
+{
+    const qsizetype slash = id.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(id.mid(slash + 1).toLatin1(),
+                                                        QByteArray::Base64UrlEncoding |
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QString::fromUtf8(*decoded) : QString();
+}
+
+QImage GalleryThumbnailProvider::cached(const QString &id, int width) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QImage *image = m_cache.object(cacheKey(id, width));
+    return image ? *image : QImage();
+}
+
+void GalleryThumbnailProvider::store(const QString &id, int width, const QImage &image)
+{
+    QMutexLocker lock(&m_mutex);
+    m_cache.insert(cacheKey(id, width), new QImage(image), costOf(image));
+}
+
+QImage GalleryThumbnailProvider::decodeAtWidth(const QString &path, int width)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && full.width() > width) {
+        const int height = std::max(1, int(qint64(full.height()) * width / full.width()));
+        reader.setScaledSize(QSize(width, height));
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && image.width() > width)
+        image = image.scaledToWidth(width, Qt::SmoothTransformation);
+    return image;
+}
+
+QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QString &id,
+                                                                    const QSize &requestedSize)
+{
+    auto *response = new ThumbnailResponse;
+    const int width = requestedSize.width() > 0 ? requestedSize.width() : DefaultWidth;
+    const QImage hit = cached(id, width);
+    if (!hit.isNull()) {
+        // Finished after the engine has connected to the response.
+        QMetaObject::invokeMethod(
+            response, [response, hit] { response->finish(hit); }, Qt::QueuedConnection);
+        return response;
+    }
+    const QString path = pathOf(id);
+    m_pool.start([this, id, width, path, response] {
+        // A thumbnail scrolled away before its turn is not decoded.
+        QImage image;
+        if (!response->isCancelled() && !path.isEmpty())
+            image = decodeAtWidth(path, width);
+        if (!image.isNull())
+            store(id, width, image);
+        response->finish(image);
+    });
+    return response;
+}

@@ -1,0 +1,195 @@
+// The Gallery destination: a row of chips for its views, the square thumbnails of
+// the shown view, the Trash header, the empty states and the selection bar of
+// multi-select. Everything it shows and does comes from the Gallery view model.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Glintpane.Ui
+
+Item {
+    id: page
+
+    property real topInset: 0
+    property real bottomInset: 0
+    readonly property bool wide: !HomeShell.narrow
+    readonly property real sideInset: 10
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: page.topInset
+        anchors.bottomMargin: page.bottomInset
+        spacing: 0
+
+        ListView {
+            id: chipRow
+            objectName: "galleryChips"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            Layout.preferredHeight: 48
+            orientation: ListView.Horizontal
+            leftMargin: page.wide ? 16 : 6
+            rightMargin: 10
+            spacing: 0
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: Gallery.chips
+            delegate: GalleryGroupChip {
+                required property var modelData
+                required property int index
+                objectName: "galleryChip" + modelData.view
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                label: modelData.label
+                iconSource: modelData.icon
+                selected: modelData.selected
+                onTapped: Gallery.selectGroup(modelData.view)
+            }
+            footer: Row {
+                height: chipRow.height
+                spacing: 6
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 1
+                    height: 32
+                    color: Theme.colors.outlineVariant
+                }
+                Item {
+                    width: 0
+                    height: 1
+                }
+                GalleryGroupChip {
+                    objectName: "galleryTrashChip"
+                    anchors.verticalCenter: parent.verticalCenter
+                    label: Texts.gallery.trash
+                    iconSource: "icons/trash.svg"
+                    selected: Gallery.inTrash
+                    onTapped: Gallery.openTrash()
+                }
+                TextButton {
+                    objectName: "gallerySelect"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Texts.gallery.select
+                    enabled: !Gallery.selecting && Gallery.shownCount > 0
+                    opacity: enabled ? 1 : 0
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: 350
+                        }
+                    }
+                    onClicked: Gallery.enterSelection("")
+                }
+            }
+            // The wheel scrolls the row sideways, not the page.
+            WheelHandler {
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                onWheel: event => {
+                    const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x;
+                    const most = Math.max(0, chipRow.contentWidth - chipRow.width + chipRow.leftMargin + chipRow.rightMargin);
+                    chipRow.contentX = Math.max(-chipRow.leftMargin, Math.min(most - chipRow.leftMargin, chipRow.contentX - delta));
+                }
+            }
+        }
+
+        // The Trash header.
+        ColumnLayout {
+            visible: Gallery.inTrash
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.maximumWidth: 540
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 12
+                Label {
+                    Layout.fillWidth: true
+                    text: Texts.gallery.trashHint
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.colors.onSurfaceVariant
+                }
+                FilledButton {
+                    objectName: "galleryEmptyNow"
+                    visible: Gallery.shownCount > 0
+                    text: Texts.gallery.emptyNow
+                    onClicked: Gallery.emptyTrash()
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Layout.bottomMargin: 8
+                height: 1
+                color: Theme.colors.outlineVariant
+            }
+        }
+
+        // The empty states.
+        Item {
+            visible: Gallery.shownCount === 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Column {
+                anchors.centerIn: parent
+                spacing: 16
+                IconImage {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !Gallery.inTrash
+                    width: 128
+                    height: 128
+                    sourceSize: Qt.size(128, 128)
+                    source: "icons/photo_library.svg"
+                    color: Theme.colors.onSurfaceVariant
+                }
+                Label {
+                    objectName: "galleryEmptyText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Gallery.inTrash ? Texts.gallery.empty : Texts.gallery.galleryEmptyTitle
+                    color: Theme.colors.onSurfaceVariant
+                    font.pixelSize: 18
+                }
+            }
+        }
+
+        GridView {
+            id: grid
+            objectName: "galleryGrid"
+            visible: Gallery.shownCount > 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            readonly property real inset: page.wide ? page.sideInset : 0
+            readonly property int columns: Gallery.columnCount(width - 2 * inset, Gallery.zoom)
+            leftMargin: inset
+            rightMargin: inset
+            topMargin: 8
+            bottomMargin: Math.max(Gallery.selecting ? 88 : 0, page.wide ? 16 : 4)
+            cellWidth: Math.floor((width - 2 * inset) / columns)
+            cellHeight: cellWidth
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            cacheBuffer: cellHeight * 2
+            keyNavigationEnabled: true
+            activeFocusOnTab: true
+            model: Gallery.tiles
+            ScrollBar.vertical: ScrollBar {}
+            delegate: GalleryTile {
+                width: grid.cellWidth
+                height: grid.cellHeight
+                selecting: Gallery.selecting
+                current: grid.activeFocus && GridView.isCurrentItem
+            }
+            Keys.onReturnPressed: Gallery.tapTile(currentIndex)
+            Keys.onSpacePressed: Gallery.tapTile(currentIndex)
+        }
+    }
+
+    GallerySelectionBar {
+        objectName: "gallerySelectionBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: page.bottomInset + 16
+        width: Math.min(500, parent.width - 32)
+    }
+}

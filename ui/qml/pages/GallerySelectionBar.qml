@@ -1,0 +1,119 @@
+// The bar of multi-select: close, the selected count, the actions of the view and a
+// menu with Select all and Invert selection. It slides up and fades in while the
+// Gallery selects, and keeps its numbers while it hides.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Glintpane.Ui
+
+Rectangle {
+    id: bar
+
+    readonly property color foreground: Theme.dark ? Theme.colors.onPrimaryContainer : Theme.colors.onPrimary
+    readonly property bool any: Gallery.selectedCount > 0
+
+    height: 56
+    radius: 16
+    color: Theme.dark ? Theme.colors.primaryContainer : Theme.colors.primary
+    opacity: Gallery.selecting ? 1 : 0
+    enabled: Gallery.selecting
+    visible: opacity > 0
+    transform: Translate {
+        y: Gallery.selecting ? 0 : bar.height * 2 / 7
+        Behavior on y {
+            NumberAnimation {
+                duration: 350
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+    Behavior on opacity {
+        NumberAnimation {
+            duration: 350
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    component BarButton: ToolButton {
+        property string tip
+        property string iconName
+        display: AbstractButton.IconOnly
+        text: tip
+        icon.source: "icons/" + iconName + ".svg"
+        icon.color: Qt.rgba(bar.foreground.r, bar.foreground.g, bar.foreground.b, enabled ? 205 / 255 : 80 / 255)
+        ToolTip.visible: hovered
+        ToolTip.text: tip
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 0
+        BarButton {
+            objectName: "selectionClose"
+            tip: Texts.common.cancel
+            iconName: "close"
+            onClicked: Gallery.exitSelection()
+        }
+        Label {
+            objectName: "selectionCount"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            text: Gallery.selectedCount
+            color: bar.foreground
+            font.pixelSize: 20
+            maximumLineCount: 2
+        }
+        BarButton {
+            objectName: "selectionRestore"
+            visible: Gallery.inTrash
+            enabled: bar.any
+            tip: Texts.gallery.restore
+            iconName: "restore"
+            onClicked: Gallery.restoreSelection()
+        }
+        BarButton {
+            objectName: "selectionDelete"
+            visible: Gallery.inTrash
+            enabled: bar.any
+            tip: Texts.gallery.delete
+            iconName: "delete_forever"
+            onClicked: Gallery.deleteSelection()
+        }
+        BarButton {
+            objectName: "selectionTrash"
+            visible: !Gallery.inTrash
+            enabled: bar.any
+            tip: Texts.gallery.moveToTrash
+            iconName: "trash"
+            onClicked: Gallery.moveSelectedToTrash()
+        }
+        BarButton {
+            id: menuButton
+            objectName: "selectionMenu"
+            tip: Texts.common.menu
+            iconName: "more_vert"
+            onClicked: menu.open()
+            Menu {
+                id: menu
+                y: -108
+                enter: null
+                exit: null
+                MenuItem {
+                    objectName: "selectionSelectAll"
+                    height: 48
+                    text: Texts.selection.selectAll
+                    enabled: Gallery.selectedCount < Gallery.barShownCount
+                    onTriggered: Gallery.selectAllShown()
+                }
+                MenuItem {
+                    objectName: "selectionInvert"
+                    height: 48
+                    text: Texts.selection.invertSelection
+                    onTriggered: Gallery.invertShownSelection()
+                }
+            }
+        }
+    }
+}

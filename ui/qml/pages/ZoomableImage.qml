@@ -1,0 +1,95 @@
+// One page of the image viewer: the image fitted inside the margins, decoded at the
+// size it is shown; pinch, Ctrl+wheel or wheel zoom it between 0.2 and 10, a double
+// tap zooms in about the tapped point and back out, and a zoomed image pans.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Glintpane.Ui
+
+Item {
+    id: root
+
+    property url source
+    property real sideMargin: 48
+    property real zoom: 1
+    readonly property bool zoomed: zoom > 1.001
+    readonly property real minZoom: 0.2
+    readonly property real maxZoom: 10
+
+    clip: true
+
+    function zoomAbout(factor, x, y) {
+        const next = Math.max(minZoom, Math.min(maxZoom, zoom * factor));
+        const ratio = next / zoom;
+        const cx = flick.contentX + x;
+        const cy = flick.contentY + y;
+        zoom = next;
+        flick.returnToBounds();
+        flick.contentX = Math.max(0, cx * ratio - x);
+        flick.contentY = Math.max(0, cy * ratio - y);
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: Math.max(width, width * root.zoom)
+        contentHeight: Math.max(height, height * root.zoom)
+        interactive: root.zoomed
+        boundsBehavior: Flickable.StopAtBounds
+
+        Item {
+            width: flick.width * root.zoom
+            height: flick.height * root.zoom
+            x: Math.max(0, (flick.contentWidth - width) / 2)
+            y: Math.max(0, (flick.contentHeight - height) / 2)
+
+            Image {
+                id: image
+                objectName: "viewerImage"
+                anchors.fill: parent
+                anchors.leftMargin: root.sideMargin * root.zoom
+                anchors.rightMargin: root.sideMargin * root.zoom
+                anchors.topMargin: 72 * root.zoom
+                anchors.bottomMargin: 72 * root.zoom
+                source: root.source
+                // Decoded at the size shown; sharper steps only when zoomed in.
+                sourceSize.width: Math.ceil(flick.width * Math.min(Math.max(1, Math.ceil(root.zoom)), 4))
+                sourceSize.height: Math.ceil(flick.height * Math.min(Math.max(1, Math.ceil(root.zoom)), 4))
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                smooth: true
+                cache: true
+            }
+            IconImage {
+                anchors.centerIn: parent
+                visible: image.status === Image.Error || root.source.toString() === ""
+                width: 256
+                height: 256
+                sourceSize: Qt.size(256, 256)
+                source: "icons/broken_image.svg"
+                color: Theme.colors.error
+            }
+        }
+    }
+
+    PinchHandler {
+        target: null
+        property real startZoom: 1
+        onActiveChanged: if (active) startZoom = root.zoom
+        onActiveScaleChanged: root.zoomAbout(startZoom * activeScale / root.zoom, centroid.position.x, centroid.position.y)
+    }
+    WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => root.zoomAbout(Math.pow(1.0015, event.angleDelta.y), point.position.x, point.position.y)
+    }
+    TapHandler {
+        onDoubleTapped: (eventPoint, button) => {
+            // Twice the fitted size, more for a tall view.
+            const target = Math.max(2, 2 * (root.height - 144) / Math.max(1, root.width));
+            if (root.zoom >= target)
+                root.zoom = 1;
+            else
+                root.zoomAbout(target / root.zoom, eventPoint.position.x, eventPoint.position.y);
+        }
+    }
+}
