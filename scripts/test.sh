@@ -8,11 +8,12 @@ config=${1:-release}; [ $# -gt 0 ] && shift
 dir=$("$root/scripts/build.sh" "$config" | tail -n1)
 if [ "$config" = sanitize ]; then
   # Every test and every peer it starts inherits these; any report fails the test
-  # (tests/support/run-test.sh). GLINTPANE_DETECT_LEAKS=1 adds LeakSanitizer, whose
-  # suppressions cover only other libraries' leaks; it is off by default while
-  # coroutines still suspended at exit are reported as leaks.
-  export ASAN_OPTIONS="detect_leaks=${GLINTPANE_DETECT_LEAKS:-0}:abort_on_error=1"
+  # (tests/support/run-test.sh), a leak included: the suppressions cover only other
+  # libraries' own leaks. GLINTPANE_DETECT_LEAKS=0 turns leak detection off;
+  # fast_unwind_on_malloc=0 in ASAN_OPTIONS gives a leak's whole stack, slowly.
+  export ASAN_OPTIONS="detect_leaks=${GLINTPANE_DETECT_LEAKS:-1}:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export GLINTPANE_TEST_PRELOAD="$dir/tests/libglintpane_keep_libraries_loaded.so"
 fi
 exec "$root/tests/run-in-netns.sh" ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" "$@"

@@ -37,10 +37,14 @@ void showArrivedImages(Container &container, const Device &sender)
         return;
     }
     const Translations &texts = currentTranslations();
-    // The items are taken when the action is pressed, so later changes count.
-    ui->showInfoSnackBar(texts.text(QStringLiteral("messages.screenshotAddedToGallery")),
-                         SnackBarAction{texts.text(QStringLiteral("common.show")), [&container, ui, sender] {
-                                            ui->showImageViewer(
-                                                senderImages(container.read(galleryProvider), sender));
-                                        }});
+    // The items are taken when the action is pressed, so later changes count. The
+    // services keep the action while the bar shows, so it holds them only weakly.
+    const std::weak_ptr<UserInterfaceServices> weakUi = ui;
+    ui->showInfoSnackBar(
+        texts.text(QStringLiteral("messages.screenshotAddedToGallery")),
+        SnackBarAction{texts.text(QStringLiteral("common.show")), [&container, weakUi, sender] {
+                           if (const auto services = weakUi.lock())
+                               services->showImageViewer(
+                                   senderImages(container.read(galleryProvider), sender));
+                       }});
 }

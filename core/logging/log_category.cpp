@@ -63,8 +63,10 @@ const QLoggingCategory &logCategory(const QString &loggerName)
         return known();
     // A name outside the table (a tool's or a test's own logger) gets its category on
     // first use.
+    // The table is never destroyed: a logger may still write while the program's
+    // statics go away.
     static std::mutex mutex;
-    static QHash<QString, OwnedCategory *> made;
+    static auto &made = *new QHash<QString, OwnedCategory *>;
     std::lock_guard lock(mutex);
     OwnedCategory *&entry = made[loggerName];
     if (!entry)

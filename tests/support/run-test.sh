@@ -48,10 +48,14 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
   export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$reports/report"
 fi
+# Libraries the test and its children load stay loaded to the end, so that
+# LeakSanitizer can tell their own data from leaks (tests/sanitizer/).
+test_env=()
+[ -n "${GLINTPANE_TEST_PRELOAD:-}" ] && test_env=(env "LD_PRELOAD=$GLINTPANE_TEST_PRELOAD${LD_PRELOAD:+:$LD_PRELOAD}")
 
 cd "$sandbox"
 status=0
-"$@" || status=$?
+"${test_env[@]}" "$@" || status=$?
 if [ -d "$reports" ] && [ -n "$(ls -A "$reports")" ]; then
   for report in "$reports"/*; do
     echo "=== sanitizer report $(basename "$report")" >&2

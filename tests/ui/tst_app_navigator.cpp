@@ -80,6 +80,29 @@ private slots:
         QCoro::waitFor(chain);
     }
 
+    // Openers still waiting when the navigator goes away (the app quitting over an
+    // open sheet) finish there and then, unanswered, and so does a route one of them
+    // opens on the way; none is left suspended.
+    void openersFinishWhenTheNavigatorGoes()
+    {
+        QList<QVariant> results;
+        bool finished = false;
+        auto navigator = std::make_unique<AppNavigator>(nullptr);
+        auto chain = [](AppNavigator &nav, QList<QVariant> &seen, bool &done) -> QCoro::Task<> {
+            seen.append(co_await nav.showAppSheet(kSheet));
+            seen.append(co_await nav.showDialog(kDialog));
+            done = true;
+        }(*navigator, results, finished);
+        auto page = [](AppNavigator &nav, QList<QVariant> &seen) -> QCoro::Task<> {
+            seen.append(co_await nav.pushPage(kSheet));
+        }(*navigator, results);
+        navigator.reset();
+        QVERIFY(finished);
+        QCOMPARE(results, (QList<QVariant>{QVariant(), QVariant(), QVariant()}));
+        QVERIFY(chain.isReady());
+        QVERIFY(page.isReady());
+    }
+
     void confirmAndYesNoAnswers_data()
     {
         QTest::addColumn<QVariant>("closedWith");

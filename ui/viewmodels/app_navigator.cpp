@@ -1,5 +1,6 @@
 #include "ui/viewmodels/app_navigator.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 
 namespace {
@@ -9,17 +10,20 @@ constexpr char kAwaited[] = "_awaited";
 
 } // namespace
 
-AppNavigator::AppNavigator(QObject *parent)
-    : QAbstractListModel(parent)
+AppNavigator::AppNavigator(QObject *parent) : QAbstractListModel(parent)
 {
 }
 
 AppNavigator::~AppNavigator()
 {
-    // Openers still waiting learn that their route went away unanswered.
-    const QList<NavigatorRoute *> open = m_routes;
-    for (NavigatorRoute *route : open)
+    // Openers still waiting learn that their route went away unanswered. Each resumes
+    // through a queued call on its route, which would die unrun with the route (and
+    // the opener's frames with it), so the calls run here; an opener that opens
+    // another route on the way gets it closed too.
+    while (NavigatorRoute *route = top()) {
         route->close({});
+        QCoreApplication::sendPostedEvents(route, QEvent::MetaCall);
+    }
 }
 
 QCoro::Task<QVariant> AppNavigator::open(NavigatorRoute::Kind kind, const QUrl &source,
@@ -80,7 +84,8 @@ void AppNavigator::popToFirst()
         route->close({});
 }
 
-NavigatorRoute *AppNavigator::append(NavigatorRoute::Kind kind, const QUrl &source, const QVariantMap &properties)
+NavigatorRoute *AppNavigator::append(NavigatorRoute::Kind kind, const QUrl &source,
+                                     const QVariantMap &properties)
 {
     auto *route = new NavigatorRoute(kind, source, properties, this);
     // The route leaves the stack before its opener resumes, so an opener that
