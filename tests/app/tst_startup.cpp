@@ -35,17 +35,21 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {
 
 // A stand-in for a running instance: serves "show" on 127.0.0.1 at `port` and
-// records the tokens it was sent. With status 0 it never answers.
+// records the tokens it was sent. With status 0 it answers only when it goes away, so
+// no handler is left waiting at exit.
 struct ShowListener
 {
     QStringList tokens;
     std::unique_ptr<HttpServer> server;
+    bool released = false;
+    int waiting = 0;
 
     ShowListener(quint16 port, int status)
     {
@@ -54,14 +58,21 @@ struct ShowListener
                    [this, status](HttpRequest &request) -> QCoro::Task<HttpResponse> {
                        tokens << request.queryValue(u"token").value_or(QStringLiteral("<none>"));
                        if (status == 0) {
-                           QTimer never;
-                           co_await qCoro(&never, &QTimer::timeout);
+                           ++waiting;
+                           while (!released)
+                               co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+                           --waiting;
                        }
                        co_return HttpResponse::text(status, QStringLiteral("{}"));
                    });
         server = std::make_unique<HttpServer>(TestIdentity::server().certificate, TestIdentity::server().key,
                                               std::move(router));
         server->start(QHostAddress::LocalHost, port);
+    }
+    ~ShowListener()
+    {
+        released = true;
+        QVERIFY(QTest::qWaitFor([this] { return waiting == 0; }));
     }
 };
 
