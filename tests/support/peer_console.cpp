@@ -1,6 +1,7 @@
 #include "support/peer_console.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -11,8 +12,25 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+namespace {
+
+int runningSteps = 0;
+
+// A step still running at the end (a scan in its pauses) would stay suspended, its
+// frames never freed: the peer ends only after the last one.
+void quitAfterSteps()
+{
+    if (runningSteps == 0)
+        QCoreApplication::quit();
+    else
+        QTimer::singleShot(20, QCoreApplication::instance(), quitAfterSteps);
+}
+
+} // namespace
+
 QCoro::Task<void> step(QCoro::Task<void> task, QString done)
 {
+    ++runningSteps;
     try {
         co_await std::move(task);
         if (!done.isEmpty())
@@ -20,6 +38,7 @@ QCoro::Task<void> step(QCoro::Task<void> task, QString done)
     } catch (const std::exception &e) {
         say(QStringLiteral("FAILED ") + QString::fromUtf8(e.what()));
     }
+    --runningSteps;
 }
 
 StdinCommands::StdinCommands(std::function<void(const QString &)> handle)
@@ -34,7 +53,7 @@ void StdinCommands::read()
     const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (got <= 0) {
         m_notifier.setEnabled(false);
-        QCoreApplication::quit();
+        quitAfterSteps();
         return;
     }
     m_buffer.append(chunk, got);

@@ -18,7 +18,8 @@ void say(const QString &line);
 // "FAILED <error>" when it fails.
 QCoro::Task<void> step(QCoro::Task<void> task, QString done);
 
-// Reads command lines from stdin; "ping" is answered "PONG", end of input quits.
+// Reads command lines from stdin; "ping" is answered "PONG", end of input quits once
+// every step has finished.
 class StdinCommands : public QObject
 {
 public:
