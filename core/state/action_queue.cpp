@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 ActionQueue::Turn::~Turn()
 {
     if (m_queue)
@@ -28,9 +30,18 @@ void ActionQueue::release()
         return;
     }
     // The queue stays busy: the turn passes straight to the first waiting action.
-    const std::coroutine_handle<> next = m_waiting.front();
+    m_handedOver = m_waiting.front();
     m_waiting.pop_front();
+    // The queue lives as long as its context, so the call never outlives it.
     if (m_context)
         QMetaObject::invokeMethod(
-            m_context.data(), [next] { next.resume(); }, Qt::QueuedConnection);
+            m_context.data(), [this] { resumeHandedOver(); }, Qt::QueuedConnection);
+}
+
+bool ActionQueue::resumeHandedOver()
+{
+    if (!m_handedOver)
+        return false;
+    std::exchange(m_handedOver, {}).resume();
+    return true;
 }

@@ -41,7 +41,7 @@ public:
         ActionQueue &m_queue;
     };
 
-    // `context` outlives the queue's waiting actions; the next action is resumed from
+    // `context` is the object that holds the queue; the next action is resumed from
     // the event loop on that object, never from inside the one that just finished.
     explicit ActionQueue(QObject *context) : m_context(context) {}
     ActionQueue(const ActionQueue &) = delete;
@@ -50,10 +50,15 @@ public:
     // co_await queue.nextTurn() gives the Turn once every earlier action has finished.
     Awaiter nextTurn() { return Awaiter(*this); }
 
+    // Starts the action whose turn has come at once rather than from the event loop,
+    // which may not run again (the owner going away); true when there was one.
+    bool resumeHandedOver();
+
 private:
     void release();
 
     QPointer<QObject> m_context;
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_waiting;
+    std::coroutine_handle<> m_handedOver;
 };

@@ -10,6 +10,16 @@ Container::Container(const QList<Override> &overrides)
 
 Container::~Container()
 {
+    // An action whose turn came waits for the event loop, which may not run again: it
+    // runs now, while every slot still stands, so that none is left suspended.
+    for (bool ran = true; ran;) {
+        ran = false;
+        const std::vector<const SlotBase *> made = m_creationOrder;
+        for (const SlotBase *slot : made) {
+            if (const auto found = m_entries.find(slot); found != m_entries.end())
+                ran = found->second->runActionDue() || ran;
+        }
+    }
     // Later slots were built on earlier ones: take them down first.
     for (auto it = m_creationOrder.rbegin(); it != m_creationOrder.rend(); ++it)
         m_entries.erase(*it);

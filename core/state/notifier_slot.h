@@ -20,6 +20,7 @@ public:
 
     N &notifier() const { return *m_notifier; }
     ActionQueue &actions() { return m_actions; }
+    bool runActionDue() override { return m_actions.resumeHandedOver(); }
 
 private:
     std::unique_ptr<N> m_notifier;

@@ -97,6 +97,18 @@ struct AppendAction
     }
 };
 
+// Notes that its turn came.
+struct RecordAction
+{
+    bool *ran;
+
+    QStringList reduce(ListNotifier &notifier) const
+    {
+        *ran = true;
+        return notifier.state();
+    }
+};
+
 struct FailingAction
 {
     QCoro::Task<QStringList> reduce(ListNotifier &)
@@ -264,6 +276,24 @@ private slots:
         awaitTask(std::move(quick));
         awaitTask(std::move(third));
         QCOMPARE(container.read(listSlot), (QStringList{"a", "b", "c"}));
+    }
+
+    // The turn of the next action passes on through the event loop; when the container
+    // goes first (the app quitting), that action still runs and finishes.
+    void actionWhoseTurnCameRunsWhenTheContainerGoes()
+    {
+        bool ran = false;
+        auto container = std::make_unique<Container>();
+        Gate gate;
+        QCoro::Task<void> slow = container->dispatch(listSlot, AppendAction{QStringLiteral("a"), &gate});
+        QCoro::Task<void> next = container->dispatch(listSlot, RecordAction{&ran});
+        gate.open();
+        QCoreApplication::sendPostedEvents(&gate, QEvent::MetaCall);
+        QVERIFY(slow.isReady());
+        QVERIFY(!ran);
+        container.reset();
+        QVERIFY(ran);
+        QVERIFY(next.isReady());
     }
 
     void asyncDispatchCompletesWithTheNewStateInPlace()
