@@ -10,8 +10,8 @@ if [ "$config" = sanitize ]; then
   # Every test and every peer it starts inherits these; any report fails the test
   # (tests/support/run-test.sh), a leak included: the suppressions cover only other
   # libraries' own leaks. GLINTPANE_DETECT_LEAKS=0 turns leak detection off;
-  # fast_unwind_on_malloc=0 in ASAN_OPTIONS gives a leak's whole stack, slowly.
-  export ASAN_OPTIONS="detect_leaks=${GLINTPANE_DETECT_LEAKS:-1}:abort_on_error=1"
+  # ASAN_OPTIONS=fast_unwind_on_malloc=0 (added to these) gives a leak's whole stack, slowly.
+  export ASAN_OPTIONS="detect_leaks=${GLINTPANE_DETECT_LEAKS:-1}:abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export GLINTPANE_TEST_PRELOAD="$dir/tests/libglintpane_keep_libraries_loaded.so"
