@@ -12,7 +12,6 @@ class SlotEntry : public QObject
 public:
     using QObject::QObject;
     ~SlotEntry() override;
-
     // Runs the action whose turn came but has not started yet, if any; true when one ran.
     virtual bool runActionDue() { return false; }
 
