@@ -14,8 +14,12 @@ QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::op
     auto request =
         sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor, device);
     co_await std::move(request);
-    if (saved && saved->monitor != monitor) {
-        auto store = storeDeviceMonitor(container, *saved, monitor);
+    // The entry may have changed while the request ran (a pairing, a new address): only
+    // its monitor is ours to change, so it is read again.
+    const std::optional<FavoriteDevice> current =
+        savedDeviceByFingerprint(container.read(favoritesProvider), device.fingerprint);
+    if (current && current->monitor != monitor) {
+        auto store = storeDeviceMonitor(container, *current, monitor);
         co_await std::move(store);
     }
 }

@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-ThemeController::ThemeController(QObject *parent)
-    : QObject(parent)
+ThemeController::ThemeController(QObject *parent) : QObject(parent)
 {
     rebuild();
 }
@@ -77,6 +76,16 @@ QRgb ThemeController::seed() const
     return defaultAccentColor;
 }
 
+QVariantMap ThemeController::typeScale()
+{
+    return {{QStringLiteral("displaySmall"), 36},  {QStringLiteral("headlineMedium"), 28},
+            {QStringLiteral("headlineSmall"), 24}, {QStringLiteral("titleLarge"), 22},
+            {QStringLiteral("titleMedium"), 16},   {QStringLiteral("titleSmall"), 14},
+            {QStringLiteral("bodyLarge"), 16},     {QStringLiteral("bodyMedium"), 14},
+            {QStringLiteral("bodySmall"), 12},     {QStringLiteral("labelLarge"), 14},
+            {QStringLiteral("labelMedium"), 12},   {QStringLiteral("deviceName"), 28}};
+}
+
 QString ThemeController::fontFamily() const
 {
 #ifdef Q_OS_WIN
@@ -114,7 +123,8 @@ QVariantList ThemeController::backdropStops() const
 {
     QVariantList stops;
     for (const BackdropGradient::Stop &stop : BackdropGradient::stopsOf(m_scheme))
-        stops.append(QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
+        stops.append(
+            QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
     return stops;
 }
 

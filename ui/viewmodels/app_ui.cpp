@@ -1,13 +1,8 @@
 #include "ui/viewmodels/app_ui.h"
 
 AppUi::AppUi(BoolStore &store)
-    : theme(nullptr)
-    , texts(nullptr)
-    , navigator(nullptr)
-    , snackBars(nullptr)
-    , services(navigator, snackBars, texts)
-    , rootPage(store)
-    , homeShell(services, texts)
+    : theme(nullptr), texts(nullptr), navigator(nullptr), snackBars(nullptr),
+      services(navigator, snackBars, texts), rootPage(store), homeShell(services, texts), capturePage(nullptr)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -15,6 +10,7 @@ AppUi::AppUi(BoolStore &store)
     SnackBarHost::installShared(&snackBars);
     RootPageModel::installShared(&rootPage);
     HomeShellModel::installShared(&homeShell);
+    CapturePageViewModel::installShared(&capturePage);
 }
 
 AppUi::~AppUi()
@@ -25,6 +21,7 @@ AppUi::~AppUi()
     SnackBarHost::installShared(nullptr);
     RootPageModel::installShared(nullptr);
     HomeShellModel::installShared(nullptr);
+    CapturePageViewModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

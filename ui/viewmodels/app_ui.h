@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/pages/capture_page_view_model.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/home_shell_model.h"
@@ -11,7 +12,8 @@
 class BoolStore;
 
 // The application-wide objects of the views, made once and handed to QML as its
-// singletons: theme, texts, navigator, snack bars, root page and home shell.
+// singletons: theme, texts, navigator, snack bars, root page, home shell and the
+// capture page.
 class AppUi
 {
 public:
@@ -27,6 +29,7 @@ public:
     ScreenServices services;
     RootPageModel rootPage;
     HomeShellModel homeShell;
+    CapturePageViewModel capturePage;
 
     static QUrl mainView();
 };

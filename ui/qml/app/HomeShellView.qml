@@ -43,14 +43,44 @@ Item {
         currentIndex: HomeShell.currentTab
         Repeater {
             model: HomeShell.destinations.length
-            delegate: PlaceholderPage {
+            delegate: Loader {
                 required property int index
-                tab: index
                 // Narrow: the pages scroll behind the app bar and the bottom bar.
-                topInset: shell.narrow ? shell.appBarHeight : 0
-                bottomInset: shell.narrow ? shell.bottomBarHeight : 0
+                readonly property real topInset: shell.narrow ? shell.appBarHeight : 0
+                readonly property real bottomInset: shell.narrow ? shell.bottomBarHeight : 0
+                sourceComponent: index === 0 ? capturePage : placeholderPage
+                Component {
+                    id: capturePage
+                    CapturePage {
+                        objectName: "capturePage"
+                        topInset: parent.topInset
+                        bottomInset: parent.bottomInset
+                        wide: !shell.narrow
+                    }
+                }
+                Component {
+                    id: placeholderPage
+                    PlaceholderPage {
+                        tab: index
+                        topInset: parent.topInset
+                        bottomInset: parent.bottomInset
+                    }
+                }
             }
         }
+    }
+
+    // The destination's own action: the capture page's quick options.
+    ExtendedFloatingButton {
+        objectName: "quickOptionsButton"
+        visible: HomeShell.currentTab === 0
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+        iconSource: "icons/tune.svg"
+        text: Texts.capture.quickOptions
+        onClicked: Navigator.show(NavigatorRoute.Sheet, Qt.resolvedUrl("CaptureOptionsSheet.qml"))
     }
 
     ToolBar {
