@@ -33,7 +33,7 @@ class CapturePageViewModel : public QObject, public QmlSharedInstance<CapturePag
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(QVariantList shownCards READ shownCards NOTIFY cardsChanged)
     Q_PROPERTY(QVariantList hiddenCards READ hiddenCards NOTIFY cardsChanged)
-    Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(bool desktop READ isDesktop NOTIFY cardsChanged)
     Q_PROPERTY(QVariantMap thisDeviceCard READ thisDeviceCard NOTIFY cardsChanged)
     Q_PROPERTY(bool thisDeviceHidden READ isThisDeviceHidden NOTIFY cardsChanged)
     Q_PROPERTY(bool placeholderShown READ isPlaceholderShown NOTIFY cardsChanged)

@@ -33,7 +33,8 @@ Item {
         anchors.leftMargin: page.sideInset
         anchors.rightMargin: page.sideInset
         contentWidth: width
-        contentHeight: column.implicitHeight + (page.wide ? 8 : 0) + (page.wide ? 8 : 0) + page.bottomInset
+        // Room below the last card for the floating button.
+        contentHeight: column.implicitHeight + (page.wide ? 16 : 0) + page.bottomInset + 88
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
@@ -177,11 +178,13 @@ Item {
             // Stands for devices still to come.
             Item {
                 id: placeholderSlot
+                // The layout keeps the last height of an item that has none: say it.
+                property real shownHeight: CaptureScreen.placeholderShown ? placeholder.implicitHeight : 0
                 Layout.fillWidth: true
+                Layout.preferredHeight: shownHeight
                 clip: true
-                implicitHeight: CaptureScreen.placeholderShown ? placeholder.implicitHeight : 0
                 opacity: CaptureScreen.placeholderShown ? 1 : 0
-                Behavior on implicitHeight {
+                Behavior on shownHeight {
                     enabled: CaptureScreen.placeholderAnimated
                     NumberAnimation { duration: 500; easing.type: Easing.InOutQuad }
                 }
@@ -193,7 +196,7 @@ Item {
                     id: placeholder
                     objectName: "devicePlaceholder"
                     width: parent.width
-                    visible: placeholderSlot.implicitHeight > 0
+                    visible: placeholderSlot.shownHeight > 0
                     shimmering: CaptureScreen.scanning
                 }
             }
