@@ -17,7 +17,6 @@
 // "DONE <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
-#include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/platform/platform_services.h"
@@ -35,12 +34,12 @@
 #include "support/fake_user_interface_services.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
+#include "support/private_display.h"
 #include "support/test_identity.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -94,27 +93,7 @@ public:
 // A private Xvfb with the two monitors; DISPLAY names it once it runs.
 bool startDisplay(QProcess &xvfb)
 {
-    // Its lock and socket files go to a /tmp of its own: the hosts share the machine's
-    // /tmp but not their process ids, so an Xvfb would take another host's lock (or
-    // anyone's on this machine) for a stale one. Clients here reach it by its abstract
-    // socket, which belongs to this host's network namespace. -displayfd 1: it picks
-    // a free display and writes the number on its stdout.
-    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("unshare"),
-               {"--mount", "--", "sh", "-c", "mount -t tmpfs tmpfs /tmp && exec Xvfb \"$@\"", "xvfb",
-                "-displayfd", "1", "-screen", "0", "3200x1080x24", "-nolisten", "tcp", "-noreset"});
-    if (!xvfb.waitForStarted(10000))
-        return false;
-    while (!xvfb.canReadLine()) {
-        if (!xvfb.waitForReadyRead(10000))
-            return false;
-    }
-    const QByteArray number = xvfb.readLine().trimmed();
-    qputenv("DISPLAY", ":" + number);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("WAYLAND_DISPLAY");
-    qunsetenv("XDG_SESSION_TYPE");
-    return TestMonitorsX11::define();
+    return startPrivateDisplay(xvfb, QStringLiteral("3200x1080x24")) && TestMonitorsX11::define();
 }
 
 void paintScreen(TestScreenX11 &screen)
@@ -183,24 +162,6 @@ QCoro::Task<void> grab(int monitor, QString path)
     say(captured ? QStringLiteral("GRABBED %1").arg(clock.elapsed()) : QStringLiteral("FAILED grab"));
 }
 
-// Prints each item that joins the Gallery, with the size of its image.
-void watchGallery(Container &container)
-{
-    auto known = std::make_shared<QSet<QString>>();
-    GalleryNotifier &gallery = container.notifier(galleryProvider);
-    container.listen(galleryProvider, &gallery, [&gallery, known] {
-        for (const GalleryItem &item : gallery.state()) {
-            if (known->contains(item.id))
-                continue;
-            known->insert(item.id);
-            const QString path = galleryItemPath(gallery.galleryDirectory(), item);
-            const QSize size = QImageReader(path).size();
-            say(QStringLiteral("GALLERY %1 %2x%3").arg(path).arg(size.width()).arg(size.height()));
-        }
-    });
-    sayNetworkLog(container, &gallery);
-}
-
 } // namespace
 
 static int runInstance(int argc, char **argv)
@@ -237,7 +198,8 @@ static int runInstance(int argc, char **argv)
             [captures](Container &container) { return buildServerHooksWith(container, captures); }),
     });
     Container container(overrides);
-    watchGallery(container);
+    sayGalleryItems(container);
+    sayNetworkLog(container, &container.notifier(galleryProvider));
     step(start(&container), {});
 
     StdinCommands commands([&](const QString &command) {

@@ -18,3 +18,6 @@ std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const
 
 // Prints each network-log line as "LOG <line>", while `context` lives.
 void sayNetworkLog(Container &container, const QObject *context);
+
+// Prints "GALLERY <path> <width>x<height>" for each item that joins the Gallery.
+void sayGalleryItems(Container &container);
