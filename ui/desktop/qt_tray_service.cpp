@@ -48,9 +48,10 @@ void QtTrayService::setIcon(const QString &asset)
     icon().show();
 }
 
-void QtTrayService::setContextMenu(const QList<TrayMenuEntry> &entries)
+void QtTrayService::setContextMenu(const QList<TrayMenuEntry> &entries, Qt::LayoutDirection direction)
 {
     auto menu = std::make_unique<QMenu>();
+    menu->setLayoutDirection(direction);
     for (const TrayMenuEntry &entry : entries) {
         QAction *action = menu->addAction(entry.label);
         action->setEnabled(entry.enabled);

@@ -3,7 +3,6 @@
 // narrow. The destination comes from the HomeShell view model.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -97,35 +96,34 @@ Item {
             anchors.leftMargin: 4
             anchors.rightMargin: 4
             spacing: 4
-            ToolButton {
+            IconButton {
+                objectName: "appBarMenu"
                 icon.source: "icons/menu.svg"
-                icon.color: Theme.colors.onSurface
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.common.navigationBar
+                tint: Theme.colors.onSurface
+                tip: Texts.common.navigationBar
                 onClicked: drawer.open()
             }
             Label {
                 Layout.fillWidth: true
                 text: Texts[HomeShell.destinations[HomeShell.currentTab].section][HomeShell.destinations[HomeShell.currentTab].key]
                 color: Theme.colors.onSurface
-                font.pixelSize: 22
+                font.pixelSize: Theme.type.titleLarge
                 elide: Text.ElideRight
             }
-            ToolButton {
+            IconButton {
                 objectName: "appBarError"
                 visible: HomeShell.serverErrorShown
                 icon.source: "icons/error.svg"
-                icon.color: Theme.colors.error
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.common.error
+                tint: Theme.colors.error
+                tip: Texts.common.error
                 onClicked: HomeShell.restartServerWithConfirm()
             }
-            ToolButton {
+            IconButton {
+                objectName: "appBarSettings"
                 visible: !HomeShell.serverErrorShown
                 icon.source: "icons/settings_outline.svg"
-                icon.color: Theme.colors.onSurface
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.settings.settingsTab
+                tint: Theme.colors.onSurface
+                tip: Texts.settings.settingsTab
                 onClicked: HomeShell.pushStandalonePage(3)
             }
         }
@@ -142,6 +140,8 @@ Item {
         onSelected: index => HomeShell.selectHomeTab(index)
     }
 
+    // The drawer belongs to the narrow form: widening the window closes it.
+    onNarrowChanged: if (!narrow) drawer.close()
     Drawer {
         id: drawer
         objectName: "drawer"
@@ -149,6 +149,10 @@ Item {
         width: Math.min(304, shell.width - 56)
         height: shell.height
         interactive: shell.narrow
+        // With the focus it closes by Escape; the entries are reached by Tab.
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
+        Overlay.modal: Scrim {}
         background: Rectangle {
             color: Theme.colors.surfaceContainerLow
         }
@@ -166,7 +170,7 @@ Item {
                     Layout.margins: 28
                     text: Texts.appName
                     color: Theme.colors.onSurface
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.type.headlineSmall
                 }
                 // The narrow drawer leaves the server error to the app-bar button.
                 NavigationEntries {

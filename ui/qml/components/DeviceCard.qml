@@ -37,7 +37,7 @@ Item {
         anchors.topMargin: 3
         anchors.bottomMargin: -4
         radius: frame.radius
-        color: Theme.dark ? "#DD000000" : "#42000000"
+        color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, Theme.dark ? 0xDD / 255 : 0x42 / 255)
         opacity: 0.45
     }
 

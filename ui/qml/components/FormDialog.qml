@@ -30,7 +30,7 @@ Item {
             wrapMode: Text.Wrap
             text: dialog.title
             color: Theme.colors.onSurface
-            font.pixelSize: 24
+            font.pixelSize: Theme.type.headlineSmall
         }
         Flickable {
             Layout.fillWidth: true

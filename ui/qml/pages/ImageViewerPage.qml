@@ -9,7 +9,7 @@ Rectangle {
 
     property ImageViewer model
 
-    color: "black"
+    color: Theme.colors.shadow
 
     ListView {
         id: pager
@@ -36,58 +36,35 @@ Rectangle {
         }
     }
 
-    ToolButton {
+    BackButton {
         objectName: "viewerBack"
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: 4
-        icon.source: "icons/back.svg"
-        icon.color: "white"
-        // Readable over light images too.
+        tint: Theme.colors.onOverlay
         background: Rectangle {
             implicitWidth: 40
             implicitHeight: 40
             radius: 20
-            color: "#66000000"
+            color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, 0.4)
         }
-        transform: Scale {
-            xScale: page.LayoutMirroring.enabled ? -1 : 1
-            origin.x: 24
-        }
-        onClicked: Navigator.pop()
     }
-    ToolButton {
+    OverlayIconButton {
         objectName: "viewerPrevious"
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         visible: page.model && page.model.currentIndex > 0
         icon.source: "icons/chevron_left.svg"
-        icon.color: "white"
-        // Readable over light images too.
-        background: Rectangle {
-            implicitWidth: 40
-            implicitHeight: 40
-            radius: 20
-            color: "#66000000"
-        }
         onClicked: page.model.showPrevious()
     }
-    ToolButton {
+    OverlayIconButton {
         objectName: "viewerNext"
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         visible: page.model && page.model.currentIndex < page.model.count - 1
         icon.source: "icons/chevron_right.svg"
-        icon.color: "white"
-        // Readable over light images too.
-        background: Rectangle {
-            implicitWidth: 40
-            implicitHeight: 40
-            radius: 20
-            color: "#66000000"
-        }
         onClicked: page.model.showNext()
     }
 }
