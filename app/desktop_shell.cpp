@@ -84,10 +84,9 @@ void DesktopShell::initTray()
             *m_tray, &m_window,
             [] {
                 const Translations texts = translationsNoArgs();
-                return TrayMenuTexts{texts.text(QStringLiteral("tray.showApp")),
-                                     texts.text(QStringLiteral("tray.quit")),
-                                     ViewTexts::isRightToLeft(currentAppLocale()) ? Qt::RightToLeft
-                                                                                  : Qt::LeftToRight};
+                return TrayMenuTexts{
+                    texts.text(QStringLiteral("tray.showApp")), texts.text(QStringLiteral("tray.quit")),
+                    ViewTexts::isRightToLeft(currentAppLocale()) ? Qt::RightToLeft : Qt::LeftToRight};
             },
             [this] { quitApp(); });
         m_trayController->initTray();
