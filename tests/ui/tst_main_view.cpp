@@ -243,13 +243,13 @@ private slots:
         QObject *drawer = w.window->findChild<QObject *>(QStringLiteral("drawer"));
         QVERIFY(w.click(QStringLiteral("appBarMenu")));
         QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
-        saveViewShot(w, "drawer dark");
         QTRY_VERIFY(drawer->property("activeFocus").toBool());
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_COMPARE(drawer->property("position").toReal(), 0.0);
 
         QVERIFY(w.click(QStringLiteral("appBarMenu")));
         QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+        saveViewShot(w, "drawer dark");
         w.window->resize(820, 708);
         QTRY_VERIFY(!w.ui->homeShell.isNarrow());
         QTRY_VERIFY(!drawer->property("visible").toBool());
