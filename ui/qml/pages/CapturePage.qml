@@ -16,6 +16,26 @@ Item {
 
     Component.onCompleted: Qt.callLater(CaptureScreen.firstFrame)
 
+    // Moving through the cards by Tab keeps the one with the focus in sight.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.activeFocusItem;
+            if (!item || !list.contentItem || !page.visible)
+                return;
+            let parent = item.parent;
+            while (parent && parent !== list.contentItem)
+                parent = parent.parent;
+            if (!parent)
+                return;
+            const top = item.mapToItem(list.contentItem, 0, 0).y;
+            if (top < list.contentY)
+                list.contentY = Math.max(0, top - 8);
+            else if (top + item.height > list.contentY + list.height)
+                list.contentY = Math.min(list.contentHeight - list.height, top + item.height - list.height + 8);
+        }
+    }
+
     Component {
         id: thisDeviceCard
         CaptureDeviceCard {
