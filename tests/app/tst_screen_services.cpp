@@ -158,6 +158,9 @@ private slots:
         QCOMPARE(f.view.ui->navigator.depth(), 1);
         QVERIFY(f.answers.isEmpty());
 
+        // The floating snack bar lies over Decline until it is closed.
+        QVERIFY(f.view.click(QStringLiteral("snackBarClose")));
+        QTRY_VERIFY(!isShown(f.view.item(QStringLiteral("snackBarClose"))));
         QVERIFY(f.view.click(QStringLiteral("pairingDecline")));
         awaitTask(std::move(page));
         QCOMPARE(f.answers, QList<bool>{false});

@@ -24,7 +24,6 @@
 
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
-#include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/request/send_capture_request.h"
@@ -49,7 +48,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -198,24 +196,6 @@ QCoro::Task<void> grab(std::shared_ptr<CaptureService> service, int monitor, QSt
     say(captured ? QStringLiteral("GRABBED %1").arg(clock.elapsed()) : QStringLiteral("FAILED grab"));
 }
 
-// Prints each item that joins the Gallery, with the size of its image.
-void watchGallery(Container &container)
-{
-    auto known = std::make_shared<QSet<QString>>();
-    GalleryNotifier &gallery = container.notifier(galleryProvider);
-    container.listen(galleryProvider, &gallery, [&gallery, known] {
-        for (const GalleryItem &item : gallery.state()) {
-            if (known->contains(item.id))
-                continue;
-            known->insert(item.id);
-            const QString path = galleryItemPath(gallery.galleryDirectory(), item);
-            const QSize size = QImageReader(path).size();
-            say(QStringLiteral("GALLERY %1 %2x%3").arg(path).arg(size.width()).arg(size.height()));
-        }
-    });
-    sayNetworkLog(container, &gallery);
-}
-
 } // namespace
 
 static int runInstance(int argc, char **argv)
@@ -255,7 +235,8 @@ static int runInstance(int argc, char **argv)
             [captures](Container &container) { return buildServerHooksWith(container, captures); }),
     });
     Container container(overrides);
-    watchGallery(container);
+    sayGalleryItems(container);
+    sayNetworkLog(container, &container.notifier(galleryProvider));
     startPeerServices(container);
     step(serveAndSayReady(&container), {});
 

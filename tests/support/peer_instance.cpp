@@ -1,5 +1,7 @@
 #include "support/peer_instance.h"
 
+#include "capture/gallery/gallery_item_path.h"
+#include "capture/gallery/gallery_provider.h"
 #include "core/logging/network_log_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
@@ -12,6 +14,8 @@
 #include "support/test_identity.h"
 
 #include <QDir>
+#include <QImageReader>
+#include <QSet>
 
 std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const TestIdentity &identity,
                                                     qint64 port)
@@ -46,5 +50,21 @@ void sayNetworkLog(Container &container, const QObject *context)
         const QList<LogEntry> lines = container.read(networkLogProvider);
         if (!lines.isEmpty())
             say(QStringLiteral("LOG ") + lines.last().log);
+    });
+}
+
+void sayGalleryItems(Container &container)
+{
+    auto known = std::make_shared<QSet<QString>>();
+    GalleryNotifier &gallery = container.notifier(galleryProvider);
+    container.listen(galleryProvider, &gallery, [&gallery, known] {
+        for (const GalleryItem &item : gallery.state()) {
+            if (known->contains(item.id))
+                continue;
+            known->insert(item.id);
+            const QString path = galleryItemPath(gallery.galleryDirectory(), item);
+            const QSize size = QImageReader(path).size();
+            say(QStringLiteral("GALLERY %1 %2x%3").arg(path).arg(size.width()).arg(size.height()));
+        }
     });
 }

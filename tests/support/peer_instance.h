@@ -23,3 +23,6 @@ QCoro::Task<void> serveAndSayReady(Container *container);
 
 // Prints each network-log line as "LOG <line>", while `context` lives.
 void sayNetworkLog(Container &container, const QObject *context);
+
+// Prints "GALLERY <path> <width>x<height>" for each item that joins the Gallery.
+void sayGalleryItems(Container &container);

@@ -237,6 +237,30 @@ private slots:
         QVERIFY(w.click(QStringLiteral("backButton")));
         QCOMPARE(w.ui->navigator.depth(), 0);
     }
+
+    // The narrow form's drawer closes by Escape, and by itself when the window widens.
+    void drawerClosesByEscapeAndWidening()
+    {
+        Window w(true);
+        w.ui->theme.setThemeMode(ThemeMode::dark);
+        w.window->resize(480, 708);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        QTRY_VERIFY(w.ui->homeShell.isNarrow());
+        QObject *drawer = w.window->findChild<QObject *>(QStringLiteral("drawer"));
+        QVERIFY(w.click(QStringLiteral("appBarMenu")));
+        QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+        QTRY_VERIFY(drawer->property("activeFocus").toBool());
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_COMPARE(drawer->property("position").toReal(), 0.0);
+
+        QVERIFY(w.click(QStringLiteral("appBarMenu")));
+        QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+        saveViewShot(w, "drawer dark");
+        w.window->resize(820, 708);
+        QTRY_VERIFY(!w.ui->homeShell.isNarrow());
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+    }
+
 };
 
 QTEST_MAIN(TestMainView)

@@ -28,6 +28,8 @@ ApplicationWindow {
     Shortcut {
         sequence: "Escape"
         context: Qt.ApplicationShortcut
+        // With nothing to close the key is left to the drawer.
+        enabled: Navigator.depth > 0
         onActivated: Navigator.maybePop()
     }
 

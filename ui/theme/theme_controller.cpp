@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-ThemeController::ThemeController(QObject *parent)
-    : QObject(parent)
+ThemeController::ThemeController(QObject *parent) : QObject(parent)
 {
     rebuild();
 }
@@ -77,6 +76,17 @@ QRgb ThemeController::seed() const
     return defaultAccentColor;
 }
 
+QVariantMap ThemeController::typeScale()
+{
+    return {{QStringLiteral("displaySmall"), 36},   {QStringLiteral("headlineLarge"), 32},
+            {QStringLiteral("headlineMedium"), 28}, {QStringLiteral("headlineSmall"), 24},
+            {QStringLiteral("titleLarge"), 22},     {QStringLiteral("titleMedium"), 16},
+            {QStringLiteral("titleSmall"), 14},     {QStringLiteral("bodyLarge"), 16},
+            {QStringLiteral("bodyMedium"), 14},     {QStringLiteral("bodySmall"), 12},
+            {QStringLiteral("labelLarge"), 14},     {QStringLiteral("labelMedium"), 12},
+            {QStringLiteral("deviceName"), 28}};
+}
+
 QString ThemeController::fontFamily() const
 {
 #ifdef Q_OS_WIN
@@ -114,7 +124,8 @@ QVariantList ThemeController::backdropStops() const
 {
     QVariantList stops;
     for (const BackdropGradient::Stop &stop : BackdropGradient::stopsOf(m_scheme))
-        stops.append(QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
+        stops.append(
+            QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
     return stops;
 }
 
@@ -137,5 +148,10 @@ void ThemeController::rebuild()
     for (ColorRole role : ColorScheme::roles())
         m_colors.insert(ColorScheme::roleName(role), m_scheme.color(role));
     m_colors.insert(QStringLiteral("elevatedSurface"), m_scheme.elevatedSurface());
+    // Fixed in both themes: the pairing page's answers and icons over images.
+    m_colors.insert(QStringLiteral("approve"), QColor(0xFF4CAF50));
+    m_colors.insert(QStringLiteral("decline"), QColor(0xFFF44336));
+    m_colors.insert(QStringLiteral("onApproveDecline"), QColor(Qt::white));
+    m_colors.insert(QStringLiteral("onOverlay"), QColor(Qt::white));
     emit changed();
 }

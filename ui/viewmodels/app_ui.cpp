@@ -10,6 +10,7 @@ AppUi::AppUi(BoolStore &store)
     , homeShell(services, texts)
     , savedDevices(services)
     , gallery(services)
+    , capturePage(nullptr)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -19,6 +20,7 @@ AppUi::AppUi(BoolStore &store)
     HomeShellModel::installShared(&homeShell);
     SavedDevicesModel::installShared(&savedDevices);
     GalleryPageModel::installShared(&gallery);
+    CapturePageViewModel::installShared(&capturePage);
 }
 
 AppUi::~AppUi()
@@ -31,6 +33,7 @@ AppUi::~AppUi()
     HomeShellModel::installShared(nullptr);
     SavedDevicesModel::installShared(nullptr);
     GalleryPageModel::installShared(nullptr);
+    CapturePageViewModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/gallery/gallery_page_model.h"
+#include "ui/pages/capture_page_view_model.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/home_shell_model.h"
@@ -13,8 +14,8 @@
 class BoolStore;
 
 // The application-wide objects of the views, made once and handed to QML as its
-// singletons: theme, texts, navigator, snack bars, root page, home shell the
-// devices page and the Gallery.
+// singletons: theme, texts, navigator, snack bars, root page, home shell, the
+// capture page, the devices page and the Gallery.
 class AppUi
 {
 public:
@@ -32,6 +33,7 @@ public:
     HomeShellModel homeShell;
     SavedDevicesModel savedDevices;
     GalleryPageModel gallery;
+    CapturePageViewModel capturePage;
 
     static QUrl mainView();
 };

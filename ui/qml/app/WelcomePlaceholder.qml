@@ -27,7 +27,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: Texts.appName
             color: Theme.colors.onSurface
-            font.pixelSize: 36
+            font.pixelSize: Theme.type.displaySmall
             font.weight: Font.Bold
         }
         FilledButton {
