@@ -44,7 +44,9 @@ std::unique_ptr<NetnsProcess> instance(const NetnsHosts &hosts, int host, const 
 
 // Each side lets a peer make 20 "capture" and "pre-upload" requests at once and then one
 // more every 3 s; every round spends one of each. The benchmark keeps within that pace,
-// so that no round is refused with 429 (the waits are outside the timed road).
+// so that no round is refused with 429 (the waits are outside the timed road). It counts
+// one token per 4 s: a limiter drops the part of a token not yet earned when it refills,
+// and the requests reach it with the jitter of the capture before them.
 class RequestPace
 {
 public:
@@ -67,7 +69,7 @@ public:
 
 private:
     static constexpr double kBurst = 20.0;
-    static constexpr double kRefillMs = 3000.0;
+    static constexpr double kRefillMs = 4000.0;
     QElapsedTimer m_clock;
     qint64 m_lastMs = 0;
     double m_tokens = kBurst;
@@ -80,8 +82,12 @@ std::optional<qint64> remoteCapture(NetnsProcess &requester, int monitor, Reques
     QElapsedTimer clock;
     clock.start();
     requester.send(QStringLiteral("capture %1 %2 screen %3 0").arg(kCaptured).arg(kPort).arg(monitor));
-    if (requester.takeLine("GALLERY ", kTimeoutMs).isEmpty())
+    if (requester.takeLine("GALLERY ", kTimeoutMs).isEmpty()) {
+        // Why the round was lost: the requester's error messages and failed peer calls.
+        for (QString line; !(line = requester.takeLine(QStringLiteral("ERROR "), 0)).isEmpty();)
+            std::fprintf(stderr, "lost round: %s\n", qPrintable(line));
         return std::nullopt;
+    }
     return clock.elapsed();
 }
 
