@@ -4,6 +4,7 @@
 #include "app/peer_wiring.h"
 #include "app/screen_user_interface_services.h"
 #include "app/single_instance_probe.h"
+#include "app/startup_stage.h"
 #include "app/view_feeds.h"
 #include "capture/gallery/daily_trash_purge.h"
 #include "core/logging/logger.h"
@@ -161,9 +162,11 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     } else {
         app->window->show();
     }
-    // The RSA key search of a first start runs on a worker while the window draws its
-    // first frame; the container, and with it the server, start once it is stored.
+    // The RSA key search of a first start runs on a worker once the window has drawn its
+    // first frame, so that it takes no core from that frame; the container, and with it
+    // the server, start once it is stored.
     if (!app->persistence->hasSecurityContext()) {
+        co_await firstFrame(*app);
         auto identity = generateSecurityContextOnWorker(kApplicationName);
         app->persistence->setSecurityContext(co_await std::move(identity));
     }

@@ -11,6 +11,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -164,8 +166,36 @@ void SettingsStore::clear()
     replaceAll(QJsonObject());
 }
 
+void SettingsStore::saveOnceAfter(const std::function<void()> &changes)
+{
+    if (m_holdingSaves) {
+        changes();
+        return;
+    }
+    const QJsonObject before = m_values;
+    std::exception_ptr failure;
+    m_holdingSaves = true;
+    try {
+        changes();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_holdingSaves = false;
+    if (m_values != before) {
+        // Back to the saved values, so that a failed save can undo the whole run.
+        QJsonObject changed = std::exchange(m_values, before);
+        replaceAll(std::move(changed));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void SettingsStore::replaceAll(QJsonObject values)
 {
+    if (m_holdingSaves) {
+        m_values = std::move(values);
+        return;
+    }
     std::swap(m_values, values);
     try {
         save();

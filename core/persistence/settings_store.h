@@ -46,6 +46,12 @@ public:
     void remove(const QString &key);
     void clear();
 
+    // Runs `changes` with their saves held back, then saves the whole store once: a run of
+    // writes (start-up's first values, the three parts of an identity) replaces the file
+    // once instead of once per value. That one save follows the rules above; when
+    // `changes` throws, what it changed so far is still saved before the error goes on.
+    void saveOnceAfter(const std::function<void()> &changes);
+
     // While set, a change whose save fails is kept in memory (logged, and reported as
     // below) instead of being undone and thrown: start-up runs on with its new identity
     // in a folder that cannot be written.
@@ -72,6 +78,7 @@ private:
     QJsonObject m_values;
     mutable QSet<QString> m_warnedKeys;
     bool m_keepUnsaved = false;
+    bool m_holdingSaves = false;
     bool m_savingFails = false;
     std::function<void(const QString &)> m_saveFailureListener;
 };
