@@ -7,6 +7,12 @@ if(GLINTPANE_SANITIZE)
   add_compile_options(${GLINTPANE_SANITIZER_FLAGS})
   add_link_options(${GLINTPANE_SANITIZER_FLAGS})
 endif()
+# Fuzzing: every library is instrumented for coverage; only the fuzz targets link
+# libFuzzer's main (fuzz/CMakeLists.txt).
+if(GLINTPANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link ${GLINTPANE_SANITIZER_FLAGS})
+  add_link_options(-fsanitize=fuzzer-no-link ${GLINTPANE_SANITIZER_FLAGS})
+endif()
 
 # Applies our warning set to a target of our own code.
 function(glintpane_warnings target)

@@ -1,10 +1,10 @@
 #include "net/dnssd/avahi_discovery.h"
 
 #include "net/dnssd/avahi_client_connection.h"
+#include "net/dnssd/avahi_txt_entries.h"
 #include "net/dnssd/dns_sd_error.h"
 
 #include <avahi-common/address.h>
-#include <avahi-common/malloc.h>
 #include <avahi-common/strlst.h>
 
 AvahiDiscovery::AvahiDiscovery(std::unique_ptr<AvahiClientConnection> connection, QString type,
@@ -160,16 +160,7 @@ void AvahiDiscovery::resolved(const QString &name, const AvahiAddress *address, 
         return;
     DnsSdServiceInfo &info = found->info;
     info.port = port;
-    info.txt.clear();
-    for (AvahiStringList *entry = txt; entry; entry = avahi_string_list_get_next(entry)) {
-        char *key = nullptr;
-        char *value = nullptr;
-        if (avahi_string_list_get_pair(entry, &key, &value, nullptr) == 0) {
-            info.txt.insert(QString::fromUtf8(key), value ? QString::fromUtf8(value) : QString());
-            avahi_free(key);
-            avahi_free(value);
-        }
-    }
+    info.txt = txtEntries(txt);
     char text[AVAHI_ADDRESS_STR_MAX];
     const QString ip = QString::fromUtf8(avahi_address_snprint(text, sizeof text, address));
     if (!info.hostAddresses.contains(ip))

@@ -1,7 +1,19 @@
+#include "net/dnssd/avahi_txt_entries.h"
 #include "net/dnssd/mdns_advertised_service.h"
 #include "net/dnssd/mdns_candidates.h"
 
 #include <QTest>
+
+using QStringMap = QMap<QString, QString>;
+
+// Each string behind its length byte, as a TXT record carries them.
+QByteArray txtWire(const QList<QByteArray> &strings)
+{
+    QByteArray wire;
+    for (const QByteArray &text : strings)
+        wire += char(text.size()) + text;
+    return wire;
+}
 
 class TstMdnsRecords : public QObject
 {
@@ -34,6 +46,31 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(mdnsInstanceName(deviceName), expected);
         QVERIFY(mdnsInstanceName(deviceName).toUtf8().size() <= 63);
+    }
+
+    // TXT strings as they come off the wire (length-prefixed), read into entries.
+    void txtEntries_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QStringMap>("expected");
+        QTest::newRow("pairs") << txtWire({"v=G10", "fp=abcdef", "ip4=10.0.0.2"})
+                               << QStringMap{{"v", "G10"}, {"fp", "abcdef"}, {"ip4", "10.0.0.2"}};
+        QTest::newRow("key alone, empty value, = in the value")
+            << txtWire({"fp", "ip4=", "v=a=b"}) << QStringMap{{"fp", ""}, {"ip4", ""}, {"v", "a=b"}};
+        QTest::newRow("bytes that are not UTF-8")
+            << txtWire({"v=\xff\xfe"}) << QStringMap{{"v", QString(2, QChar::ReplacementCharacter)}};
+        QTest::newRow("nothing") << QByteArray() << QStringMap{};
+    }
+
+    void txtEntries()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(QStringMap, expected);
+        AvahiStringList *list = nullptr;
+        QCOMPARE(avahi_string_list_parse(wire.constData(), size_t(wire.size()), &list), 0);
+        const QMap<QString, QString> entries = ::txtEntries(list);
+        avahi_string_list_free(list);
+        QCOMPARE(entries, expected);
     }
 
     void ip4Txt_data()
