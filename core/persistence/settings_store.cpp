@@ -164,6 +164,12 @@ void SettingsStore::clear()
     replaceAll(QJsonObject());
 }
 
+void SettingsStore::clearUntilRestart()
+{
+    clear();
+    m_memoryOnly = true;
+}
+
 void SettingsStore::replaceAll(QJsonObject values)
 {
     std::swap(m_values, values);
@@ -178,6 +184,8 @@ void SettingsStore::replaceAll(QJsonObject values)
 
 void SettingsStore::save() const
 {
+    if (m_memoryOnly)
+        return;
     ensureFolder(m_filePath);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))

@@ -43,6 +43,11 @@ public:
     void writeStringList(const QString &key, const QStringList &value);
     void remove(const QString &key);
     void clear();
+    // Removes every key from the file and keeps the file empty until the process ends:
+    // later changes live in memory only, so what the running application still holds
+    // is not written back.
+    void clearUntilRestart();
+    bool isHeldInMemory() const { return m_memoryOnly; }
 
 private:
     std::optional<QJsonValue> lookup(const QString &key, bool (*isKind)(const QJsonValue &),
@@ -55,4 +60,5 @@ private:
     QString m_filePath;
     QJsonObject m_values;
     mutable QSet<QString> m_warnedKeys;
+    bool m_memoryOnly = false;
 };

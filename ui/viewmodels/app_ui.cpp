@@ -1,13 +1,9 @@
 #include "ui/viewmodels/app_ui.h"
 
 AppUi::AppUi(BoolStore &store)
-    : theme(nullptr)
-    , texts(nullptr)
-    , navigator(nullptr)
-    , snackBars(nullptr)
-    , services(navigator, snackBars, texts)
-    , rootPage(store)
-    , homeShell(services, texts)
+    : theme(nullptr), texts(nullptr), navigator(nullptr), snackBars(nullptr),
+      services(navigator, snackBars, texts), rootPage(store), homeShell(services, texts),
+      settingsPage(services, texts)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -15,6 +11,7 @@ AppUi::AppUi(BoolStore &store)
     SnackBarHost::installShared(&snackBars);
     RootPageModel::installShared(&rootPage);
     HomeShellModel::installShared(&homeShell);
+    SettingsPageModel::installShared(&settingsPage);
 }
 
 AppUi::~AppUi()
@@ -25,6 +22,7 @@ AppUi::~AppUi()
     SnackBarHost::installShared(nullptr);
     RootPageModel::installShared(nullptr);
     HomeShellModel::installShared(nullptr);
+    SettingsPageModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

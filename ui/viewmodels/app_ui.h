@@ -5,6 +5,7 @@
 #include "ui/viewmodels/home_shell_model.h"
 #include "ui/viewmodels/root_page_model.h"
 #include "ui/viewmodels/screen_services.h"
+#include "ui/viewmodels/settings_page_model.h"
 #include "ui/viewmodels/snack_bar_host.h"
 #include "ui/viewmodels/view_texts.h"
 
@@ -27,6 +28,7 @@ public:
     ScreenServices services;
     RootPageModel rootPage;
     HomeShellModel homeShell;
+    SettingsPageModel settingsPage;
 
     static QUrl mainView();
 };

@@ -73,6 +73,8 @@ public:
     static std::optional<HomeTab> homeTabAt(int index);
     // The page shown for a destination opened on its own.
     static QUrl standalonePageUrl(HomeTab tab);
+    // The page of a destination's tab.
+    Q_INVOKABLE QUrl tabPageUrl(int index) const;
 
 signals:
     void currentTabChanged();

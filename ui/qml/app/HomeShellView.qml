@@ -43,12 +43,18 @@ Item {
         currentIndex: HomeShell.currentTab
         Repeater {
             model: HomeShell.destinations.length
-            delegate: PlaceholderPage {
+            delegate: Loader {
+                id: destination
                 required property int index
-                tab: index
                 // Narrow: the pages scroll behind the app bar and the bottom bar.
-                topInset: shell.narrow ? shell.appBarHeight : 0
-                bottomInset: shell.narrow ? shell.bottomBarHeight : 0
+                readonly property real topInset: shell.narrow ? shell.appBarHeight : 0
+                readonly property real bottomInset: shell.narrow ? shell.bottomBarHeight : 0
+                source: HomeShell.tabPageUrl(index)
+                onLoaded: {
+                    item.tab = index;
+                    item.topInset = Qt.binding(() => destination.topInset);
+                    item.bottomInset = Qt.binding(() => destination.bottomInset);
+                }
             }
         }
     }
