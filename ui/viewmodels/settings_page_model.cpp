@@ -12,6 +12,7 @@
 #include "net/scan/scan_facade_provider.h"
 #include "net/server/server_provider.h"
 #include "ui/desktop/autostart_service.h"
+#include "ui/viewmodels/language_dialog_model.h"
 #include "ui/viewmodels/network_settings_dialog_model.h"
 #include "ui/viewmodels/screen_services.h"
 #include "ui/viewmodels/view_texts.h"
@@ -257,7 +258,11 @@ void SettingsPageModel::openNetworkLog()
 void SettingsPageModel::openLanguage()
 {
     launch([this]() -> QCoro::Task<void> {
-        co_await m_services.showDialog(ScreenServices::viewUrl(QStringLiteral("LanguageDialog.qml")));
+        auto *dialog = new LanguageDialogModel(*m_container, m_services, m_hooks.rebuildTray, this);
+        dialog->loadNames();
+        co_await m_services.showDialog(ScreenServices::viewUrl(QStringLiteral("LanguageDialog.qml")),
+                                       {{QStringLiteral("model"), QVariant::fromValue(dialog)}});
+        dialog->deleteLater();
     });
 }
 

@@ -28,6 +28,7 @@ ItemDelegate {
             spacing: 2
             Label {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: row.label
                 color: Theme.colors.onSurface
                 font.pixelSize: 16
@@ -37,6 +38,7 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 visible: row.subtitle !== ""
+                horizontalAlignment: Text.AlignLeft
                 text: row.subtitle
                 color: Theme.colors.onSurfaceVariant
                 font.pixelSize: 13
