@@ -13,6 +13,7 @@
 #include "net/server/server_provider.h"
 #include "ui/desktop/autostart_service.h"
 #include "ui/viewmodels/language_dialog_model.h"
+#include "ui/viewmodels/network_info_model.h"
 #include "ui/viewmodels/network_settings_dialog_model.h"
 #include "ui/viewmodels/screen_services.h"
 #include "ui/viewmodels/view_texts.h"
@@ -251,7 +252,10 @@ QCoro::Task<void> SettingsPageModel::changePortAndDiscovery()
 void SettingsPageModel::openNetworkLog()
 {
     launch([this]() -> QCoro::Task<void> {
-        co_await m_services.pushPage(ScreenServices::viewUrl(QStringLiteral("NetworkInfoPage.qml")));
+        auto *page = new NetworkInfoModel(*m_container, m_services, m_texts, this);
+        co_await m_services.pushPage(ScreenServices::viewUrl(QStringLiteral("NetworkInfoPage.qml")),
+                                     {{QStringLiteral("model"), QVariant::fromValue(page)}});
+        page->deleteLater();
     });
 }
 
