@@ -123,6 +123,10 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
                                                               desktop->rebuildTray();
                                                       },
                                                   .openUrl = {}});
+    app.ui->welcome.attach(container, [desktop] {
+        if (desktop)
+            desktop->rebuildTray();
+    });
     services.setPairingOperations(PairingOperations{
         .saveFavorite =
             [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },

@@ -10,6 +10,7 @@
 #include "ui/viewmodels/screen_services.h"
 #include "ui/viewmodels/snack_bar_host.h"
 #include "ui/viewmodels/view_texts.h"
+#include "ui/viewmodels/welcome_page_model.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -96,6 +97,26 @@ private slots:
         QCoro::waitFor(model->chooseLanguage(std::nullopt));
         QVERIFY(!stored().contains("locale"));
         QCOMPARE(model->selectedIndex(), 0);
+    }
+
+    // The welcome pages' chooser has no system entry: a choice stays chosen.
+    void welcomeChooserStoresTheLanguage()
+    {
+        WelcomePageModel welcome(nullptr);
+        welcome.attach(*m_container, [this] { ++m_trayBuilds; });
+        QCOMPARE(welcome.currentLanguage(), 0);
+        const QVariantList rows = welcome.languages();
+        QCOMPARE(rows.size(), 22);
+        QCOMPARE(rows[20].toMap().value("code").toString(), QStringLiteral("ZH"));
+        QCOMPARE(rows[21].toMap().value("code").toString(), QStringLiteral("ZH"));
+        QCOMPARE(rows[3].toMap().value("code").toString(), QStringLiteral("DE"));
+
+        QCoro::waitFor(welcome.chooseWelcomeLanguage(3));
+        QCOMPARE(stored().value("locale").toString(), QStringLiteral("de"));
+        QCOMPARE(textOf("welcome", "next"), QStringLiteral("Weiter"));
+        QCOMPARE(m_trayBuilds, 1);
+        QCOMPARE(welcome.currentLanguage(), 3);
+        QCOMPARE(welcome.languages()[3].toMap().value("name").toString(), QStringLiteral("Deutsch"));
     }
 
     void exportCopiesTheStoredLanguage_data()

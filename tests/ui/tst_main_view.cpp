@@ -4,8 +4,8 @@
 // the test also saves a picture of each form there.
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
-#include "ui/viewmodels/app_ui.h"
 #include "support/main_view_window.h"
+#include "ui/viewmodels/app_ui.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -74,7 +74,10 @@ private slots:
         QVERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
 
         // The labels come from the current language's table.
-        QCOMPARE(w.ui->texts.value(QStringLiteral("capture")).value<QObject *>()->property("captureTab").toString(),
+        QCOMPARE(w.ui->texts.value(QStringLiteral("capture"))
+                     .value<QObject *>()
+                     ->property("captureTab")
+                     .toString(),
                  LocaleSettings::instance().currentTranslations().text(QStringLiteral("capture.captureTab")));
         QCOMPARE(w.ui->texts.isRightToLeft(), rightToLeft);
         if (!narrow) {
@@ -93,6 +96,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QVERIFY(w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
         saveViewShot(w, "welcome");
+        QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
+        QCOMPARE(welcome->property("page").toInt(), 0);
+        // "Next" during the step's animation does nothing.
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 1);
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 1);
+        QTRY_VERIFY(!welcome->property("animating").toBool());
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 2);
+        QVERIFY(!w.item(QStringLiteral("welcomeNext")));
         QVERIFY(w.click(QStringLiteral("getStarted")));
         QTRY_COMPARE(w.store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
         QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
@@ -102,7 +116,8 @@ private slots:
     {
         Window w(true);
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
-        auto answer = w.ui->services.showConfirmSheet(QStringLiteral("Server Error"), QStringLiteral("Other devices cannot connect."),
+        auto answer = w.ui->services.showConfirmSheet(QStringLiteral("Server Error"),
+                                                      QStringLiteral("Other devices cannot connect."),
                                                       QStringLiteral("Restart Server"), true);
         QTRY_VERIFY(isShown(w.item(QStringLiteral("confirmAction"))));
         saveViewShot(w, "confirm sheet");
@@ -115,7 +130,8 @@ private slots:
     {
         Window w(true);
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
-        auto no = w.ui->services.showYesNoDialog(QStringLiteral("Delete?"), QStringLiteral("This cannot be undone."));
+        auto no = w.ui->services.showYesNoDialog(QStringLiteral("Delete?"),
+                                                 QStringLiteral("This cannot be undone."));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("noButton"))));
         saveViewShot(w, "yes-no dialog");
         QVERIFY(w.click(QStringLiteral("noButton")));
@@ -162,7 +178,8 @@ private slots:
             QVERIFY(w.click(QStringLiteral("aliasOk")));
         QCOMPARE(QCoro::waitFor(answer), std::optional<QString>(name));
 
-        auto cancelled = w.ui->services.showAliasDialog(QStringLiteral("Edit name"), QStringLiteral("Laptop"));
+        auto cancelled =
+            w.ui->services.showAliasDialog(QStringLiteral("Edit name"), QStringLiteral("Laptop"));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("aliasCancel"))));
         QVERIFY(w.click(QStringLiteral("aliasCancel")));
         QCOMPARE(QCoro::waitFor(cancelled), std::nullopt);
@@ -231,7 +248,6 @@ private slots:
         QVERIFY(w.click(QStringLiteral("backButton")));
         QCOMPARE(w.ui->navigator.depth(), 0);
     }
-
 };
 
 QTEST_MAIN(TestMainView)

@@ -3,7 +3,7 @@
 AppUi::AppUi(BoolStore &store)
     : theme(nullptr), texts(nullptr), navigator(nullptr), snackBars(nullptr),
       services(navigator, snackBars, texts), rootPage(store), homeShell(services, texts),
-      settingsPage(services, texts)
+      settingsPage(services, texts), welcome(nullptr)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -12,6 +12,7 @@ AppUi::AppUi(BoolStore &store)
     RootPageModel::installShared(&rootPage);
     HomeShellModel::installShared(&homeShell);
     SettingsPageModel::installShared(&settingsPage);
+    WelcomePageModel::installShared(&welcome);
 }
 
 AppUi::~AppUi()
@@ -23,6 +24,7 @@ AppUi::~AppUi()
     RootPageModel::installShared(nullptr);
     HomeShellModel::installShared(nullptr);
     SettingsPageModel::installShared(nullptr);
+    WelcomePageModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

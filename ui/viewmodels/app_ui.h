@@ -8,6 +8,7 @@
 #include "ui/viewmodels/settings_page_model.h"
 #include "ui/viewmodels/snack_bar_host.h"
 #include "ui/viewmodels/view_texts.h"
+#include "ui/viewmodels/welcome_page_model.h"
 
 class BoolStore;
 
@@ -29,6 +30,7 @@ public:
     RootPageModel rootPage;
     HomeShellModel homeShell;
     SettingsPageModel settingsPage;
+    WelcomePageModel welcome;
 
     static QUrl mainView();
 };
