@@ -12,6 +12,8 @@
 #include "net/scan/scan_facade_provider.h"
 #include "net/server/server_provider.h"
 #include "ui/desktop/autostart_service.h"
+#include "ui/theme/theme_controller.h"
+#include "ui/viewmodels/color_page_model.h"
 #include "ui/viewmodels/language_dialog_model.h"
 #include "ui/viewmodels/network_info_model.h"
 #include "ui/viewmodels/network_settings_dialog_model.h"
@@ -96,13 +98,14 @@ QString SettingsPageModel::colorModeKey() const
 {
     if (!m_settings.primaryColor)
         return QStringLiteral("dynamic");
-    return *m_settings.primaryColor == defaultAccentColor ? QStringLiteral("defaultLabel")
-                                                          : QStringLiteral("custom");
+    return *m_settings.primaryColor == ThemeController::defaultAccentColor ? QStringLiteral("defaultLabel")
+                                                                           : QStringLiteral("custom");
 }
 
 QColor SettingsPageModel::swatchColor() const
 {
-    return QColor::fromRgba(m_settings.primaryColor.value_or(m_systemPrimary.value_or(defaultAccentColor)));
+    return QColor::fromRgba(
+        m_settings.primaryColor.value_or(m_systemPrimary.value_or(ThemeController::defaultAccentColor)));
 }
 
 void SettingsPageModel::launch(std::function<QCoro::Task<void>()> operation)
@@ -273,7 +276,10 @@ void SettingsPageModel::openLanguage()
 void SettingsPageModel::openAccentColor()
 {
     launch([this]() -> QCoro::Task<void> {
-        co_await m_services.showDialog(ScreenServices::viewUrl(QStringLiteral("ColorDialog.qml")));
+        auto *dialog = new ColorPageModel(*m_container, m_services, this);
+        co_await m_services.showDialog(ScreenServices::viewUrl(QStringLiteral("ColorDialog.qml")),
+                                       {{QStringLiteral("model"), QVariant::fromValue(dialog)}});
+        dialog->deleteLater();
     });
 }
 

@@ -65,7 +65,6 @@ class SettingsPageModel : public QObject, public QmlSharedInstance<SettingsPageM
     Q_PROPERTY(bool firewallAvailable READ firewallAvailable NOTIFY changed)
 
 public:
-    static constexpr quint32 defaultAccentColor = 0xFFB8AA2E;
     static inline const QUrl feedbackUrl{QStringLiteral("https://glintpane.app/contact")};
     static inline const QUrl homepageUrl{QStringLiteral("https://glintpane.app")};
 

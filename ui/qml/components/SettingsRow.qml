@@ -26,6 +26,7 @@ ItemDelegate {
     topPadding: 8
     bottomPadding: 8
     hoverEnabled: true
+    implicitHeight: Math.max(56, implicitContentHeight + topPadding + bottomPadding)
     text: label
     Accessible.name: label
     Accessible.description: subtitle
