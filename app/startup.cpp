@@ -123,6 +123,12 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
                                                               desktop->rebuildTray();
                                                       },
                                                   .openUrl = {}});
+    app.ui->homeShell.setQuitOperation([desktop] {
+        if (desktop)
+            desktop->quitApp();
+        else
+            QCoreApplication::quit();
+    });
     app.ui->welcome.attach(container, [desktop] {
         if (desktop)
             desktop->rebuildTray();

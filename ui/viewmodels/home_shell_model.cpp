@@ -194,3 +194,18 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
         Logger("HomePage").warning(QStringLiteral("Quick scan failed"), QString::fromUtf8(error.what()));
     }
 }
+
+void HomeShellModel::quitApp()
+{
+    if (m_quit)
+        m_quit();
+}
+
+bool HomeShellModel::hasQuitShortcut()
+{
+#if defined(Q_OS_LINUX)
+    return true;
+#else
+    return false;
+#endif
+}

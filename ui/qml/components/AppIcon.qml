@@ -10,9 +10,9 @@ Image {
     width: size
     height: size
     sourceSize: Qt.size(size * Screen.devicePixelRatio, size * Screen.devicePixelRatio)
-    source: size * Screen.devicePixelRatio > 512 ? "qrc:/assets/img/app_icon_1024.png"
-          : size * Screen.devicePixelRatio > 256 ? "qrc:/assets/img/app_icon_512.png"
-          : "qrc:/assets/img/app_icon_256.png"
+    source: size * Screen.devicePixelRatio > 512 ? "qrc:/assets/img/app_icon-1024.png"
+          : size * Screen.devicePixelRatio > 256 ? "qrc:/assets/img/app_icon-512.png"
+          : "qrc:/assets/img/app_icon-256.png"
     fillMode: Image.PreserveAspectFit
     smooth: true
     mipmap: true

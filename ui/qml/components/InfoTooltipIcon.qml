@@ -1,5 +1,5 @@
-// A small info icon whose tooltip holds a longer explanation; it shows on hover, on
-// a press and while the icon has the keyboard focus.
+// An outlined info icon whose tooltip holds a longer explanation, wrapped at 300; it
+// shows on hover, on a long press and while the icon has the keyboard focus.
 import QtQuick
 import QtQuick.Controls
 import Glintpane.Ui
@@ -18,7 +18,21 @@ ToolButton {
     icon.height: 20
     icon.color: Theme.colors.onSurfaceVariant
     Accessible.name: tooltip
-    ToolTip.text: tooltip
-    ToolTip.visible: hovered || pressed || visualFocus
-    ToolTip.delay: 0
+    onPressAndHold: tip.open()
+
+    ToolTip {
+        id: tip
+        visible: info.hovered || info.visualFocus
+        delay: 0
+        width: Math.min(implicitWidth, 300 + leftPadding + rightPadding)
+        contentItem: Label {
+            text: info.tooltip
+            wrapMode: Text.Wrap
+            color: Theme.colors.surface
+        }
+        background: Rectangle {
+            radius: 4
+            color: Theme.colors.inverseSurface
+        }
+    }
 }

@@ -104,7 +104,7 @@ Item {
             TextButton {
                 objectName: "licensesLink"
                 text: page.texts.licenses
-                onClicked: Navigator.show(NavigatorRoute.Page, "LicensesPage.qml")
+                onClicked: Navigator.show(NavigatorRoute.Page, "qrc:/Glintpane/Ui/LicensesPage.qml")
             }
             TextButton {
                 objectName: "termsLink"
