@@ -68,15 +68,15 @@ PersistenceService::initialize(LanguageOperations language, SecurityContextGener
 
     std::unique_ptr<SettingsStore> store = openStore(QDir(dataFolder).filePath(kStoreFileName));
 
-    if (const std::optional<QString> tag = store->readString(SettingsTable::locale.key))
+    if (const std::optional<QString> tag = store->readString(settingOf(&SettingsState::locale).key))
         co_await language.setLocaleFromTag(*tag);
     else
         co_await language.useDeviceLocale();
 
     const bool portMigrated = migrateSettingsStore(*store);
     ensureIdentity(*store, generateSecurityContext);
-    if (!store->readString(SettingsTable::alias.key))
-        store->writeString(SettingsTable::alias.key, defaultAlias());
+    if (!store->readString(settingOf(&SettingsState::deviceName).key))
+        store->writeString(settingOf(&SettingsState::deviceName).key, defaultAlias());
 
     const QString galleryDirectory = QDir::toNativeSeparators(dataFolder + QStringLiteral("/Gallery"));
     co_return std::make_shared<PersistenceService>(std::move(store), galleryDirectory, portMigrated);

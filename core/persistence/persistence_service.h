@@ -54,43 +54,49 @@ public:
     void writeString(const QString &key, const QString &value) { m_store->writeString(key, value); }
     void remove(const QString &key) { m_store->remove(key); }
 
-    // Every setting through its descriptor in SettingsTable; a missing key reads as the
+    // Every setting through its descriptor (SettingsTable); a missing key reads as the
     // setting's default, and an optional setting removes its key for nothing.
     template <typename T> T get(const Setting<T> &setting) const { return setting.read(*m_store); }
     template <typename T> void set(const Setting<T> &setting, const std::type_identity_t<T> &value)
     {
         setting.write(*m_store, value);
     }
+    // The same by the field of SettingsState that shows the setting.
+    template <typename T> T get(T SettingsState::*field) const { return get(settingOf(field)); }
+    template <typename T> void set(T SettingsState::*field, const std::type_identity_t<T> &value)
+    {
+        set(settingOf(field), value);
+    }
     // All settings at once.
     SettingsState readSettings() const;
 
-    QString getAlias() const { return get(SettingsTable::alias); }
-    qint64 getPort() const { return get(SettingsTable::port); }
-    bool getMulticastScan() const { return get(SettingsTable::multicastScan); }
-    bool getMdnsScan() const { return get(SettingsTable::mdnsScan); }
-    QString getMulticastGroup() const { return get(SettingsTable::multicastGroup); }
-    std::optional<qint64> getMulticastPort() const { return get(SettingsTable::multicastPort); }
-    bool getFullNetScan() const { return get(SettingsTable::fullNetScan); }
-    std::optional<QString> getScanIpRange() const { return get(SettingsTable::scanIpRange); }
-    ThemeMode getThemeMode() const { return get(SettingsTable::themeMode); }
-    std::optional<quint32> getPrimaryColor() const { return get(SettingsTable::primaryColor); }
-    std::optional<AppLocale> getLocale() const { return get(SettingsTable::locale); }
-    qint64 getCaptureMode() const { return get(SettingsTable::captureMode); }
-    qint64 getGalleryZoom() const { return get(SettingsTable::galleryZoom); }
-    bool getAutostart() const { return get(SettingsTable::autostart); }
-    bool getCloseToTray() const { return get(SettingsTable::closeToTray); }
-    bool getSaveRemoteCaptures() const { return get(SettingsTable::saveRemoteCaptures); }
-    bool getPreviewCaptures() const { return get(SettingsTable::previewCaptures); }
-    bool getIncludeCursor() const { return get(SettingsTable::includeCursor); }
-    bool getBlockUnpaired() const { return get(SettingsTable::blockUnpaired); }
-    bool getHideUnpaired() const { return get(SettingsTable::hideUnpaired); }
-    qint64 getHideDeviceTypes() const { return get(SettingsTable::hideDeviceTypes); }
+    QString getAlias() const { return get(&SettingsState::deviceName); }
+    qint64 getPort() const { return get(&SettingsState::port); }
+    bool getMulticastScan() const { return get(&SettingsState::multicastScan); }
+    bool getMdnsScan() const { return get(&SettingsState::mdnsScan); }
+    QString getMulticastGroup() const { return get(&SettingsState::multicastGroup); }
+    std::optional<qint64> getMulticastPort() const { return get(&SettingsState::multicastPort); }
+    bool getFullNetScan() const { return get(&SettingsState::fullNetScan); }
+    std::optional<QString> getScanIpRange() const { return get(&SettingsState::scanIpRange); }
+    ThemeMode getThemeMode() const { return get(&SettingsState::themeMode); }
+    std::optional<quint32> getPrimaryColor() const { return get(&SettingsState::primaryColor); }
+    std::optional<AppLocale> getLocale() const { return get(&SettingsState::locale); }
+    qint64 getCaptureMode() const { return get(&SettingsState::captureMode); }
+    qint64 getGalleryZoom() const { return get(&SettingsState::galleryZoom); }
+    bool getAutostart() const { return get(&SettingsState::autostart); }
+    bool getCloseToTray() const { return get(&SettingsState::closeToTray); }
+    bool getSaveRemoteCaptures() const { return get(&SettingsState::saveRemoteCaptures); }
+    bool getPreviewCaptures() const { return get(&SettingsState::previewCaptures); }
+    bool getIncludeCursor() const { return get(&SettingsState::includeCursor); }
+    bool getBlockUnpaired() const { return get(&SettingsState::blockUnpaired); }
+    bool getHideUnpaired() const { return get(&SettingsState::hideUnpaired); }
+    qint64 getHideDeviceTypes() const { return get(&SettingsState::hideDeviceTypes); }
 
     // The settings that start-up and tests write without the settings notifier.
-    void setPort(qint64 value) { set(SettingsTable::port, value); }
-    void setMulticastScan(bool value) { set(SettingsTable::multicastScan, value); }
-    void setMdnsScan(bool value) { set(SettingsTable::mdnsScan, value); }
-    void setFullNetScan(bool value) { set(SettingsTable::fullNetScan, value); }
+    void setPort(qint64 value) { set(&SettingsState::port, value); }
+    void setMulticastScan(bool value) { set(&SettingsState::multicastScan, value); }
+    void setMdnsScan(bool value) { set(&SettingsState::mdnsScan, value); }
+    void setFullNetScan(bool value) { set(&SettingsState::fullNetScan, value); }
 
     // Throws SettingsStoreError when a part is missing; after initialize none is.
     StoredSecurityContext getSecurityContext() const;

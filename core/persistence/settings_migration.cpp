@@ -9,7 +9,7 @@ bool migrateSettingsStore(SettingsStore &store)
     const std::optional<qint64> version = store.readInt(SettingsKeys::version);
     if (!version) {
         // Never versioned, a new store among them: the port is left alone.
-        store.writeInt(SettingsTable::primaryColor.key, initialPrimaryColor);
+        store.writeInt(settingOf(&SettingsState::primaryColor).key, initialPrimaryColor);
         store.writeBool(SettingsKeys::welcomeCompleted, false);
         store.writeInt(SettingsKeys::version, currentSettingsVersion);
         return false;
@@ -19,7 +19,7 @@ bool migrateSettingsStore(SettingsStore &store)
         store.writeBool(SettingsKeys::welcomeCompleted, true);
 
     if (*version <= 1) {
-        store.writeInt(SettingsTable::primaryColor.key, initialPrimaryColor);
+        store.writeInt(settingOf(&SettingsState::primaryColor).key, initialPrimaryColor);
         store.writeBool(SettingsKeys::welcomeCompleted, false);
         for (const QString &key : {SettingsKeys::windowPosX, SettingsKeys::windowPosY,
                                    SettingsKeys::windowWidth, SettingsKeys::windowHeight})
@@ -29,10 +29,10 @@ bool migrateSettingsStore(SettingsStore &store)
     if (*version >= currentSettingsVersion)
         return false;
 
-    const std::optional<qint64> port = store.readInt(SettingsTable::port.key);
+    const std::optional<qint64> port = store.readInt(settingOf(&SettingsState::port).key);
     const bool movePort = !port || *port == formerDefaultPort;
     if (movePort)
-        store.writeInt(SettingsTable::port.key, defaultPort);
+        store.writeInt(settingOf(&SettingsState::port).key, defaultPort);
     store.writeInt(SettingsKeys::version, currentSettingsVersion);
     return movePort;
 }

@@ -4,36 +4,60 @@
 #include "core/persistence/setting.h"
 #include "core/persistence/settings_migration.h"
 
+#include <stdexcept>
 #include <tuple>
+#include <type_traits>
 
-// Every user setting, one line each; `all` lists them for reading the whole state.
+// Every user setting, one line each: its type, key, default and field of SettingsState.
+// Adding a setting is a line here and its field in SettingsState.
 namespace SettingsTable {
 // clang-format off
-inline const Setting<QString> alias{QStringLiteral("alias"), kFallbackAlias, &SettingsState::deviceName};
-inline const Setting<qint64> port{QStringLiteral("port"), defaultPort, &SettingsState::port};
-inline const Setting<bool> multicastScan{QStringLiteral("multicast_scan"), true, &SettingsState::multicastScan};
-inline const Setting<bool> mdnsScan{QStringLiteral("mdns_scan"), true, &SettingsState::mdnsScan};
-inline const Setting<QString> multicastGroup{QStringLiteral("multicast_group"), QStringLiteral("224.0.0.192"), &SettingsState::multicastGroup};
-inline const Setting<std::optional<qint64>> multicastPort{QStringLiteral("multicast_port"), std::nullopt, &SettingsState::multicastPort};
-inline const Setting<bool> fullNetScan{QStringLiteral("full_net_scan"), true, &SettingsState::fullNetScan};
-inline const Setting<std::optional<QString>> scanIpRange{QStringLiteral("scan_ip_range"), std::nullopt, &SettingsState::scanIpRange};
-inline const Setting<ThemeMode> themeMode{QStringLiteral("theme_mode"), ThemeMode::system, &SettingsState::themeMode};
-inline const Setting<std::optional<quint32>> primaryColor{QStringLiteral("primary_color"), std::nullopt, &SettingsState::primaryColor};
-inline const Setting<std::optional<AppLocale>> locale{QStringLiteral("locale"), std::nullopt, &SettingsState::locale};
-inline const Setting<qint64> captureMode{QStringLiteral("capture_mode"), 0, &SettingsState::captureMode};
-inline const Setting<qint64> galleryZoom{QStringLiteral("gallery_zoom"), 0, &SettingsState::galleryZoom};
-inline const Setting<bool> autostart{QStringLiteral("autostart"), true, &SettingsState::autostart};
-inline const Setting<bool> closeToTray{QStringLiteral("close_to_tray"), true, &SettingsState::closeToTray};
-inline const Setting<bool> saveRemoteCaptures{QStringLiteral("save_remote_captures"), false, &SettingsState::saveRemoteCaptures};
-inline const Setting<bool> previewCaptures{QStringLiteral("preview_captures"), true, &SettingsState::previewCaptures};
-inline const Setting<bool> includeCursor{QStringLiteral("include_cursor"), true, &SettingsState::includeCursor};
-inline const Setting<bool> blockUnpaired{QStringLiteral("block_unpaired"), false, &SettingsState::blockUnpaired};
-inline const Setting<bool> hideUnpaired{QStringLiteral("hide_unpaired"), false, &SettingsState::hideUnpaired};
-inline const Setting<qint64> hideDeviceTypes{QStringLiteral("hide_device_types"), 0, &SettingsState::hideDeviceTypes};
+inline const auto all = std::tuple{
+    Setting<QString>{QStringLiteral("alias"), kFallbackAlias, &SettingsState::deviceName},
+    Setting<qint64>{QStringLiteral("port"), defaultPort, &SettingsState::port},
+    Setting<bool>{QStringLiteral("multicast_scan"), true, &SettingsState::multicastScan},
+    Setting<bool>{QStringLiteral("mdns_scan"), true, &SettingsState::mdnsScan},
+    Setting<QString>{QStringLiteral("multicast_group"), QStringLiteral("224.0.0.192"), &SettingsState::multicastGroup},
+    Setting<std::optional<qint64>>{QStringLiteral("multicast_port"), std::nullopt, &SettingsState::multicastPort},
+    Setting<bool>{QStringLiteral("full_net_scan"), true, &SettingsState::fullNetScan},
+    Setting<std::optional<QString>>{QStringLiteral("scan_ip_range"), std::nullopt, &SettingsState::scanIpRange},
+    Setting<ThemeMode>{QStringLiteral("theme_mode"), ThemeMode::system, &SettingsState::themeMode},
+    Setting<std::optional<quint32>>{QStringLiteral("primary_color"), std::nullopt, &SettingsState::primaryColor},
+    Setting<std::optional<AppLocale>>{QStringLiteral("locale"), std::nullopt, &SettingsState::locale},
+    Setting<qint64>{QStringLiteral("capture_mode"), 0, &SettingsState::captureMode},
+    Setting<qint64>{QStringLiteral("gallery_zoom"), 0, &SettingsState::galleryZoom},
+    Setting<bool>{QStringLiteral("autostart"), true, &SettingsState::autostart},
+    Setting<bool>{QStringLiteral("close_to_tray"), true, &SettingsState::closeToTray},
+    Setting<bool>{QStringLiteral("save_remote_captures"), false, &SettingsState::saveRemoteCaptures},
+    Setting<bool>{QStringLiteral("preview_captures"), true, &SettingsState::previewCaptures},
+    Setting<bool>{QStringLiteral("include_cursor"), true, &SettingsState::includeCursor},
+    Setting<bool>{QStringLiteral("block_unpaired"), false, &SettingsState::blockUnpaired},
+    Setting<bool>{QStringLiteral("hide_unpaired"), false, &SettingsState::hideUnpaired},
+    Setting<qint64>{QStringLiteral("hide_device_types"), 0, &SettingsState::hideDeviceTypes},
+};
 // clang-format on
-
-inline const auto all = std::tie(alias, port, multicastScan, mdnsScan, multicastGroup, multicastPort,
-                                 fullNetScan, scanIpRange, themeMode, primaryColor, locale, captureMode,
-                                 galleryZoom, autostart, closeToTray, saveRemoteCaptures, previewCaptures,
-                                 includeCursor, blockUnpaired, hideUnpaired, hideDeviceTypes);
+static_assert(std::tuple_size_v<decltype(all)> ==
+                  std::tuple_size_v<std::remove_cvref_t<decltype(SettingsState::fields())>>,
+              "every field of SettingsState has one setting");
 } // namespace SettingsTable
+
+// The descriptor of the setting that a field of SettingsState shows.
+template <typename T> const Setting<T> &settingOf(T SettingsState::*field)
+{
+    const Setting<T> *found = nullptr;
+    std::apply(
+        [&](const auto &...setting) {
+            (
+                [&](const auto &candidate) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(candidate)>, Setting<T>>) {
+                        if (candidate.field == field)
+                            found = &candidate;
+                    }
+                }(setting),
+                ...);
+        },
+        SettingsTable::all);
+    if (!found)
+        throw std::logic_error("A field of SettingsState has no setting");
+    return *found;
+}

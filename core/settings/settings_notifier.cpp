@@ -17,7 +17,7 @@ QCoro::Task<void> SettingsNotifier::setLocale(std::optional<AppLocale> locale)
         co_await language.setAppLocale(*locale);
     else
         co_await language.useDeviceLocale();
-    co_await writeThenApply(SettingsTable::locale, locale);
+    co_await writeThenApply(settingOf(&SettingsState::locale), locale);
 }
 
 QCoro::Task<void> SettingsNotifier::setHideDeviceTypes(QList<DeviceType> hidden)
@@ -25,5 +25,5 @@ QCoro::Task<void> SettingsNotifier::setHideDeviceTypes(QList<DeviceType> hidden)
     qint64 bits = 0;
     for (const DeviceType type : hidden)
         bits |= qint64(1) << enumIndex(type);
-    return writeThenApply(SettingsTable::hideDeviceTypes, bits);
+    return writeThenApply(settingOf(&SettingsState::hideDeviceTypes), bits);
 }

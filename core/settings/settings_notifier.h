@@ -27,36 +27,36 @@ public:
     SettingsState init() override;
 
     // Writes the key first; only a write that worked changes the state.
-    template <typename T> QCoro::Task<void> set(const Setting<T> &setting, std::type_identity_t<T> value)
+    template <typename T> QCoro::Task<void> set(T SettingsState::*field, std::type_identity_t<T> value)
     {
-        return writeThenApply(setting, std::move(value));
+        return writeThenApply(settingOf(field), std::move(value));
     }
 
-    QCoro::Task<void> setAlias(QString v) { return set(SettingsTable::alias, v); }
-    QCoro::Task<void> setPort(qint64 v) { return set(SettingsTable::port, v); }
-    QCoro::Task<void> setMulticastScan(bool v) { return set(SettingsTable::multicastScan, v); }
-    QCoro::Task<void> setMdnsScan(bool v) { return set(SettingsTable::mdnsScan, v); }
-    QCoro::Task<void> setMulticastGroup(QString v) { return set(SettingsTable::multicastGroup, v); }
+    QCoro::Task<void> setAlias(QString v) { return set(&SettingsState::deviceName, v); }
+    QCoro::Task<void> setPort(qint64 v) { return set(&SettingsState::port, v); }
+    QCoro::Task<void> setMulticastScan(bool v) { return set(&SettingsState::multicastScan, v); }
+    QCoro::Task<void> setMdnsScan(bool v) { return set(&SettingsState::mdnsScan, v); }
+    QCoro::Task<void> setMulticastGroup(QString v) { return set(&SettingsState::multicastGroup, v); }
     QCoro::Task<void> setMulticastPort(std::optional<qint64> v)
     {
-        return set(SettingsTable::multicastPort, v);
+        return set(&SettingsState::multicastPort, v);
     }
-    QCoro::Task<void> setFullNetScan(bool v) { return set(SettingsTable::fullNetScan, v); }
-    QCoro::Task<void> setScanIpRange(std::optional<QString> v) { return set(SettingsTable::scanIpRange, v); }
-    QCoro::Task<void> setThemeMode(ThemeMode v) { return set(SettingsTable::themeMode, v); }
+    QCoro::Task<void> setFullNetScan(bool v) { return set(&SettingsState::fullNetScan, v); }
+    QCoro::Task<void> setScanIpRange(std::optional<QString> v) { return set(&SettingsState::scanIpRange, v); }
+    QCoro::Task<void> setThemeMode(ThemeMode v) { return set(&SettingsState::themeMode, v); }
     QCoro::Task<void> setPrimaryColor(std::optional<quint32> v)
     {
-        return set(SettingsTable::primaryColor, v);
+        return set(&SettingsState::primaryColor, v);
     }
-    QCoro::Task<void> setCaptureMode(qint64 v) { return set(SettingsTable::captureMode, v); }
-    QCoro::Task<void> setGalleryZoom(qint64 v) { return set(SettingsTable::galleryZoom, v); }
-    QCoro::Task<void> setAutostart(bool v) { return set(SettingsTable::autostart, v); }
-    QCoro::Task<void> setCloseToTray(bool v) { return set(SettingsTable::closeToTray, v); }
-    QCoro::Task<void> setSaveRemoteCaptures(bool v) { return set(SettingsTable::saveRemoteCaptures, v); }
-    QCoro::Task<void> setPreviewCaptures(bool v) { return set(SettingsTable::previewCaptures, v); }
-    QCoro::Task<void> setIncludeCursor(bool v) { return set(SettingsTable::includeCursor, v); }
-    QCoro::Task<void> setBlockUnpaired(bool v) { return set(SettingsTable::blockUnpaired, v); }
-    QCoro::Task<void> setHideUnpaired(bool v) { return set(SettingsTable::hideUnpaired, v); }
+    QCoro::Task<void> setCaptureMode(qint64 v) { return set(&SettingsState::captureMode, v); }
+    QCoro::Task<void> setGalleryZoom(qint64 v) { return set(&SettingsState::galleryZoom, v); }
+    QCoro::Task<void> setAutostart(bool v) { return set(&SettingsState::autostart, v); }
+    QCoro::Task<void> setCloseToTray(bool v) { return set(&SettingsState::closeToTray, v); }
+    QCoro::Task<void> setSaveRemoteCaptures(bool v) { return set(&SettingsState::saveRemoteCaptures, v); }
+    QCoro::Task<void> setPreviewCaptures(bool v) { return set(&SettingsState::previewCaptures, v); }
+    QCoro::Task<void> setIncludeCursor(bool v) { return set(&SettingsState::includeCursor, v); }
+    QCoro::Task<void> setBlockUnpaired(bool v) { return set(&SettingsState::blockUnpaired, v); }
+    QCoro::Task<void> setHideUnpaired(bool v) { return set(&SettingsState::hideUnpaired, v); }
     // Switches the texts' language before the key is written: nothing follows the
     // device's language again.
     QCoro::Task<void> setLocale(std::optional<AppLocale> locale);

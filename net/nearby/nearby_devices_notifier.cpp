@@ -10,8 +10,6 @@
 #include "net/favorites/update_favorite_endpoint_action.h"
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/peer_probe_provider.h"
-#include "net/scan/scan_limits.h"
-#include "net/scan/scan_targets.h"
 #include "net/server/server_provider.h"
 
 #include <QPointer>
@@ -27,11 +25,6 @@ const Logger &logger()
 bool isActive(SessionStatus status)
 {
     return status == SessionStatus::waiting || status == SessionStatus::sending;
-}
-
-QSet<QString> keysOf(const OrderedMap<QString, Device> &devices)
-{
-    return QSet<QString>(devices.keys().cbegin(), devices.keys().cend());
 }
 
 NearbyDevicesNotifier::Options productOptions()
@@ -360,90 +353,36 @@ QCoro::Task<void> NearbyDevicesNotifier::quickScanPass()
     co_await runner->finished();
 }
 
-QCoro::Task<void> NearbyDevicesNotifier::scanSubnet(QSet<QString> excluded, QString address, quint16 port,
-                                                    std::optional<int> concurrency)
+QCoro::Task<void> NearbyDevicesNotifier::runProbes(QList<ProbeRunner::Job> jobs,
+                                                   std::optional<int> concurrency,
+                                                   std::optional<QString> subnet)
 {
-    if (state().runningIps.contains(address))
-        co_return;
-    QSet<QString> running = state().runningIps;
-    running.insert(address);
-    setState(state().copyWith({.runningIps = running}));
-
-    QList<ProbeRunner::Job> jobs;
-    for (const QString &target : subnetTargets(address, excluded, keysOf(state().devices))) {
-        jobs.append([this, target, port]() -> QCoro::Task<std::optional<Device>> {
-            if (hasDeviceAt(target))
-                return [](std::optional<Device> none) -> QCoro::Task<std::optional<Device>> {
-                    co_return none;
-                }(std::nullopt);
-            return probeAddress(target, port);
-        });
+    if (subnet) {
+        if (const std::shared_ptr<ProbeRunner> previous = m_subnetRunners.value(*subnet))
+            previous->cancel();
+        setSubnetRunning(*subnet, true);
     }
-    if (const std::shared_ptr<ProbeRunner> previous = m_subnetRunners.value(address))
-        previous->cancel();
     const QPointer<NearbyDevicesNotifier> self(this);
     const auto runner = startRunner<std::optional<Device>>(concurrency.value_or(scanConcurrency()), jobs,
                                                            [self](const std::optional<Device> &device) {
                                                                if (self && device)
                                                                    self->addOrUpdateDevice(*device);
                                                            });
-    m_subnetRunners.insert(address, runner);
+    if (subnet)
+        m_subnetRunners.insert(*subnet, runner);
     co_await runner->finished();
-    if (!self)
-        co_return;
-    running = state().runningIps;
-    running.remove(address);
-    setState(state().copyWith({.runningIps = running}));
+    if (self && subnet)
+        setSubnetRunning(*subnet, false);
 }
 
-QCoro::Task<bool> NearbyDevicesNotifier::scanCustomRange(QSet<QString> excluded, quint16 port, QString range)
+void NearbyDevicesNotifier::setSubnetRunning(const QString &subnet, bool running)
 {
-    const std::optional<IpRange> bounds = parseIpRange(range);
-    if (!bounds) {
-        addLog(QStringLiteral("[Scan] Invalid IP range \"%1\": expected a.b.c.d-e or a.b.c.d-a.b.c.e")
-                   .arg(range));
-        co_return false;
-    }
-    if (bounds->size() > kMaxCustomRangeAddresses) {
-        addLog(QStringLiteral("[Scan] IP range \"%1\" has %2 addresses; at most %3 are scanned")
-                   .arg(range)
-                   .arg(bounds->size())
-                   .arg(kMaxCustomRangeAddresses));
-        co_return false;
-    }
-    const QStringList targets = customRangeTargets(*bounds, excluded, keysOf(state().devices));
-    if (targets.isEmpty())
-        co_return false;
-    QList<ProbeRunner::Job> jobs;
-    for (const QString &target : targets)
-        jobs.append([this, target, port] { return probeAddress(target, port); });
-    auto probes = runProbes(jobs);
-    co_await std::move(probes);
-    co_return true;
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::probeSavedDevices(QList<FavoriteDevice> saved)
-{
-    QList<ProbeRunner::Job> jobs;
-    for (const FavoriteDevice &device : savedDeviceTargets(saved, keysOf(state().devices))) {
-        jobs.append(
-            [this, device] { return probeAddress(device.ip, quint16(device.port), device.fingerprint); });
-    }
-    if (jobs.isEmpty())
-        co_return;
-    auto probes = runProbes(jobs);
-    co_await std::move(probes);
-}
-
-QCoro::Task<void> NearbyDevicesNotifier::runProbes(QList<ProbeRunner::Job> jobs)
-{
-    const QPointer<NearbyDevicesNotifier> self(this);
-    const auto runner = startRunner<std::optional<Device>>(scanConcurrency(), jobs,
-                                                           [self](const std::optional<Device> &device) {
-                                                               if (self && device)
-                                                                   self->addOrUpdateDevice(*device);
-                                                           });
-    co_await runner->finished();
+    QSet<QString> next = state().runningIps;
+    if (running)
+        next.insert(subnet);
+    else
+        next.remove(subnet);
+    setState(state().copyWith({.runningIps = next}));
 }
 
 // --- announcements ------------------------------------------------------------------

@@ -103,13 +103,14 @@ public:
     // Whether the device still answers; it is updated when it does and removed when not.
     QCoro::Task<bool> checkReachable(Device device);
 
-    // --- scans ---
+    // --- scans (started by ScanFacade) ---
     QCoro::Task<void> runQuickScan(bool force = false);
-    QCoro::Task<void> scanSubnet(QSet<QString> excluded, QString address, quint16 port,
-                                 std::optional<int> concurrency = std::nullopt);
-    // Whether the range was probed; false for a malformed, oversized or empty range.
-    QCoro::Task<bool> scanCustomRange(QSet<QString> excluded, quint16 port, QString range);
-    QCoro::Task<void> probeSavedDevices(QList<FavoriteDevice> saved);
+    // Runs the probes (at the scan concurrency unless given) and lists every device that
+    // answers. Probes of a subnet replace those still running for it, and the subnet
+    // counts as running (`runningIps`) until its probes end. No probe starts once the
+    // notifier is disposed.
+    QCoro::Task<void> runProbes(QList<ProbeRunner::Job> jobs, std::optional<int> concurrency = std::nullopt,
+                                std::optional<QString> subnet = std::nullopt);
 
     // --- announcements ---
     void announceViaMulticast(bool force = false, bool repeat = true);
@@ -132,8 +133,7 @@ private:
     void pruneStaleDevices();
     QCoro::Task<CheckResult> checkDevice(Device device);
     QCoro::Task<void> quickScanPass();
-    // Runs the probes at the scan concurrency and lists every device that answers.
-    QCoro::Task<void> runProbes(QList<ProbeRunner::Job> jobs);
+    void setSubnetRunning(const QString &subnet, bool running);
     QCoro::Task<std::optional<Device>> helloEndpoint(QString ip, quint16 port,
                                                      std::optional<QString> fingerprint);
     QCoro::Task<void> updateSavedEndpoint(const Device &device, const QString &ip, quint16 port);

@@ -10,6 +10,8 @@
 #include "net/network_state/network_state_provider.h"
 #include "net/scan/ip_range.h"
 #include "net/scan/scan_facade_provider.h"
+#include "net/scan/scan_limits.h"
+#include "net/scan/scan_targets.h"
 #include "net/server/server_provider.h"
 
 #include <QCoroTimer>
@@ -26,6 +28,12 @@ constexpr int kAllSubnetsProbes = 256;
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
+}
+
+QSet<QString> listedAddresses(const NearbyDevicesNotifier &nearby)
+{
+    const QStringList &keys = nearby.state().devices.keys();
+    return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
 } // namespace
@@ -67,7 +75,7 @@ QCoro::Task<void> ScanFacade::smartScanSteps(SmartScanOptions options)
         co_await QCoro::sleepFor(kAnnouncementHeadStart);
 
     const QList<FavoriteDevice> saved = m_container.read(favoritesProvider);
-    co_await nearby.probeSavedDevices(saved);
+    co_await probeSavedDevices(saved);
 
     settings = m_container.read(settingsProvider);
     if (!settings.fullNetScan)
@@ -78,7 +86,7 @@ QCoro::Task<void> ScanFacade::smartScanSteps(SmartScanOptions options)
         excluded.insert(device.ip);
     bool rangeDone = false;
     if (settings.scanIpRange)
-        rangeDone = co_await nearby.scanCustomRange(excluded, port, *settings.scanIpRange);
+        rangeDone = co_await scanCustomRange(excluded, port, *settings.scanIpRange);
     if (!rangeDone)
         co_await scanSubnets(excluded, port, options.light);
 }
@@ -91,13 +99,13 @@ QCoro::Task<void> ScanFacade::scanSubnets(QSet<QString> excluded, quint16 port, 
     NearbyDevicesNotifier &nearby = m_container.notifier(nearbyDevicesProvider);
     if (!nearby.isDesktopScan()) {
         for (const QString &address : subnets)
-            co_await nearby.scanSubnet(excluded, address, port);
+            co_await scanSubnet(excluded, address, port);
         co_return;
     }
     const int concurrency = std::min(85, std::max(1, kAllSubnetsProbes / int(subnets.size())));
     std::vector<QCoro::Task<void>> scans;
     for (const QString &address : subnets)
-        scans.push_back(nearby.scanSubnet(excluded, address, port, concurrency));
+        scans.push_back(scanSubnet(excluded, address, port, concurrency));
     for (QCoro::Task<void> &scan : scans)
         co_await std::move(scan);
 }
@@ -115,6 +123,71 @@ QCoro::Task<void> ScanFacade::quickScan()
         m_container.notifier(networkLogProvider)
             .addLog(QStringLiteral("[Scan] Quick scan failed: ") + errorText(e));
     }
+}
+
+QCoro::Task<void> ScanFacade::scanSubnet(QSet<QString> excluded, QString address, quint16 port,
+                                         std::optional<int> concurrency)
+{
+    NearbyDevicesNotifier &nearby = m_container.notifier(nearbyDevicesProvider);
+    if (nearby.state().runningIps.contains(address))
+        co_return;
+    QList<NearbyDevicesNotifier::ProbeRunner::Job> jobs;
+    for (const QString &target : subnetTargets(address, excluded, listedAddresses(nearby))) {
+        jobs.append([&nearby, target, port]() -> QCoro::Task<std::optional<Device>> {
+            // Found meanwhile by another way: no second probe.
+            if (nearby.hasDeviceAt(target))
+                return [](std::optional<Device> none) -> QCoro::Task<std::optional<Device>> {
+                    co_return none;
+                }(std::nullopt);
+            return nearby.probeAddress(target, port);
+        });
+    }
+    co_await nearby.runProbes(jobs, concurrency, address);
+}
+
+QCoro::Task<bool> ScanFacade::scanCustomRange(QSet<QString> excluded, quint16 port, QString range)
+{
+    const std::optional<IpRange> bounds = parseIpRange(range);
+    if (!bounds) {
+        addLog(QStringLiteral("[Scan] Invalid IP range \"%1\": expected a.b.c.d-e or a.b.c.d-a.b.c.e")
+                   .arg(range));
+        co_return false;
+    }
+    if (bounds->size() > kMaxCustomRangeAddresses) {
+        addLog(QStringLiteral("[Scan] IP range \"%1\" has %2 addresses; at most %3 are scanned")
+                   .arg(range)
+                   .arg(bounds->size())
+                   .arg(kMaxCustomRangeAddresses));
+        co_return false;
+    }
+    NearbyDevicesNotifier &nearby = m_container.notifier(nearbyDevicesProvider);
+    const QStringList targets = customRangeTargets(*bounds, excluded, listedAddresses(nearby));
+    if (targets.isEmpty())
+        co_return false;
+    QList<NearbyDevicesNotifier::ProbeRunner::Job> jobs;
+    for (const QString &target : targets)
+        jobs.append([&nearby, target, port] { return nearby.probeAddress(target, port); });
+    co_await nearby.runProbes(jobs);
+    co_return true;
+}
+
+QCoro::Task<void> ScanFacade::probeSavedDevices(QList<FavoriteDevice> saved)
+{
+    NearbyDevicesNotifier &nearby = m_container.notifier(nearbyDevicesProvider);
+    QList<NearbyDevicesNotifier::ProbeRunner::Job> jobs;
+    for (const FavoriteDevice &device : savedDeviceTargets(saved, listedAddresses(nearby))) {
+        jobs.append([&nearby, device] {
+            return nearby.probeAddress(device.ip, quint16(device.port), device.fingerprint);
+        });
+    }
+    if (jobs.isEmpty())
+        co_return;
+    co_await nearby.runProbes(jobs);
+}
+
+void ScanFacade::addLog(const QString &line) const
+{
+    m_container.notifier(networkLogProvider).addLog(line);
 }
 
 QCoro::Task<void> forceSmartScan(Container &container)

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "core/records/favorite_device.h"
+
 #include <QCoroTask>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
 
 class Container;
 
@@ -13,7 +20,8 @@ struct SmartScanOptions
     bool light = false;
 };
 
-// Where the user interface starts scans. Neither scan fails towards its caller: errors
+// Where scans start and how each one probes; the nearby list runs the probes and keeps
+// what answers. Neither the smart nor the quick scan fails towards its caller: errors
 // go to the network log.
 class ScanFacade
 {
@@ -28,9 +36,19 @@ public:
     // once. Nothing while the server is stopped or a smart scan runs.
     QCoro::Task<void> quickScan();
 
+    // Probes the /24 of `address` but the excluded and listed addresses; nothing while
+    // that subnet is already being scanned.
+    QCoro::Task<void> scanSubnet(QSet<QString> excluded, QString address, quint16 port,
+                                 std::optional<int> concurrency = std::nullopt);
+    // Whether the range was probed; false for a malformed, oversized or empty range.
+    QCoro::Task<bool> scanCustomRange(QSet<QString> excluded, quint16 port, QString range);
+    // Probes the saved devices that are not listed, each at its saved address.
+    QCoro::Task<void> probeSavedDevices(QList<FavoriteDevice> saved);
+
 private:
     QCoro::Task<void> smartScanSteps(SmartScanOptions options);
     QCoro::Task<void> scanSubnets(QSet<QString> excluded, quint16 port, bool light);
+    void addLog(const QString &line) const;
 
     Container &m_container;
 };

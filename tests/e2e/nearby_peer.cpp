@@ -59,7 +59,7 @@ QCoro::Task<void> scanOwnSubnet(Container *container)
     const quint16 port = quint16(container->read(settingsProvider).port);
     QElapsedTimer clock;
     clock.start();
-    co_await nearby.scanSubnet({}, own, port);
+    co_await container->read(scanFacadeProvider)->scanSubnet({}, own, port);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     say(QStringLiteral("SUBNET %1 %2 %3")

@@ -66,6 +66,7 @@ public:
 
     Container &container() { return fixture.container(); }
     NearbyDevicesNotifier &nearby() { return container().notifier(nearbyDevicesProvider); }
+    ScanFacade &facade() { return *container().read(scanFacadeProvider); }
     // The addresses probed, in call order.
     QStringList probed() const
     {
@@ -211,7 +212,7 @@ private Q_SLOTS:
         QFETCH(QString, range);
         QFETCH(QString, logged);
         Scans scans;
-        QVERIFY(!awaitTask(scans.nearby().scanCustomRange({}, 41283, range)));
+        QVERIFY(!awaitTask(scans.facade().scanCustomRange({}, 41283, range)));
         QVERIFY(scans.probe->calls.isEmpty());
         QCOMPARE(scans.scanLog().size(), 1);
         QVERIFY2(scans.scanLog().first().startsWith(logged), qPrintable(scans.scanLog().first()));
@@ -222,13 +223,13 @@ private Q_SLOTS:
         Scans scans;
         const Device found{.ip = "10.9.0.3", .port = 41283, .fingerprint = "f3", .alias = "Three"};
         scans.probe->answerAs(found);
-        QVERIFY(awaitTask(scans.nearby().scanCustomRange(set({"10.9.0.2"}), 41283, "10.9.0.1-4")));
+        QVERIFY(awaitTask(scans.facade().scanCustomRange(set({"10.9.0.2"}), 41283, "10.9.0.1-4")));
         QCOMPARE(scans.probe->calls,
                  QStringList({"info 10.9.0.1:41283 -", "info 10.9.0.3:41283 -", "info 10.9.0.4:41283 -"}));
         QCOMPARE(scans.nearby().state().devices.keys(), QStringList({"10.9.0.3"}));
         // Every address listed or excluded: nothing to scan, so it counts as not scanned.
         QVERIFY(!awaitTask(
-            scans.nearby().scanCustomRange(set({"10.9.0.1", "10.9.0.2", "10.9.0.4"}), 41283, "10.9.0.1-4")));
+            scans.facade().scanCustomRange(set({"10.9.0.1", "10.9.0.2", "10.9.0.4"}), 41283, "10.9.0.1-4")));
     }
 
     void lightSmartScanProbesSavedDevicesAndRangeButNoSubnet()
@@ -309,7 +310,7 @@ private Q_SLOTS:
         scans.nearby().addOrUpdateDevice(
             {.ip = "10.1.0.9", .port = 41283, .fingerprint = "f9", .alias = "Nine"});
         scans.probe->gate = std::make_shared<CompletionLatch>();
-        auto scan = scans.nearby().scanSubnet({}, "10.1.0.2", 41283);
+        auto scan = scans.facade().scanSubnet({}, "10.1.0.2", 41283);
         scans.nearby().clearFoundDevices();
         QVERIFY(scans.nearby().state().devices.isEmpty());
         QCOMPARE(scans.nearby().state().runningIps, set({"10.1.0.2"}));

@@ -21,7 +21,7 @@ std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const
     persistence->writeString(SettingsKeys::key, stored.privateKey);
     persistence->writeString(SettingsKeys::cert, stored.certificate);
     persistence->writeString(SettingsKeys::fingerprint, stored.certificateHash);
-    persistence->writeString(SettingsTable::alias.key,
+    persistence->writeString(settingOf(&SettingsState::deviceName).key,
                              QStringLiteral("Host ") + qEnvironmentVariable("GLINTPANE_NETNS_HOST"));
     persistence->setPort(port);
     persistence->setFullNetScan(false);
