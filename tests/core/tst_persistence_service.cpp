@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!QDir(gallery).exists());
         QCOMPARE(storedObject(), QJsonObject());
 
-        service->set(SettingsTable::port, 50000);
+        service->set(&SettingsState::port, 50000);
         service->writeDouble("window_width", 900);
         service->setFavorites({});
         QCOMPARE(service->getPort(), 50000);
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(restarted->getFavorites().isEmpty());
         QVERIFY(!restarted->isWelcomeCompleted());
         // The new start writes to the file again.
-        restarted->set(SettingsTable::port, 41290);
+        restarted->set(&SettingsState::port, 41290);
         QCOMPARE(storedObject().value("port"), QJsonValue(41290));
     }
 

@@ -33,8 +33,8 @@ class TestColorPage : public QObject
 
     std::optional<quint32> storedColor() const
     {
-        return SettingsTable::primaryColor.read(
-            SettingsStore(m_dir.filePath(QStringLiteral("settings.json"))));
+        return settingOf(&SettingsState::primaryColor)
+            .read(SettingsStore(m_dir.filePath(QStringLiteral("settings.json"))));
     }
 
 private slots:
@@ -86,7 +86,7 @@ private slots:
         auto service = std::make_shared<PersistenceService>(
             std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.json"))), QString(),
             false);
-        service->set(SettingsTable::primaryColor, atOpening);
+        service->set(&SettingsState::primaryColor, atOpening);
         m_container = std::make_unique<Container>(QList<Override>{
             persistenceProvider.overrideWith(service),
             languageOperationsProvider.overrideWith(m_language.operations()),

@@ -42,7 +42,7 @@ class TestNetworkInfo : public QObject
         QFile::remove(storePath());
         m_persistence = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
                                                              gallery(), false);
-        m_persistence->set(SettingsTable::alias, QStringLiteral("Desk"));
+        m_persistence->set(&SettingsState::deviceName, QStringLiteral("Desk"));
         m_container = std::make_unique<Container>(QList<Override>{
             persistenceProvider.overrideWith(m_persistence),
             languageOperationsProvider.overrideWith(m_language.operations()),

@@ -65,7 +65,7 @@ private slots:
         QFile::remove(storePath());
         auto service = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
                                                             QString(), false);
-        service->set(SettingsTable::scanIpRange, QStringLiteral("10.0.0.1-9"));
+        service->set(&SettingsState::scanIpRange, QStringLiteral("10.0.0.1-9"));
         m_container = std::make_unique<Container>(QList<Override>{
             persistenceProvider.overrideWith(service),
             languageOperationsProvider.overrideWith(m_language.operations()),

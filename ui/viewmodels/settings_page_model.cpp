@@ -33,15 +33,15 @@ namespace {
 // The theme buttons' order.
 constexpr std::array themeChoices{ThemeMode::light, ThemeMode::system, ThemeMode::dark};
 
-const Setting<bool> *switchSetting(const QString &row)
+bool SettingsState::*switchField(const QString &row)
 {
-    static const QHash<QString, const Setting<bool> *> rows = {
-        {QStringLiteral("includeCursor"), &SettingsTable::includeCursor},
-        {QStringLiteral("previewCaptures"), &SettingsTable::previewCaptures},
-        {QStringLiteral("saveRemoteCaptures"), &SettingsTable::saveRemoteCaptures},
-        {QStringLiteral("hideUnpaired"), &SettingsTable::hideUnpaired},
-        {QStringLiteral("blockUnpaired"), &SettingsTable::blockUnpaired},
-        {QStringLiteral("closeToTray"), &SettingsTable::closeToTray},
+    static const QHash<QString, bool SettingsState::*> rows = {
+        {QStringLiteral("includeCursor"), &SettingsState::includeCursor},
+        {QStringLiteral("previewCaptures"), &SettingsState::previewCaptures},
+        {QStringLiteral("saveRemoteCaptures"), &SettingsState::saveRemoteCaptures},
+        {QStringLiteral("hideUnpaired"), &SettingsState::hideUnpaired},
+        {QStringLiteral("blockUnpaired"), &SettingsState::blockUnpaired},
+        {QStringLiteral("closeToTray"), &SettingsState::closeToTray},
     };
     return rows.value(row, nullptr);
 }
@@ -131,8 +131,8 @@ void SettingsPageModel::setSwitch(const QString &row, bool value)
 
 QCoro::Task<void> SettingsPageModel::writeSwitch(QString row, bool value)
 {
-    if (const Setting<bool> *setting = switchSetting(row))
-        co_await m_container->notifier(settingsProvider).set(*setting, value);
+    if (bool SettingsState::*field = switchField(row))
+        co_await m_container->notifier(settingsProvider).set(field, value);
 }
 
 void SettingsPageModel::setAutostart(bool value)
