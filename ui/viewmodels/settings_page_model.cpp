@@ -27,6 +27,7 @@
 
 #include <array>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -71,6 +72,8 @@ void SettingsPageModel::attach(Container &container, SettingsPageHooks hooks)
     m_systemPrimary = colors ? std::optional<quint32>(colors->lightPrimary) : std::nullopt;
     follow();
     container.listen(settingsProvider, this, [this] { follow(); });
+    if (std::exchange(m_purgeWhenAttached, false))
+        pageShown();
 }
 
 void SettingsPageModel::follow()
@@ -309,8 +312,11 @@ void SettingsPageModel::openUrl(const QUrl &url) const
 
 void SettingsPageModel::pageShown()
 {
-    if (!m_container)
+    // The tab is built before start-up has made the container: it clears once attached.
+    if (!m_container) {
+        m_purgeWhenAttached = true;
         return;
+    }
     [](Container &container) -> QCoro::Task<void> {
         try {
             co_await purgeExpiredTrash(container);

@@ -138,4 +138,5 @@ private:
     SettingsState m_settings;
     std::optional<quint32> m_systemPrimary;
     bool m_desktop = true;
+    bool m_purgeWhenAttached = false;
 };
