@@ -140,6 +140,8 @@ private slots:
         }
         m_page->chooseTheme(2);
         QTRY_COMPARE(stored().value("theme_mode").toString(), QStringLiteral("dark"));
+        // The brightness follows 500 ms later; the waits end before the test does.
+        QTest::qWait(600);
     }
 
     void accentRowNamesTheMode_data()

@@ -123,6 +123,9 @@ private slots:
             w->ui->homeShell.selectHomeTab(4);
         QTRY_VERIFY(isShown(w->item("licensesLink")));
         saveViewShot(*w, tag + " about");
+        // Every opener hears of its route's end before the window goes.
+        w->ui->navigator.popToFirst();
+        QTest::qWait(50);
     }
 
     // From the press on the page to the store.
@@ -170,6 +173,8 @@ private slots:
         QCOMPARE(w->ui->navigator.depth(), 1);
         QTRY_COMPARE(stored().value("port"), QJsonValue(41299));
         w->ui->navigator.maybePop();
+        // The multicast service restarts 1 second after OK.
+        QTest::qWait(1200);
     }
 };
 

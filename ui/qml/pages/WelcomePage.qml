@@ -46,7 +46,10 @@ Rectangle {
     function goToStep(target) {
         if (animating || target < 0 || target >= steps.length || target === page)
             return;
+        const before = carousel.slot;
         page = target;
+        carousel.offset += (carousel.slot - before) * carousel.cardWidth;
+        slide.restart();
         stepTimer.restart();
     }
 
@@ -160,22 +163,25 @@ Rectangle {
                 readonly property bool mirrored: LayoutMirroring.enabled
                 // A mirrored row lays the steps out from the right.
                 readonly property int slot: mirrored ? welcome.steps.length - 1 - welcome.page : welcome.page
+                // Left over from the previous step while a step's move runs down to 0.
+                property real offset: 0
+                NumberAnimation {
+                    id: slide
+                    target: carousel
+                    property: "offset"
+                    to: 0
+                    duration: 700
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1, 1]
+                }
                 Layout.fillWidth: true
                 Layout.preferredHeight: 300
                 clip: true
                 Row {
                     id: cards
                     height: parent.height
-                    x: (carousel.width - carousel.cardWidth) / 2 - carousel.slot * carousel.cardWidth
+                    x: (carousel.width - carousel.cardWidth) / 2 - carousel.slot * carousel.cardWidth + carousel.offset
                        + dragger.activeTranslation.x
-                    Behavior on x {
-                        enabled: !dragger.active
-                        NumberAnimation {
-                            duration: 700
-                            easing.type: Easing.BezierSpline
-                            easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1, 1]
-                        }
-                    }
                     Repeater {
                         model: welcome.steps
                         delegate: Item {
@@ -265,8 +271,6 @@ Rectangle {
                         color: current ? Theme.colors.primary
                                        : Qt.rgba(Theme.colors.onSurfaceVariant.r, Theme.colors.onSurfaceVariant.g,
                                                  Theme.colors.onSurfaceVariant.b, 0.28)
-                        Behavior on width { NumberAnimation { duration: 250 } }
-                        Behavior on color { ColorAnimation { duration: 250 } }
                     }
                 }
                 spacing: 8
