@@ -5,6 +5,7 @@
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "ui/theme/theme_controller.h"
+#include "ui/viewmodels/reported_task.h"
 #include "ui/viewmodels/screen_services.h"
 
 #include <QClipboard>
@@ -47,16 +48,9 @@ QCoro::Task<void> ColorPageModel::store(std::optional<quint32> color)
 
 void ColorPageModel::run(std::optional<quint32> color)
 {
-    [](QPointer<ColorPageModel> self, std::optional<quint32> value) -> QCoro::Task<void> {
-        try {
-            co_await self->store(value);
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("ColorPage"))
-                .warning(QStringLiteral("Storing the colour failed"), QString::fromUtf8(error.what()));
-            if (self)
-                self->m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
-        }
-    }(QPointer(this), color);
+    startReported(store(color), Logger(QStringLiteral("ColorPage")),
+                  QStringLiteral("Storing the colour failed"), this,
+                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 void ColorPageModel::pick(const QColor &color)
@@ -73,14 +67,8 @@ void ColorPageModel::toggleDynamicColor()
 
 void ColorPageModel::cancel()
 {
-    [](QPointer<ColorPageModel> self) -> QCoro::Task<void> {
-        try {
-            co_await self->cancelDialog();
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("ColorPage"))
-                .warning(QStringLiteral("Restoring the colour failed"), QString::fromUtf8(error.what()));
-        }
-    }(QPointer(this));
+    startReported(cancelDialog(), Logger(QStringLiteral("ColorPage")),
+                  QStringLiteral("Restoring the colour failed"), this);
 }
 
 QCoro::Task<void> ColorPageModel::cancelDialog()

@@ -4,6 +4,7 @@
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
+#include "ui/viewmodels/reported_task.h"
 #include "ui/viewmodels/screen_services.h"
 
 #include <QFile>
@@ -82,16 +83,9 @@ void LanguageDialogModel::choose(int index)
         return;
     const std::optional<AppLocale> locale =
         index == 0 ? std::nullopt : std::optional(appLocaleValues().at(index - 1));
-    [](QPointer<LanguageDialogModel> self, std::optional<AppLocale> choice) -> QCoro::Task<void> {
-        try {
-            co_await self->chooseLanguage(choice);
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("LanguageDialog"))
-                .warning(QStringLiteral("Changing the language failed"), QString::fromUtf8(error.what()));
-            if (self)
-                self->m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
-        }
-    }(QPointer(this), locale);
+    startReported(chooseLanguage(locale), Logger(QStringLiteral("LanguageDialog")),
+                  QStringLiteral("Changing the language failed"), this,
+                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 QCoro::Task<void> LanguageDialogModel::chooseLanguage(std::optional<AppLocale> locale)

@@ -7,6 +7,7 @@
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/network_state/network_state_provider.h"
+#include "ui/viewmodels/reported_task.h"
 #include "ui/viewmodels/screen_services.h"
 #include "ui/viewmodels/view_texts.h"
 
@@ -178,16 +179,8 @@ void NetworkInfoModel::copyInfo()
 
 void NetworkInfoModel::reset()
 {
-    [](QPointer<NetworkInfoModel> self) -> QCoro::Task<void> {
-        try {
-            co_await self->confirmReset();
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("NetworkInfo"))
-                .warning(QStringLiteral("Reset failed"), QString::fromUtf8(error.what()));
-            if (self)
-                self->m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
-        }
-    }(QPointer(this));
+    startReported(confirmReset(), Logger(QStringLiteral("NetworkInfo")), QStringLiteral("Reset failed"), this,
+                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 QCoro::Task<void> NetworkInfoModel::confirmReset()

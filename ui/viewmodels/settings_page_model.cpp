@@ -17,6 +17,7 @@
 #include "ui/viewmodels/language_dialog_model.h"
 #include "ui/viewmodels/network_info_model.h"
 #include "ui/viewmodels/network_settings_dialog_model.h"
+#include "ui/viewmodels/reported_task.h"
 #include "ui/viewmodels/screen_services.h"
 #include "ui/viewmodels/view_texts.h"
 
@@ -45,11 +46,6 @@ bool SettingsState::*switchField(const QString &row)
         {QStringLiteral("closeToTray"), &SettingsState::closeToTray},
     };
     return rows.value(row, nullptr);
-}
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -115,16 +111,11 @@ void SettingsPageModel::launch(std::function<QCoro::Task<void>()> operation)
 {
     if (!m_container)
         return;
-    [](QPointer<SettingsPageModel> self, std::function<QCoro::Task<void>()> run) -> QCoro::Task<void> {
-        try {
-            co_await run();
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("SettingsPage"))
-                .warning(QStringLiteral("Changing a setting failed"), errorText(error));
-            if (self)
-                self->m_services.showErrorSnackBar(errorText(error));
-        }
-    }(QPointer(this), std::move(operation));
+    // The operation is kept by the task that runs it, so its captures live as long.
+    startReported([](std::function<QCoro::Task<void>()> run) -> QCoro::Task<void> { co_await run(); }(
+                                                                 std::move(operation)),
+                  Logger(QStringLiteral("SettingsPage")), QStringLiteral("Changing a setting failed"), this,
+                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 void SettingsPageModel::setSwitch(const QString &row, bool value)
@@ -206,13 +197,8 @@ QCoro::Task<void> SettingsPageModel::applyNameAndPort(std::optional<QString> ali
         co_await container.notifier(settingsProvider).setPort(state->port);
     }
     container.notifier(nearbyDevicesProvider).clearFoundDevices();
-    [](std::shared_ptr<ScanFacade> scan) -> QCoro::Task<void> {
-        try {
-            co_await scan->smartScan({.light = true});
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("SettingsPage")).warning(QStringLiteral("Scan failed"), errorText(error));
-        }
-    }(container.read(scanFacadeProvider));
+    startReported(container.read(scanFacadeProvider)->smartScan({.light = true}),
+                  Logger(QStringLiteral("SettingsPage")), QStringLiteral("Scan failed"), this);
 }
 
 void SettingsPageModel::openPortAndDiscovery()
@@ -230,27 +216,20 @@ QCoro::Task<void> SettingsPageModel::changePortAndDiscovery()
     dialog->deleteLater();
     if (!self || !result.isValid())
         co_return;
-    Container &container = *m_container;
-    const std::chrono::milliseconds delay = m_hooks.multicastRestartDelay;
-    // The multicast service restarts also when the server does not come up again.
-    const auto restartMulticast = [&container, delay]() -> QCoro::Task<void> {
-        co_await QCoro::sleepFor(delay);
-        co_await container.notifier(nearbyDevicesProvider).restartMulticast();
-    };
     std::exception_ptr failure;
     try {
         co_await applyNameAndPort(std::nullopt, result.toLongLong());
     } catch (...) {
         failure = std::current_exception();
     }
-    [](auto restart) -> QCoro::Task<void> {
-        try {
-            co_await restart();
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("SettingsPage"))
-                .warning(QStringLiteral("Restarting multicast failed"), errorText(error));
-        }
-    }(restartMulticast);
+    // The multicast service restarts also when the server did not come up again. The
+    // values are parameters: the task outlives this frame.
+    startReported(
+        [](Container &container, std::chrono::milliseconds delay) -> QCoro::Task<void> {
+            co_await QCoro::sleepFor(delay);
+            co_await container.notifier(nearbyDevicesProvider).restartMulticast();
+        }(*m_container, m_hooks.multicastRestartDelay),
+        Logger(QStringLiteral("SettingsPage")), QStringLiteral("Restarting multicast failed"), this);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -317,12 +296,6 @@ void SettingsPageModel::pageShown()
         m_purgeWhenAttached = true;
         return;
     }
-    [](Container &container) -> QCoro::Task<void> {
-        try {
-            co_await purgeExpiredTrash(container);
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("SettingsPage"))
-                .warning(QStringLiteral("Clearing the Trash failed"), errorText(error));
-        }
-    }(*m_container);
+    startReported(purgeExpiredTrash(*m_container), Logger(QStringLiteral("SettingsPage")),
+                  QStringLiteral("Clearing the Trash failed"), this);
 }

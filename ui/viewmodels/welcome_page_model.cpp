@@ -5,6 +5,7 @@
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
+#include "ui/viewmodels/reported_task.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -69,14 +70,8 @@ void WelcomePageModel::loadLanguageNames()
 
 void WelcomePageModel::chooseLanguage(int index)
 {
-    [](QPointer<WelcomePageModel> self, int chosen) -> QCoro::Task<void> {
-        try {
-            co_await self->chooseWelcomeLanguage(chosen);
-        } catch (const std::exception &error) {
-            Logger(QStringLiteral("WelcomePage"))
-                .warning(QStringLiteral("Changing the language failed"), QString::fromUtf8(error.what()));
-        }
-    }(QPointer(this), index);
+    startReported(chooseWelcomeLanguage(index), Logger(QStringLiteral("WelcomePage")),
+                  QStringLiteral("Changing the language failed"), this);
 }
 
 QCoro::Task<void> WelcomePageModel::chooseWelcomeLanguage(int index)
