@@ -3,7 +3,7 @@
 #include "core/persistence/persistence_provider.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
-#include "support/fake_language_operations.h"
+#include "support/view_model_fixture.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/color_page_model.h"
 #include "ui/viewmodels/screen_services.h"
@@ -23,18 +23,11 @@ class TestColorPage : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    FakeLanguageOperations m_language;
-    std::unique_ptr<Container> m_container;
-    std::unique_ptr<AppNavigator> m_navigator;
-    std::unique_ptr<SnackBarHost> m_snackBars;
-    std::unique_ptr<ViewTexts> m_texts;
-    std::unique_ptr<ScreenServices> m_services;
+    std::unique_ptr<ViewModelFixture> f;
 
     std::optional<quint32> storedColor() const
     {
-        return settingOf(&SettingsState::primaryColor)
-            .read(SettingsStore(m_dir.filePath(QStringLiteral("settings.json"))));
+        return settingOf(&SettingsState::primaryColor).read(SettingsStore(f->storePath()));
     }
 
 private slots:
@@ -83,28 +76,18 @@ private slots:
         QFETCH(std::optional<quint32>, atOpening);
         QFETCH(Steps, steps);
         QFETCH(std::optional<quint32>, stored);
-        auto service = std::make_shared<PersistenceService>(
-            std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.json"))), QString(),
-            false);
-        service->set(&SettingsState::primaryColor, atOpening);
-        m_container = std::make_unique<Container>(QList<Override>{
-            persistenceProvider.overrideWith(service),
-            languageOperationsProvider.overrideWith(m_language.operations()),
-            dynamicColorsProvider.overrideWith(std::optional<DynamicColors>()),
-        });
-        m_navigator = std::make_unique<AppNavigator>(nullptr);
-        m_snackBars = std::make_unique<SnackBarHost>(nullptr);
-        m_texts = std::make_unique<ViewTexts>(nullptr);
-        m_services = std::make_unique<ScreenServices>(*m_navigator, *m_snackBars, *m_texts);
-        m_navigator->show(NavigatorRoute::Kind::Dialog, QUrl(QStringLiteral("qrc:/x.qml")));
+        f = std::make_unique<ViewModelFixture>();
+        f->open({dynamicColorsProvider.overrideWith(std::optional<DynamicColors>())});
+        f->persistence->set(&SettingsState::primaryColor, atOpening);
+        f->navigator.show(NavigatorRoute::Kind::Dialog, QUrl(QStringLiteral("qrc:/x.qml")));
 
-        ColorPageModel model(*m_container, *m_services);
+        ColorPageModel model(*f->container, f->services);
         // Without a stored or a system colour the default shows as selected.
         QCOMPARE(model.selectedColor(), QColor::fromRgba(atOpening.value_or(0xFFB8AA2E)));
         QCOMPARE(model.isDynamic(), !atOpening);
         steps(model);
         QTRY_COMPARE(storedColor(), stored);
-        QCOMPARE(m_container->read(settingsProvider).primaryColor, stored);
+        QCOMPARE(f->container->read(settingsProvider).primaryColor, stored);
     }
 };
 

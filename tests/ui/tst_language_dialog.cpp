@@ -5,6 +5,7 @@
 #include "core/texts/locale_settings.h"
 #include "core/texts/text_lookup.h"
 #include "i18n/bundled_language_units.h"
+#include "support/view_model_fixture.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/language_dialog_model.h"
 #include "ui/viewmodels/screen_services.h"
@@ -25,28 +26,16 @@ class TestLanguageDialog : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<Container> m_container;
-    std::unique_ptr<AppNavigator> m_navigator;
-    std::unique_ptr<SnackBarHost> m_snackBars;
-    std::unique_ptr<ViewTexts> m_texts;
-    std::unique_ptr<ScreenServices> m_services;
+    std::unique_ptr<ViewModelFixture> f;
     int m_trayBuilds = 0;
 
-    QString storePath() const { return m_dir.filePath(QStringLiteral("settings.json")); }
-    QJsonObject stored() const
-    {
-        QFile file(storePath());
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                              : QJsonObject();
-    }
     QString textOf(const char *section, const char *key) const
     {
-        return m_texts->value(QLatin1String(section)).value<QObject *>()->property(key).toString();
+        return f->texts.value(QLatin1String(section)).value<QObject *>()->property(key).toString();
     }
     std::unique_ptr<LanguageDialogModel> dialog()
     {
-        return std::make_unique<LanguageDialogModel>(*m_container, *m_services, [this] { ++m_trayBuilds; });
+        return std::make_unique<LanguageDialogModel>(*f->container, f->services, [this] { ++m_trayBuilds; });
     }
 
 private slots:
@@ -54,23 +43,14 @@ private slots:
 
     void init()
     {
-        QFile::remove(storePath());
         m_trayBuilds = 0;
         QCoro::waitFor(setAppLocale(AppLocale::en));
-        auto service = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
-                                                            QString(), false);
-        m_container = std::make_unique<Container>(QList<Override>{
-            persistenceProvider.overrideWith(service),
-            languageOperationsProvider.overrideWith(LanguageOperations{
-                .setLocaleFromTag = [](QString tag) { return setLocaleFromTag(std::move(tag)); },
-                .setAppLocale = [](AppLocale locale) { return setAppLocale(locale); },
-                .useDeviceLocale = [] { return useDeviceLocale(); },
-            }),
-        });
-        m_navigator = std::make_unique<AppNavigator>(nullptr);
-        m_snackBars = std::make_unique<SnackBarHost>(nullptr);
-        m_texts = std::make_unique<ViewTexts>(nullptr);
-        m_services = std::make_unique<ScreenServices>(*m_navigator, *m_snackBars, *m_texts);
+        f = std::make_unique<ViewModelFixture>();
+        f->open({}, LanguageOperations{
+                        .setLocaleFromTag = [](QString tag) { return setLocaleFromTag(std::move(tag)); },
+                        .setAppLocale = [](AppLocale locale) { return setAppLocale(locale); },
+                        .useDeviceLocale = [] { return useDeviceLocale(); },
+                    });
     }
 
     void choiceAppliesAtOnce()
@@ -85,17 +65,17 @@ private slots:
         QCOMPARE(model->selectedIndex(), 0);
 
         // Opened as a dialog, so that the choice has a route to close.
-        m_navigator->show(NavigatorRoute::Kind::Dialog, QUrl("qrc:/x.qml"));
+        f->navigator.show(NavigatorRoute::Kind::Dialog, QUrl("qrc:/x.qml"));
         QCoro::waitFor(model->chooseLanguage(AppLocale::de));
-        QCOMPARE(stored().value("locale").toString(), QStringLiteral("de"));
+        QCOMPARE(f->stored().value("locale").toString(), QStringLiteral("de"));
         QCOMPARE(textOf("settings", "settingsTab"), QStringLiteral("Einstellungen"));
         QCOMPARE(m_trayBuilds, 1);
-        QCOMPARE(m_navigator->depth(), 0);
+        QCOMPARE(f->navigator.depth(), 0);
         QCOMPARE(model->selectedIndex(), 4);
         QCOMPARE(model->suggestedFileName(), QStringLiteral("Glintpane (de).json"));
 
         QCoro::waitFor(model->chooseLanguage(std::nullopt));
-        QVERIFY(!stored().contains("locale"));
+        QVERIFY(!f->stored().contains("locale"));
         QCOMPARE(model->selectedIndex(), 0);
     }
 
@@ -103,7 +83,7 @@ private slots:
     void welcomeChooserStoresTheLanguage()
     {
         WelcomePageModel welcome(nullptr);
-        welcome.attach(*m_container, [this] { ++m_trayBuilds; });
+        welcome.attach(*f->container, [this] { ++m_trayBuilds; });
         QCOMPARE(welcome.currentLanguage(), 0);
         const QVariantList rows = welcome.languages();
         QCOMPARE(rows.size(), 22);
@@ -112,7 +92,7 @@ private slots:
         QCOMPARE(rows[3].toMap().value("code").toString(), QStringLiteral("DE"));
 
         QCoro::waitFor(welcome.chooseWelcomeLanguage(3));
-        QCOMPARE(stored().value("locale").toString(), QStringLiteral("de"));
+        QCOMPARE(f->stored().value("locale").toString(), QStringLiteral("de"));
         QCOMPARE(textOf("welcome", "next"), QStringLiteral("Weiter"));
         QCOMPARE(m_trayBuilds, 1);
         QCOMPARE(welcome.currentLanguage(), 3);
@@ -131,10 +111,10 @@ private slots:
         QFETCH(std::optional<AppLocale>, locale);
         QFETCH(QString, tag);
         if (locale)
-            QCoro::waitFor(m_container->notifier(settingsProvider).setLocale(locale));
+            QCoro::waitFor(f->container->notifier(settingsProvider).setLocale(locale));
         auto model = dialog();
         QVERIFY(model->suggestedFileName().endsWith(" (" + tag + ").json"));
-        const QString target = m_dir.filePath(QStringLiteral("out.json"));
+        const QString target = f->dir.filePath(QStringLiteral("out.json"));
         model->exportTo(QUrl::fromLocalFile(target));
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -143,9 +123,9 @@ private slots:
         QCOMPARE(written.readAll(), asset.readAll());
 
         // A write that fails says why.
-        model->exportTo(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing/folder/out.json"))));
-        QVERIFY(m_snackBars->isShown());
-        QVERIFY(m_snackBars->isError());
+        model->exportTo(QUrl::fromLocalFile(f->dir.filePath(QStringLiteral("missing/folder/out.json"))));
+        QVERIFY(f->snackBars.isShown());
+        QVERIFY(f->snackBars.isError());
     }
 };
 

@@ -5,8 +5,8 @@
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
 #include "net/network_state/network_state_provider.h"
-#include "support/fake_language_operations.h"
 #include "support/fake_network_address_source.h"
+#include "support/view_model_fixture.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/network_info_model.h"
 #include "ui/viewmodels/screen_services.h"
@@ -25,45 +25,27 @@ class TestNetworkInfo : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    FakeLanguageOperations m_language;
-    std::shared_ptr<PersistenceService> m_persistence;
-    std::unique_ptr<Container> m_container;
-    std::unique_ptr<AppNavigator> m_navigator;
-    std::unique_ptr<SnackBarHost> m_snackBars;
-    std::unique_ptr<ViewTexts> m_texts;
-    std::unique_ptr<ScreenServices> m_services;
-
-    QString storePath() const { return m_dir.filePath(QStringLiteral("settings.json")); }
-    QString gallery() const { return m_dir.filePath(QStringLiteral("Gallery")); }
+    std::unique_ptr<ViewModelFixture> f;
 
     void start(const QStringList &arguments)
     {
-        QFile::remove(storePath());
-        m_persistence = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
-                                                             gallery(), false);
-        m_persistence->set(&SettingsState::deviceName, QStringLiteral("Desk"));
-        m_container = std::make_unique<Container>(QList<Override>{
-            persistenceProvider.overrideWith(m_persistence),
-            languageOperationsProvider.overrideWith(m_language.operations()),
+        f = std::make_unique<ViewModelFixture>();
+        f->open({
             appArgumentsProvider.overrideWith(arguments),
             deviceRawInfoProvider.overrideWith(readPlatformDeviceInfo(1)),
             networkAddressSourceProvider.overrideWith(
                 std::shared_ptr<NetworkAddressSource>(std::make_shared<FakeNetworkAddressSource>())),
         });
-        m_navigator = std::make_unique<AppNavigator>(nullptr);
-        m_snackBars = std::make_unique<SnackBarHost>(nullptr);
-        m_texts = std::make_unique<ViewTexts>(nullptr);
-        m_services = std::make_unique<ScreenServices>(*m_navigator, *m_snackBars, *m_texts);
+        f->persistence->set(&SettingsState::deviceName, QStringLiteral("Desk"));
     }
 
 private slots:
     void logCopiesAsLines()
     {
         start({});
-        NetworkInfoModel model(*m_container, *m_services, *m_texts);
+        NetworkInfoModel model(*f->container, f->services, f->texts);
         QVERIFY(model.logLines().isEmpty());
-        NetworkLogNotifier &log = m_container->notifier(networkLogProvider);
+        NetworkLogNotifier &log = f->container->notifier(networkLogProvider);
         log.addLog(QStringLiteral("[TCP] first"));
         log.addLog(QStringLiteral("[UDP] second"));
         QCOMPARE(model.logLines().size(), 2);
@@ -71,7 +53,7 @@ private slots:
         QCOMPARE(model.logLines()[0].toMap().value("prefix").toString(), "[" + time + "] ");
         model.copyLog();
         QCOMPARE(QGuiApplication::clipboard()->text(), model.logText());
-        QCOMPARE(m_snackBars->message(), QStringLiteral("Copied to clipboard"));
+        QCOMPARE(f->snackBars.message(), QStringLiteral("Copied to clipboard"));
         const QList<LogEntry> written{{QDateTime(QDate(2026, 1, 2), QTime(9, 5, 3)), "[TCP] first"},
                                       {QDateTime(QDate(2026, 1, 2), QTime(17, 0, 0)), "[UDP] second"}};
         QCOMPARE(NetworkInfoModel::logText(written),
@@ -94,7 +76,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, commandLine);
         start(arguments);
-        NetworkInfoModel model(*m_container, *m_services, *m_texts);
+        NetworkInfoModel model(*f->container, f->services, f->texts);
         QCOMPARE(model.commandLine(), commandLine);
         model.copyInfo();
         const QStringList blocks = QGuiApplication::clipboard()->text().split(QStringLiteral("\n\n"));
@@ -123,24 +105,24 @@ private slots:
         QFETCH(QVariant, answer);
         QFETCH(bool, deleted);
         start({});
-        QVERIFY(QDir().mkpath(gallery()));
-        QFile image(gallery() + "/a.png");
+        QVERIFY(QDir().mkpath(f->galleryDirectory()));
+        QFile image(f->galleryDirectory() + "/a.png");
         QVERIFY(image.open(QIODevice::WriteOnly));
         image.close();
-        NetworkInfoModel model(*m_container, *m_services, *m_texts);
+        NetworkInfoModel model(*f->container, f->services, f->texts);
 
         model.reset();
-        QCOMPARE(m_navigator->depth(), 1);
-        QCOMPARE(m_navigator->top()->properties().value("title").toString(),
+        QCOMPARE(f->navigator.depth(), 1);
+        QCOMPARE(f->navigator.top()->properties().value("title").toString(),
                  QStringLiteral("Reset settings?"));
-        m_navigator->pop(answer);
+        f->navigator.pop(answer);
         QTest::qWait(0);
-        QCOMPARE(QFile::exists(gallery() + "/a.png"), !deleted);
-        QCOMPARE(SettingsStore(storePath()).contains("alias"), !deleted);
+        QCOMPARE(QFile::exists(f->galleryDirectory() + "/a.png"), !deleted);
+        QCOMPARE(SettingsStore(f->storePath()).contains("alias"), !deleted);
         // The open page keeps what it showed; a later change is not written back.
-        QCOMPARE(m_container->read(settingsProvider).deviceName, QStringLiteral("Desk"));
-        QCoro::waitFor(m_container->notifier(settingsProvider).setPort(41290));
-        QCOMPARE(SettingsStore(storePath()).contains("port"), !deleted);
+        QCOMPARE(f->container->read(settingsProvider).deviceName, QStringLiteral("Desk"));
+        QCoro::waitFor(f->container->notifier(settingsProvider).setPort(41290));
+        QCOMPARE(SettingsStore(f->storePath()).contains("port"), !deleted);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
 #include "support/fake_autostart_service.h"
-#include "support/fake_language_operations.h"
+#include "support/view_model_fixture.h"
 #include "ui/desktop/firewall_rules.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/network_settings_dialog_model.h"
@@ -28,56 +28,32 @@ class TestSettingsPage : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    FakeLanguageOperations m_language;
-    std::unique_ptr<Container> m_container;
-    std::unique_ptr<AppNavigator> m_navigator;
-    std::unique_ptr<SnackBarHost> m_snackBars;
-    std::unique_ptr<ViewTexts> m_texts;
-    std::unique_ptr<ScreenServices> m_services;
+    std::unique_ptr<ViewModelFixture> f;
     std::unique_ptr<SettingsPageModel> m_page;
     FakeAutostartService m_autostart;
 
-    QString storePath() const { return m_dir.filePath(QStringLiteral("settings.json")); }
-
-    QJsonObject stored() const
-    {
-        QFile file(storePath());
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                              : QJsonObject();
-    }
-
     SettingsState reopenedSettings() const
     {
-        return PersistenceService(std::make_unique<SettingsStore>(storePath()), QString(), false)
+        return PersistenceService(std::make_unique<SettingsStore>(f->storePath()), QString(), false)
             .readSettings();
     }
 
     std::unique_ptr<NetworkSettingsDialogModel> dialog()
     {
-        return std::make_unique<NetworkSettingsDialogModel>(*m_container, *m_services, *m_texts,
+        return std::make_unique<NetworkSettingsDialogModel>(*f->container, f->services, f->texts,
                                                             m_page->hooks());
     }
 
 private slots:
     void init()
     {
-        QFile::remove(storePath());
-        auto service = std::make_shared<PersistenceService>(std::make_unique<SettingsStore>(storePath()),
-                                                            QString(), false);
-        service->set(&SettingsState::scanIpRange, QStringLiteral("10.0.0.1-9"));
-        m_container = std::make_unique<Container>(QList<Override>{
-            persistenceProvider.overrideWith(service),
-            languageOperationsProvider.overrideWith(m_language.operations()),
-            dynamicColorsProvider.overrideWith(std::optional<DynamicColors>()),
-        });
-        m_navigator = std::make_unique<AppNavigator>(nullptr);
-        m_snackBars = std::make_unique<SnackBarHost>(nullptr);
-        m_texts = std::make_unique<ViewTexts>(nullptr);
-        m_services = std::make_unique<ScreenServices>(*m_navigator, *m_snackBars, *m_texts);
-        m_page = std::make_unique<SettingsPageModel>(*m_services, *m_texts);
+        m_page.reset();
+        f = std::make_unique<ViewModelFixture>();
+        f->open({dynamicColorsProvider.overrideWith(std::optional<DynamicColors>())});
+        f->persistence->set(&SettingsState::scanIpRange, QStringLiteral("10.0.0.1-9"));
+        m_page = std::make_unique<SettingsPageModel>(f->services, f->texts);
         m_autostart = FakeAutostartService();
-        m_page->attach(*m_container,
+        m_page->attach(*f->container,
                        SettingsPageHooks{.autostart = &m_autostart, .openUrl = [](const QUrl &) {}});
     }
 
@@ -106,28 +82,28 @@ private slots:
         QFETCH(bool, value);
         QCOMPARE(m_page->property(row.toLatin1()).toBool(), !value);
         QCoro::waitFor(m_page->writeSwitch(row, value));
-        QCOMPARE(stored().value(key), QJsonValue(value));
+        QCOMPARE(f->stored().value(key), QJsonValue(value));
         QCOMPARE(m_page->property(row.toLatin1()).toBool(), value);
-        QCOMPARE(reopenedSettings(), m_container->read(settingsProvider));
+        QCOMPARE(reopenedSettings(), f->container->read(settingsProvider));
         // An unknown row writes nothing.
-        const QJsonObject before = stored();
+        const QJsonObject before = f->stored();
         QCoro::waitFor(m_page->writeSwitch(QStringLiteral("nothing"), value));
-        QCOMPARE(stored(), before);
+        QCOMPARE(f->stored(), before);
     }
 
     // The setting keeps the new value also when the entry cannot be written.
     void autostartSwitch()
     {
         QCoro::waitFor(m_page->changeAutostart(false));
-        QCOMPARE(stored().value("autostart"), QJsonValue(false));
+        QCOMPARE(f->stored().value("autostart"), QJsonValue(false));
         QCOMPARE(m_autostart.requests, QList<bool>{false});
-        QVERIFY(!m_snackBars->isShown());
+        QVERIFY(!f->snackBars.isShown());
 
         m_autostart.refuse = true;
         QCoro::waitFor(m_page->changeAutostart(true));
-        QCOMPARE(stored().value("autostart"), QJsonValue(true));
-        QVERIFY(m_snackBars->isShown());
-        QCOMPARE(m_snackBars->message(), QStringLiteral("Failed to edit autostart"));
+        QCOMPARE(f->stored().value("autostart"), QJsonValue(true));
+        QVERIFY(f->snackBars.isShown());
+        QCOMPARE(f->snackBars.message(), QStringLiteral("Failed to edit autostart"));
     }
 
     void themeRowCycles()
@@ -136,10 +112,10 @@ private slots:
         const QString expected[] = {"dark", "light", "system"};
         for (const QString &mode : expected) {
             m_page->cycleTheme();
-            QTRY_COMPARE(stored().value("theme_mode").toString(), mode);
+            QTRY_COMPARE(f->stored().value("theme_mode").toString(), mode);
         }
         m_page->chooseTheme(2);
-        QTRY_COMPARE(stored().value("theme_mode").toString(), QStringLiteral("dark"));
+        QTRY_COMPARE(f->stored().value("theme_mode").toString(), QStringLiteral("dark"));
         // The brightness follows 500 ms later; the waits end before the test does.
         QTest::qWait(600);
     }
@@ -160,7 +136,7 @@ private slots:
         QFETCH(std::optional<quint32>, color);
         QFETCH(QString, mode);
         QFETCH(QColor, swatch);
-        QCoro::waitFor(m_container->notifier(settingsProvider).setPrimaryColor(color));
+        QCoro::waitFor(f->container->notifier(settingsProvider).setPrimaryColor(color));
         QCOMPARE(m_page->colorModeKey(), mode);
         QCOMPARE(m_page->swatchColor(), swatch);
     }
@@ -233,15 +209,15 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QString, range);
         QFETCH(QString, error);
-        const QJsonObject before = stored();
+        const QJsonObject before = f->stored();
         auto model = dialog();
         const std::optional<qint64> result =
             QCoro::waitFor(model->saveNetworkSettings(port, group, range, false, true, false));
         if (!error.isEmpty()) {
             QVERIFY(!result);
-            QCOMPARE(stored(), before);
-            QCOMPARE(m_snackBars->message(), m_texts->text(error));
-            QVERIFY(m_snackBars->isError());
+            QCOMPARE(f->stored(), before);
+            QCOMPARE(f->snackBars.message(), f->texts.text(error));
+            QVERIFY(f->snackBars.isError());
             return;
         }
         QFETCH(qint64, storedPort);
@@ -257,22 +233,22 @@ private slots:
         QCOMPARE(settings.fullNetScan, false);
         // An empty range removes the stored one.
         QCOMPARE(settings.scanIpRange, range.isEmpty() ? std::optional<QString>() : std::optional(range));
-        QCOMPARE(settings, m_container->read(settingsProvider));
+        QCOMPARE(settings, f->container->read(settingsProvider));
     }
 
     // Closed before OK finished: the writes after the close are not made.
     void closedDialogStoresNothing()
     {
-        const QJsonObject before = stored();
+        const QJsonObject before = f->stored();
         auto model = dialog();
         model->closed();
         QVERIFY(!QCoro::waitFor(model->saveNetworkSettings("41290", "224.0.0.192", "", true, true, true)));
-        QCOMPARE(stored(), before);
+        QCOMPARE(f->stored(), before);
     }
 
     void dialogOpensWithTheSettings()
     {
-        QCoro::waitFor(m_container->notifier(settingsProvider).setMulticastPort(5000));
+        QCoro::waitFor(f->container->notifier(settingsProvider).setMulticastPort(5000));
         auto model = dialog();
         QCOMPARE(model->portText(), QStringLiteral("41283"));
         QCOMPARE(model->multicastText(), QStringLiteral("224.0.0.192:5000"));
