@@ -98,12 +98,24 @@ void DesktopShell::initTray()
         m_quitter = std::make_unique<AppQuitter>(nullptr, [this] { return announceExit(); });
 }
 
-void DesktopShell::scheduleAutostartSync()
+AutostartService &DesktopShell::autostart()
 {
     if (!m_autostart)
         m_autostart = PlatformFactory::autostartService();
+    return *m_autostart;
+}
+
+void DesktopShell::rebuildTray()
+{
+    // It logs its own failures.
+    if (m_trayController)
+        m_trayController->initTray();
+}
+
+void DesktopShell::scheduleAutostartSync()
+{
     ::scheduleAutostartSync(
-        *m_autostart, [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
+        autostart(), [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
 }
 
 void DesktopShell::installSleepHandler()

@@ -56,6 +56,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationName);
+    QApplication::setApplicationVersion(QStringLiteral(GLINTPANE_VERSION));
     // The window hides to the tray; only quitting ends the process.
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -2,6 +2,7 @@
 
 #include "app/bundled_language_operations.h"
 #include "app/peer_wiring.h"
+#include "app/platform_factory.h"
 #include "app/screen_user_interface_services.h"
 #include "app/single_instance_probe.h"
 #include "app/startup_stage.h"
@@ -27,6 +28,7 @@
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
 #include "ui/gallery/gallery_thumbnail_provider.h"
+#include "ui/desktop/firewall_service.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -110,6 +112,33 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
     Container &container = *app.container;
     app.ui->homeShell.setServerOperations([&container] { return restartServer(container); },
                                           [&app] { return runIfGiven(app.discovery.quickScan); });
+    app.firewall = PlatformFactory::firewallService();
+    DesktopShell *desktop = app.desktop.get();
+    app.ui->settingsPage.attach(container,
+                                SettingsPageHooks{.autostart = desktop ? &desktop->autostart() : nullptr,
+                                                  .firewall = app.firewall.get(),
+                                                  .programPath = QCoreApplication::applicationFilePath(),
+                                                  .applyThemeBrightness =
+                                                      [desktop] {
+                                                          if (desktop)
+                                                              desktop->applyThemeBrightness();
+                                                      },
+                                                  .rebuildTray =
+                                                      [desktop] {
+                                                          if (desktop)
+                                                              desktop->rebuildTray();
+                                                      },
+                                                  .openUrl = {}});
+    app.ui->homeShell.setQuitOperation([desktop] {
+        if (desktop)
+            desktop->quitApp();
+        else
+            QCoreApplication::quit();
+    });
+    app.ui->welcome.attach(container, [desktop] {
+        if (desktop)
+            desktop->rebuildTray();
+    });
     services.setPairingOperations(PairingOperations{
         .saveFavorite =
             [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },

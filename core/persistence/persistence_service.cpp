@@ -258,3 +258,10 @@ bool PersistenceService::hasWelcomeCompletedKey() const
 {
     return m_store->contains(SettingsKeys::welcomeCompleted);
 }
+
+void PersistenceService::resetAppData()
+{
+    if (!m_galleryDirectory.isEmpty())
+        QDir(m_galleryDirectory).removeRecursively();
+    m_store->clearUntilRestart();
+}

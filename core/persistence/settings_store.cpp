@@ -190,6 +190,12 @@ void SettingsStore::saveOnceAfter(const std::function<void()> &changes)
         std::rethrow_exception(failure);
 }
 
+void SettingsStore::clearUntilRestart()
+{
+    clear();
+    m_memoryOnly = true;
+}
+
 void SettingsStore::replaceAll(QJsonObject values)
 {
     if (m_holdingSaves) {
@@ -212,6 +218,8 @@ void SettingsStore::replaceAll(QJsonObject values)
 
 void SettingsStore::save() const
 {
+    if (m_memoryOnly)
+        return;
     ensureFolder(m_filePath);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))

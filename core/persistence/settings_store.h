@@ -45,6 +45,11 @@ public:
     void writeStringList(const QString &key, const QStringList &value);
     void remove(const QString &key);
     void clear();
+    // Removes every key from the file and keeps the file empty until the process ends:
+    // later changes live in memory only, so what the running application still holds
+    // is not written back.
+    void clearUntilRestart();
+    bool isHeldInMemory() const { return m_memoryOnly; }
 
     // Runs `changes` with their saves held back, then saves the whole store once: a run of
     // writes (start-up's first values, the three parts of an identity) replaces the file
@@ -81,4 +86,5 @@ private:
     bool m_holdingSaves = false;
     bool m_savingFails = false;
     std::function<void(const QString &)> m_saveFailureListener;
+    bool m_memoryOnly = false;
 };

@@ -96,6 +96,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QVERIFY(w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
         saveViewShot(w, "welcome");
+        QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
+        QCOMPARE(welcome->property("page").toInt(), 0);
+        // "Next" during the step's animation does nothing.
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 1);
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 1);
+        QTRY_VERIFY(!welcome->property("animating").toBool());
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 2);
+        QVERIFY(!w.item(QStringLiteral("welcomeNext")));
         QVERIFY(w.click(QStringLiteral("getStarted")));
         QTRY_COMPARE(w.store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
         QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());

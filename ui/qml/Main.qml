@@ -33,6 +33,13 @@ ApplicationWindow {
         onActivated: Navigator.maybePop()
     }
 
+    Shortcut {
+        enabled: HomeShell.quitShortcut
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: HomeShell.quitApp()
+    }
+
     RootView {
         anchors.fill: parent
         LayoutMirroring.enabled: Texts.rightToLeft

@@ -11,6 +11,8 @@ AppUi::AppUi(BoolStore &store)
     , savedDevices(services)
     , gallery(services)
     , capturePage(nullptr)
+    , settingsPage(services, texts)
+    , welcome(nullptr)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -21,6 +23,8 @@ AppUi::AppUi(BoolStore &store)
     SavedDevicesModel::installShared(&savedDevices);
     GalleryPageModel::installShared(&gallery);
     CapturePageViewModel::installShared(&capturePage);
+    SettingsPageModel::installShared(&settingsPage);
+    WelcomePageModel::installShared(&welcome);
 }
 
 AppUi::~AppUi()
@@ -34,6 +38,8 @@ AppUi::~AppUi()
     SavedDevicesModel::installShared(nullptr);
     GalleryPageModel::installShared(nullptr);
     CapturePageViewModel::installShared(nullptr);
+    SettingsPageModel::installShared(nullptr);
+    WelcomePageModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

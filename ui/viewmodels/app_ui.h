@@ -8,8 +8,10 @@
 #include "ui/viewmodels/root_page_model.h"
 #include "ui/viewmodels/saved_devices_model.h"
 #include "ui/viewmodels/screen_services.h"
+#include "ui/viewmodels/settings_page_model.h"
 #include "ui/viewmodels/snack_bar_host.h"
 #include "ui/viewmodels/view_texts.h"
+#include "ui/viewmodels/welcome_page_model.h"
 
 class BoolStore;
 
@@ -34,6 +36,8 @@ public:
     SavedDevicesModel savedDevices;
     GalleryPageModel gallery;
     CapturePageViewModel capturePage;
+    SettingsPageModel settingsPage;
+    WelcomePageModel welcome;
 
     static QUrl mainView();
 };

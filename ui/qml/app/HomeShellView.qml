@@ -48,7 +48,7 @@ Item {
                 // Narrow: the pages scroll behind the app bar and the bottom bar.
                 readonly property real topInset: shell.narrow ? shell.appBarHeight : 0
                 readonly property real bottomInset: shell.narrow ? shell.bottomBarHeight : 0
-                sourceComponent: index === 0 ? capturePage : index === 1 ? galleryPage : index === 2 ? devicesPage : placeholderPage
+                sourceComponent: index === 0 ? capturePage : index === 1 ? galleryPage : index === 2 ? devicesPage : index === 3 ? settingsPage : index === 4 ? aboutPage : placeholderPage
                 Component {
                     id: galleryPage
                     GalleryPage {
@@ -70,6 +70,20 @@ Item {
                         topInset: pageLoader.topInset
                         bottomInset: pageLoader.bottomInset
                         wide: !shell.narrow
+                    }
+                }
+                Component {
+                    id: settingsPage
+                    SettingsPage {
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
+                    }
+                }
+                Component {
+                    id: aboutPage
+                    AboutPage {
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
                     }
                 }
                 Component {
