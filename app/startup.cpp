@@ -27,8 +27,8 @@
 #include "net/security/stored_identity_check.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
 #include "ui/desktop/firewall_service.h"
+#include "ui/gallery/gallery_thumbnail_provider.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -168,8 +168,8 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     auto app = std::make_unique<RunningApp>();
     // No generator: a first start (or an unusable identity) makes its identity once the
     // window is up (below).
-    app->persistence = co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {},
-                                                               storedIdentityProblem);
+    app->persistence =
+        co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {}, storedIdentityProblem);
     co_await installPluralResolvers();
 
     // Only an instance with a stored identity can be serving already.

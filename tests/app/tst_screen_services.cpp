@@ -90,13 +90,14 @@ private:
                         return requestWaits;
                     },
                 .savedFavorite = [this](const QString &) { return earlier; },
-                .restoreFavorite = [this](QString, std::optional<FavoriteDevice> previous) {
-                    return recordRestore(restored, std::move(previous));
-                }});
+                .restoreFavorite =
+                    [this](QString, std::optional<FavoriteDevice> previous) {
+                        return recordRestore(restored, std::move(previous));
+                    }});
         }
     };
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
     void cleanup() { ViewWarnings::verifyNone(); }
 

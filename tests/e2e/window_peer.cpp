@@ -16,8 +16,8 @@
 // "TEXT <objectName> <text>", "SAVED <n> [<alias>|<allowCapture 0|1>|<paired 0|1>]...",
 // "LOG <network-log line>", "WARNING <Qt warning>", "DONE <command>", "FAILED <error>".
 
-#include "app/platform_factory.h"
 #include "app/peer_wiring.h"
+#include "app/platform_factory.h"
 #include "app/screen_user_interface_services.h"
 #include "app/view_feeds.h"
 #include "capture/request/send_capture_request.h"
@@ -37,8 +37,8 @@
 #include "support/private_xvfb.h"
 #include "support/test_identity.h"
 
-#include <QCommandLineParser>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

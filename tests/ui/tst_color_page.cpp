@@ -30,7 +30,7 @@ class TestColorPage : public QObject
         return settingOf(&SettingsState::primaryColor).read(SettingsStore(f->storePath()));
     }
 
-private slots:
+private Q_SLOTS:
     void cases_data()
     {
         QTest::addColumn<std::optional<quint32>>("atOpening");

@@ -38,7 +38,7 @@ class TestLanguageDialog : public QObject
         return std::make_unique<LanguageDialogModel>(*f->container, f->services, [this] { ++m_trayBuilds; });
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { BundledLanguageUnits::install(); }
 
     void init()

@@ -39,7 +39,7 @@ class TestNetworkInfo : public QObject
         f->persistence->set(&SettingsState::deviceName, QStringLiteral("Desk"));
     }
 
-private slots:
+private Q_SLOTS:
     void logCopiesAsLines()
     {
         start({});

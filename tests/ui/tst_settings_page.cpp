@@ -44,7 +44,7 @@ class TestSettingsPage : public QObject
                                                             m_page->hooks());
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_page.reset();

@@ -56,7 +56,7 @@ class TestSettingsRestart : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void nameDialogAnswers_data()
     {
         QTest::addColumn<QString>("answer");

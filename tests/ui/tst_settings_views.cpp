@@ -63,7 +63,7 @@ class TestSettingsViews : public QObject
         return w;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
 
     void cleanup()

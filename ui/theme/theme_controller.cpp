@@ -48,7 +48,7 @@ void ThemeController::setLocale(AppLocale locale)
     if (locale == m_locale)
         return;
     m_locale = locale;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ThemeController::watchPlatformPalette()
@@ -153,5 +153,5 @@ void ThemeController::rebuild()
     m_colors.insert(QStringLiteral("decline"), QColor(0xFFF44336));
     m_colors.insert(QStringLiteral("onApproveDecline"), QColor(Qt::white));
     m_colors.insert(QStringLiteral("onOverlay"), QColor(Qt::white));
-    emit changed();
+    Q_EMIT changed();
 }

@@ -65,7 +65,7 @@ public:
     static QString fontFamilyFor(AppLocale locale, bool windows);
     static bool paletteIsDark();
 
-signals:
+Q_SIGNALS:
     void changed();
 
 protected:

@@ -21,7 +21,7 @@ ColorPageModel::ColorPageModel(Container &container, ScreenServices &services, Q
     const std::optional<DynamicColors> colors = container.read(dynamicColorsProvider);
     if (colors)
         m_system = colors->lightPrimary;
-    container.listen(settingsProvider, this, [this] { emit changed(); });
+    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
 }
 
 QColor ColorPageModel::selectedColor() const

@@ -44,7 +44,7 @@ public:
 
     static QString colorText(const QColor &color);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

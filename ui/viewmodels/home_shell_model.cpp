@@ -31,7 +31,7 @@ void HomeShellModel::setStartupDone(bool done)
     const bool wasShown = isServerErrorShown();
     m_startupDone = done;
     if (wasShown != isServerErrorShown())
-        emit serverErrorShownChanged();
+        Q_EMIT serverErrorShownChanged();
 }
 
 void HomeShellModel::setServerRunning(bool running)
@@ -39,7 +39,7 @@ void HomeShellModel::setServerRunning(bool running)
     const bool wasShown = isServerErrorShown();
     m_serverRunning = running;
     if (wasShown != isServerErrorShown())
-        emit serverErrorShownChanged();
+        Q_EMIT serverErrorShownChanged();
 }
 
 int HomeShellModel::bottomBarIndex() const
@@ -53,11 +53,11 @@ void HomeShellModel::selectHomeTab(int index)
     const std::optional<HomeTab> tab = homeTabAt(index);
     if (!tab)
         return;
-    emit homeTabSelected(*tab);
+    Q_EMIT homeTabSelected(*tab);
     if (*tab == m_currentTab)
         return;
     m_currentTab = *tab;
-    emit currentTabChanged();
+    Q_EMIT currentTabChanged();
 }
 
 std::optional<HomeTab> HomeShellModel::homeTabAt(int index)
@@ -78,7 +78,7 @@ void HomeShellModel::setWindowWidth(qreal width)
     const bool narrow = isNarrowWidth(width);
     if (narrow != m_narrow) {
         m_narrow = narrow;
-        emit narrowChanged();
+        Q_EMIT narrowChanged();
     }
     keepDestinationReachable();
 }
@@ -174,8 +174,8 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
     try {
         co_await m_restartServer();
     } catch (const std::exception &error) {
-        Logger("HomePage").warning(QStringLiteral("Restarting the server failed"),
-                                   QString::fromUtf8(error.what()));
+        Logger("HomePage")
+            .warning(QStringLiteral("Restarting the server failed"), QString::fromUtf8(error.what()));
         if (self)
             m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
         co_return;

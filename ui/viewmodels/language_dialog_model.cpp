@@ -74,7 +74,7 @@ QCoro::Task<void> LanguageDialogModel::loadNames()
     const QPointer<LanguageDialogModel> self(this);
     co_await LocaleSettings::instance().loadAllLanguageTables();
     if (self)
-        emit changed();
+        Q_EMIT changed();
 }
 
 void LanguageDialogModel::choose(int index)

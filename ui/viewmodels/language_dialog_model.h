@@ -54,7 +54,7 @@ public:
     // The dialog has closed, whichever way.
     Q_INVOKABLE void closed() { m_open = false; }
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -66,8 +66,8 @@ NetworkInfoModel::NetworkInfoModel(Container &container, ScreenServices &service
                                    QObject *parent)
     : QObject(parent), m_container(container), m_services(services), m_texts(texts)
 {
-    container.listen(networkLogProvider, this, [this] { emit changed(); });
-    container.listen(settingsProvider, this, [this] { emit changed(); });
+    container.listen(networkLogProvider, this, [this] { Q_EMIT changed(); });
+    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
     connect(&texts, &ViewTexts::languageChanged, this, &NetworkInfoModel::changed);
 }
 

@@ -49,7 +49,7 @@ public:
 
     static QString logTime(const LogEntry &entry);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

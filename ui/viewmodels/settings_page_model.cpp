@@ -75,7 +75,7 @@ void SettingsPageModel::attach(Container &container, SettingsPageHooks hooks)
 void SettingsPageModel::follow()
 {
     m_settings = m_container->read(settingsProvider);
-    emit changed();
+    Q_EMIT changed();
 }
 
 QString SettingsPageModel::languageName() const

@@ -122,7 +122,7 @@ public:
     QCoro::Task<void> changePortAndDiscovery();
     QCoro::Task<void> applyNameAndPort(std::optional<QString> alias, std::optional<qint64> port);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -22,8 +22,8 @@ void WelcomePageModel::attach(Container &container, std::function<void()> rebuil
 {
     m_container = &container;
     m_rebuildTray = std::move(rebuildTray);
-    container.listen(settingsProvider, this, [this] { emit changed(); });
-    emit changed();
+    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
+    Q_EMIT changed();
 }
 
 QString WelcomePageModel::shortCode(const QString &tag)
@@ -64,7 +64,7 @@ void WelcomePageModel::loadLanguageNames()
                 .warning(QStringLiteral("Loading the languages failed"), QString::fromUtf8(error.what()));
         }
         if (self)
-            emit self->changed();
+            Q_EMIT self->changed();
     }(QPointer(this));
 }
 

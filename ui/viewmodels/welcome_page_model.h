@@ -43,7 +43,7 @@ public:
     // "ZH" for both Chinese variants, else the language code in capitals.
     static QString shortCode(const QString &tag);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:
