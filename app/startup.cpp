@@ -138,8 +138,8 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     auto app = std::make_unique<RunningApp>();
     // No generator: a first start (or an unusable identity) makes its identity once the
     // window is up (below).
-    app->persistence = co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {},
-                                                               storedIdentityProblem);
+    app->persistence =
+        co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {}, storedIdentityProblem);
     co_await installPluralResolvers();
 
     // Only an instance with a stored identity can be serving already.

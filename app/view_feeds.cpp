@@ -1,8 +1,8 @@
 #include "app/view_feeds.h"
 
 #include "app/desktop_shell.h"
-#include "capture/gallery/gallery_provider.h"
 #include "app/platform_factory.h"
+#include "capture/gallery/gallery_provider.h"
 #include "capture/platform/capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_provider.h"

@@ -110,7 +110,6 @@ void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityCont
     writeIdentity(store, generate());
 }
 
-
 } // namespace
 
 QCoro::Task<std::shared_ptr<PersistenceService>>

@@ -13,6 +13,6 @@ public:
     using QObject::QObject;
     ~SlotEntry() override;
 
-signals:
+Q_SIGNALS:
     void changed();
 };

@@ -98,7 +98,7 @@ private:
         }
     };
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
     void cleanup() { ViewWarnings::verifyNone(); }
 

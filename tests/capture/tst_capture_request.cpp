@@ -131,7 +131,7 @@ class TestCaptureRequest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // How the requester reports each answer of the captured device.
     void failureTable_data()
     {

@@ -80,7 +80,7 @@ private:
             folder(), std::move(check)));
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QDir(folder()).removeRecursively();

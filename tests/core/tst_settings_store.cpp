@@ -33,7 +33,7 @@ private:
         file.write(bytes);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QDir(m_dir.path()).removeRecursively();

@@ -13,14 +13,12 @@
 // and a 3840x2160 monitor, both photo-like.
 //
 // Commands in: "pair <ip> <port> <fingerprint>" (asks the device there to pair, as the
-// add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>" (asks the
-// device there for a capture, as the capture page does), "fail-next" (this side's next
-// capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>"
-// (a local capture of a monitor through the same capture service, answered
-// "GRABBED <ms>"), "ping".
-// Lines out: "READY <port>", "GALLERY <path> <width>x<height>" for each item that joins
-// the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>",
-// "DONE <command>", "FAILED <error>".
+// add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|->
+// <cursor 0|1>" (asks the device there for a capture, as the capture page does), "fail-next" (this side's
+// next capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>" (a local
+// capture of a monitor through the same capture service, answered "GRABBED <ms>"), "ping". Lines out: "READY
+// <port>", "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "ERROR <text>" for each
+// error snack bar, "LOG <network-log line>", "DONE <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
@@ -115,7 +113,8 @@ bool defineBenchMonitors()
 // A private Xvfb with the two monitors; DISPLAY names it once it runs.
 bool startDisplay(QProcess &xvfb, bool benchScreen)
 {
-    return startPrivateXvfb(xvfb, benchScreen ? QStringLiteral("5760x2160x24") : QStringLiteral("3200x1080x24")) &&
+    return startPrivateXvfb(xvfb,
+                            benchScreen ? QStringLiteral("5760x2160x24") : QStringLiteral("3200x1080x24")) &&
            (benchScreen ? defineBenchMonitors() : TestMonitorsX11::define());
 }
 

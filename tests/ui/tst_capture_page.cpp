@@ -1,3 +1,4 @@
+#include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
@@ -6,7 +7,6 @@
 #include "net/favorites/update_favorite_device_action.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "support/await_task.h"
-#include "capture/platform/fake_capture_service.h"
 #include "support/pairing_peer.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"

@@ -2,12 +2,12 @@
 // cards, the monitor chip, the mode tabs, the hidden section and the quick options,
 // pressed through the view. With GLINTPANE_VIEW_SHOTS set to a folder the test also
 // saves a picture of each form there.
+#include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/peer_probe_provider.h"
-#include "capture/platform/fake_capture_service.h"
 #include "support/fake_peer_probe.h"
 #include "support/main_view_window.h"
 #include "support/pairing_peer.h"

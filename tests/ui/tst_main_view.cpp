@@ -27,7 +27,7 @@ class TestMainView : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
 
     void cleanup()
@@ -260,7 +260,6 @@ private slots:
         QTRY_VERIFY(!w.ui->homeShell.isNarrow());
         QTRY_VERIFY(!drawer->property("visible").toBool());
     }
-
 };
 
 QTEST_MAIN(TestMainView)

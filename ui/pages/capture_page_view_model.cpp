@@ -68,11 +68,11 @@ void CapturePageViewModel::attach(Wiring wiring)
     container.listen(progressProvider, this, follow);
     container.listen(settingsProvider, this, [this] {
         rebuild();
-        emit optionsChanged();
+        Q_EMIT optionsChanged();
     });
     rebuild();
-    emit modeChanged();
-    emit optionsChanged();
+    Q_EMIT modeChanged();
+    Q_EMIT optionsChanged();
 }
 
 int CapturePageViewModel::mode() const
@@ -143,7 +143,7 @@ void CapturePageViewModel::rebuild()
     m_placeholderShown = count == 0 || m_model.scanning;
     m_placeholderAnimated = count > 0 && m_previousEntryCount > 0;
     m_previousEntryCount = count;
-    emit cardsChanged();
+    Q_EMIT cardsChanged();
 }
 
 QVariantList CapturePageViewModel::filterItems() const
@@ -185,7 +185,7 @@ void CapturePageViewModel::selectMode(int index)
                      int index) -> QCoro::Task<void> {
         auto store = actions->selectCaptureMode(index);
         if (self)
-            emit self->modeChanged();
+            Q_EMIT self->modeChanged();
         co_await std::move(store);
         if (self)
             self->rebuild();
@@ -248,7 +248,7 @@ void CapturePageViewModel::refresh()
     if (!m_wiring)
         return;
     m_refreshing = true;
-    emit refreshingChanged();
+    Q_EMIT refreshingChanged();
     startLogged(runRefresh(), pageLogger(), QStringLiteral("The scan of the capture page failed"));
 }
 
@@ -258,7 +258,7 @@ QCoro::Task<void> CapturePageViewModel::runRefresh()
     const auto done = qScopeGuard([self] {
         if (self) {
             self->m_refreshing = false;
-            emit self->refreshingChanged();
+            Q_EMIT self->refreshingChanged();
         }
     });
     auto scan = forceSmartScan(m_wiring->container);
@@ -268,7 +268,7 @@ QCoro::Task<void> CapturePageViewModel::runRefresh()
 void CapturePageViewModel::toggleHidden()
 {
     m_hiddenExpanded = !m_hiddenExpanded;
-    emit hiddenExpandedChanged();
+    Q_EMIT hiddenExpandedChanged();
 }
 
 void CapturePageViewModel::toggleType(int type)
@@ -281,7 +281,7 @@ void CapturePageViewModel::toggleType(int type)
         hidden.append(toggled);
     // The menu shows the new state at once; the settings follow.
     m_model.hiddenDeviceTypes = hidden;
-    emit cardsChanged();
+    Q_EMIT cardsChanged();
     startLogged(m_wiring->container.notifier(settingsProvider).setHideDeviceTypes(hidden), pageLogger(),
                 QStringLiteral("Storing the hidden device types failed"));
 }

@@ -95,7 +95,7 @@ public:
     Q_INVOKABLE void setIncludeCursor(bool on);
     Q_INVOKABLE void setPreviewCaptures(bool on);
 
-signals:
+Q_SIGNALS:
     void modeChanged();
     void cardsChanged();
     void refreshingChanged();

@@ -48,7 +48,7 @@ void ThemeController::setLocale(AppLocale locale)
     if (locale == m_locale)
         return;
     m_locale = locale;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ThemeController::watchPlatformPalette()
@@ -160,5 +160,5 @@ void ThemeController::rebuild()
     m_colors.insert(QStringLiteral("overlay"), QColor::fromRgba(0x8A000000));
     m_colors.insert(QStringLiteral("overlayBackdrop"), QColor::fromRgba(dark ? 0x73000000 : 0x8A000000));
     m_colors.insert(QStringLiteral("imageGround"), QColor(Qt::black));
-    emit changed();
+    Q_EMIT changed();
 }

@@ -66,7 +66,7 @@ public:
     static QString fontFamilyFor(AppLocale locale, bool windows);
     static bool paletteIsDark();
 
-signals:
+Q_SIGNALS:
     void changed();
 
 protected:

@@ -9,8 +9,7 @@ constexpr char kAwaited[] = "_awaited";
 
 } // namespace
 
-AppNavigator::AppNavigator(QObject *parent)
-    : QAbstractListModel(parent)
+AppNavigator::AppNavigator(QObject *parent) : QAbstractListModel(parent)
 {
 }
 
@@ -80,7 +79,8 @@ void AppNavigator::popToFirst()
         route->close({});
 }
 
-NavigatorRoute *AppNavigator::append(NavigatorRoute::Kind kind, const QUrl &source, const QVariantMap &properties)
+NavigatorRoute *AppNavigator::append(NavigatorRoute::Kind kind, const QUrl &source,
+                                     const QVariantMap &properties)
 {
     auto *route = new NavigatorRoute(kind, source, properties, this);
     // The route leaves the stack before its opener resumes, so an opener that
@@ -89,7 +89,7 @@ NavigatorRoute *AppNavigator::append(NavigatorRoute::Kind kind, const QUrl &sour
     beginInsertRows({}, m_routes.size(), m_routes.size());
     m_routes.append(route);
     endInsertRows();
-    emit depthChanged();
+    Q_EMIT depthChanged();
     return route;
 }
 
@@ -101,7 +101,7 @@ void AppNavigator::remove(NavigatorRoute *route)
     beginRemoveRows({}, row, row);
     m_routes.removeAt(row);
     endRemoveRows();
-    emit depthChanged();
+    Q_EMIT depthChanged();
     if (!route->property(kAwaited).toBool())
         route->deleteLater();
 }

@@ -1,16 +1,9 @@
 #include "ui/viewmodels/app_ui.h"
 
 AppUi::AppUi(BoolStore &store)
-    : theme(nullptr)
-    , texts(nullptr)
-    , navigator(nullptr)
-    , snackBars(nullptr)
-    , services(navigator, snackBars, texts)
-    , rootPage(store)
-    , homeShell(services, texts)
-    , savedDevices(services)
-    , gallery(services)
-    , capturePage(nullptr)
+    : theme(nullptr), texts(nullptr), navigator(nullptr), snackBars(nullptr),
+      services(navigator, snackBars, texts), rootPage(store), homeShell(services, texts),
+      savedDevices(services), gallery(services), capturePage(nullptr)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);

@@ -74,7 +74,7 @@ public:
     // The page shown for a destination opened on its own.
     static QUrl standalonePageUrl(HomeTab tab);
 
-signals:
+Q_SIGNALS:
     void currentTabChanged();
     // For the home-tab slot, so other pages can follow the destination.
     void homeTabSelected(HomeTab tab);
