@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/main_view_window.h"
 
+#include <QAccessible>
 #include <QCoroTimer>
 #include <QDir>
 #include <QImage>
@@ -286,6 +287,20 @@ private Q_SLOTS:
         QTest::keyClick(f.view.window, Qt::Key_Left);
         QTRY_COMPARE(pager->property("currentIndex").toInt(), 0);
         QTRY_VERIFY(f.view.item(QStringLiteral("viewerNext"))->isEnabled());
+
+        // The icon-only buttons are named by their tooltips, and a press from assistive
+        // technology pages as a click does.
+        for (const auto &[name, text] :
+             {std::pair{"viewerClose", "Close"}, std::pair{"viewerPrevious", "Previous"},
+              std::pair{"viewerNext", "Next"}, std::pair{"viewerZoomIn", "Zoom In"}}) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.view.item(name));
+            QVERIFY2(accessible, name);
+            QCOMPARE(accessible->text(QAccessible::Name), QLatin1String(text));
+        }
+        QAccessible::queryAccessibleInterface(f.view.item(QStringLiteral("viewerNext")))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
         QVERIFY(f.view.click(QStringLiteral("viewerClose")));
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
     }

@@ -31,7 +31,7 @@ private:
     std::unique_ptr<NetnsProcess> instance(int host, const QString &identity)
     {
         return std::make_unique<NetnsProcess>(
-            m_hosts, host, QStringLiteral(GLINTPANE_APP_WINDOW_PEER),
+            m_hosts, host, QStringLiteral(GLINTPANE_APP_PEER),
             QStringList{"--identity", identity, "--port", QString::number(kPort)});
     }
 
@@ -61,7 +61,7 @@ private Q_SLOTS:
         m_captured = instance(2, "server");
         QVERIFY(!m_requester->takeLine(QStringLiteral("READY %1").arg(kPort), kWaitMs).isEmpty());
         m_capturedScreen =
-            m_captured->takeLine(QStringLiteral("READY %1").arg(kPort), kWaitMs).section(u' ', 2, 2);
+            m_captured->takeLine(QStringLiteral("READY %1").arg(kPort), kWaitMs).section(u' ', 3, 3);
         QVERIFY(!m_capturedScreen.isEmpty());
     }
 

@@ -11,6 +11,7 @@
 #include "net/network_state/refresh_network_state_action.h"
 #include "net/server/server_provider.h"
 #include "support/peer_console.h"
+#include "support/private_xvfb.h"
 #include "support/test_identity.h"
 
 #include <QDir>
@@ -67,4 +68,18 @@ void sayGalleryItems(Container &container)
             say(QStringLiteral("GALLERY %1 %2x%3").arg(path).arg(size.width()).arg(size.height()));
         }
     });
+}
+
+int runOnPrivateDisplay(const QString &screen, const std::function<int()> &instance)
+{
+    QProcess xvfb;
+    if (!startPrivateXvfb(xvfb, screen)) {
+        say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
+        return 1;
+    }
+    // The application lets go of the display before the display goes.
+    const int status = instance();
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    return status;
 }

@@ -84,7 +84,8 @@ QVariantMap ThemeController::typeScale()
             {QStringLiteral("titleSmall"), 14},     {QStringLiteral("bodyLarge"), 16},
             {QStringLiteral("bodyMedium"), 14},     {QStringLiteral("bodySmall"), 12},
             {QStringLiteral("labelLarge"), 14},     {QStringLiteral("labelMedium"), 12},
-            {QStringLiteral("deviceName"), 28}};
+            {QStringLiteral("deviceName"), 28},     {QStringLiteral("emptyTitle"), 18},
+            {QStringLiteral("imageTitle"), 18},     {QStringLiteral("selectionCount"), 20}};
 }
 
 QString ThemeController::fontFamily() const
@@ -148,10 +149,16 @@ void ThemeController::rebuild()
     for (ColorRole role : ColorScheme::roles())
         m_colors.insert(ColorScheme::roleName(role), m_scheme.color(role));
     m_colors.insert(QStringLiteral("elevatedSurface"), m_scheme.elevatedSurface());
-    // Fixed in both themes: the pairing page's answers and icons over images.
+    // Fixed colours: the pairing page's answers, and what lies over images (text and
+    // icons, their quieter lines, the fill of buttons, the image viewer's backdrop,
+    // lighter in the dark theme, and the editor's ground).
     m_colors.insert(QStringLiteral("approve"), QColor(0xFF4CAF50));
     m_colors.insert(QStringLiteral("decline"), QColor(0xFFF44336));
     m_colors.insert(QStringLiteral("onApproveDecline"), QColor(Qt::white));
     m_colors.insert(QStringLiteral("onOverlay"), QColor(Qt::white));
+    m_colors.insert(QStringLiteral("onOverlayVariant"), QColor(0xFFD0D0D0));
+    m_colors.insert(QStringLiteral("overlay"), QColor::fromRgba(0x8A000000));
+    m_colors.insert(QStringLiteral("overlayBackdrop"), QColor::fromRgba(dark ? 0x73000000 : 0x8A000000));
+    m_colors.insert(QStringLiteral("imageGround"), QColor(Qt::black));
     Q_EMIT changed();
 }

@@ -53,8 +53,9 @@ public:
     QQmlPropertyMap *colors() { return &m_colors; }
     QString fontFamily() const;
     QVariantList backdropStops() const;
-    // The pixel sizes of the text styles by name (`Theme.type.titleMedium`), the
-    // Material 3 type scale and the 28 of device names.
+    // The pixel sizes of the text styles by name (`Theme.type.titleMedium`): the
+    // Material 3 type scale, device names, empty states, image titles over an image and
+    // the count of a selection.
     static QVariantMap typeScale();
 
     // The gradient line of the backdrop for an area, as {x1, y1, x2, y2}.

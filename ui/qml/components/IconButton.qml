@@ -19,6 +19,8 @@ ToolButton {
     ToolTip.text: tip
     ToolTip.delay: 500
     Accessible.name: tip
+    // A press from assistive technology clicks, as the pointer does.
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 }

@@ -3,7 +3,6 @@
 // row flips the switch or runs `activated`.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -38,13 +37,13 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: 16
-        IconImage {
+        TintedIcon {
             visible: row.iconSource.toString() !== ""
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
-            sourceSize: Qt.size(24, 24)
+            size: 24
             source: row.iconSource
-            color: Theme.colors.onSurfaceVariant
+            tint: Theme.colors.onSurfaceVariant
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -1,7 +1,6 @@
 // One colour of the palette, 40 by 40, with a check mark when it is the selected one.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Glintpane.Ui
 
 AbstractButton {
@@ -23,12 +22,13 @@ AbstractButton {
         border.width: swatch.visualFocus ? 3 : 1
         border.color: Qt.rgba(Theme.colors.outline.r, Theme.colors.outline.g, Theme.colors.outline.b, 0.5)
     }
-    contentItem: IconImage {
-        visible: swatch.selected
-        source: "icons/check.svg"
-        sourceSize: Qt.size(20, 20)
-        width: 20
-        height: 20
-        color: swatch.swatchColor.hslLightness > 0.6 ? "black" : "white"
+    contentItem: Item {
+        TintedIcon {
+            anchors.centerIn: parent
+            visible: swatch.selected
+            source: "icons/check.svg"
+            size: 20
+            tint: swatch.swatchColor.hslLightness > 0.6 ? "black" : "white"
+        }
     }
 }

@@ -4,7 +4,6 @@
 // settings it is pushed (`pushed`) and finishing closes it.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -210,13 +209,11 @@ Rectangle {
                                 Layout.preferredHeight: 56
                                 radius: 20
                                 color: Theme.colors.primaryContainer
-                                IconImage {
+                                TintedIcon {
                                     anchors.centerIn: parent
-                                    width: 28
-                                    height: 28
-                                    sourceSize: Qt.size(28, 28)
+                                    size: 28
                                     source: modelData.icon
-                                    color: Theme.colors.onPrimaryContainer
+                                    tint: Theme.colors.onPrimaryContainer
                                 }
                             }
                             Item { Layout.fillHeight: true }
