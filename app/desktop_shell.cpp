@@ -12,6 +12,7 @@
 #include "ui/desktop/window_frame_brightness.h"
 #include "ui/desktop/window_operations.h"
 #include "ui/desktop/window_placement.h"
+#include "ui/viewmodels/view_texts.h"
 
 #include <exception>
 
@@ -83,8 +84,9 @@ void DesktopShell::initTray()
             *m_tray, &m_window,
             [] {
                 const Translations texts = translationsNoArgs();
-                return TrayMenuTexts{texts.text(QStringLiteral("tray.showApp")),
-                                     texts.text(QStringLiteral("tray.quit"))};
+                return TrayMenuTexts{
+                    texts.text(QStringLiteral("tray.showApp")), texts.text(QStringLiteral("tray.quit")),
+                    ViewTexts::isRightToLeft(currentAppLocale()) ? Qt::RightToLeft : Qt::LeftToRight};
             },
             [this] { quitApp(); });
         m_trayController->initTray();
@@ -96,12 +98,24 @@ void DesktopShell::initTray()
         m_quitter = std::make_unique<AppQuitter>(nullptr, [this] { return announceExit(); });
 }
 
-void DesktopShell::scheduleAutostartSync()
+AutostartService &DesktopShell::autostart()
 {
     if (!m_autostart)
         m_autostart = PlatformFactory::autostartService();
+    return *m_autostart;
+}
+
+void DesktopShell::rebuildTray()
+{
+    // It logs its own failures.
+    if (m_trayController)
+        m_trayController->initTray();
+}
+
+void DesktopShell::scheduleAutostartSync()
+{
     ::scheduleAutostartSync(
-        *m_autostart, [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
+        autostart(), [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
 }
 
 void DesktopShell::installSleepHandler()

@@ -45,6 +45,10 @@ public:
     void applyThemeBrightness() { m_brightness->applyThemeBrightness(); }
     bool trayAvailable() const;
     void quitApp();
+    // The tray menu again, in the current language; failures are logged.
+    void rebuildTray();
+    // Made on first use, kept for the shell's life.
+    AutostartService &autostart();
 
 private:
     void initTray();

@@ -2,6 +2,7 @@
 #include "app/startup_stage.h"
 #include "core/logging/logger.h"
 #include "core/startup/application_id.h"
+#include "core/startup/large_allocation_policy.h"
 
 #include <QApplication>
 #include <QQuickStyle>
@@ -47,6 +48,7 @@ QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &runn
 
 int main(int argc, char *argv[])
 {
+    returnLargeAllocationsToSystem();
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "Glintpane needs a graphical session: no display was found (DISPLAY is not set).\n");
@@ -54,6 +56,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationName);
+    QApplication::setApplicationVersion(QStringLiteral(GLINTPANE_VERSION));
     // The window hides to the tray; only quitting ends the process.
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -68,7 +68,8 @@ std::function<std::optional<FavoriteDevice>(QString)> savedFavoriteLookup(Contai
 
 namespace {
 
-QCoro::Task<void> restoreFavorite(Container &container, QString fingerprint, std::optional<FavoriteDevice> earlier)
+QCoro::Task<void> restoreFavorite(Container &container, QString fingerprint,
+                                  std::optional<FavoriteDevice> earlier)
 {
     if (earlier)
         co_await container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{std::move(*earlier)});
@@ -78,7 +79,8 @@ QCoro::Task<void> restoreFavorite(Container &container, QString fingerprint, std
 
 } // namespace
 
-std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)> favoriteRestorer(Container &container)
+std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)>
+favoriteRestorer(Container &container)
 {
     // Forwards to the coroutine, so that no coroutine keeps the lambda's captures.
     return [&container](QString fingerprint, std::optional<FavoriteDevice> earlier) {

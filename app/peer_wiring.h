@@ -50,7 +50,8 @@ void startPeerServices(Container &container);
 DiscoveryOperations discoveryOperations(Container &container);
 std::function<bool(bool approved)> pairingAnswer(Container &container);
 std::function<std::optional<FavoriteDevice>(QString)> savedFavoriteLookup(Container &container);
-std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)> favoriteRestorer(Container &container);
+std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)>
+favoriteRestorer(Container &container);
 
 // Runs an operation that may be missing; a missing one does nothing.
 QCoro::Task<void> runIfGiven(const AsyncAction &operation);

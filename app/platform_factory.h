@@ -10,6 +10,7 @@ class AutostartService;
 class CaptureService;
 class ClipboardService;
 class DnsSdPlatform;
+class FirewallService;
 class NetworkAddressSource;
 class SleepWatcher;
 class TrayService;
@@ -29,6 +30,8 @@ public:
     // name) and starts QCoreApplication::applicationFilePath().
     static std::unique_ptr<AutostartService> autostartService();
     static std::unique_ptr<SleepWatcher> sleepWatcher();
+    // The firewall rules; none where the platform has no rules to write.
+    static std::unique_ptr<FirewallService> firewallService();
     static std::unique_ptr<WindowFrameBrightness> windowFrameBrightness();
     static std::shared_ptr<NetworkAddressSource> networkAddressSource();
     static std::unique_ptr<DnsSdPlatform> dnsSdPlatform();

@@ -5,6 +5,7 @@
 #include "net/dnssd/avahi_dns_sd.h"
 #include "net/network_state/network_address_source_linux.h"
 #include "ui/desktop/autostart_service_linux.h"
+#include "ui/desktop/firewall_service.h"
 #include "ui/desktop/sleep_watcher_linux.h"
 #include "ui/desktop/tray_service_qt.h"
 #include "ui/desktop/window_frame_brightness_x11.h"
@@ -33,6 +34,12 @@ std::unique_ptr<AutostartService> PlatformFactory::autostartService()
     const QString desktopId = QGuiApplication::desktopFileName();
     return std::make_unique<AutostartServiceLinux>(desktopId.isEmpty() ? name : desktopId, name,
                                                    QCoreApplication::applicationFilePath());
+}
+
+// The desktop's own firewall (if any) is the user's to configure.
+std::unique_ptr<FirewallService> PlatformFactory::firewallService()
+{
+    return nullptr;
 }
 
 std::unique_ptr<SleepWatcher> PlatformFactory::sleepWatcher()

@@ -1,6 +1,7 @@
 #include "app/platform_factory.h"
 
 #include "ui/desktop/autostart_service_windows.h"
+#include "ui/desktop/firewall_service_windows.h"
 #include "ui/desktop/sleep_watcher_windows.h"
 #include "ui/desktop/tray_service_qt.h"
 #include "ui/desktop/window_frame_brightness_windows.h"
@@ -19,6 +20,11 @@ std::unique_ptr<AutostartService> PlatformFactory::autostartService()
 {
     return std::make_unique<AutostartServiceWindows>(QCoreApplication::applicationName(),
                                                      QCoreApplication::applicationFilePath());
+}
+
+std::unique_ptr<FirewallService> PlatformFactory::firewallService()
+{
+    return std::make_unique<FirewallServiceWindows>();
 }
 
 std::unique_ptr<SleepWatcher> PlatformFactory::sleepWatcher()

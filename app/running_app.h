@@ -5,6 +5,7 @@
 #include "app/persistence_bool_store.h"
 #include "core/persistence/persistence_service.h"
 #include "core/state/container.h"
+#include "ui/desktop/firewall_service.h"
 #include "ui/viewmodels/app_ui.h"
 
 #include <QQmlApplicationEngine>
@@ -26,5 +27,6 @@ struct RunningApp
     // Filled in once the container exists; the desktop shell reads it at each use.
     DiscoveryOperations discovery;
     std::unique_ptr<DesktopShell> desktop;
+    std::unique_ptr<FirewallService> firewall;
     std::unique_ptr<Container> container;
 };

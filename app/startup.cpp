@@ -2,8 +2,10 @@
 
 #include "app/bundled_language_operations.h"
 #include "app/peer_wiring.h"
+#include "app/platform_factory.h"
 #include "app/screen_user_interface_services.h"
 #include "app/single_instance_probe.h"
+#include "app/startup_stage.h"
 #include "app/view_feeds.h"
 #include "capture/gallery/daily_trash_purge.h"
 #include "core/logging/logger.h"
@@ -25,6 +27,7 @@
 #include "net/security/stored_identity_check.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
+#include "ui/desktop/firewall_service.h"
 #include "ui/gallery/gallery_thumbnail_provider.h"
 
 #include <QGuiApplication>
@@ -109,6 +112,33 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
     Container &container = *app.container;
     app.ui->homeShell.setServerOperations([&container] { return restartServer(container); },
                                           [&app] { return runIfGiven(app.discovery.quickScan); });
+    app.firewall = PlatformFactory::firewallService();
+    DesktopShell *desktop = app.desktop.get();
+    app.ui->settingsPage.attach(container,
+                                SettingsPageHooks{.autostart = desktop ? &desktop->autostart() : nullptr,
+                                                  .firewall = app.firewall.get(),
+                                                  .programPath = QCoreApplication::applicationFilePath(),
+                                                  .applyThemeBrightness =
+                                                      [desktop] {
+                                                          if (desktop)
+                                                              desktop->applyThemeBrightness();
+                                                      },
+                                                  .rebuildTray =
+                                                      [desktop] {
+                                                          if (desktop)
+                                                              desktop->rebuildTray();
+                                                      },
+                                                  .openUrl = {}});
+    app.ui->homeShell.setQuitOperation([desktop] {
+        if (desktop)
+            desktop->quitApp();
+        else
+            QCoreApplication::quit();
+    });
+    app.ui->welcome.attach(container, [desktop] {
+        if (desktop)
+            desktop->rebuildTray();
+    });
     services.setPairingOperations(PairingOperations{
         .saveFavorite =
             [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
@@ -138,8 +168,8 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     auto app = std::make_unique<RunningApp>();
     // No generator: a first start (or an unusable identity) makes its identity once the
     // window is up (below).
-    app->persistence = co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {},
-                                                               storedIdentityProblem);
+    app->persistence =
+        co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {}, storedIdentityProblem);
     co_await installPluralResolvers();
 
     // Only an instance with a stored identity can be serving already.
@@ -161,9 +191,11 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     } else {
         app->window->show();
     }
-    // The RSA key search of a first start runs on a worker while the window draws its
-    // first frame; the container, and with it the server, start once it is stored.
+    // The RSA key search of a first start runs on a worker once the window has drawn its
+    // first frame, so that it takes no core from that frame; the container, and with it
+    // the server, start once it is stored.
     if (!app->persistence->hasSecurityContext()) {
+        co_await firstFrame(*app);
         auto identity = generateSecurityContextOnWorker(kApplicationName);
         app->persistence->setSecurityContext(co_await std::move(identity));
     }

@@ -21,8 +21,8 @@ namespace {
 // maps it) must not hold the server back for long.
 constexpr int kFirstFrameLimitMs = 2000;
 
-// Waits for the window's first frame. A hidden or minimised window draws none, so the
-// tasks then run at once: a start at logon into the tray still serves its peers.
+} // namespace
+
 QCoro::Task<void> firstFrame(RunningApp &app)
 {
     auto *quick = qobject_cast<QQuickWindow *>(app.window);
@@ -34,6 +34,8 @@ QCoro::Task<void> firstFrame(RunningApp &app)
     QTimer::singleShot(kFirstFrameLimitMs, latch, [latch] { latch->finish(); });
     co_await drawn->wait();
 }
+
+namespace {
 
 QCoro::Task<void> startServerFromSettings(Container &container)
 {

@@ -9,3 +9,8 @@
 // agrees with the shell, the start-up tasks run, the power events are handled from then
 // on, and the home shell may report a stopped server. Completes when all that is done.
 QCoro::Task<void> startHomePage(RunningApp &app);
+
+// Waits for the window's first frame. A hidden or minimised window draws none, so this
+// then completes at once (a start at logon into the tray still serves its peers), and a
+// shown window that is never exposed is waited for two seconds at most.
+QCoro::Task<void> firstFrame(RunningApp &app);

@@ -1,13 +1,19 @@
 #include "app/view_feeds.h"
 
 #include "app/desktop_shell.h"
+#include "app/platform_factory.h"
 #include "capture/gallery/gallery_provider.h"
+#include "capture/platform/capture_service.h"
+#include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_provider.h"
+#include "core/startup/platform.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/server/server_provider.h"
 #include "ui/viewmodels/app_ui.h"
 #include "ui/viewmodels/home_tab_provider.h"
+
+#include <QDesktopServices>
 
 namespace {
 
@@ -43,4 +49,10 @@ void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
     QObject::connect(
         &ui.homeShell, &HomeShellModel::homeTabSelected, &ui.homeShell,
         [&container](HomeTab tab) { container.dispatchSync(homeTabProvider, SelectHomeTabAction{tab}); });
+
+    std::shared_ptr<CaptureService> captures = PlatformFactory::captureService();
+    ui.capturePage.attach({.container = container,
+                           .actions = std::make_shared<CapturePageActions>(container, std::move(captures)),
+                           .desktop = isDesktop(),
+                           .openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); }});
 }

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,14 +42,52 @@ std::unique_ptr<NetnsProcess> instance(const NetnsHosts &hosts, int host, const 
                                                       "--bench-screen"});
 }
 
-// One capture of a monitor of the other side, until its image is in the Gallery.
-std::optional<qint64> remoteCapture(NetnsProcess &requester, int monitor)
+// Each side lets a peer make 20 "capture" and "pre-upload" requests at once and then one
+// more every 3 s; every round spends one of each. The benchmark keeps within that pace,
+// so that no round is refused with 429 (the waits are outside the timed road). It counts
+// one token per 4 s: a limiter drops the part of a token not yet earned when it refills,
+// and the requests reach it with the jitter of the capture before them.
+class RequestPace
 {
+public:
+    void waitForTurn()
+    {
+        if (!m_clock.isValid())
+            m_clock.start();
+        const double earned = double(m_clock.elapsed() - m_lastMs) / kRefillMs;
+        m_tokens = std::min(kBurst, m_tokens + earned);
+        m_lastMs = m_clock.elapsed();
+        // One token to spare for the rounding of the two limiters.
+        if (m_tokens < 2.0) {
+            const auto waitMs = static_cast<unsigned long>((2.0 - m_tokens) * kRefillMs) + 1;
+            QThread::msleep(waitMs);
+            m_tokens = 2.0;
+            m_lastMs = m_clock.elapsed();
+        }
+        m_tokens -= 1.0;
+    }
+
+private:
+    static constexpr double kBurst = 20.0;
+    static constexpr double kRefillMs = 4000.0;
+    QElapsedTimer m_clock;
+    qint64 m_lastMs = 0;
+    double m_tokens = kBurst;
+};
+
+// One capture of a monitor of the other side, until its image is in the Gallery.
+std::optional<qint64> remoteCapture(NetnsProcess &requester, int monitor, RequestPace &pace)
+{
+    pace.waitForTurn();
     QElapsedTimer clock;
     clock.start();
     requester.send(QStringLiteral("capture %1 %2 screen %3 0").arg(kCaptured).arg(kPort).arg(monitor));
-    if (requester.takeLine("GALLERY ", kTimeoutMs).isEmpty())
+    if (requester.takeLine("GALLERY ", kTimeoutMs).isEmpty()) {
+        // Why the round was lost: the requester's error messages and failed peer calls.
+        for (QString line; !(line = requester.takeLine(QStringLiteral("ERROR "), 0)).isEmpty();)
+            std::fprintf(stderr, "lost round: %s\n", qPrintable(line));
         return std::nullopt;
+    }
     return clock.elapsed();
 }
 
@@ -103,18 +142,22 @@ int main(int argc, char **argv)
         const QString ready = QStringLiteral("READY %1").arg(kPort);
         if (!requester->waitFor(ready, kTimeoutMs) || !captured->waitFor(ready, kTimeoutMs))
             return 1;
+        RequestPace pace;
         for (const int monitor : {0, 1}) {
             // The first round opens the connections; it is not counted.
-            remoteCapture(*requester, monitor);
+            remoteCapture(*requester, monitor, pace);
             std::vector<qint64> road;
             std::vector<qint64> local;
             for (int i = 0; i < rounds; ++i) {
-                if (const auto ms = remoteCapture(*requester, monitor))
+                if (const auto ms = remoteCapture(*requester, monitor, pace))
                     road.push_back(*ms);
                 if (const auto ms = localGrab(*captured, monitor))
                     local.push_back(*ms);
             }
             std::printf("monitor %d (%s, photo-like)\n", monitor, monitor == 0 ? "1920x1080" : "3840x2160");
+            if (road.size() < static_cast<size_t>(rounds))
+                std::printf("%d of %d rounds lost (no image in the Gallery)\n",
+                            rounds - static_cast<int>(road.size()), rounds);
             printTimings("road", road);
             printTimings("local", local);
             if (!road.empty() && !local.empty()) {

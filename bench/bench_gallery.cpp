@@ -9,6 +9,7 @@
 #include "capture/gallery/gallery_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
+#include "core/startup/large_allocation_policy.h"
 #include "support/main_view_window.h"
 #include "ui/gallery/gallery_thumbnail_provider.h"
 
@@ -83,6 +84,11 @@ qint64 untilVisibleDrawn(QQuickItem *grid, QElapsedTimer &clock)
 {
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The bench drives the view from main(), outside any event loop, and
+        // processEvents() never runs a deleteLater() posted at that level: the
+        // delegates scrolled away (and their thumbnails and textures) would live to
+        // the end. The application's own loop runs them on every pass; so does this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QList<QQuickItem *> shown = visibleThumbnails(grid);
         bool done = !shown.isEmpty();
         for (QQuickItem *image : shown)
@@ -100,6 +106,7 @@ qint64 untilVisibleDrawn(QQuickItem *grid, QElapsedTimer &clock)
 
 int main(int argc, char **argv)
 {
+    returnLargeAllocationsToSystem(); // as the application does
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;

@@ -8,8 +8,8 @@
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen $PWD/build/bench/bench_nearby [rounds]
 
 #include "support/netns_hosts.h"
-#include "support/timing_report.h"
 #include "support/test_identity.h"
+#include "support/timing_report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,9 @@
 # Shared build rules: warnings, sanitizers and the per-floor libraries.
 
+# Qt's keywords as macros only (Q_SIGNALS, Q_SLOTS, Q_EMIT): the glib headers that
+# Avahi and D-Bus bring in name things "signals".
+add_compile_definitions(QT_NO_KEYWORDS)
+
 set(GLINTPANE_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
 set(GLINTPANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 

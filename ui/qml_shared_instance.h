@@ -12,8 +12,7 @@ class QQmlEngine;
 // (tests that only load views); types that need collaborators must be installed.
 // QML prefers a default constructor to this factory, so these types have none:
 // their constructors take the parent.
-template <typename T>
-class QmlSharedInstance
+template <typename T> class QmlSharedInstance
 {
 public:
     static void installShared(T *instance) { s_instance = instance; }

@@ -12,6 +12,7 @@
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
+#include "core/texts/device_type_label.h"
 #include "core/texts/text_lookup.h"
 #include "net/scan/quick_scan_unless_scanning_action.h"
 
@@ -38,11 +39,6 @@ ImageViewerArgs thisDeviceViewer(const QList<GalleryItem> &gallery)
     return args;
 }
 
-QString thisDeviceLabel()
-{
-    return currentTranslations().list(QStringLiteral("deviceTypes")).value(int(DeviceType::thisDevice));
-}
-
 } // namespace
 
 CapturePageActions::CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService)
@@ -52,7 +48,9 @@ CapturePageActions::CapturePageActions(Container &container, std::shared_ptr<Cap
 
 CapturePageActions::CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService,
                                        Options options)
-    : m_container(container), m_captureService(std::move(captureService)), m_options(options)
+    : m_container(container), m_captureService(std::move(captureService)), m_options(options),
+      m_rememberedCaptureMode(container.read(settingsProvider).captureMode == kWindowMode ? kWindowMode
+                                                                                          : kScreenMode)
 {
 }
 
@@ -105,8 +103,9 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<
         if (!path.isEmpty())
             deleteFileIfExists(path);
         if (pageShown() && ui->hasNavigatorContext())
-            ui->showErrorSnackBar(currentTranslations().text(QStringLiteral("errors.captureFailed"),
-                                                             {{QStringLiteral("name"), thisDeviceLabel()}}));
+            ui->showErrorSnackBar(currentTranslations().text(
+                QStringLiteral("errors.captureFailed"),
+                {{QStringLiteral("name"), deviceTypeLabel(DeviceType::thisDevice)}}));
         co_return;
     }
     showCapture(pageShown);

@@ -14,7 +14,8 @@ class Container;
 
 // What the capture page does on this computer: the mode tab it shows, the first-frame
 // scan, and the capture of this computer into its own Gallery. One lives for the whole
-// run, so the chosen tab survives leaving and reopening the page (not a restart).
+// run, so the chosen tab survives leaving and reopening the page; it starts from the
+// stored mode, so opening the page never overwrites what the user chose last time.
 class CapturePageActions
 {
 public:
@@ -30,7 +31,7 @@ public:
     CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService);
     CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService, Options options);
 
-    // The tab the page opens on; Screen until the user chooses another in this run.
+    // The tab the page opens on: the stored mode at start, then the one the user chose.
     int rememberedCaptureMode() const { return m_rememberedCaptureMode; }
     // A mode tab was chosen: remembered, and stored as the mode sent to peers.
     QCoro::Task<void> selectCaptureMode(int index);
@@ -53,5 +54,5 @@ private:
     Container &m_container;
     std::shared_ptr<CaptureService> m_captureService;
     Options m_options;
-    int m_rememberedCaptureMode = kScreenMode;
+    int m_rememberedCaptureMode;
 };

@@ -11,10 +11,16 @@ QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::op
 {
     const std::optional<FavoriteDevice> saved =
         savedDeviceByFingerprint(container.read(favoritesProvider), device.fingerprint);
-    co_await sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor,
-                                device);
-    if (saved && saved->monitor != monitor) {
-        co_await storeDeviceMonitor(container, *saved, monitor);
+    auto request =
+        sendCaptureRequest(container, container.read(settingsProvider).captureMode, saved, monitor, device);
+    co_await std::move(request);
+    // The entry may have changed while the request ran (a pairing, a new address): only
+    // its monitor is ours to change, so it is read again.
+    const std::optional<FavoriteDevice> current =
+        savedDeviceByFingerprint(container.read(favoritesProvider), device.fingerprint);
+    if (current && current->monitor != monitor) {
+        auto store = storeDeviceMonitor(container, *current, monitor);
+        co_await std::move(store);
     }
 }
 

@@ -350,8 +350,9 @@ QCoro::Task<void> UploadSender::sendNotify(QString text, QString pairId, Device 
            QStringLiteral(" to ") + peerText(target));
     pin(target);
     try {
-        auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::notify, target)),
-                                                 JsonObjectText(notification), std::make_shared<CancelToken>());
+        auto call =
+            clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::notify, target)),
+                                         JsonObjectText(notification), std::make_shared<CancelToken>());
         co_await std::move(call);
     } catch (const std::exception &error) {
         addLog(QStringLiteral("[TCP] Error /NOTIFY ") + target.alias + QStringLiteral(": ") +

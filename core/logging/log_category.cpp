@@ -13,9 +13,12 @@ namespace {
     X(Capture)                                                                                               \
     X(CaptureService)                                                                                        \
     X(ClipboardService)                                                                                      \
+    X(CmdHelper)                                                                                             \
+    X(ColorPage)                                                                                             \
     X(FileSaver)                                                                                             \
     X(HomePage)                                                                                              \
     X(Init)                                                                                                  \
+    X(LanguageDialog)                                                                                        \
     X(LocaleSettings)                                                                                        \
     X(Mdns)                                                                                                  \
     X(Multicast)                                                                                             \
@@ -23,11 +26,13 @@ namespace {
     X(Network)                                                                                               \
     X(NetworkInfo)                                                                                           \
     X(Server)                                                                                                \
+    X(SettingsPage)                                                                                          \
     X(SettingsStore)                                                                                         \
     X(SleepWatcher)                                                                                          \
     X(Translations)                                                                                          \
     X(TrayHelper)                                                                                            \
     X(UserInterfaceServices)                                                                                 \
+    X(WelcomePage)                                                                                           \
     X(WindowWatcher)
 
 #define GLINTPANE_DEFINE_CATEGORY(name) Q_LOGGING_CATEGORY(lc##name, #name, QtInfoMsg)

@@ -14,9 +14,10 @@ QString formatLogRecord(const LogRecord &record)
     if (micros != 0)
         time += QStringLiteral("%1").arg(micros, 3, 10, QLatin1Char('0'));
 
-    QString line = time + QLatin1Char(' ')
-                   + (QLatin1Char('[') + logLevelName(record.level) + QLatin1Char(']')).rightJustified(9, QLatin1Char(' '))
-                   + QStringLiteral(" [") + record.loggerName + QStringLiteral("] ") + record.message;
+    QString line = time + QLatin1Char(' ') +
+                   (QLatin1Char('[') + logLevelName(record.level) + QLatin1Char(']'))
+                       .rightJustified(9, QLatin1Char(' ')) +
+                   QStringLiteral(" [") + record.loggerName + QStringLiteral("] ") + record.message;
     if (!record.error.isEmpty())
         line += QLatin1Char('\n') + record.error;
     if (!record.stackTrace.isEmpty())

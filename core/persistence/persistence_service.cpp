@@ -110,7 +110,6 @@ void ensureIdentity(SettingsStore &store, const PersistenceService::SecurityCont
     writeIdentity(store, generate());
 }
 
-
 } // namespace
 
 QCoro::Task<std::shared_ptr<PersistenceService>>
@@ -131,11 +130,15 @@ PersistenceService::initialize(LanguageOperations language, SecurityContextGener
         co_await language.useDeviceLocale();
 
     // A folder that cannot be written does not stop the start; the user is told later.
+    // The first start's values are saved together: one file replacement before the window.
     store->setKeepUnsavedChanges(true);
-    const bool portMigrated = migrateSettingsStore(*store);
-    ensureIdentity(*store, generateSecurityContext, checkSecurityContext, recovery);
-    if (!store->readString(settingOf(&SettingsState::deviceName).key))
-        store->writeString(settingOf(&SettingsState::deviceName).key, defaultAlias());
+    bool portMigrated = false;
+    store->saveOnceAfter([&] {
+        portMigrated = migrateSettingsStore(*store);
+        ensureIdentity(*store, generateSecurityContext, checkSecurityContext, recovery);
+        if (!store->readString(settingOf(&SettingsState::deviceName).key))
+            store->writeString(settingOf(&SettingsState::deviceName).key, defaultAlias());
+    });
     store->setKeepUnsavedChanges(false);
 
     const QString galleryDirectory = QDir::toNativeSeparators(dataFolder + QStringLiteral("/Gallery"));
@@ -168,7 +171,7 @@ void PersistenceService::setSecurityContext(const StoredSecurityContext &context
     // Made during start-up: a folder that cannot be written keeps it in memory, so the
     // server still starts, and the next change tries the save again.
     m_store->setKeepUnsavedChanges(true);
-    writeIdentity(*m_store, context);
+    m_store->saveOnceAfter([&] { writeIdentity(*m_store, context); });
     m_store->setKeepUnsavedChanges(false);
 }
 
@@ -254,4 +257,11 @@ void PersistenceService::setWelcomeCompleted()
 bool PersistenceService::hasWelcomeCompletedKey() const
 {
     return m_store->contains(SettingsKeys::welcomeCompleted);
+}
+
+void PersistenceService::resetAppData()
+{
+    if (!m_galleryDirectory.isEmpty())
+        QDir(m_galleryDirectory).removeRecursively();
+    m_store->clearUntilRestart();
 }

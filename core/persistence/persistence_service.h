@@ -138,6 +138,9 @@ public:
 
     // Removes every key: the next start is a first start.
     void clear() { m_store->clear(); }
+    // Deletes the Gallery folder (errors ignored) and empties the store for good: until
+    // the restart, writes reach memory only, so the next start is a first start.
+    void resetAppData();
 
     const QString &galleryDirectory() const { return m_galleryDirectory; }
     bool portMigrated() const { return m_portMigrated; }

@@ -11,6 +11,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -164,8 +166,42 @@ void SettingsStore::clear()
     replaceAll(QJsonObject());
 }
 
+void SettingsStore::saveOnceAfter(const std::function<void()> &changes)
+{
+    if (m_holdingSaves) {
+        changes();
+        return;
+    }
+    const QJsonObject before = m_values;
+    std::exception_ptr failure;
+    m_holdingSaves = true;
+    try {
+        changes();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_holdingSaves = false;
+    if (m_values != before) {
+        // Back to the saved values, so that a failed save can undo the whole run.
+        QJsonObject changed = std::exchange(m_values, before);
+        replaceAll(std::move(changed));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SettingsStore::clearUntilRestart()
+{
+    clear();
+    m_memoryOnly = true;
+}
+
 void SettingsStore::replaceAll(QJsonObject values)
 {
+    if (m_holdingSaves) {
+        m_values = std::move(values);
+        return;
+    }
     std::swap(m_values, values);
     try {
         save();
@@ -182,6 +218,8 @@ void SettingsStore::replaceAll(QJsonObject values)
 
 void SettingsStore::save() const
 {
+    if (m_memoryOnly)
+        return;
     ensureFolder(m_filePath);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))

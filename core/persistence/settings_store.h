@@ -45,6 +45,17 @@ public:
     void writeStringList(const QString &key, const QStringList &value);
     void remove(const QString &key);
     void clear();
+    // Removes every key from the file and keeps the file empty until the process ends:
+    // later changes live in memory only, so what the running application still holds
+    // is not written back.
+    void clearUntilRestart();
+    bool isHeldInMemory() const { return m_memoryOnly; }
+
+    // Runs `changes` with their saves held back, then saves the whole store once: a run of
+    // writes (start-up's first values, the three parts of an identity) replaces the file
+    // once instead of once per value. That one save follows the rules above; when
+    // `changes` throws, what it changed so far is still saved before the error goes on.
+    void saveOnceAfter(const std::function<void()> &changes);
 
     // While set, a change whose save fails is kept in memory (logged, and reported as
     // below) instead of being undone and thrown: start-up runs on with its new identity
@@ -72,6 +83,8 @@ private:
     QJsonObject m_values;
     mutable QSet<QString> m_warnedKeys;
     bool m_keepUnsaved = false;
+    bool m_holdingSaves = false;
     bool m_savingFails = false;
     std::function<void(const QString &)> m_saveFailureListener;
+    bool m_memoryOnly = false;
 };

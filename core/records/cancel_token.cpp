@@ -5,5 +5,5 @@ void CancelToken::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    emit cancelled();
+    Q_EMIT cancelled();
 }

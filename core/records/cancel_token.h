@@ -14,7 +14,7 @@ public:
     void cancel();
     bool isCancelled() const { return m_cancelled; }
 
-signals:
+Q_SIGNALS:
     void cancelled();
 
 private:

@@ -5,5 +5,5 @@ void OneAnswerChannel::answer(bool value)
     if (m_result)
         return;
     m_result = value;
-    emit answered(value);
+    Q_EMIT answered(value);
 }

@@ -17,7 +17,7 @@ public:
     void answer(bool value);
     std::optional<bool> result() const { return m_result; }
 
-signals:
+Q_SIGNALS:
     void answered(bool value);
 
 private:

@@ -43,7 +43,7 @@ private:
             self.data(),
             [self, outcome] {
                 self->m_value = outcome;
-                emit self->changed();
+                Q_EMIT self->changed();
             },
             Qt::QueuedConnection);
     }

@@ -11,6 +11,6 @@ public:
     using QObject::QObject;
     ~Listenable() override;
 
-signals:
+Q_SIGNALS:
     void changed();
 };

@@ -25,7 +25,7 @@ protected:
         const bool same = m_state && sameState(*m_state, next);
         m_state = std::move(next);
         if (!same)
-            emit changed();
+            Q_EMIT changed();
     }
 
 private:

@@ -17,7 +17,7 @@ public:
     // The container that made this notifier; valid from `init` on.
     Container &container() const;
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

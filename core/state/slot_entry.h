@@ -15,6 +15,6 @@ public:
     // Runs the action whose turn came but has not started yet, if any; true when one ran.
     virtual bool runActionDue() { return false; }
 
-signals:
+Q_SIGNALS:
     void changed();
 };

@@ -66,10 +66,10 @@ private:
             const bool same = !hadError && sameState(*m_value, value);
             m_value = std::move(value);
             if (!same)
-                emit changed();
+                Q_EMIT changed();
         } catch (...) {
             m_error = std::current_exception();
-            emit changed();
+            Q_EMIT changed();
         }
     }
 

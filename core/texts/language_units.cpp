@@ -24,7 +24,7 @@ QCoro::Task<std::shared_ptr<const TextTable>> LanguageUnits::load(AppLocale loca
         error = languageTag(locale) + QStringLiteral(".json: ") + QString::fromStdString(e.what());
     }
     m_loading.erase(locale);
-    emit settled(locale, error);
+    Q_EMIT settled(locale, error);
     if (!error.isEmpty())
         throw TranslationError(error);
     co_return loaded(locale);

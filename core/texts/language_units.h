@@ -29,7 +29,7 @@ public:
     // Throws TranslationError when the unit cannot be fetched or parsed.
     QCoro::Task<std::shared_ptr<const TextTable>> load(AppLocale locale);
 
-signals:
+Q_SIGNALS:
     // A load ended; `error` is empty when it succeeded.
     void settled(AppLocale locale, const QString &error);
 

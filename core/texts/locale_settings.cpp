@@ -140,14 +140,14 @@ void LocaleSettings::enterTable(AppLocale locale, const Translations &table)
 {
     m_builtTables.insert(locale, table);
     if (locale == currentAppLocale())
-        emit currentTranslationsChanged();
+        Q_EMIT currentTranslationsChanged();
 }
 
 void LocaleSettings::makeCurrent(AppLocale locale, bool followsDevice)
 {
     if (m_current != locale) {
         m_current = locale;
-        emit currentTranslationsChanged();
+        Q_EMIT currentTranslationsChanged();
     }
     m_followsDeviceLanguages = followsDevice;
 }

@@ -89,7 +89,7 @@ public:
     Q_INVOKABLE QString plural(const QString &path, qint64 n) const;
     Q_INVOKABLE QStringList list(const QString &path) const;
 
-signals:
+Q_SIGNALS:
     void currentTranslationsChanged();
 
 private:

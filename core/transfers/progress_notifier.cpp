@@ -3,7 +3,7 @@
 void ProgressNotifier::setProgress(const QString &fileId, const QString &sessionId, double fraction)
 {
     m_progress[sessionId][fileId] = fraction;
-    emit changed();
+    Q_EMIT changed();
 }
 
 std::optional<double> ProgressNotifier::progress(const QString &sessionId, const QString &fileId) const
@@ -20,5 +20,5 @@ std::optional<double> ProgressNotifier::progress(const QString &sessionId, const
 void ProgressNotifier::removeSessionProgress(const QString &sessionId)
 {
     if (m_progress.remove(sessionId))
-        emit changed();
+        Q_EMIT changed();
 }

@@ -13,7 +13,7 @@ CallTimer::CallTimer(QObject *parent) : QObject(parent)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_deadline.hasExpired())
-            emit expired();
+            Q_EMIT expired();
         else
             arm();
     });

@@ -19,7 +19,7 @@ public:
     void stop();
     bool isActive() const { return m_timer.isActive(); }
 
-signals:
+Q_SIGNALS:
     void expired();
 
 private:

@@ -7,7 +7,7 @@ void CompletionLatch::finish()
     if (m_finished)
         return;
     m_finished = true;
-    emit finished();
+    Q_EMIT finished();
 }
 
 QCoro::Task<void> CompletionLatch::wait()

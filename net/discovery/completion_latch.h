@@ -16,7 +16,7 @@ public:
     // Completes once `finish` was called (at once when it already was).
     QCoro::Task<void> wait();
 
-signals:
+Q_SIGNALS:
     void finished();
 
 private:

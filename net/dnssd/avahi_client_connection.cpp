@@ -57,5 +57,6 @@ void AvahiClientConnection::onState(AvahiClient *, AvahiClientState state, void 
     auto *connection = static_cast<AvahiClientConnection *>(self);
     connection->m_state = state;
     QMetaObject::invokeMethod(
-        connection, [connection, state] { emit connection->stateChanged(int(state)); }, Qt::QueuedConnection);
+        connection, [connection, state] { Q_EMIT connection->stateChanged(int(state)); },
+        Qt::QueuedConnection);
 }

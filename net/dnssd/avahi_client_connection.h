@@ -27,7 +27,7 @@ public:
     // The text of the client's last error.
     QString lastError() const;
 
-signals:
+Q_SIGNALS:
     void stateChanged(int state);
 
 private:

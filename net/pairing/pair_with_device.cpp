@@ -98,8 +98,8 @@ QCoro::Task<void> PairingAttempt::run(bool confirm)
     std::exception_ptr failure;
     PeerResponse response;
     try {
-        auto call =
-            clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::pair, m_device)), JsonObjectText(body), token);
+        auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::pair, m_device)),
+                                                 JsonObjectText(body), token);
         response = co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();

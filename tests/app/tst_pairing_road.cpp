@@ -61,7 +61,7 @@ class TstPairingRoad : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setApplicationName(kApplicationName);

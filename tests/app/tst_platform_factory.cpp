@@ -12,7 +12,7 @@ class TestPlatformFactory : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup()
     {
         qunsetenv("GLINTPANE_PLATFORM_CAPTURE");

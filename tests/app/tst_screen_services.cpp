@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/main_view_window.h"
 
+#include <QAccessible>
 #include <QCoroTimer>
 #include <QDir>
 #include <QImage>
@@ -90,13 +91,14 @@ private:
                         return requestWaits;
                     },
                 .savedFavorite = [this](const QString &) { return earlier; },
-                .restoreFavorite = [this](QString, std::optional<FavoriteDevice> previous) {
-                    return recordRestore(restored, std::move(previous));
-                }});
+                .restoreFavorite =
+                    [this](QString, std::optional<FavoriteDevice> previous) {
+                        return recordRestore(restored, std::move(previous));
+                    }});
         }
     };
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
     void cleanup() { ViewWarnings::verifyNone(); }
 
@@ -158,6 +160,9 @@ private slots:
         QCOMPARE(f.view.ui->navigator.depth(), 1);
         QVERIFY(f.answers.isEmpty());
 
+        // The floating snack bar lies over Decline until it is closed.
+        QVERIFY(f.view.click(QStringLiteral("snackBarClose")));
+        QTRY_VERIFY(!isShown(f.view.item(QStringLiteral("snackBarClose"))));
         QVERIFY(f.view.click(QStringLiteral("pairingDecline")));
         awaitTask(std::move(page));
         QCOMPARE(f.answers, QList<bool>{false});
@@ -282,6 +287,20 @@ private slots:
         QTest::keyClick(f.view.window, Qt::Key_Left);
         QTRY_COMPARE(pager->property("currentIndex").toInt(), 0);
         QTRY_VERIFY(f.view.item(QStringLiteral("viewerNext"))->isEnabled());
+
+        // The icon-only buttons are named by their tooltips, and a press from assistive
+        // technology pages as a click does.
+        for (const auto &[name, text] :
+             {std::pair{"viewerClose", "Close"}, std::pair{"viewerPrevious", "Previous"},
+              std::pair{"viewerNext", "Next"}, std::pair{"viewerZoomIn", "Zoom In"}}) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.view.item(name));
+            QVERIFY2(accessible, name);
+            QCOMPARE(accessible->text(QAccessible::Name), QLatin1String(text));
+        }
+        QAccessible::queryAccessibleInterface(f.view.item(QStringLiteral("viewerNext")))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
         QVERIFY(f.view.click(QStringLiteral("viewerClose")));
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
     }

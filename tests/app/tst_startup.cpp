@@ -122,7 +122,7 @@ private:
 
     StoredSecurityContext m_identity;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setApplicationName(kApplicationName);

@@ -13,7 +13,7 @@ class TestCaptureDepth16X11 : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void convertsEveryChannel();
 };
 

@@ -96,7 +96,7 @@ class TestCaptureJob : public QObject
             [&] { return m_requester->ui->requests.contains("error: Laptop: Screen capture failed"); });
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_capture = std::make_shared<FakeCaptureService>();

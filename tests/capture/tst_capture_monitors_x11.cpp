@@ -28,7 +28,7 @@ class TestCaptureMonitorsX11 : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void capturesEachMonitorWhole_data();
     void capturesEachMonitorWhole();

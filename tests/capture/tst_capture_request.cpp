@@ -5,6 +5,7 @@
 #include "capture/request/send_capture_request.h"
 #include "core/settings/settings_provider.h"
 #include "net/favorites/favorites_provider.h"
+#include "net/favorites/update_favorite_device_action.h"
 #include "net/http/http_server.h"
 #include "net/nearby/peer_probe.h"
 #include "net/nearby/peer_probe_provider.h"
@@ -130,7 +131,7 @@ class TestCaptureRequest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // How the requester reports each answer of the captured device.
     void failureTable_data()
     {
@@ -228,6 +229,22 @@ private slots:
         QCOMPARE(requester.favorites().first().monitor, std::optional<qint64>(1));
     }
 
+    // What changes in the saved entry while the request runs is kept; only the monitor
+    // is written afterwards.
+    void capturePeerDeviceKeepsChangesMadeMeanwhile()
+    {
+        PairingPeer requester(TestIdentity::client(), "Laptop", {savedDesk()});
+        CapturedPeer peer(200);
+        Container &container = requester.container();
+        auto capture = capturePeerDevice(container, peer.device(), 1);
+        const FavoriteDevice moved =
+            requester.favorites().first().copyWith({.ip = QStringLiteral("127.0.0.9")});
+        awaitTask(container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{moved}));
+        awaitTask(std::move(capture));
+        QCOMPARE(requester.favorites().first().ip, QStringLiteral("127.0.0.9"));
+        QCOMPARE(requester.favorites().first().monitor, std::optional<qint64>(1));
+    }
+
     // This computer's capture: the window leaves the picture and comes back, whatever
     // the capture did; the user is told only while the page is shown.
     void captureThisDevice_data()
@@ -313,6 +330,12 @@ private slots:
 
         awaitTask(self.container().notifier(settingsProvider).setCaptureMode(0));
         awaitTask(actions.onCapturePageFirstFrame());
+        QCOMPARE(self.container().read(settingsProvider).captureMode, 1);
+
+        // The next run opens on the stored tab and stores it unchanged.
+        CapturePageActions nextRun(self.container(), std::make_shared<FakeCaptureService>());
+        QCOMPARE(nextRun.rememberedCaptureMode(), 1);
+        awaitTask(nextRun.onCapturePageFirstFrame());
         QCOMPARE(self.container().read(settingsProvider).captureMode, 1);
     }
 };

@@ -74,7 +74,7 @@ class TestCaptureServiceX11 : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
 

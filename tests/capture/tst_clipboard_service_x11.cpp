@@ -15,7 +15,7 @@ class TestClipboardServiceX11 : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void copiesTheImage();
     void leavesTheClipboardAloneOnBadFiles_data();
     void leavesTheClipboardAloneOnBadFiles();

@@ -34,7 +34,7 @@ class TestDroppedImages : public QObject
         return names;
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

@@ -11,7 +11,7 @@ class TestFileNames : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void safeRelativePathOfPeerNames_data();
     void safeRelativePathOfPeerNames();
     void numberedNames_data();

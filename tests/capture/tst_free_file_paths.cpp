@@ -30,7 +30,7 @@ class TestFreeFilePaths : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void uniquePathSkipsExistingFiles_data();
     void uniquePathSkipsExistingFiles();
     void uniquePathCreatesItsFolder();

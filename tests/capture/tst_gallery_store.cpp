@@ -98,7 +98,7 @@ private:
         QVERIFY(QDir().mkdir(storePath()));
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

@@ -36,7 +36,7 @@ class TestImageEdit : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void turnsFlipsAndCropsThePixels_data()
     {
         QTest::addColumn<int>("turns");

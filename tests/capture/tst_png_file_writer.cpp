@@ -114,7 +114,7 @@ class TestPngFileWriter : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void keepsEveryPixel_data();
     void keepsEveryPixel();
     void givesTheSameBytesEveryTime();

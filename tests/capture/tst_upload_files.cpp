@@ -62,7 +62,7 @@ class TestUploadFiles : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void streamIsWrittenWhole_data();
     void streamIsWrittenWhole();
     void largeChunksReachTheDiskBeforeTheNextArrives();

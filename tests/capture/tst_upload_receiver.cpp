@@ -180,7 +180,7 @@ class TestUploadReceiver : public QObject
         QVERIFY(m_port);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<ServerTestFixture>();

@@ -118,7 +118,7 @@ class TestUploadRoundTrip : public QObject
         QVERIFY(m_receiverPort && m_senderPort);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_receiver = std::make_unique<ServerTestFixture>();

@@ -33,7 +33,7 @@ class TestUploadSendingRules : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void limitsAndWorkers_data()
     {
         QTest::addColumn<DeviceType>("target");
@@ -43,22 +43,22 @@ private slots:
         QTest::addColumn<qint64>("firstBlock");
 
         QTest::newRow("no file") << DeviceType::windows << true << QList<qint64>{} << 0 << qint64(0);
-        QTest::newRow("one file, one worker") << DeviceType::windows << true << QList<qint64>{100} << 1
-                                              << 512 * 1024LL;
-        QTest::newRow("desktop to desktop: four") << DeviceType::linux << true << QList<qint64>(6, 2 * MiB) << 4
-                                                  << 1 * MiB;
+        QTest::newRow("one file, one worker")
+            << DeviceType::windows << true << QList<qint64>{100} << 1 << 512 * 1024LL;
+        QTest::newRow("desktop to desktop: four")
+            << DeviceType::linux << true << QList<qint64>(6, 2 * MiB) << 4 << 1 * MiB;
         QTest::newRow("desktop large files: still four")
             << DeviceType::mac << true << QList<qint64>(5, 70 * MiB) << 4 << 1536 * 1024LL;
-        QTest::newRow("to a phone: three") << DeviceType::android << true << QList<qint64>(5, 15 * MiB) << 3
-                                           << 512 * 1024LL;
-        QTest::newRow("large files to a tablet: two") << DeviceType::ios << true << QList<qint64>(3, 70'000'000)
-                                                      << 2 << 512 * 1024LL;
-        QTest::newRow("from a phone: three") << DeviceType::windows << false << QList<qint64>(4, 5 * MiB) << 3
-                                             << 256 * 1024LL;
+        QTest::newRow("to a phone: three")
+            << DeviceType::android << true << QList<qint64>(5, 15 * MiB) << 3 << 512 * 1024LL;
+        QTest::newRow("large files to a tablet: two")
+            << DeviceType::ios << true << QList<qint64>(3, 70'000'000) << 2 << 512 * 1024LL;
+        QTest::newRow("from a phone: three")
+            << DeviceType::windows << false << QList<qint64>(4, 5 * MiB) << 3 << 256 * 1024LL;
         QTest::newRow("just below 64 MiB is not large")
             << DeviceType::ios << true << QList<qint64>(3, 64 * MiB - 1) << 3 << 512 * 1024LL;
-        QTest::newRow("small to a phone") << DeviceType::ios << true << QList<qint64>{1, MiB - 1} << 2
-                                          << 128 * 1024LL;
+        QTest::newRow("small to a phone")
+            << DeviceType::ios << true << QList<qint64>{1, MiB - 1} << 2 << 128 * 1024LL;
     }
 
     void limitsAndWorkers()
@@ -90,7 +90,8 @@ private slots:
 
         QTest::newRow("small pieces gathered") << QList<int>{3, 3, 3, 3} << QList<int>{6, 6};
         QTest::newRow("a block may exceed by less than a piece") << QList<int>{4, 4, 1} << QList<int>{8, 1};
-        QTest::newRow("large piece flushes what was gathered") << QList<int>{2, 12, 3} << QList<int>{2, 12, 3};
+        QTest::newRow("large piece flushes what was gathered")
+            << QList<int>{2, 12, 3} << QList<int>{2, 12, 3};
         QTest::newRow("large piece alone goes unchanged") << QList<int>{20} << QList<int>{20};
         QTest::newRow("rest at the end") << QList<int>{1, 2} << QList<int>{3};
         QTest::newRow("empty input") << QList<int>{} << QList<int>{};

@@ -8,7 +8,7 @@ class TestAppArguments : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void flagsCountOnlyOnExactMatch_data()
     {
         QTest::addColumn<QStringList>("arguments");

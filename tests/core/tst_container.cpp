@@ -75,8 +75,8 @@ class Gate : public QObject
 {
     Q_OBJECT
 public:
-    void open() { emit opened(); }
-signals:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
     void opened();
 };
 
@@ -145,7 +145,7 @@ const FutureSlot<QString> failingFuture{"failingFuture", [](Container &) -> QCor
 class Ticker : public Listenable
 {
 public:
-    void tick() { emit changed(); }
+    void tick() { Q_EMIT changed(); }
 };
 
 const ListenableSlot<Ticker> tickerSlot{"tickerSlot"};
@@ -156,7 +156,7 @@ class TestContainer : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void slotsAreMadeOnFirstUseAndKept()
     {
         g_valueBuilds = 0;

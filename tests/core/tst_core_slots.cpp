@@ -17,7 +17,7 @@ class TestCoreSlots : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void slotsGivenAtStartUpFailWithoutTheirOverride_data()
     {
         QTest::addColumn<QString>("slot");

@@ -6,7 +6,7 @@ class TestEnglishTexts : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void texts_data()
     {
         QTest::addColumn<QString>("path");

@@ -12,7 +12,7 @@ class TestFileDtoMapper : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void encodes_data();
     void encodes();
     void decodes_data();

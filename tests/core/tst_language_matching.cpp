@@ -9,7 +9,7 @@ class TestLanguageMatching : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void parseTag_data()
     {
         QTest::addColumn<QString>("tag");

@@ -40,7 +40,7 @@ private:
         return settings;
     }
 
-private slots:
+private Q_SLOTS:
     void startsInEnglish()
     {
         LocaleSettings settings;

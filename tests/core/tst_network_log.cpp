@@ -11,7 +11,7 @@ class TestNetworkLog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void keepsTheNewest300Lines()
     {
         Container container;

@@ -80,7 +80,7 @@ private:
             folder(), std::move(check)));
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QDir(folder()).removeRecursively();
@@ -114,6 +114,40 @@ private slots:
         const StoredSecurityContext context = service->getSecurityContext();
         QCOMPARE(context.privateKey, QStringLiteral("KEY1"));
         QCOMPARE(context.certificateHash, QString(40, QLatin1Char('b')));
+    }
+
+    // What the reset removes stays removed: later writes of the running application
+    // reach memory only, and the next start is a first start.
+    void resetStaysAcrossARestart()
+    {
+        auto service = start();
+        service->setFavorites({FavoriteDevice{
+            .id = "1", .fingerprint = "f", .ip = "10.0.0.2", .port = 41283, .alias = "Laptop"}});
+        const QString gallery = service->galleryDirectory();
+        QVERIFY(QDir().mkpath(gallery + "/sub"));
+        QFile image(gallery + "/sub/a.png");
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.close();
+
+        service->resetAppData();
+        QVERIFY(!QDir(gallery).exists());
+        QCOMPARE(storedObject(), QJsonObject());
+
+        service->set(&SettingsState::port, 50000);
+        service->writeDouble("window_width", 900);
+        service->setFavorites({});
+        QCOMPARE(service->getPort(), 50000);
+        QCOMPARE(storedObject(), QJsonObject());
+
+        service.reset();
+        const auto restarted = start();
+        QCOMPARE(m_generated, 2);
+        QCOMPARE(restarted->getPort(), 41283);
+        QVERIFY(restarted->getFavorites().isEmpty());
+        QVERIFY(!restarted->isWelcomeCompleted());
+        // The new start writes to the file again.
+        restarted->set(&SettingsState::port, 41290);
+        QCOMPARE(storedObject().value("port"), QJsonValue(41290));
     }
 
     void migration_data()

@@ -20,7 +20,7 @@ class TestPluralRules : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void simpleResolver_data()
     {
         QTest::addColumn<qint64>("n");

@@ -54,7 +54,7 @@ class TestRecordJson : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void decodesStoredDevice_data();
     void decodesStoredDevice();
     void encodesEveryKeyWithNulls();

@@ -73,7 +73,7 @@ class TestRecordValues : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void copyWithNotGiven();
     void copyWithKeepsSharedHandles();
     void equalityAndHash();

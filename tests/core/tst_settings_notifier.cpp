@@ -53,7 +53,7 @@ private:
 
     SettingsNotifier &notifier() { return m_container->notifier(settingsProvider); }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_language.calls.clear();

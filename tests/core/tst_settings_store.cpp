@@ -33,7 +33,7 @@ private:
         file.write(bytes);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QDir(m_dir.path()).removeRecursively();
@@ -186,6 +186,39 @@ private slots:
         store.writeStringList(QStringLiteral("devices"), bigger);
         QVERIFY(!store.savingFails());
         QCOMPARE(SettingsStore(storePath).readStringList(QStringLiteral("devices")), std::optional(bigger));
+    }
+
+    // A run of writes replaces the file once, at its end; a failure of that save undoes
+    // the whole run, and an error inside the run still saves what it changed.
+    void runOfWritesSavesOnce()
+    {
+        SettingsStore store(path());
+        store.writeInt(QStringLiteral("port"), 41283);
+        const QByteArray before = readFile(path());
+        store.saveOnceAfter([&] {
+            store.writeString(QStringLiteral("alias"), QStringLiteral("Desk"));
+            store.writeInt(QStringLiteral("port"), 50000);
+            store.remove(QStringLiteral("missing"));
+            QCOMPARE(readFile(path()), before);
+        });
+        SettingsStore reopened(path());
+        QCOMPARE(reopened.readString(QStringLiteral("alias")), std::optional(QStringLiteral("Desk")));
+        QCOMPARE(reopened.readInt(QStringLiteral("port")), std::optional<qint64>(50000));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.saveOnceAfter([&] {
+            store.writeBool(QStringLiteral("welcome"), true);
+            throw std::runtime_error("generator failed");
+        }));
+        QCOMPARE(SettingsStore(path()).readBool(QStringLiteral("welcome")), std::optional(true));
+
+        QVERIFY(QFile::remove(path()));
+        QVERIFY(QDir().mkdir(path()));
+        QVERIFY_THROWS_EXCEPTION(SettingsStoreError, store.saveOnceAfter([&] {
+            store.writeInt(QStringLiteral("port"), 1);
+            store.writeString(QStringLiteral("alias"), QStringLiteral("Other"));
+        }));
+        QCOMPARE(store.readInt(QStringLiteral("port")), std::optional<qint64>(50000));
+        QCOMPARE(store.readString(QStringLiteral("alias")), std::optional(QStringLiteral("Desk")));
     }
 
     // While start-up keeps unsaved changes, a failed save keeps the value in memory.

@@ -20,7 +20,7 @@ class TestTransferState : public QObject
         return session;
     }
 
-private slots:
+private Q_SLOTS:
     void updatesAfterRemovalChangeNothing()
     {
         Container container;

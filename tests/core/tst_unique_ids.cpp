@@ -30,7 +30,7 @@ class TestUniqueIds : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void shape_data();
     void shape();
     void timeBasedIdsCarryTheTimeAndARandomNode();

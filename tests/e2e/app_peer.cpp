@@ -1,36 +1,55 @@
-// A whole instance composed exactly as the program composes itself (preInit, then
-// startHomePage, in a QApplication with the Material style), on an Xvfb of its own
-// (started here, inside the host), with a settings store made at its first start in
-// --data. Its pairing page and its tray menu are driven through their real objects.
+// The whole application, composed and started exactly as the program starts itself
+// (preInit, then startHomePage, in a QApplication with the Material style), in a host
+// of its own with an Xvfb of its own (1280x800, started here, inside the host) and its
+// files in --data (a temporary folder when not given). Without --identity it makes its
+// settings store at its first start; with it, it starts unpaired, past the welcome
+// pages, under that test identity on --port. Its window, pairing page and tray menu are
+// driven through their real objects.
 //
-//   app_peer --data DIR
+//   app_peer [--data DIR] [--identity server|client [--port P]]
 //
-// Commands in: "approve" (approves the pairing page on show through its view model),
-// "quit" (opens the tray menu and clicks its Quit entry, as a user does).
-// Lines out: "READY <port> <fingerprint>", "PAIRING <name>" when a pairing page shows,
-// "LOG <network-log line>", "DONE <command>", "FAILED <error>", and "EXIT <status>"
-// once the application has gone.
+// Commands in: "click <objectName>", "wait <objectName>", "shot <path>" (the window, as
+// in support/peer_view_commands.h), "approve" (approves the pairing page on show through
+// its view model), "quit" (opens the tray menu and clicks its Quit entry, as a user
+// does), "ping".
+// Lines out: "READY <port> <fingerprint> <width>x<height>" (the server's port, 0 when it
+// did not start, and the screen), "WINDOW shown|hidden", "PAIRING <name>" when a
+// pairing page shows, "PAIRED <ip>" when a saved device at that address gets a pairing,
+// "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "LOG
+// <network-log line>", "DONE <command>", "FAILED <error>", and "EXIT <status>" once the
+// application has gone.
 
+#include "app/running_app.h"
 #include "app/startup.h"
 #include "app/startup_stage.h"
+#include "core/persistence/persistence_service.h"
+#include "core/persistence/settings_keys.h"
+#include "core/persistence/settings_migration.h"
 #include "core/startup/application_id.h"
+#include "net/favorites/favorites_provider.h"
+#include "net/server/server_provider.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
-#include "support/private_xvfb.h"
+#include "support/peer_view_commands.h"
 #include "support/shown_pairing_page.h"
+#include "support/test_identity.h"
 #include "ui/viewmodels/pairing_request_model.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QMenu>
 #include <QPointer>
-#include <QProcess>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <set>
 #include <stdexcept>
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
@@ -52,17 +71,39 @@ void watchPairingPages(QQuickWindow &window)
     timer->start(50);
 }
 
+// Says "PAIRED <ip>" for each address that a saved device with a pairing has, once.
+void sayPairings(Container &container)
+{
+    auto known = std::make_shared<std::set<QString>>();
+    auto &favorites = container.notifier(favoritesProvider);
+    container.listen(favoritesProvider, &favorites, [&container, known] {
+        for (const FavoriteDevice &device : container.read(favoritesProvider)) {
+            if (device.pairId && known->insert(device.ip).second)
+                say(QStringLiteral("PAIRED ") + device.ip);
+        }
+    });
+}
+
 QCoro::Task<void> start(std::unique_ptr<RunningApp> &running)
 {
     running = co_await preInit({});
     if (!running)
         throw std::runtime_error("another instance answered");
-    sayNetworkLog(*running->container, running->window);
-    watchPairingPages(*qobject_cast<QQuickWindow *>(running->window));
-    co_await startHomePage(*running);
-    say(QStringLiteral("READY %1 %2")
-            .arg(running->persistence->getPort())
-            .arg(running->persistence->getSecurityContext().certificateHash));
+    RunningApp &app = *running;
+    auto *window = qobject_cast<QQuickWindow *>(app.window);
+    sayNetworkLog(*app.container, window);
+    sayPairings(*app.container);
+    sayGalleryItems(*app.container);
+    watchPairingPages(*window);
+    co_await startHomePage(app);
+    const std::optional<ServerState> server = app.container->read(serverProvider);
+    const QSize screen = window->screen()->size();
+    say(QStringLiteral("WINDOW %1").arg(window->isVisible() ? "shown" : "hidden"));
+    say(QStringLiteral("READY %1 %2 %3x%4")
+            .arg(server ? server->port : 0)
+            .arg(app.persistence->getSecurityContext().certificateHash)
+            .arg(screen.width())
+            .arg(screen.height()));
 }
 
 void approve(QQuickWindow &window)
@@ -109,56 +150,76 @@ void run(const QString &command, const std::function<void()> &action)
     }
 }
 
+// The settings the application finds with --identity: that test identity, the port,
+// past the welcome pages.
+void writeStartingSettings(const TestIdentity &identity, qint64 port)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    auto persistence = peerPersistence(folder, identity, port);
+    persistence->writeInt(SettingsKeys::version, currentSettingsVersion);
+    persistence->writeBool(SettingsKeys::welcomeCompleted, true);
+}
+
 int runInstance(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({"data", "The folder of the settings store.", "dir"});
+    parser.addOption({"data", "The folder of the instance's files.", "dir"});
+    parser.addOption({"identity", "Start past welcome under the server or client test identity.", "name"});
+    parser.addOption({"port", "HTTPS port with --identity.", "port", "41283"});
     parser.process(app);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    if (parser.isSet("identity"))
+        writeStartingSettings(TestIdentity::named(parser.value("identity")),
+                              parser.value("port").toLongLong());
 
     std::unique_ptr<RunningApp> running;
     step(start(running), {});
     StdinCommands commands([&running](const QString &command) {
-        if (!running || !running->window) {
+        auto *window = running ? qobject_cast<QQuickWindow *>(running->window) : nullptr;
+        if (!window) {
             say(QStringLiteral("FAILED not started"));
-            return;
-        }
-        auto &window = *qobject_cast<QQuickWindow *>(running->window);
-        if (command == QLatin1String("approve"))
-            run(command, [&window] { approve(window); });
-        else if (command == QLatin1String("quit"))
+        } else if (const std::optional<bool> done = runViewCommand(window, command)) {
+            say((*done ? QStringLiteral("DONE ") : QStringLiteral("FAILED ")) + command);
+        } else if (command == QLatin1String("approve")) {
+            run(command, [window] { approve(*window); });
+        } else if (command == QLatin1String("quit")) {
             run(command, [] { quitFromTray(); });
-        else
+        } else {
             say(QStringLiteral("FAILED unknown command: ") + command);
+        }
     });
-    return app.exec();
+    const int status = app.exec();
+    running.reset();
+    return status;
+}
+
+// Every file of the instance lives in one folder: HOME and the XDG folders point there.
+void useDataFolder(const QByteArray &dir)
+{
+    qputenv("HOME", dir);
+    qputenv("XDG_DATA_HOME", dir + "/data");
+    qputenv("XDG_CONFIG_HOME", dir + "/config");
+    qputenv("XDG_CACHE_HOME", dir + "/cache");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The store and every other file of the instance live in --data.
+    QTemporaryDir temporary;
+    QByteArray data = temporary.path().toUtf8();
     for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--data") == 0) {
-            const QByteArray dir = argv[i + 1];
-            qputenv("HOME", dir);
-            qputenv("XDG_DATA_HOME", dir + "/data");
-            qputenv("XDG_CONFIG_HOME", dir + "/config");
-            qputenv("XDG_CACHE_HOME", dir + "/cache");
-        }
+        if (qstrcmp(argv[i], "--data") == 0)
+            data = argv[i + 1];
     }
-    QProcess xvfb;
-    if (!startPrivateXvfb(xvfb, QStringLiteral("1280x800x24"))) {
-        say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
-        return 1;
-    }
-    const int status = runInstance(argc, argv);
-    say(QStringLiteral("EXIT %1").arg(status));
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
-    return status;
+    useDataFolder(data);
+    return runOnPrivateDisplay(QStringLiteral("1280x800x24"), [argc, argv] {
+        const int status = runInstance(argc, argv);
+        say(QStringLiteral("EXIT %1").arg(status));
+        return status;
+    });
 }

@@ -13,18 +13,15 @@
 // and a 3840x2160 monitor, both photo-like.
 //
 // Commands in: "pair <ip> <port> <fingerprint>" (asks the device there to pair, as the
-// add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>" (asks the
-// device there for a capture, as the capture page does), "fail-next" (this side's next
-// capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>"
-// (a local capture of a monitor through the same capture service, answered
-// "GRABBED <ms>"), "ping".
-// Lines out: "READY <port>", "GALLERY <path> <width>x<height>" for each item that joins
-// the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>",
-// "DONE <command>", "FAILED <error>".
+// add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|->
+// <cursor 0|1>" (asks the device there for a capture, as the capture page does), "fail-next" (this side's
+// next capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>" (a local
+// capture of a monitor through the same capture service, answered "GRABBED <ms>"), "ping". Lines out: "READY
+// <port>", "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "ERROR <text>" for each
+// error snack bar, "LOG <network-log line>", "DONE <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
-#include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/request/send_capture_request.h"
@@ -49,7 +46,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -117,7 +113,8 @@ bool defineBenchMonitors()
 // A private Xvfb with the two monitors; DISPLAY names it once it runs.
 bool startDisplay(QProcess &xvfb, bool benchScreen)
 {
-    return startPrivateXvfb(xvfb, benchScreen ? QStringLiteral("5760x2160x24") : QStringLiteral("3200x1080x24")) &&
+    return startPrivateXvfb(xvfb,
+                            benchScreen ? QStringLiteral("5760x2160x24") : QStringLiteral("3200x1080x24")) &&
            (benchScreen ? defineBenchMonitors() : TestMonitorsX11::define());
 }
 
@@ -198,24 +195,6 @@ QCoro::Task<void> grab(std::shared_ptr<CaptureService> service, int monitor, QSt
     say(captured ? QStringLiteral("GRABBED %1").arg(clock.elapsed()) : QStringLiteral("FAILED grab"));
 }
 
-// Prints each item that joins the Gallery, with the size of its image.
-void watchGallery(Container &container)
-{
-    auto known = std::make_shared<QSet<QString>>();
-    GalleryNotifier &gallery = container.notifier(galleryProvider);
-    container.listen(galleryProvider, &gallery, [&gallery, known] {
-        for (const GalleryItem &item : gallery.state()) {
-            if (known->contains(item.id))
-                continue;
-            known->insert(item.id);
-            const QString path = galleryItemPath(gallery.galleryDirectory(), item);
-            const QSize size = QImageReader(path).size();
-            say(QStringLiteral("GALLERY %1 %2x%3").arg(path).arg(size.width()).arg(size.height()));
-        }
-    });
-    sayNetworkLog(container, &gallery);
-}
-
 } // namespace
 
 static int runInstance(int argc, char **argv)
@@ -255,7 +234,8 @@ static int runInstance(int argc, char **argv)
             [captures](Container &container) { return buildServerHooksWith(container, captures); }),
     });
     Container container(overrides);
-    watchGallery(container);
+    sayGalleryItems(container);
+    sayNetworkLog(container, &container.notifier(galleryProvider));
     startPeerServices(container);
     step(serveAndSayReady(&container), {});
 

@@ -100,8 +100,7 @@ int main(int argc, char **argv)
     parser.addOption({"mdns", "Discover by DNS-SD."});
     parser.addOption({"time-scale", "Run the nearby list's clock faster.", "factor", "1"});
     parser.process(app);
-    const TestIdentity &identity =
-        parser.value("identity") == QLatin1String("client") ? TestIdentity::client() : TestIdentity::server();
+    const TestIdentity &identity = TestIdentity::named(parser.value("identity"));
     const int scale = qMax(1, parser.value("time-scale").toInt());
 
     QTemporaryDir dir;

@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTemporaryDir data;
         NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER), {"--data", data.path()});
         const QStringList ready = app.takeLine("READY ", kWaitMs).split(u' ');
-        QCOMPARE(ready.size(), 3);
+        QCOMPARE(ready.size(), 4);
         QCOMPARE(ready[1], kPort);
         const QString port = ready[1];
         const QString fingerprint = ready[2];

@@ -7,17 +7,16 @@
 //
 //   window_peer --identity server|client --port P [--no-discovery]
 //
-// Commands in: "tab <index>", "click <objectName>", "wait <objectName>" (until it is
-// shown), "type <text>" (keys into the focused control), "select-all" (its text),
-// "text <objectName>", "saved",
-// "capture <ip> <port>" (asks the saved device there for a capture of its screen, as the
-// capture page does), "shot <path>", "ping".
-// Lines out: "READY <port>", "SNACK <error|info> <message>" for each snack bar,
-// "TEXT <objectName> <text>", "SAVED <n> [<alias>|<allowCapture 0|1>|<paired 0|1>]...",
-// "LOG <network-log line>", "WARNING <Qt warning>", "DONE <command>", "FAILED <error>".
+// Commands in: "tab <index>", "click <objectName>", "wait <objectName>", "shot <path>"
+// (the window, as in support/peer_view_commands.h), "type <text>" (keys into the focused control),
+// "select-all" (its text), "text <objectName>", "saved", "capture <ip> <port>" (asks the saved device there
+// for a capture of its screen, as the capture page does), "ping". Lines out: "READY <port>", "SNACK
+// <error|info> <message>" for each snack bar, "TEXT <objectName> <text>", "SAVED <n> [<alias>|<allowCapture
+// 0|1>|<paired 0|1>]...", "LOG <network-log line>", "WARNING <Qt warning>", "DONE <command>", "FAILED
+// <error>".
 
-#include "app/platform_factory.h"
 #include "app/peer_wiring.h"
+#include "app/platform_factory.h"
 #include "app/screen_user_interface_services.h"
 #include "app/view_feeds.h"
 #include "capture/request/send_capture_request.h"
@@ -34,11 +33,11 @@
 #include "support/main_view_window.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
-#include "support/private_xvfb.h"
+#include "support/peer_view_commands.h"
 #include "support/test_identity.h"
 
-#include <QCommandLineParser>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -83,16 +82,6 @@ QString savedLine(Container &container)
     return line;
 }
 
-bool waitShown(const MainViewWindow &view, const QString &name)
-{
-    for (int i = 0; i < 600; ++i) {
-        if (isShown(view.item(name)))
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
-}
-
 } // namespace
 
 static int runInstance(int argc, char **argv)
@@ -104,8 +93,7 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"port", "HTTPS port (the other side's too).", "port", "41283"});
     parser.addOption({"no-discovery", "Neither UDP multicast nor DNS-SD."});
     parser.process(app);
-    const bool server = parser.value("identity") != QLatin1String("client");
-    const TestIdentity &identity = server ? TestIdentity::server() : TestIdentity::client();
+    const TestIdentity &identity = TestIdentity::named(parser.value("identity"));
 
     ViewWarnings::install();
     QTemporaryDir dir;
@@ -151,12 +139,10 @@ static int runInstance(int argc, char **argv)
         const QString verb = command.section(u' ', 0, 0);
         const QString rest = command.section(u' ', 1);
         bool ok = true;
-        if (verb == QLatin1String("tab")) {
+        if (const std::optional<bool> done = runViewCommand(view.window, command)) {
+            ok = *done;
+        } else if (verb == QLatin1String("tab")) {
             view.ui->homeShell.selectHomeTab(rest.toInt());
-        } else if (verb == QLatin1String("click")) {
-            ok = waitShown(view, rest) && view.click(rest);
-        } else if (verb == QLatin1String("wait")) {
-            ok = waitShown(view, rest);
         } else if (verb == QLatin1String("type")) {
             for (const QChar c : rest)
                 QTest::keyClick(view.window, c.toLatin1());
@@ -172,9 +158,6 @@ static int runInstance(int argc, char **argv)
         } else if (verb == QLatin1String("capture")) {
             step(capture(&container, command.split(u' ')), QStringLiteral("DONE ") + command);
             return;
-        } else if (verb == QLatin1String("shot")) {
-            QTest::qWait(400);
-            ok = view.window->grabWindow().save(rest);
         } else {
             say(QStringLiteral("FAILED unknown command: ") + command);
             return;
@@ -188,14 +171,6 @@ static int runInstance(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    QProcess xvfb;
-    if (!startPrivateXvfb(xvfb, QStringLiteral("1280x800x24"))) {
-        say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
-        return 1;
-    }
-    // The application lets go of the display before the display goes.
-    const int status = runInstance(argc, argv);
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
-    return status;
+    return runOnPrivateDisplay(QStringLiteral("1280x800x24"),
+                               [argc, argv] { return runInstance(argc, argv); });
 }

@@ -15,7 +15,7 @@ class TestBundledLanguageUnits : public QObject
 private:
     LocaleSettings m_settings;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         m_settings.setLanguageUnits(std::make_unique<BundledLanguageUnits>());

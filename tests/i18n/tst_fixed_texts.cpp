@@ -121,7 +121,7 @@ private:
         return entry ? entry->text.format() : QString();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         m_settings.setLanguageUnits(std::make_unique<BundledLanguageUnits>());

@@ -45,7 +45,7 @@ private:
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
     }
 
-private slots:
+private Q_SLOTS:
     void languageFiles_data()
     {
         QTest::addColumn<QString>("file");
@@ -149,9 +149,8 @@ private slots:
 
     void badEnglishBaseFails()
     {
-        const QString english =
-            write("base.json",
-                  json("{'a': {'one': '{n}'}, 'b': '{x} {x}', 'c': {'few': '{n}', 'other': '{n}'}}"));
+        const QString english = write(
+            "base.json", json("{'a': {'one': '{n}'}, 'b': '{x} {x}', 'c': {'few': '{n}', 'other': '{n}'}}"));
         const CheckRun run = check({english});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains("a: the \"other\" form is missing"), qPrintable(run.output));

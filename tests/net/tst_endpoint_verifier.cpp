@@ -65,7 +65,7 @@ class TestEndpointVerifier : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void oneHelloPerEndpointAtATime()
     {
         Network net;

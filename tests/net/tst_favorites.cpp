@@ -73,7 +73,7 @@ class TestFavorites : public QObject
 
     QList<FavoriteDevice> state() { return m_container->read(favoritesProvider); }
 
-private slots:
+private Q_SLOTS:
     void firstStateIsTheStoredList()
     {
         open(named({"a", "b"}));

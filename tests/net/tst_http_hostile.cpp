@@ -13,9 +13,11 @@ using namespace std::chrono_literals;
 namespace {
 
 // Short times so that hostile clients run out quickly.
-const HttpServerLimits kLimits{
-    .handshakeTimeout = 300ms, .idleTimeout = 300ms, .lingerTimeout = 100ms, .maxConnections = 6,
-    .maxConnectionsPerAddress = 6};
+const HttpServerLimits kLimits{.handshakeTimeout = 300ms,
+                               .idleTimeout = 300ms,
+                               .lingerTimeout = 100ms,
+                               .maxConnections = 6,
+                               .maxConnectionsPerAddress = 6};
 
 HttpRouter router()
 {
@@ -55,7 +57,7 @@ bool waitForClose(QTcpSocket &socket, int timeoutMs = 3000)
 class TestHttpHostile : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void plainTcpClients_data();

@@ -38,7 +38,7 @@ static Framed frame(HttpRequestParser &parser, const QByteArray &bytes, qsizetyp
 class TestHttpParser : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void framesRequests_data();
     void framesRequests();
     void stopsBetweenPipelinedRequests();

@@ -23,7 +23,7 @@ Q_DECLARE_METATYPE(QList<Step>)
 class TestHttpRouteHelpers : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void rateLimiter_data();
     void rateLimiter();
     void forgetsIdleSenders();

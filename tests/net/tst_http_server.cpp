@@ -20,8 +20,8 @@ class Gate : public QObject
 {
     Q_OBJECT
 public:
-    void open() { emit opened(); }
-signals:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
     void opened();
 };
 
@@ -89,7 +89,7 @@ HttpRouter basicRouter()
 class TestHttpServer : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void startsStopsAndRestarts();
     void keepsConnectionsAlive();
     void answersPipelinedRequestsInOrder();

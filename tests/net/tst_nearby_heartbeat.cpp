@@ -72,7 +72,7 @@ class TestNearbyHeartbeat : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void dueAfterTheSpacingOfItsPresence_data()
     {
         QTest::addColumn<bool>("seenRecently");

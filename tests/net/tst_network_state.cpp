@@ -29,7 +29,7 @@ class TestNetworkState : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void privateAddresses_data()
     {
         QTest::addColumn<QString>("address");

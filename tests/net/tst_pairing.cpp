@@ -119,7 +119,7 @@ class TestPairing : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // The responder's checks in their order: the first that fails decides the reply.
     void responderChecksInOrder_data()
     {

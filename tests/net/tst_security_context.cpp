@@ -59,7 +59,7 @@ class TestSecurityContext : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void storedFormsAreSingleLineBodies();
     void fingerprintIsSha1OfCertificateDer();

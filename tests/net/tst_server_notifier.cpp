@@ -65,7 +65,7 @@ class TestServerNotifier : public QObject
     ServerNotifier &server() { return m_fixture->server(); }
     std::optional<ServerState> state() { return m_fixture->server().state(); }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_sessionsClosed = 0;

@@ -113,7 +113,7 @@ class TestServerRoutes : public QObject
         });
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<ServerTestFixture>();

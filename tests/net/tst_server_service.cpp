@@ -24,7 +24,7 @@ class TestServerService : public QObject
         });
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<ServerTestFixture>();

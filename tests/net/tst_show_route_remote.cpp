@@ -40,7 +40,7 @@ class TestShowRouteRemote : public QObject
         return client.readResponse().value_or(RawResponse{}).status;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         if (unshare(CLONE_NEWNET) != 0)

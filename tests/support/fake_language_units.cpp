@@ -7,7 +7,7 @@
 void FakeLanguageUnits::release(AppLocale locale)
 {
     m_held.erase(locale);
-    emit released();
+    Q_EMIT released();
 }
 
 QCoro::Task<QByteArray> FakeLanguageUnits::fetch(AppLocale locale)

@@ -22,7 +22,7 @@ public:
     void release(AppLocale locale);
     int fetchCount(AppLocale locale) const { return m_fetches.value(locale); }
 
-signals:
+Q_SIGNALS:
     void released();
 
 protected:

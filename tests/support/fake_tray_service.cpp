@@ -18,9 +18,9 @@ void FakeTrayService::setIcon(const QString &asset)
     iconShown = true;
 }
 
-void FakeTrayService::setContextMenu(const QList<TrayMenuEntry> &entries)
+void FakeTrayService::setContextMenu(const QList<TrayMenuEntry> &entries, Qt::LayoutDirection direction)
 {
-    calls << QStringLiteral("menu");
+    calls << (direction == Qt::RightToLeft ? QStringLiteral("menu mirrored") : QStringLiteral("menu"));
     menu = entries;
 }
 

@@ -24,7 +24,7 @@ public:
     bool isAvailable() const override { return available; }
     void destroy() override;
     void setIcon(const QString &asset) override;
-    void setContextMenu(const QList<TrayMenuEntry> &entries) override;
+    void setContextMenu(const QList<TrayMenuEntry> &entries, Qt::LayoutDirection direction) override;
     void setToolTip(const QString &text) override;
 
     void clickIcon() { Q_EMIT iconLeftClicked(); }

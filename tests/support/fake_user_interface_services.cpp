@@ -70,6 +70,7 @@ QCoro::Task<void> FakeUserInterfaceServices::hideAppWindow()
 
 void FakeUserInterfaceServices::showImageViewer(ImageViewerArgs args)
 {
-    requests.append(QStringLiteral("viewer: %1 %2/%3").arg(args.sourceId).arg(args.initialIndex).arg(args.items.size()));
+    requests.append(
+        QStringLiteral("viewer: %1 %2/%3").arg(args.sourceId).arg(args.initialIndex).arg(args.items.size()));
     viewerArgs.append(std::move(args));
 }

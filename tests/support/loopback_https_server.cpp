@@ -75,7 +75,7 @@ bool LoopbackHttpsServer::takeRequest(QSslSocket *socket, QByteArray &buffer)
     buffer.remove(0, headerEnd + 4 + length);
     request.clientFingerprint = derFingerprint(socket->peerCertificate().toDer());
     m_requests.append(request);
-    emit requestReceived();
+    Q_EMIT requestReceived();
 
     if (m_behaviour == Behaviour::answer) {
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + " Reply\r\n";

@@ -43,7 +43,7 @@ public:
     qint64 bytesReceived() const { return m_bytesReceived; }
     const QList<Received> &requests() const { return m_requests; }
 
-signals:
+Q_SIGNALS:
     void requestReceived();
 
 private:

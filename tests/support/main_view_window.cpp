@@ -81,6 +81,16 @@ MainViewWindow::~MainViewWindow() = default;
 
 QQuickItem *MainViewWindow::item(const QString &name) const
 {
+    return findViewItem(window, name);
+}
+
+bool MainViewWindow::click(const QString &name) const
+{
+    return clickViewItem(window, name);
+}
+
+QQuickItem *findViewItem(QQuickWindow *window, const QString &name)
+{
     QList<QQuickItem *> found;
     collectItems(window->contentItem(), name, found);
     for (QQuickItem *item : found) {
@@ -90,9 +100,9 @@ QQuickItem *MainViewWindow::item(const QString &name) const
     return found.value(0);
 }
 
-bool MainViewWindow::click(const QString &name) const
+bool clickViewItem(QQuickWindow *window, const QString &name)
 {
-    QQuickItem *button = item(name);
+    QQuickItem *button = findViewItem(window, name);
     if (!button)
         return false;
     QPointF previous(-1, -1);

@@ -31,6 +31,11 @@ struct MainViewWindow
 // An item that is shown: itself and every parent visible.
 bool isShown(QQuickItem *item);
 
+// The named item of a window that is shown, else the first one of that name.
+QQuickItem *findViewItem(QQuickWindow *window, const QString &name);
+// A mouse click in the middle of the window's named item, once it has come to rest.
+bool clickViewItem(QQuickWindow *window, const QString &name);
+
 // Records Qt's warnings (QML ones included) from install() on; the views tests fail
 // on any of them.
 namespace ViewWarnings {

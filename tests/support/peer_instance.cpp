@@ -1,5 +1,7 @@
 #include "support/peer_instance.h"
 
+#include "capture/gallery/gallery_item_path.h"
+#include "capture/gallery/gallery_provider.h"
 #include "core/logging/network_log_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
@@ -9,9 +11,12 @@
 #include "net/network_state/refresh_network_state_action.h"
 #include "net/server/server_provider.h"
 #include "support/peer_console.h"
+#include "support/private_xvfb.h"
 #include "support/test_identity.h"
 
 #include <QDir>
+#include <QImageReader>
+#include <QSet>
 
 std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const TestIdentity &identity,
                                                     qint64 port)
@@ -47,4 +52,34 @@ void sayNetworkLog(Container &container, const QObject *context)
         if (!lines.isEmpty())
             say(QStringLiteral("LOG ") + lines.last().log);
     });
+}
+
+void sayGalleryItems(Container &container)
+{
+    auto known = std::make_shared<QSet<QString>>();
+    GalleryNotifier &gallery = container.notifier(galleryProvider);
+    container.listen(galleryProvider, &gallery, [&gallery, known] {
+        for (const GalleryItem &item : gallery.state()) {
+            if (known->contains(item.id))
+                continue;
+            known->insert(item.id);
+            const QString path = galleryItemPath(gallery.galleryDirectory(), item);
+            const QSize size = QImageReader(path).size();
+            say(QStringLiteral("GALLERY %1 %2x%3").arg(path).arg(size.width()).arg(size.height()));
+        }
+    });
+}
+
+int runOnPrivateDisplay(const QString &screen, const std::function<int()> &instance)
+{
+    QProcess xvfb;
+    if (!startPrivateXvfb(xvfb, screen)) {
+        say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
+        return 1;
+    }
+    // The application lets go of the display before the display goes.
+    const int status = instance();
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Container;
@@ -23,3 +24,11 @@ QCoro::Task<void> serveAndSayReady(Container *container);
 
 // Prints each network-log line as "LOG <line>", while `context` lives.
 void sayNetworkLog(Container &container, const QObject *context);
+
+// Prints "GALLERY <path> <width>x<height>" for each item that joins the Gallery.
+void sayGalleryItems(Container &container);
+
+// Runs `instance` with an Xvfb of this host's own of `screen` ("1280x800x24") as its
+// display, and lets the display go after it; "FAILED no display: ..." and 1 when the
+// display did not start.
+int runOnPrivateDisplay(const QString &screen, const std::function<int()> &instance);

@@ -48,3 +48,8 @@ StoredSecurityContext TestIdentity::storedContext() const
     return StoredSecurityContext{stripPemArmor(QString::fromLatin1(key.toPem())),
                                  stripPemArmor(QString::fromLatin1(certificate.toPem())), fingerprint};
 }
+
+const TestIdentity &TestIdentity::named(const QString &name)
+{
+    return name == QLatin1String("client") ? client() : server();
+}

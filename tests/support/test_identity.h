@@ -20,4 +20,6 @@ struct TestIdentity
 
     static const TestIdentity &server();
     static const TestIdentity &client();
+    // The client identity for "client", else the server one (a peer's --identity).
+    static const TestIdentity &named(const QString &name);
 };

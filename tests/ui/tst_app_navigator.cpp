@@ -19,7 +19,7 @@ class TestAppNavigator : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void routesStackAndHandTheirResultBack()
     {
         AppNavigator navigator{nullptr};

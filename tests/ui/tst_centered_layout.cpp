@@ -9,7 +9,7 @@ class TestCenteredLayout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void centresWithinInsets_data()
     {
         QTest::addColumn<qreal>("width");

@@ -30,7 +30,7 @@ class TestColorScheme : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cam16MatchesReferenceValues_data()
     {
         QTest::addColumn<uint>("argb");

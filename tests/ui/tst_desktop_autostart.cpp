@@ -131,6 +131,43 @@ private Q_SLOTS:
                  QStringList{"glintpane.desktop"});
     }
 
+    // The start-up check rewrites only an entry for another program; the desktop's own
+    // "off" for this program's entry stays until the user changes the setting in the app.
+    void startupCheckKeepsTheDesktopsSwitch_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("rewritten");
+        const QByteArray ours = "[Desktop Entry]\nType=Application\nName=Glintpane\n"
+                                "Exec=\"/usr/bin/glintpane\" /startup\nTerminal=false\n";
+        QTest::newRow("hidden") << ours + "Hidden=true\n" << false;
+        QTest::newRow("gnome switch off") << ours + "X-GNOME-Autostart-enabled=false\n" << false;
+        QTest::newRow("other program")
+            << QByteArray("[Desktop Entry]\nType=Application\nExec=\"/old/glintpane\" /startup\n") << true;
+        QTest::newRow("missing") << QByteArray() << true;
+    }
+    void startupCheckKeepsTheDesktopsSwitch()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, rewritten);
+        AutostartServiceLinux service("glintpane", "Glintpane", "/usr/bin/glintpane");
+        QVERIFY(QDir().mkpath(m_config.path() + "/autostart"));
+        if (!entry.isEmpty()) {
+            QFile file(service.entryPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(entry);
+        }
+        QVERIFY(service.syncAutoStart(true));
+        QCOMPARE(service.isEnabled(), rewritten);
+        if (!rewritten) {
+            QCOMPARE(readAll(service.entryPath()), entry);
+            // Switching it on in the app writes the entry whole again.
+            QVERIFY(service.setAutoStart(true));
+            QVERIFY(service.isEnabled());
+        }
+        QVERIFY(service.syncAutoStart(false));
+        QVERIFY(!QFile::exists(service.entryPath()));
+    }
+
     void failedWriteIsReportedAsFalse()
     {
         LogRecorder log;

@@ -39,6 +39,12 @@ private Q_SLOTS:
 
         const QStringList once{"destroy", "icon " + kIcon, "menu", "tooltip Glintpane"};
         QCOMPARE(tray.calls, once + once);
+        // A right-to-left language mirrors the menu.
+        texts.direction = Qt::RightToLeft;
+        controller.initTray();
+        QCOMPARE(tray.calls.mid(8, 3), (QStringList{"destroy", "icon " + kIcon, "menu mirrored"}));
+        texts.direction = Qt::LeftToRight;
+        controller.initTray();
         QVERIFY(tray.iconShown);
         QCOMPARE(tray.menu.size(), 2);
         QCOMPARE(tray.menu[0].key, QStringLiteral("open"));
@@ -95,7 +101,8 @@ private Q_SLOTS:
     {
         TrayServiceQt tray;
         tray.setIcon(TrayController::trayIconAsset());
-        tray.setContextMenu({{"open", "Show Glintpane"}, {"close", "Quit", false}});
+        tray.setContextMenu({{"open", "Show Glintpane"}, {"close", "Quit", false}}, Qt::RightToLeft);
+        QCOMPARE(tray.menu()->layoutDirection(), Qt::RightToLeft);
         QSignalSpy chosen(&tray, &TrayService::menuEntryChosen);
 
         const QList<QAction *> actions = tray.menu()->actions();

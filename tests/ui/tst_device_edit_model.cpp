@@ -45,7 +45,7 @@ class TstDeviceEditModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void editsOnlyItsThreeFields_data()
     {
         QTest::addColumn<bool>("desktop");

@@ -114,7 +114,7 @@ class TstDevicesPage : public QObject
         bool shows(const char *name) { return isShown(view.item(QString::fromLatin1(name))); }
     };
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
     void cleanup() { ViewWarnings::verifyNone(); }
 
@@ -397,16 +397,46 @@ private slots:
         QTest::addColumn<QString>("name");
         // What the press shows (nothing: the name alone is checked).
         QTest::addColumn<QString>("shows");
-        QTest::newRow("rename") << "" << "renameThisDevice" << "Edit name" << "aliasField";
-        QTest::newRow("tile") << "" << "savedDevice_0" << "a" << "deviceEditOk";
-        QTest::newRow("delete") << "" << "deleteSavedDevice_0" << "Delete" << "yesButton";
-        QTest::newRow("add") << "" << "addDeviceButton" << "Add" << "lookUpIpAddress";
-        QTest::newRow("edit name") << "savedDevice_0" << "deviceEditPencil" << "Edit name" << "deviceEditNameField";
-        QTest::newRow("capture") << "savedDevice_0" << "deviceEditCapture" << "Screen capture" << "";
-        QTest::newRow("hide") << "savedDevice_0" << "deviceEditHide" << "Hide from list" << "";
-        QTest::newRow("dialog button") << "savedDevice_0" << "deviceEditCancel" << "Cancel" << "renameThisDevice";
-        QTest::newRow("scan") << "addDeviceButton" << "addDeviceScan" << "Refresh" << "";
-        QTest::newRow("look up") << "addDeviceButton" << "lookUpIpAddress" << "Look up IP address" << "addressField";
+        QTest::newRow("rename") << ""
+                                << "renameThisDevice"
+                                << "Edit name"
+                                << "aliasField";
+        QTest::newRow("tile") << ""
+                              << "savedDevice_0"
+                              << "a"
+                              << "deviceEditOk";
+        QTest::newRow("delete") << ""
+                                << "deleteSavedDevice_0"
+                                << "Delete"
+                                << "yesButton";
+        QTest::newRow("add") << ""
+                             << "addDeviceButton"
+                             << "Add"
+                             << "lookUpIpAddress";
+        QTest::newRow("edit name") << "savedDevice_0"
+                                   << "deviceEditPencil"
+                                   << "Edit name"
+                                   << "deviceEditNameField";
+        QTest::newRow("capture") << "savedDevice_0"
+                                 << "deviceEditCapture"
+                                 << "Screen capture"
+                                 << "";
+        QTest::newRow("hide") << "savedDevice_0"
+                              << "deviceEditHide"
+                              << "Hide from list"
+                              << "";
+        QTest::newRow("dialog button") << "savedDevice_0"
+                                       << "deviceEditCancel"
+                                       << "Cancel"
+                                       << "renameThisDevice";
+        QTest::newRow("scan") << "addDeviceButton"
+                              << "addDeviceScan"
+                              << "Refresh"
+                              << "";
+        QTest::newRow("look up") << "addDeviceButton"
+                                 << "lookUpIpAddress"
+                                 << "Look up IP address"
+                                 << "addressField";
     }
     void controlsWorkFromAssistiveTechnology()
     {
@@ -476,7 +506,8 @@ private slots:
                      QStringLiteral("add device panel ") + QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(f.view.click(QStringLiteral("lookUpIpAddress")));
         QTRY_VERIFY(f.shows("addressField"));
-        saveViewShot(f.view, QStringLiteral("address dialog ") + QString::fromLatin1(QTest::currentDataTag()));
+        saveViewShot(f.view,
+                     QStringLiteral("address dialog ") + QString::fromLatin1(QTest::currentDataTag()));
         f.view.ui->navigator.popToFirst();
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
         // The panel's opener resumes from the event loop, before the window goes.

@@ -90,7 +90,7 @@ class TestGalleryPage : public QObject
             QCoreApplication::processEvents();
     }
 
-private slots:
+private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
     void cleanup()
     {

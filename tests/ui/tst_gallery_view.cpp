@@ -37,7 +37,7 @@ class TestGalleryView : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
     void cleanup() { ViewWarnings::verifyNone(); }
 

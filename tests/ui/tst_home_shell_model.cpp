@@ -49,7 +49,7 @@ class TestHomeShellModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void selectionChangesDestinationAndSlot_data()
     {
         QTest::addColumn<int>("index");

@@ -73,7 +73,7 @@ class TestImageViewerModel : public QObject
             QCoreApplication::processEvents();
     }
 
-private slots:
+private Q_SLOTS:
     void survivesListsWithoutThatImage_data()
     {
         QTest::addColumn<int>("count");

@@ -27,7 +27,7 @@ class TestMainView : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
 
     void cleanup()
@@ -96,6 +96,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QVERIFY(w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
         saveViewShot(w, "welcome");
+        QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
+        QCOMPARE(welcome->property("page").toInt(), 0);
+        // "Next" during the step's animation does nothing.
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 1);
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 1);
+        QTRY_VERIFY(!welcome->property("animating").toBool());
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QCOMPARE(welcome->property("page").toInt(), 2);
+        QVERIFY(!w.item(QStringLiteral("welcomeNext")));
         QVERIFY(w.click(QStringLiteral("getStarted")));
         QTRY_COMPARE(w.store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
         QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
@@ -236,6 +247,29 @@ private slots:
         QTRY_VERIFY(isShown(w.item(QStringLiteral("backButton"))));
         QVERIFY(w.click(QStringLiteral("backButton")));
         QCOMPARE(w.ui->navigator.depth(), 0);
+    }
+
+    // The narrow form's drawer closes by Escape, and by itself when the window widens.
+    void drawerClosesByEscapeAndWidening()
+    {
+        Window w(true);
+        w.ui->theme.setThemeMode(ThemeMode::dark);
+        w.window->resize(480, 708);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        QTRY_VERIFY(w.ui->homeShell.isNarrow());
+        QObject *drawer = w.window->findChild<QObject *>(QStringLiteral("drawer"));
+        QVERIFY(w.click(QStringLiteral("appBarMenu")));
+        QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+        QTRY_VERIFY(drawer->property("activeFocus").toBool());
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_COMPARE(drawer->property("position").toReal(), 0.0);
+
+        QVERIFY(w.click(QStringLiteral("appBarMenu")));
+        QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+        saveViewShot(w, "drawer dark");
+        w.window->resize(820, 708);
+        QTRY_VERIFY(!w.ui->homeShell.isNarrow());
+        QTRY_VERIFY(!drawer->property("visible").toBool());
     }
 };
 

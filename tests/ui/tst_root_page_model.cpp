@@ -28,7 +28,7 @@ public:
         co_await MemoryBoolStore::writeBool(key, value);
     }
 
-signals:
+Q_SIGNALS:
     void released();
 };
 
@@ -38,7 +38,7 @@ class TestRootPageModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void flagDecidesWelcome_data()
     {
         QTest::addColumn<int>("stored"); // -1: absent
@@ -66,7 +66,7 @@ private slots:
         page.completeWelcome();
         QCOMPARE(store.writes, 1);
         QVERIFY(page.showWelcome());
-        emit store.released();
+        Q_EMIT store.released();
         QTRY_VERIFY(!page.showWelcome());
         QVERIFY(page.welcomeAtStart());
         QCOMPARE(store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
@@ -78,7 +78,7 @@ private slots:
         store.fail = true;
         RootPageModel page(store);
         page.completeWelcome();
-        emit store.released();
+        Q_EMIT store.released();
         QCoreApplication::processEvents();
         QVERIFY(page.showWelcome());
         QCOMPARE(store.readBool(RootPageModel::welcomeCompletedKey), std::nullopt);

@@ -9,7 +9,7 @@ class TestSnackBarHost : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void kindSetsColoursAndDuration_data()
     {
         QTest::addColumn<bool>("error");

@@ -59,7 +59,7 @@ private:
         return steps;
     }
 
-private slots:
+private Q_SLOTS:
     void stepsRunInOrderEachAwaited()
     {
         QStringList log;

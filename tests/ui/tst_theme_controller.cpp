@@ -16,7 +16,7 @@ class TestThemeController : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void seedPrefersStoredThenSystemThenDefault()
     {
         ThemeController theme{nullptr};

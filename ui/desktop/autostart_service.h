@@ -11,6 +11,11 @@ public:
     // Failures are logged on "AutoStartHelper", never thrown.
     virtual bool setAutoStart(bool enable) = 0;
 
+    // The start-up check that the entry still follows the setting. Unlike a change
+    // the user makes, it leaves an entry for this program as it is, so that the
+    // desktop's own way of switching the entry off stays in force.
+    virtual bool syncAutoStart(bool enable) { return setAutoStart(enable); }
+
     // Whether an entry exists that starts this very program at logon.
     virtual bool isEnabled() const = 0;
 };

@@ -101,3 +101,24 @@ bool AutostartServiceLinux::setAutoStart(bool enable)
         return false;
     }
 }
+
+bool AutostartServiceLinux::entryRunsThisProgram() const
+{
+    QFile entry(entryPath());
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray execLine = QByteArrayLiteral("Exec=") +
+                                desktopEntryExecValue(m_programPath, {QStringLiteral("/startup")}).toUtf8();
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        if (line.trimmed() == execLine)
+            return true;
+    }
+    return false;
+}
+
+bool AutostartServiceLinux::syncAutoStart(bool enable)
+{
+    if (enable && entryRunsThisProgram())
+        return true;
+    return setAutoStart(enable);
+}

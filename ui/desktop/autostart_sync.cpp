@@ -8,6 +8,6 @@ void scheduleAutostartSync(AutostartService &service, std::function<bool()> auto
                            QObject *context, std::chrono::milliseconds delay)
 {
     QTimer::singleShot(delay, context, [&service, setting = std::move(autostartSetting)] {
-        service.setAutoStart(setting());
+        service.syncAutoStart(setting());
     });
 }

@@ -31,7 +31,8 @@ void TrayController::initTray()
         m_tray.setIcon(trayIconAsset());
         const TrayMenuTexts texts = m_texts();
         m_tray.setContextMenu(
-            {{enumName(TrayEntry::open), texts.showApp}, {enumName(TrayEntry::close), texts.quit}});
+            {{enumName(TrayEntry::open), texts.showApp}, {enumName(TrayEntry::close), texts.quit}},
+            texts.direction);
         m_tray.setToolTip(QStringLiteral("Glintpane"));
     } catch (const std::exception &error) {
         Logger(QStringLiteral("TrayHelper"))

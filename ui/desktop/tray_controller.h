@@ -14,6 +14,8 @@ struct TrayMenuTexts
 {
     QString showApp;
     QString quit;
+    // The language's direction.
+    Qt::LayoutDirection direction = Qt::LeftToRight;
 };
 
 // Builds the tray icon with its menu and answers its clicks: a left click brings the

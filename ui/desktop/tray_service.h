@@ -37,7 +37,8 @@ public:
     virtual void destroy() = 0;
     // Shows the icon from a resource path, creating it when needed.
     virtual void setIcon(const QString &asset) = 0;
-    virtual void setContextMenu(const QList<TrayMenuEntry> &entries) = 0;
+    // Right to left, the menu is mirrored.
+    virtual void setContextMenu(const QList<TrayMenuEntry> &entries, Qt::LayoutDirection direction) = 0;
     virtual void setToolTip(const QString &text) = 0;
 
 Q_SIGNALS:

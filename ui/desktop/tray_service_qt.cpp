@@ -68,9 +68,10 @@ void TrayServiceQt::setIcon(const QString &asset)
     icon().show();
 }
 
-void TrayServiceQt::setContextMenu(const QList<TrayMenuEntry> &entries)
+void TrayServiceQt::setContextMenu(const QList<TrayMenuEntry> &entries, Qt::LayoutDirection direction)
 {
     auto menu = std::make_unique<QMenu>();
+    menu->setLayoutDirection(direction);
     for (const TrayMenuEntry &entry : entries) {
         QAction *action = menu->addAction(entry.label);
         action->setEnabled(entry.enabled);

@@ -22,7 +22,7 @@ public:
     bool isAvailable() const override;
     void destroy() override;
     void setIcon(const QString &asset) override;
-    void setContextMenu(const QList<TrayMenuEntry> &entries) override;
+    void setContextMenu(const QList<TrayMenuEntry> &entries, Qt::LayoutDirection direction) override;
     void setToolTip(const QString &text) override;
 
     // The menu as built, for inspection; null before setContextMenu and after destroy.

@@ -117,7 +117,7 @@ QCoro::Task<> FileDetailsModel::load()
         co_return;
     m_detailsText = details;
     m_loaded = true;
-    emit detailsTextChanged();
+    Q_EMIT detailsTextChanged();
 }
 
 QCoro::Task<> FileDetailsModel::loaded()

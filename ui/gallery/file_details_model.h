@@ -40,7 +40,7 @@ public:
 
     static QVariantMap sheetProperties(FileDetailsModel *model);
 
-signals:
+Q_SIGNALS:
     void detailsTextChanged();
 
 private:

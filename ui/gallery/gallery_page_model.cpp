@@ -64,7 +64,7 @@ void GalleryPageModel::attach(Container &container, QString galleryFolder, Devic
         const int zoom = int(m_container->read(settingsProvider).galleryZoom);
         if (zoom != m_zoom) {
             m_zoom = zoom;
-            emit zoomChanged();
+            Q_EMIT zoomChanged();
         }
     });
     // Leaving the Gallery destination ends multi-select.
@@ -73,7 +73,7 @@ void GalleryPageModel::attach(Container &container, QString galleryFolder, Devic
             exitSelection();
     });
     m_zoom = int(container.read(settingsProvider).galleryZoom);
-    emit zoomChanged();
+    Q_EMIT zoomChanged();
     rebuild();
 }
 
@@ -103,7 +103,7 @@ void GalleryPageModel::rebuild()
         m_lastShownCount = int(m_shown.items.size());
     }
     m_tiles.setSelected(m_selecting ? selectedSet() : QSet<QString>());
-    emit changed();
+    Q_EMIT changed();
 }
 
 QVariantList GalleryPageModel::chips() const
@@ -141,7 +141,7 @@ void GalleryPageModel::setSelecting(bool selecting)
     if (selecting == m_selecting)
         return;
     m_selecting = selecting;
-    emit selectingChanged();
+    Q_EMIT selectingChanged();
 }
 
 void GalleryPageModel::selectGroup(int view)

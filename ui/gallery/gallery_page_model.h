@@ -85,7 +85,7 @@ public:
     Q_INVOKABLE void deleteSelection() { deleteSelectedPermanently(); }
     Q_INVOKABLE void emptyTrash() { emptyTrashNow(); }
 
-signals:
+Q_SIGNALS:
     void changed();
     void selectingChanged();
     void zoomChanged();

@@ -39,7 +39,7 @@ public:
         m_image = std::move(image);
         if (m_image.isNull())
             m_error = QStringLiteral("The image cannot be read");
-        emit finished();
+        Q_EMIT finished();
     }
 
 private:

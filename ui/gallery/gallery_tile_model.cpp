@@ -66,7 +66,7 @@ void GalleryTileModel::setItems(const QList<GalleryItem> &items)
     if (idsOf(items) == idsOf(m_items)) {
         m_items = items;
         if (!m_items.isEmpty())
-            emit dataChanged(index(0), index(int(m_items.size() - 1)));
+            Q_EMIT dataChanged(index(0), index(int(m_items.size() - 1)));
         return;
     }
     beginResetModel();
@@ -80,7 +80,7 @@ void GalleryTileModel::setSelected(const QSet<QString> &ids)
         return;
     m_selected = ids;
     if (!m_items.isEmpty())
-        emit dataChanged(index(0), index(int(m_items.size() - 1)), {SelectedRole});
+        Q_EMIT dataChanged(index(0), index(int(m_items.size() - 1)), {SelectedRole});
 }
 
 int GalleryTileModel::rowCount(const QModelIndex &parent) const

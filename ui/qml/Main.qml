@@ -28,7 +28,16 @@ ApplicationWindow {
     Shortcut {
         sequence: "Escape"
         context: Qt.ApplicationShortcut
+        // With nothing to close the key is left to the drawer.
+        enabled: Navigator.depth > 0
         onActivated: Navigator.maybePop()
+    }
+
+    Shortcut {
+        enabled: HomeShell.quitShortcut
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: HomeShell.quitApp()
     }
 
     RootView {

@@ -9,9 +9,9 @@
 // brightness, adapting luminance of 200/pi times the grey's luminance.
 struct Cam16
 {
-    double hue = 0;    // degrees, 0 to 360
+    double hue = 0; // degrees, 0 to 360
     double chroma = 0;
-    double j = 0;      // lightness, 0 to 100
+    double j = 0; // lightness, 0 to 100
 
     static Cam16 fromArgb(QRgb argb);
     static Cam16 fromXyz(const ColorMath::Vec3 &xyz);

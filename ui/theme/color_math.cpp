@@ -42,8 +42,8 @@ double linearized(int channel)
 int delinearized(double linear)
 {
     const double normalized = linear / 100.0;
-    const double delinear = normalized <= 0.0031308 ? normalized * 12.92
-                                                    : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double delinear =
+        normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return std::clamp(static_cast<int>(std::lround(delinear * 255.0)), 0, 255);
 }
 

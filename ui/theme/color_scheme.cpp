@@ -31,9 +31,8 @@ ColorScheme ColorScheme::fromSeed(QRgb seed, bool dark)
 {
     const Hct source = Hct::fromArgb(seed);
     const TonalPalette palettes[] = {
-        TonalPalette(source.hue, 36.0),        TonalPalette(source.hue, 16.0),
-        TonalPalette(source.hue + 60.0, 24.0), TonalPalette(25.0, 84.0),
-        TonalPalette(source.hue, 6.0),         TonalPalette(source.hue, 8.0),
+        TonalPalette(source.hue, 36.0), TonalPalette(source.hue, 16.0), TonalPalette(source.hue + 60.0, 24.0),
+        TonalPalette(25.0, 84.0),       TonalPalette(source.hue, 6.0),  TonalPalette(source.hue, 8.0),
     };
     ColorScheme scheme;
     scheme.m_dark = dark;

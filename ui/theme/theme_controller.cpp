@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-ThemeController::ThemeController(QObject *parent)
-    : QObject(parent)
+ThemeController::ThemeController(QObject *parent) : QObject(parent)
 {
     rebuild();
 }
@@ -49,7 +48,7 @@ void ThemeController::setLocale(AppLocale locale)
     if (locale == m_locale)
         return;
     m_locale = locale;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ThemeController::watchPlatformPalette()
@@ -75,6 +74,18 @@ QRgb ThemeController::seed() const
     if (m_dynamicPrimary)
         return *m_dynamicPrimary;
     return defaultAccentColor;
+}
+
+QVariantMap ThemeController::typeScale()
+{
+    return {{QStringLiteral("displaySmall"), 36},   {QStringLiteral("headlineLarge"), 32},
+            {QStringLiteral("headlineMedium"), 28}, {QStringLiteral("headlineSmall"), 24},
+            {QStringLiteral("titleLarge"), 22},     {QStringLiteral("titleMedium"), 16},
+            {QStringLiteral("titleSmall"), 14},     {QStringLiteral("bodyLarge"), 16},
+            {QStringLiteral("bodyMedium"), 14},     {QStringLiteral("bodySmall"), 12},
+            {QStringLiteral("labelLarge"), 14},     {QStringLiteral("labelMedium"), 12},
+            {QStringLiteral("deviceName"), 28},     {QStringLiteral("emptyTitle"), 18},
+            {QStringLiteral("imageTitle"), 18},     {QStringLiteral("selectionCount"), 20}};
 }
 
 QString ThemeController::fontFamily() const
@@ -114,7 +125,8 @@ QVariantList ThemeController::backdropStops() const
 {
     QVariantList stops;
     for (const BackdropGradient::Stop &stop : BackdropGradient::stopsOf(m_scheme))
-        stops.append(QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
+        stops.append(
+            QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
     return stops;
 }
 
@@ -137,5 +149,16 @@ void ThemeController::rebuild()
     for (ColorRole role : ColorScheme::roles())
         m_colors.insert(ColorScheme::roleName(role), m_scheme.color(role));
     m_colors.insert(QStringLiteral("elevatedSurface"), m_scheme.elevatedSurface());
-    emit changed();
+    // Fixed colours: the pairing page's answers, and what lies over images (text and
+    // icons, their quieter lines, the fill of buttons, the image viewer's backdrop,
+    // lighter in the dark theme, and the editor's ground).
+    m_colors.insert(QStringLiteral("approve"), QColor(0xFF4CAF50));
+    m_colors.insert(QStringLiteral("decline"), QColor(0xFFF44336));
+    m_colors.insert(QStringLiteral("onApproveDecline"), QColor(Qt::white));
+    m_colors.insert(QStringLiteral("onOverlay"), QColor(Qt::white));
+    m_colors.insert(QStringLiteral("onOverlayVariant"), QColor(0xFFD0D0D0));
+    m_colors.insert(QStringLiteral("overlay"), QColor::fromRgba(0x8A000000));
+    m_colors.insert(QStringLiteral("overlayBackdrop"), QColor::fromRgba(dark ? 0x73000000 : 0x8A000000));
+    m_colors.insert(QStringLiteral("imageGround"), QColor(Qt::black));
+    Q_EMIT changed();
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -27,6 +28,7 @@ class ThemeController : public QObject, public QmlSharedInstance<ThemeController
     Q_PROPERTY(QQmlPropertyMap *colors READ colors CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
     Q_PROPERTY(QVariantList backdropStops READ backdropStops NOTIFY changed)
+    Q_PROPERTY(QVariantMap type READ typeScale CONSTANT)
 
 public:
     static constexpr QRgb defaultAccentColor = 0xFFB8AA2E;
@@ -51,6 +53,10 @@ public:
     QQmlPropertyMap *colors() { return &m_colors; }
     QString fontFamily() const;
     QVariantList backdropStops() const;
+    // The pixel sizes of the text styles by name (`Theme.type.titleMedium`): the
+    // Material 3 type scale, device names, empty states, image titles over an image and
+    // the count of a selection.
+    static QVariantMap typeScale();
 
     // The gradient line of the backdrop for an area, as {x1, y1, x2, y2}.
     Q_INVOKABLE QVariantMap backdropLine(qreal width, qreal height, bool rightToLeft) const;
@@ -60,7 +66,7 @@ public:
     static QString fontFamilyFor(AppLocale locale, bool windows);
     static bool paletteIsDark();
 
-signals:
+Q_SIGNALS:
     void changed();
 
 protected:

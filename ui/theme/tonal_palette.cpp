@@ -2,9 +2,7 @@
 
 #include "ui/theme/hct.h"
 
-TonalPalette::TonalPalette(double hue, double chroma)
-    : m_hue(hue)
-    , m_chroma(chroma)
+TonalPalette::TonalPalette(double hue, double chroma) : m_hue(hue), m_chroma(chroma)
 {
 }
 

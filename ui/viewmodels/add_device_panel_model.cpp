@@ -60,11 +60,11 @@ void AddDevicePanelModel::refresh()
         m_devices = std::move(devices);
         endResetModel();
         if (countChanges)
-            emit countChanged();
+            Q_EMIT countChanged();
     }
     if (scanning != m_scanning) {
         m_scanning = scanning;
-        emit scanningChanged();
+        Q_EMIT scanningChanged();
     }
 }
 

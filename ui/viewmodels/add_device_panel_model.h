@@ -48,7 +48,7 @@ public:
     // Closes the panel, then opens the address dialog.
     Q_INVOKABLE void lookUpAddress();
 
-signals:
+Q_SIGNALS:
     void scanningChanged();
     void countChanged();
 

@@ -51,7 +51,7 @@ QCoro::Task<void> showLookupDialog(ScreenServices &screen, AddressLookupModel *m
 AddressLookupModel::AddressLookupModel(Container &container, ScreenServices &screen, QObject *parent)
     : QObject(parent), m_container(container), m_screen(screen)
 {
-    container.listen(settingsProvider, this, [this] { emit changed(); });
+    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
 }
 
 void AddressLookupModel::open(Container &container, ScreenServices &screen)
@@ -77,13 +77,13 @@ void AddressLookupModel::setLookingUp(bool lookingUp)
     if (lookingUp == m_lookingUp)
         return;
     m_lookingUp = lookingUp;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void AddressLookupModel::showLookupFailed()
 {
     m_lookupFailed = true;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void AddressLookupModel::close()

@@ -40,7 +40,7 @@ public:
     // The dialog is gone, however it went.
     void closed();
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

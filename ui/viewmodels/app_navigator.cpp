@@ -94,7 +94,7 @@ NavigatorRoute *AppNavigator::append(NavigatorRoute::Kind kind, const QUrl &sour
     beginInsertRows({}, m_routes.size(), m_routes.size());
     m_routes.append(route);
     endInsertRows();
-    emit depthChanged();
+    Q_EMIT depthChanged();
     return route;
 }
 
@@ -106,7 +106,7 @@ void AppNavigator::remove(NavigatorRoute *route)
     beginRemoveRows({}, row, row);
     m_routes.removeAt(row);
     endRemoveRows();
-    emit depthChanged();
+    Q_EMIT depthChanged();
     if (!route->property(kAwaited).toBool())
         route->deleteLater();
 }

@@ -28,7 +28,8 @@ public:
     ~AppNavigator() override;
 
     // Opens a route and completes with its result once it is closed.
-    QCoro::Task<QVariant> open(NavigatorRoute::Kind kind, const QUrl &source, const QVariantMap &properties = {});
+    QCoro::Task<QVariant> open(NavigatorRoute::Kind kind, const QUrl &source,
+                               const QVariantMap &properties = {});
     QCoro::Task<QVariant> pushPage(const QUrl &source, const QVariantMap &properties = {});
     QCoro::Task<QVariant> showDialog(const QUrl &source, const QVariantMap &properties = {});
     QCoro::Task<QVariant> showAppSheet(const QUrl &source, const QVariantMap &properties = {});
@@ -51,7 +52,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
+Q_SIGNALS:
     void depthChanged();
 
 private:

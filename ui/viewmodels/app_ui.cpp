@@ -1,15 +1,10 @@
 #include "ui/viewmodels/app_ui.h"
 
 AppUi::AppUi(BoolStore &store)
-    : theme(nullptr)
-    , texts(nullptr)
-    , navigator(nullptr)
-    , snackBars(nullptr)
-    , services(navigator, snackBars, texts)
-    , rootPage(store)
-    , homeShell(services, texts)
-    , savedDevices(services)
-    , gallery(services)
+    : theme(nullptr), texts(nullptr), navigator(nullptr), snackBars(nullptr),
+      services(navigator, snackBars, texts), rootPage(store), homeShell(services, texts),
+      savedDevices(services), gallery(services), capturePage(nullptr), settingsPage(services, texts),
+      welcome(nullptr)
 {
     ThemeController::installShared(&theme);
     ViewTexts::installShared(&texts);
@@ -19,6 +14,9 @@ AppUi::AppUi(BoolStore &store)
     HomeShellModel::installShared(&homeShell);
     SavedDevicesModel::installShared(&savedDevices);
     GalleryPageModel::installShared(&gallery);
+    CapturePageViewModel::installShared(&capturePage);
+    SettingsPageModel::installShared(&settingsPage);
+    WelcomePageModel::installShared(&welcome);
 }
 
 AppUi::~AppUi()
@@ -31,6 +29,9 @@ AppUi::~AppUi()
     HomeShellModel::installShared(nullptr);
     SavedDevicesModel::installShared(nullptr);
     GalleryPageModel::installShared(nullptr);
+    CapturePageViewModel::installShared(nullptr);
+    SettingsPageModel::installShared(nullptr);
+    WelcomePageModel::installShared(nullptr);
 }
 
 QUrl AppUi::mainView()

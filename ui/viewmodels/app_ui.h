@@ -1,20 +1,23 @@
 #pragma once
 
 #include "ui/gallery/gallery_page_model.h"
+#include "ui/pages/capture_page_view_model.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/viewmodels/app_navigator.h"
 #include "ui/viewmodels/home_shell_model.h"
 #include "ui/viewmodels/root_page_model.h"
 #include "ui/viewmodels/saved_devices_model.h"
 #include "ui/viewmodels/screen_services.h"
+#include "ui/viewmodels/settings_page_model.h"
 #include "ui/viewmodels/snack_bar_host.h"
 #include "ui/viewmodels/view_texts.h"
+#include "ui/viewmodels/welcome_page_model.h"
 
 class BoolStore;
 
 // The application-wide objects of the views, made once and handed to QML as its
-// singletons: theme, texts, navigator, snack bars, root page, home shell the
-// devices page and the Gallery.
+// singletons: theme, texts, navigator, snack bars, root page, home shell, the
+// capture page, the devices page and the Gallery.
 class AppUi
 {
 public:
@@ -32,6 +35,9 @@ public:
     HomeShellModel homeShell;
     SavedDevicesModel savedDevices;
     GalleryPageModel gallery;
+    CapturePageViewModel capturePage;
+    SettingsPageModel settingsPage;
+    WelcomePageModel welcome;
 
     static QUrl mainView();
 };

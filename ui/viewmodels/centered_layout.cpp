@@ -19,7 +19,8 @@ CenteredLayout CenteredLayout::of(qreal availableWidth, qreal leftInset, qreal r
 
 QMarginsF CenteredLayout::insets(qreal extra, qreal top, qreal bottom, qreal minSide) const
 {
-    return QMarginsF(std::max(leftMargin, minSide) + extra, top, std::max(rightMargin, minSide) + extra, bottom);
+    return QMarginsF(std::max(leftMargin, minSide) + extra, top, std::max(rightMargin, minSide) + extra,
+                     bottom);
 }
 
 QVariantMap ScreenLayout::centered(qreal availableWidth, qreal leftInset, qreal rightInset)

@@ -16,7 +16,7 @@ void DeviceEditModel::setFieldText(const QString &text)
     if (text == m_fieldText)
         return;
     m_fieldText = text;
-    emit fieldTextChanged();
+    Q_EMIT fieldTextChanged();
 }
 
 void DeviceEditModel::setAllowCapture(bool allow)
@@ -25,7 +25,7 @@ void DeviceEditModel::setAllowCapture(bool allow)
     if (!m_desktop || allow == m_allowCapture)
         return;
     m_allowCapture = allow;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DeviceEditModel::setHideDevice(bool hide)
@@ -33,7 +33,7 @@ void DeviceEditModel::setHideDevice(bool hide)
     if (hide == m_hideDevice)
         return;
     m_hideDevice = hide;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DeviceEditModel::startEditing()
@@ -41,7 +41,7 @@ void DeviceEditModel::startEditing()
     if (m_editing)
         return;
     m_editing = true;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DeviceEditModel::takeTypedName()
@@ -56,14 +56,14 @@ void DeviceEditModel::finishEditing()
     if (!m_hasCustomName)
         setFieldText(m_device.alias);
     m_editing = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DeviceEditModel::accept()
 {
     if (m_editing)
         takeTypedName();
-    emit accepted();
+    Q_EMIT accepted();
 }
 
 FavoriteDevice DeviceEditModel::result() const

@@ -56,7 +56,7 @@ public:
     static QCoro::Task<std::optional<FavoriteDevice>> edit(ScreenServices &screen, FavoriteDevice device,
                                                            bool desktop);
 
-signals:
+Q_SIGNALS:
     void changed();
     void fieldTextChanged();
     void accepted();

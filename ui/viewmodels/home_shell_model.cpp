@@ -16,9 +16,7 @@ constexpr int homeTabCount = static_cast<int>(EnumInfo<HomeTab>::names.size());
 } // namespace
 
 HomeShellModel::HomeShellModel(ScreenServices &services, const ViewTexts &texts, QObject *parent)
-    : QObject(parent)
-    , m_services(services)
-    , m_texts(texts)
+    : QObject(parent), m_services(services), m_texts(texts)
 {
 }
 
@@ -33,7 +31,7 @@ void HomeShellModel::setStartupDone(bool done)
     const bool wasShown = isServerErrorShown();
     m_startupDone = done;
     if (wasShown != isServerErrorShown())
-        emit serverErrorShownChanged();
+        Q_EMIT serverErrorShownChanged();
 }
 
 void HomeShellModel::setServerRunning(bool running)
@@ -41,7 +39,7 @@ void HomeShellModel::setServerRunning(bool running)
     const bool wasShown = isServerErrorShown();
     m_serverRunning = running;
     if (wasShown != isServerErrorShown())
-        emit serverErrorShownChanged();
+        Q_EMIT serverErrorShownChanged();
 }
 
 int HomeShellModel::bottomBarIndex() const
@@ -55,11 +53,11 @@ void HomeShellModel::selectHomeTab(int index)
     const std::optional<HomeTab> tab = homeTabAt(index);
     if (!tab)
         return;
-    emit homeTabSelected(*tab);
+    Q_EMIT homeTabSelected(*tab);
     if (*tab == m_currentTab)
         return;
     m_currentTab = *tab;
-    emit currentTabChanged();
+    Q_EMIT currentTabChanged();
 }
 
 std::optional<HomeTab> HomeShellModel::homeTabAt(int index)
@@ -80,7 +78,7 @@ void HomeShellModel::setWindowWidth(qreal width)
     const bool narrow = isNarrowWidth(width);
     if (narrow != m_narrow) {
         m_narrow = narrow;
-        emit narrowChanged();
+        Q_EMIT narrowChanged();
     }
     keepDestinationReachable();
 }
@@ -124,8 +122,12 @@ void HomeShellModel::pushStandalonePage(int index)
     }(m_services, standalonePageUrl(*tab), properties);
 }
 
-QUrl HomeShellModel::standalonePageUrl(HomeTab)
+QUrl HomeShellModel::standalonePageUrl(HomeTab tab)
 {
+    if (tab == HomeTab::settings)
+        return ScreenServices::viewUrl(QStringLiteral("SettingsPage.qml"));
+    if (tab == HomeTab::about)
+        return ScreenServices::viewUrl(QStringLiteral("AboutPage.qml"));
     // The destination pages come later; until then each shows its title.
     return ScreenServices::viewUrl(QStringLiteral("PlaceholderPage.qml"));
 }
@@ -135,8 +137,10 @@ QVariantList HomeShellModel::destinations()
     // Label (section and key of the texts) and icon of each destination, in order.
     static const QVariantList list = [] {
         const char *const entries[homeTabCount][3] = {
-            {"capture", "captureTab", "capture"},   {"gallery", "galleryTab", "gallery"},
-            {"devicesPage", "devicesTab", "devices"}, {"settings", "settingsTab", "settings"},
+            {"capture", "captureTab", "capture"},
+            {"gallery", "galleryTab", "gallery"},
+            {"devicesPage", "devicesTab", "devices"},
+            {"settings", "settingsTab", "settings"},
             {"about", "aboutTab", "info"},
         };
         QVariantList destinations;
@@ -158,9 +162,9 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
 {
     const QPointer<HomeShellModel> self(this);
     const auto text = [this](const char *path) { return m_texts.text(QLatin1String(path)); };
-    const bool confirmed = co_await m_services.showConfirmSheet(text("serverStatus.serverError"),
-                                                                text("serverStatus.serverErrorHint"),
-                                                                text("serverStatus.restartServerButton"), true);
+    const bool confirmed = co_await m_services.showConfirmSheet(
+        text("serverStatus.serverError"), text("serverStatus.serverErrorHint"),
+        text("serverStatus.restartServerButton"), true);
     if (!confirmed || !self)
         co_return;
     if (!m_restartServer || !m_quickScan) {
@@ -170,8 +174,8 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
     try {
         co_await m_restartServer();
     } catch (const std::exception &error) {
-        Logger("HomePage").warning(QStringLiteral("Restarting the server failed"),
-                                   QString::fromUtf8(error.what()));
+        Logger("HomePage")
+            .warning(QStringLiteral("Restarting the server failed"), QString::fromUtf8(error.what()));
         if (self)
             m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
         co_return;
@@ -185,4 +189,19 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
         // The quick scan reports to the network log itself; nothing for the user.
         Logger("HomePage").warning(QStringLiteral("Quick scan failed"), QString::fromUtf8(error.what()));
     }
+}
+
+void HomeShellModel::quitApp()
+{
+    if (m_quit)
+        m_quit();
+}
+
+bool HomeShellModel::hasQuitShortcut()
+{
+#if defined(Q_OS_LINUX)
+    return true;
+#else
+    return false;
+#endif
 }

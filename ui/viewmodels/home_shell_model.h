@@ -64,6 +64,13 @@ public:
     Q_INVOKABLE void onNavigationSelected(int index, bool fromDrawer);
     Q_INVOKABLE void pushStandalonePage(int index);
     Q_INVOKABLE void restartServerWithConfirm();
+    // Ctrl+Q where the platform has it: the tray icon goes, the exit is announced, the
+    // process ends.
+    Q_INVOKABLE void quitApp();
+    void setQuitOperation(std::function<void()> quit) { m_quit = std::move(quit); }
+    // Linux only.
+    Q_PROPERTY(bool quitShortcut READ hasQuitShortcut CONSTANT)
+    static bool hasQuitShortcut();
 
     // {section, key, icon} of each destination: its label in the texts and its icon.
     static QVariantList destinations();
@@ -74,7 +81,7 @@ public:
     // The page shown for a destination opened on its own.
     static QUrl standalonePageUrl(HomeTab tab);
 
-signals:
+Q_SIGNALS:
     void currentTabChanged();
     // For the home-tab slot, so other pages can follow the destination.
     void homeTabSelected(HomeTab tab);
@@ -89,6 +96,7 @@ private:
     const ViewTexts &m_texts;
     Operation m_restartServer;
     Operation m_quickScan;
+    std::function<void()> m_quit;
     HomeTab m_currentTab = HomeTab::capture;
     bool m_narrow = false;
     bool m_startupDone = false;

@@ -80,8 +80,8 @@ void ImageViewerModel::setCurrentIndex(int index)
     if (kept == m_currentIndex)
         return;
     m_currentIndex = kept;
-    emit currentIndexChanged();
-    emit currentChanged();
+    Q_EMIT currentIndexChanged();
+    Q_EMIT currentChanged();
 }
 
 bool ImageViewerModel::currentTrashed() const
@@ -168,7 +168,7 @@ void ImageViewerModel::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    emit busyChanged();
+    Q_EMIT busyChanged();
 }
 
 void ImageViewerModel::removeAt(int index)
@@ -176,10 +176,10 @@ void ImageViewerModel::removeAt(int index)
     beginRemoveRows({}, index, index);
     m_args.items.removeAt(index);
     endRemoveRows();
-    emit countChanged();
+    Q_EMIT countChanged();
     m_currentIndex = std::clamp(index, 0, std::max(0, int(m_args.items.size()) - 1));
-    emit currentIndexChanged();
-    emit currentChanged();
+    Q_EMIT currentIndexChanged();
+    Q_EMIT currentChanged();
 }
 
 QCoro::Task<bool> ImageViewerModel::setTrashedAt(int index, bool trash)
@@ -223,7 +223,7 @@ QCoro::Task<> ImageViewerModel::moveCurrentToTrash()
     if (!co_await setTrashedAt(index, true))
         co_return;
     if (m_args.items.size() == 1) {
-        emit closeRequested(text("messages.movedToTrash"));
+        Q_EMIT closeRequested(text("messages.movedToTrash"));
         co_return;
     }
     removeAt(index);
@@ -253,10 +253,10 @@ QCoro::Task<bool> ImageViewerModel::undoLastTrash()
     beginInsertRows({}, index, index);
     m_args.items.insert(index, item);
     endInsertRows();
-    emit countChanged();
+    Q_EMIT countChanged();
     m_currentIndex = index;
-    emit currentIndexChanged();
-    emit currentChanged();
+    Q_EMIT currentIndexChanged();
+    Q_EMIT currentChanged();
     showMessage(text("messages.restored"));
     co_return true;
 }
@@ -269,7 +269,7 @@ QCoro::Task<> ImageViewerModel::restoreCurrent()
     if (!co_await setTrashedAt(index, false))
         co_return;
     if (m_args.items.size() == 1) {
-        emit closeRequested(text("messages.restored"));
+        Q_EMIT closeRequested(text("messages.restored"));
         co_return;
     }
     removeAt(index);
@@ -293,7 +293,7 @@ QCoro::Task<> ImageViewerModel::deleteCurrentPermanently()
     if (!co_await deleteItemAt(index))
         co_return;
     if (m_args.items.size() == 1) {
-        emit closeRequested(text("messages.deletedPermanently"));
+        Q_EMIT closeRequested(text("messages.deletedPermanently"));
         co_return;
     }
     removeAt(index);
@@ -420,8 +420,8 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
                 deleteFileIfExists(path);
             if (self && index < m_args.items.size() && m_args.items.at(index).id == item.id) {
                 m_args.items[index] = edited;
-                emit dataChanged(this->index(index), this->index(index));
-                emit currentChanged();
+                Q_EMIT dataChanged(this->index(index), this->index(index));
+                Q_EMIT currentChanged();
             }
         } catch (const std::exception &error) {
             if (written != path)

@@ -92,7 +92,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
+Q_SIGNALS:
     void currentIndexChanged();
     void countChanged();
     void currentChanged();

@@ -1,10 +1,7 @@
 #include "ui/viewmodels/navigator_route.h"
 
 NavigatorRoute::NavigatorRoute(Kind kind, QUrl source, QVariantMap properties, QObject *parent)
-    : QObject(parent)
-    , m_kind(kind)
-    , m_source(std::move(source))
-    , m_properties(std::move(properties))
+    : QObject(parent), m_kind(kind), m_source(std::move(source)), m_properties(std::move(properties))
 {
 }
 
@@ -13,5 +10,5 @@ void NavigatorRoute::close(const QVariant &result)
     if (m_closed)
         return;
     m_closed = true;
-    emit closed(result);
+    Q_EMIT closed(result);
 }

@@ -32,7 +32,7 @@ public:
     // Closes the route once; later calls do nothing.
     void close(const QVariant &result);
 
-signals:
+Q_SIGNALS:
     void closed(const QVariant &result);
 
 private:

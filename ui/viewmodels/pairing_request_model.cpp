@@ -1,8 +1,8 @@
 #include "ui/viewmodels/pairing_request_model.h"
 
 #include "core/logging/logger.h"
-#include "core/texts/text_lookup.h"
 #include "core/startup/platform.h"
+#include "core/texts/text_lookup.h"
 #include "ui/viewmodels/device_edit_model.h"
 #include "ui/viewmodels/device_type_icon.h"
 #include "ui/viewmodels/screen_services.h"
@@ -113,7 +113,7 @@ QCoro::Task<void> PairingRequestModel::editPairCandidate()
     if (!self || !edited || !m_displayed)
         co_return;
     m_candidate = std::move(*edited);
-    emit candidateChanged();
+    Q_EMIT candidateChanged();
 }
 
 void PairingRequestModel::pageClosed()

@@ -24,7 +24,8 @@ struct PairingOperations
     // The saved entry with this fingerprint, if any.
     std::function<std::optional<FavoriteDevice>(QString fingerprint)> savedFavorite;
     // Puts the saved list back as it was for this fingerprint: the earlier entry, or none.
-    std::function<QCoro::Task<void>(QString fingerprint, std::optional<FavoriteDevice> earlier)> restoreFavorite;
+    std::function<QCoro::Task<void>(QString fingerprint, std::optional<FavoriteDevice> earlier)>
+        restoreFavorite;
 };
 
 // The page of an incoming pairing request (`PairingRequest` in QML, one per page):
@@ -67,7 +68,7 @@ public:
     // The page has closed, whichever way; a request not answered yet is declined.
     void pageClosed();
 
-signals:
+Q_SIGNALS:
     void candidateChanged();
 
 private:

@@ -6,10 +6,8 @@
 #include <QPointer>
 
 RootPageModel::RootPageModel(BoolStore &store, QObject *parent)
-    : QObject(parent)
-    , m_store(store)
-    , m_showWelcome(!store.readBool(welcomeCompletedKey).value_or(false))
-    , m_welcomeAtStart(m_showWelcome)
+    : QObject(parent), m_store(store), m_showWelcome(!store.readBool(welcomeCompletedKey).value_or(false)),
+      m_welcomeAtStart(m_showWelcome)
 {
 }
 
@@ -32,5 +30,5 @@ QCoro::Task<> RootPageModel::runCompleteWelcome()
     if (!self || !m_showWelcome)
         co_return;
     m_showWelcome = false;
-    emit showWelcomeChanged();
+    Q_EMIT showWelcomeChanged();
 }

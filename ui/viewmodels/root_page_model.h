@@ -34,7 +34,7 @@ public:
     Q_INVOKABLE void completeWelcome();
     QCoro::Task<> runCompleteWelcome();
 
-signals:
+Q_SIGNALS:
     void showWelcomeChanged();
 
 private:

@@ -58,7 +58,7 @@ void SavedDevicesModel::followOwnDevice()
     if (alias == m_ownAlias)
         return;
     m_ownAlias = alias;
-    emit ownAliasChanged();
+    Q_EMIT ownAliasChanged();
 }
 
 void SavedDevicesModel::setItems(QList<FavoriteDevice> items)
@@ -70,7 +70,7 @@ void SavedDevicesModel::setItems(QList<FavoriteDevice> items)
     m_items = std::move(items);
     endResetModel();
     if (countChanges)
-        emit countChanged();
+        Q_EMIT countChanged();
 }
 
 int SavedDevicesModel::rowCount(const QModelIndex &parent) const
@@ -102,7 +102,8 @@ QHash<int, QByteArray> SavedDevicesModel::roleNames() const
 
 void SavedDevicesModel::reorder(int oldIndex, int dropIndex)
 {
-    if (!m_container || oldIndex < 0 || oldIndex >= m_items.size() || dropIndex < 0 || dropIndex > m_items.size())
+    if (!m_container || oldIndex < 0 || oldIndex >= m_items.size() || dropIndex < 0 ||
+        dropIndex > m_items.size())
         return;
     // The drop position counts the dragged row itself when it lies below it.
     const int newIndex = oldIndex < dropIndex ? dropIndex - 1 : dropIndex;

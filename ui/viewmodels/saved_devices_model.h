@@ -59,7 +59,7 @@ public:
     QCoro::Task<void> deleteDevice(FavoriteDevice device);
     QCoro::Task<void> renameThisDevice();
 
-signals:
+Q_SIGNALS:
     void ownAliasChanged();
     void countChanged();
 

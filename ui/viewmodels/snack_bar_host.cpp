@@ -1,7 +1,6 @@
 #include "ui/viewmodels/snack_bar_host.h"
 
-SnackBarHost::SnackBarHost(QObject *parent)
-    : QObject(parent)
+SnackBarHost::SnackBarHost(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -20,8 +19,8 @@ void SnackBarHost::showInfo(const QString &message, std::optional<SnackBarAction
     show(message, false, infoDurationMs, std::move(action), margin);
 }
 
-void SnackBarHost::show(const QString &message, bool error, int durationMs, std::optional<SnackBarAction> action,
-                        std::optional<QMarginsF> margin)
+void SnackBarHost::show(const QString &message, bool error, int durationMs,
+                        std::optional<SnackBarAction> action, std::optional<QMarginsF> margin)
 {
     // The bar on screen goes; the new one starts its own full duration.
     m_shown = true;
@@ -32,7 +31,7 @@ void SnackBarHost::show(const QString &message, bool error, int durationMs, std:
     m_action = std::move(action);
     m_margin = margin;
     m_timer.start(durationMs);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void SnackBarHost::triggerAction()
@@ -53,5 +52,5 @@ void SnackBarHost::dismiss()
     m_timer.stop();
     m_shown = false;
     m_action.reset();
-    emit changed();
+    Q_EMIT changed();
 }

@@ -71,7 +71,7 @@ public:
     // Time until the shown bar hides itself; -1 when none is shown.
     int remainingMs() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

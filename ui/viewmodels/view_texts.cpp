@@ -44,19 +44,17 @@ QQmlPropertyMap *sectionOf(QQmlPropertyMap *root, const QStringList &sections)
 
 } // namespace
 
-ViewTexts::ViewTexts(QObject *parent)
-    : ViewTexts(LocaleSettings::instance(), parent)
+ViewTexts::ViewTexts(QObject *parent) : ViewTexts(LocaleSettings::instance(), parent)
 {
 }
 
 ViewTexts::ViewTexts(LocaleSettings &settings, QObject *parent)
-    : QQmlPropertyMap(this, parent)
-    , m_settings(settings)
+    : QQmlPropertyMap(this, parent), m_settings(settings)
 {
     fill();
     connect(&m_settings, &LocaleSettings::currentTranslationsChanged, this, [this] {
         fill();
-        emit languageChanged();
+        Q_EMIT languageChanged();
     });
 }
 

@@ -37,7 +37,7 @@ public:
 
     static bool isRightToLeft(AppLocale locale);
 
-signals:
+Q_SIGNALS:
     void languageChanged();
 
 private:

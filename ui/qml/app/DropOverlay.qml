@@ -1,7 +1,6 @@
 // The hint over the page area while files are dragged over the window.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Glintpane.Ui
 
 Rectangle {
@@ -10,19 +9,17 @@ Rectangle {
     Column {
         anchors.centerIn: parent
         spacing: 30
-        IconImage {
+        TintedIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 128
-            height: 128
-            sourceSize: Qt.size(128, 128)
+            size: 128
             source: "icons/add_photo.svg"
-            color: Theme.colors.primary
+            tint: Theme.colors.primary
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Texts.gallery.addImagesToGallery
             color: Theme.colors.onSurface
-            font.pixelSize: 22
+            font.pixelSize: Theme.type.titleLarge
         }
     }
 }

@@ -3,8 +3,6 @@
 // narrow. The destination comes from the HomeShell view model.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -50,7 +48,7 @@ Item {
                 // Narrow: the pages scroll behind the app bar and the bottom bar.
                 readonly property real topInset: shell.narrow ? shell.appBarHeight : 0
                 readonly property real bottomInset: shell.narrow ? shell.bottomBarHeight : 0
-                sourceComponent: index === 1 ? galleryPage : index === 2 ? devicesPage : placeholderPage
+                sourceComponent: index === 0 ? capturePage : index === 1 ? galleryPage : index === 2 ? devicesPage : index === 3 ? settingsPage : index === 4 ? aboutPage : placeholderPage
                 Component {
                     id: galleryPage
                     GalleryPage {
@@ -61,6 +59,29 @@ Item {
                 Component {
                     id: devicesPage
                     DevicesPage {
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
+                    }
+                }
+                Component {
+                    id: capturePage
+                    CapturePage {
+                        objectName: "capturePage"
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
+                        wide: !shell.narrow
+                    }
+                }
+                Component {
+                    id: settingsPage
+                    SettingsPage {
+                        topInset: pageLoader.topInset
+                        bottomInset: pageLoader.bottomInset
+                    }
+                }
+                Component {
+                    id: aboutPage
+                    AboutPage {
                         topInset: pageLoader.topInset
                         bottomInset: pageLoader.bottomInset
                     }
@@ -77,28 +98,29 @@ Item {
         }
     }
 
+    // The destination's own action: the capture page's quick options.
+    ExtendedFloatingButton {
+        objectName: "quickOptionsButton"
+        visible: HomeShell.currentTab === 0
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+        iconSource: "icons/tune.svg"
+        text: Texts.capture.quickOptions
+        onClicked: Navigator.show(NavigatorRoute.Sheet, Qt.resolvedUrl("CaptureOptionsSheet.qml"))
+    }
+
     // The floating button of the devices destination.
-    RoundButton {
-        id: addButton
+    ExtendedFloatingButton {
         objectName: "addDeviceButton"
         visible: HomeShell.currentTab === 2
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
         anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
-        height: 56
-        radius: 16
-        leftPadding: 16
-        rightPadding: 20
+        iconSource: "icons/add.svg"
         text: Texts.devicesPage.add
-        font.capitalization: Font.MixedCase
-        icon.source: "icons/add.svg"
-        icon.color: Theme.colors.onPrimaryContainer
-        Material.background: Theme.colors.primaryContainer
-        Material.foreground: Theme.colors.onPrimaryContainer
-        Material.elevation: 3
-        Accessible.name: text
-        Accessible.onPressAction: clicked()
         onClicked: SavedDevices.openAddDevicePanel()
     }
 
@@ -153,35 +175,34 @@ Item {
             anchors.leftMargin: 4
             anchors.rightMargin: 4
             spacing: 4
-            ToolButton {
+            IconButton {
+                objectName: "appBarMenu"
                 icon.source: "icons/menu.svg"
-                icon.color: Theme.colors.onSurface
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.common.navigationBar
+                tint: Theme.colors.onSurface
+                tip: Texts.common.navigationBar
                 onClicked: drawer.open()
             }
             Label {
                 Layout.fillWidth: true
                 text: Texts[HomeShell.destinations[HomeShell.currentTab].section][HomeShell.destinations[HomeShell.currentTab].key]
                 color: Theme.colors.onSurface
-                font.pixelSize: 22
+                font.pixelSize: Theme.type.titleLarge
                 elide: Text.ElideRight
             }
-            ToolButton {
+            IconButton {
                 objectName: "appBarError"
                 visible: HomeShell.serverErrorShown
                 icon.source: "icons/error.svg"
-                icon.color: Theme.colors.error
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.common.error
+                tint: Theme.colors.error
+                tip: Texts.common.error
                 onClicked: HomeShell.restartServerWithConfirm()
             }
-            ToolButton {
+            IconButton {
+                objectName: "appBarSettings"
                 visible: !HomeShell.serverErrorShown
                 icon.source: "icons/settings_outline.svg"
-                icon.color: Theme.colors.onSurface
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.settings.settingsTab
+                tint: Theme.colors.onSurface
+                tip: Texts.settings.settingsTab
                 onClicked: HomeShell.pushStandalonePage(3)
             }
         }
@@ -198,6 +219,8 @@ Item {
         onSelected: index => HomeShell.selectHomeTab(index)
     }
 
+    // The drawer belongs to the narrow form: widening the window closes it.
+    onNarrowChanged: if (!narrow) drawer.close()
     Drawer {
         id: drawer
         objectName: "drawer"
@@ -205,6 +228,10 @@ Item {
         width: Math.min(304, shell.width - 56)
         height: shell.height
         interactive: shell.narrow
+        // With the focus it closes by Escape; the entries are reached by Tab.
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
+        Overlay.modal: Scrim {}
         background: Rectangle {
             color: Theme.colors.surfaceContainerLow
         }
@@ -222,7 +249,7 @@ Item {
                     Layout.margins: 28
                     text: Texts.appName
                     color: Theme.colors.onSurface
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.type.headlineSmall
                 }
                 // The narrow drawer leaves the server error to the app-bar button.
                 NavigationEntries {

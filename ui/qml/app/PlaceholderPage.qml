@@ -13,26 +13,18 @@ Item {
     readonly property var destination: HomeShell.destinations[tab]
 
     // Opened on its own, the page has a way back.
-    ToolButton {
+    BackButton {
         objectName: "backButton"
         visible: page.standalone
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: 4
-        icon.source: "icons/back.svg"
-        icon.color: Theme.colors.onSurface
-        // The arrow points to the leading side.
-        transform: Scale {
-            xScale: page.LayoutMirroring.enabled ? -1 : 1
-            origin.x: 24
-        }
-        onClicked: Navigator.pop()
     }
     Label {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: (page.topInset - page.bottomInset) / 2
         text: Texts[page.destination.section][page.destination.key]
         color: Theme.colors.onSurface
-        font.pixelSize: 28
+        font.pixelSize: Theme.type.headlineMedium
     }
 }

@@ -21,7 +21,7 @@ Item {
         anchors.fill: parent
         // Without the welcome pages at start the home shell shows at once, with no fade.
         active: RootPage.welcomeAtStart
-        sourceComponent: WelcomePlaceholder {
+        sourceComponent: WelcomePage {
             visible: opacity > 0
             opacity: RootPage.showWelcome ? 1 : 0
             onFinished: RootPage.completeWelcome()

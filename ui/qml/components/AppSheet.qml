@@ -54,13 +54,23 @@ Item {
             id: column
             width: parent.width
             spacing: 0
+            // The drag handle: the sheet can be pulled down and away.
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 16
+                implicitWidth: 32
+                implicitHeight: 4
+                radius: 2
+                color: Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.4)
+            }
             ColumnLayout {
                 visible: sheet.title !== "" || sheet.message !== ""
                 Layout.fillWidth: true
                 Layout.leftMargin: sheet.leftPadding
                 Layout.rightMargin: sheet.rightPadding
                 Layout.topMargin: sheet.topPadding
-                spacing: 8
+                Layout.bottomMargin: 16
+                spacing: 16
                 Label {
                     visible: sheet.title !== ""
                     Layout.fillWidth: true
@@ -68,7 +78,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: sheet.title
                     color: sheet.textColor
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.type.headlineSmall
                     font.weight: Font.Bold
                 }
                 Label {
@@ -78,7 +88,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: sheet.message
                     color: sheet.textColor
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.type.bodyLarge
                 }
             }
             Item {

@@ -1,7 +1,6 @@
 // The narrow layout's bottom bar over the first three destinations.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -45,13 +44,10 @@ Item {
                             control: item
                             color: item.contentColor
                         }
-                        IconImage {
+                        TintedIcon {
                             anchors.centerIn: parent
-                            width: 24
-                            height: 24
-                            sourceSize: Qt.size(24, 24)
                             source: "icons/" + item.modelData.icon + (item.current ? "" : "_outline") + ".svg"
-                            color: item.current ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
+                            tint: item.current ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
                         }
                     }
                     Label {
@@ -63,7 +59,7 @@ Item {
                         text: item.text
                         elide: Text.ElideRight
                         color: item.current ? Theme.colors.onSurface : Theme.colors.onSurfaceVariant
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.type.labelMedium
                         font.weight: Font.Medium
                     }
                 }

@@ -1,5 +1,5 @@
 // A sheet that asks to confirm one action: pressing the button closes it with
-// true; dismissing it gives nothing.
+// true; Cancel, Escape or a tap beside it give nothing.
 import QtQuick
 import QtQuick.Controls
 import Glintpane.Ui
@@ -12,15 +12,26 @@ AppSheet {
     maxWidth: 440
     bottomPadding: 26
 
-    FilledButton {
-        objectName: "confirmAction"
+    Column {
         width: parent.width
-        topPadding: 16
-        bottomPadding: 16
-        text: confirm.actionLabel
-        font.pixelSize: 16
-        backgroundColor: confirm.destructive ? Theme.colors.error : Theme.colors.primary
-        foregroundColor: confirm.destructive ? Theme.colors.onError : Theme.colors.onPrimary
-        onClicked: Navigator.pop(true)
+        spacing: 8
+        FilledButton {
+            objectName: "confirmAction"
+            width: parent.width
+            topPadding: 16
+            bottomPadding: 16
+            text: confirm.actionLabel
+            font.pixelSize: Theme.type.bodyLarge
+            backgroundColor: confirm.destructive ? Theme.colors.error : Theme.colors.primary
+            foregroundColor: confirm.destructive ? Theme.colors.onError : Theme.colors.onPrimary
+            onClicked: Navigator.pop(true)
+        }
+        TextButton {
+            objectName: "confirmCancel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Texts.common.cancel
+            foregroundColor: confirm.textColor
+            onClicked: Navigator.pop()
+        }
     }
 }

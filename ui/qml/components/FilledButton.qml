@@ -3,7 +3,6 @@
 // source the icon stands before the label.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Glintpane.Ui
 
 Button {
@@ -42,15 +41,14 @@ Button {
             id: content
             anchors.centerIn: parent
             spacing: icon.visible ? 8 : 0
-            IconImage {
+            TintedIcon {
                 id: icon
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.iconSource.toString() !== ""
                 width: visible ? button.iconSize : 0
-                height: button.iconSize
-                sourceSize: Qt.size(button.iconSize, button.iconSize)
+                size: button.iconSize
                 source: button.iconSource
-                color: button.foregroundColor
+                tint: button.foregroundColor
             }
             Label {
                 id: label

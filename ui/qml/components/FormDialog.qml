@@ -33,7 +33,7 @@ Item {
             wrapMode: Text.Wrap
             text: dialog.title
             color: Theme.colors.onSurface
-            font.pixelSize: 24
+            font.pixelSize: Theme.type.headlineSmall
         }
         Flickable {
             Layout.fillWidth: true

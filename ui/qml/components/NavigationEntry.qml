@@ -2,7 +2,6 @@
 // that is filled while the destination is selected.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Glintpane.Ui
 
 AbstractButton {
@@ -28,20 +27,17 @@ AbstractButton {
     }
     contentItem: Row {
         spacing: 12
-        IconImage {
+        TintedIcon {
             anchors.verticalCenter: parent.verticalCenter
-            width: 24
-            height: 24
-            sourceSize: Qt.size(24, 24)
             source: "icons/" + (entry.selected ? entry.selectedIconName : entry.iconName) + ".svg"
-            color: entry.contentColor
+            tint: entry.contentColor
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter
             width: entry.availableWidth - 36
             text: entry.text
             color: entry.contentColor
-            font.pixelSize: 14
+            font.pixelSize: Theme.type.labelLarge
             font.weight: Font.Medium
             elide: Text.ElideRight
         }

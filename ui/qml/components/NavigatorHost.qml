@@ -23,6 +23,7 @@ Repeater {
                 width: parent ? parent.width : 0
                 height: parent ? parent.height : 0
                 modal: true
+                Overlay.modal: Scrim {}
                 dim: false
                 padding: 0
                 closePolicy: Popup.NoAutoClose
@@ -43,6 +44,7 @@ Repeater {
                 parent: Overlay.overlay
                 anchors.centerIn: parent
                 modal: true
+                Overlay.modal: Scrim {}
                 padding: 24
                 closePolicy: Popup.CloseOnPressOutside
                 visible: true
@@ -69,6 +71,7 @@ Repeater {
                 height: parent ? Math.min(parent.height, implicitHeight) : 0
                 y: parent ? parent.height - height : 0
                 modal: true
+                Overlay.modal: Scrim {}
                 padding: 0
                 closePolicy: Popup.CloseOnPressOutside
                 visible: true

@@ -1,21 +1,24 @@
-// Shows the snack bar of the SnackBars host above everything else: an icon, the
-// message, then the action or a close button. A fixed bar sits at the bottom
-// edge and is swiped away downwards; a floating one keeps its margins and can be
-// swiped up or down.
+// Shows the snack bar of the SnackBars host above everything else: a floating,
+// rounded bar in the inverse surface colours with an icon, the message, then the
+// action (in the inverse primary colour) or a close button. It keeps the margins
+// it was given (16 and at most 600 wide otherwise) and is swiped away up or down.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
 Popup {
     id: view
 
-    readonly property color barColor: SnackBars.error ? Theme.colors.error : Theme.colors.inverseSurface
-    readonly property color contentColor: SnackBars.error ? Theme.colors.onError : Theme.colors.onInverseSurface
-    readonly property real barLeft: SnackBars.floating ? SnackBars.marginLeft : 0
-    readonly property real barRight: SnackBars.floating ? SnackBars.marginRight : 0
-    readonly property real barBottom: SnackBars.floating ? SnackBars.marginBottom : 0
+    readonly property color barColor: Theme.colors.inverseSurface
+    readonly property color contentColor: Theme.colors.onInverseSurface
+    readonly property real windowWidth: parent ? parent.width : 0
+    // Without margins of its own the bar floats 16 above the bottom, centred, at
+    // most 600 wide.
+    readonly property real sideMargin: Math.max(16, (windowWidth - 600) / 2)
+    readonly property real barLeft: SnackBars.floating ? SnackBars.marginLeft : sideMargin
+    readonly property real barRight: SnackBars.floating ? SnackBars.marginRight : sideMargin
+    readonly property real barBottom: SnackBars.floating ? SnackBars.marginBottom : 16
     property bool rightToLeft: false
 
     parent: Overlay.overlay
@@ -34,7 +37,7 @@ Popup {
     exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
 
     background: Rectangle {
-        radius: SnackBars.floating ? 4 : 0
+        radius: 8
         color: view.barColor
     }
 
@@ -49,8 +52,7 @@ Popup {
             target: null
             xAxis.enabled: false
             onTranslationChanged: {
-                const down = Math.max(0, translation.y);
-                offset = SnackBars.floating ? translation.y : down;
+                offset = translation.y;
             }
             onActiveChanged: {
                 if (!active) {
@@ -69,12 +71,9 @@ Popup {
             anchors.leftMargin: 16
             anchors.rightMargin: 8
             spacing: 10
-            IconImage {
-                Layout.preferredWidth: 24
-                Layout.preferredHeight: 24
-                sourceSize: Qt.size(24, 24)
+            TintedIcon {
                 source: SnackBars.error ? "icons/error.svg" : "icons/info.svg"
-                color: view.contentColor
+                tint: view.contentColor
             }
             Label {
                 Layout.fillWidth: true
@@ -83,19 +82,20 @@ Popup {
                 text: SnackBars.message
                 wrapMode: Text.Wrap
                 color: view.contentColor
-                font.pixelSize: 14
+                font.pixelSize: Theme.type.bodyMedium
             }
             TextButton {
                 visible: SnackBars.hasAction
                 text: SnackBars.actionLabel
-                foregroundColor: SnackBars.error ? Theme.colors.onError : Theme.colors.inversePrimary
+                foregroundColor: Theme.colors.inversePrimary
                 onClicked: SnackBars.triggerAction()
             }
-            ToolButton {
+            IconButton {
                 objectName: "snackBarClose"
                 visible: SnackBars.closeButton
                 icon.source: "icons/close.svg"
-                icon.color: view.contentColor
+                tint: view.contentColor
+                tip: Texts.common.close
                 onClicked: SnackBars.dismiss()
             }
         }

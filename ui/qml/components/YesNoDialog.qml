@@ -13,7 +13,7 @@ FormDialog {
         wrapMode: Text.Wrap
         text: yesNo.message
         color: Theme.colors.onSurfaceVariant
-        font.pixelSize: 14
+        font.pixelSize: Theme.type.bodyMedium
     }
 
     actions: [

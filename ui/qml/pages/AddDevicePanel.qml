@@ -2,7 +2,6 @@
 // once. The last row looks a device up by its address.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -34,25 +33,12 @@ FormDialog {
                 Layout.fillWidth: true
                 text: Texts.deviceDiscovery.addDevice
                 color: Theme.colors.onSurface
-                font.pixelSize: 24
+                font.pixelSize: Theme.type.headlineSmall
                 wrapMode: Text.Wrap
             }
-            BusyIndicator {
-                objectName: "addDeviceScanning"
-                visible: panel.model.scanning
-                running: visible
-                Layout.preferredWidth: 40
-                Layout.preferredHeight: 40
-            }
-            ToolButton {
+            ScanButton {
                 objectName: "addDeviceScan"
-                visible: !panel.model.scanning
-                icon.source: "icons/refresh.svg"
-                icon.color: Theme.colors.onSurfaceVariant
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.capture.refresh
-                Accessible.name: ToolTip.text
-                Accessible.onPressAction: clicked()
+                scanning: panel.model.scanning
                 onClicked: panel.model.forceScan()
             }
         }
@@ -66,7 +52,7 @@ FormDialog {
             horizontalAlignment: Text.AlignHCenter
             text: Texts.deviceDiscovery.noUnpairedDevices
             color: Theme.colors.onSurfaceVariant
-            font.pixelSize: 14
+            font.pixelSize: Theme.type.bodyMedium
         }
         Repeater {
             model: panel.model

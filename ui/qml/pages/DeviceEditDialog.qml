@@ -3,7 +3,6 @@
 // "Cancel" with nothing.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -32,7 +31,7 @@ FormDialog {
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             color: Theme.colors.onSurface
-            font.pixelSize: 24
+            font.pixelSize: Theme.type.headlineSmall
         }
         TextField {
             id: nameField
@@ -46,14 +45,10 @@ FormDialog {
             onAccepted: dialog.model.finishEditing()
             onVisibleChanged: if (visible) forceActiveFocus()
         }
-        ToolButton {
+        IconButton {
             objectName: dialog.model.editing ? "deviceEditDone" : "deviceEditPencil"
             icon.source: dialog.model.editing ? "icons/check.svg" : "icons/edit.svg"
-            icon.color: Theme.colors.onSurfaceVariant
-            ToolTip.visible: hovered
-            ToolTip.text: dialog.model.editing ? Texts.deviceDetails.done : Texts.deviceDetails.editName
-            Accessible.name: ToolTip.text
-            Accessible.onPressAction: clicked()
+            tip: dialog.model.editing ? Texts.deviceDetails.done : Texts.deviceDetails.editName
             onClicked: dialog.model.editing ? dialog.model.finishEditing() : dialog.model.startEditing()
         }
     }
@@ -67,7 +62,7 @@ FormDialog {
         Label {
             text: Texts.deviceDetails.permissions
             color: Theme.colors.onSurfaceVariant
-            font.pixelSize: 14
+            font.pixelSize: Theme.type.labelLarge
             font.weight: Font.Medium
         }
         RowLayout {
@@ -85,11 +80,10 @@ FormDialog {
                 Accessible.onPressAction: { toggle(); toggled(); }
                 Accessible.onToggleAction: { toggle(); toggled(); }
             }
-            IconImage {
+            TintedIcon {
                 Layout.rightMargin: 12
-                sourceSize: Qt.size(24, 24)
                 source: "icons/capture.svg"
-                color: Theme.colors.onSurface
+                tint: Theme.colors.onSurface
                 opacity: dialog.model.desktop && !dialog.model.allowCapture ? 0.5 : 1
                 Behavior on opacity { NumberAnimation { duration: 200 } }
             }
@@ -100,7 +94,7 @@ FormDialog {
             Layout.leftMargin: 16
             text: Texts.text("deviceDetails.unavailableOn", {platform: "Windows"})
             color: Theme.colors.onSurfaceVariant
-            font.pixelSize: 12
+            font.pixelSize: Theme.type.bodySmall
         }
         MenuSeparator {
             Layout.fillWidth: true

@@ -3,7 +3,6 @@
 // deleting, its handle drags it to another place.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -48,7 +47,7 @@ Item {
                         Layout.fillWidth: true
                         text: Texts.devicesPage.otherDevicesSeeThisDeviceAs
                         color: Theme.colors.onSurfaceVariant
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.type.bodyMedium
                         wrapMode: Text.Wrap
                     }
                     RowLayout {
@@ -60,21 +59,16 @@ Item {
                             Layout.fillWidth: true
                             text: SavedDevices.ownAlias
                             color: Theme.colors.onSurface
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.type.bodyLarge
                             maximumLineCount: 2
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
                         }
-                        ToolButton {
+                        IconButton {
                             objectName: "renameThisDevice"
                             icon.source: "icons/edit.svg"
-                            icon.width: 18
-                            icon.height: 18
-                            icon.color: Theme.colors.onSurfaceVariant
-                            ToolTip.visible: hovered
-                            ToolTip.text: Texts.deviceDetails.editName
-                            Accessible.name: ToolTip.text
-                            Accessible.onPressAction: clicked()
+                            iconSize: 18
+                            tip: Texts.deviceDetails.editName
                             onClicked: SavedDevices.editThisDeviceName()
                         }
                     }
@@ -134,12 +128,10 @@ Item {
                 }
                 contentItem: RowLayout {
                     spacing: 16
-                    IconImage {
-                        Layout.preferredHeight: 40
-                        Layout.preferredWidth: 40
-                        sourceSize: Qt.size(40, 40)
+                    TintedIcon {
+                        size: 40
                         source: row.deviceTypeIcon
-                        color: Theme.colors.onSurfaceVariant
+                        tint: Theme.colors.onSurfaceVariant
                     }
                     Label {
                         Layout.fillWidth: true
@@ -147,16 +139,13 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: Theme.colors.onSurface
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.type.bodyLarge
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "deleteSavedDevice_" + row.index
                         icon.source: "icons/delete_outline.svg"
-                        icon.color: Theme.colors.error
-                        ToolTip.visible: hovered
-                        ToolTip.text: Texts.devicesPage.deviceDelete
-                        Accessible.name: ToolTip.text
-                        Accessible.onPressAction: clicked()
+                        tint: Theme.colors.error
+                        tip: Texts.devicesPage.deviceDelete
                         onClicked: SavedDevices.deleteSavedDevice(row.index)
                     }
                     Item {
@@ -164,11 +153,11 @@ Item {
                         Layout.preferredWidth: 48
                         Layout.preferredHeight: 48
                         Layout.rightMargin: 8
-                        IconImage {
+                        TintedIcon {
                             anchors.centerIn: parent
-                            sourceSize: Qt.size(28, 28)
+                            size: 28
                             source: "icons/drag_handle.svg"
-                            color: Theme.colors.onSurfaceVariant
+                            tint: Theme.colors.onSurfaceVariant
                         }
                         MouseArea {
                             anchors.fill: parent
@@ -247,25 +236,27 @@ Item {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 8
                 spacing: 16
-                IconImage {
-                    Layout.preferredHeight: 40
-                    Layout.preferredWidth: 40
-                    sourceSize: Qt.size(40, 40)
+                TintedIcon {
+                    size: 40
                     source: dragArea.icon
-                    color: Theme.colors.onSecondaryContainer
+                    tint: Theme.colors.onSecondaryContainer
                 }
                 Label {
                     Layout.fillWidth: true
                     text: dragArea.name
                     elide: Text.ElideRight
                     color: Theme.colors.onSecondaryContainer
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.type.bodyLarge
                 }
-                IconImage {
+                Item {
                     Layout.preferredWidth: 48
-                    sourceSize: Qt.size(28, 28)
-                    source: "icons/drag_handle.svg"
-                    color: Theme.colors.onSecondaryContainer
+                    Layout.preferredHeight: 48
+                    TintedIcon {
+                        anchors.centerIn: parent
+                        size: 28
+                        source: "icons/drag_handle.svg"
+                        tint: Theme.colors.onSecondaryContainer
+                    }
                 }
             }
         }
@@ -298,7 +289,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.5)
-                font.pixelSize: 16
+                font.pixelSize: Theme.type.bodyLarge
             }
         }
     }

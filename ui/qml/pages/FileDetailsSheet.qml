@@ -1,7 +1,6 @@
 // The facts of one gallery item: file name, dimensions and size, time, source device.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -18,12 +17,9 @@ AppSheet {
         property string value
         width: parent ? parent.width : 0
         spacing: 16
-        IconImage {
-            Layout.preferredWidth: 24
-            Layout.preferredHeight: 24
-            sourceSize: Qt.size(24, 24)
+        TintedIcon {
             source: parent.iconSource
-            color: Theme.colors.onSurfaceVariant
+            tint: Theme.colors.onSurfaceVariant
         }
         Label {
             Layout.fillWidth: true

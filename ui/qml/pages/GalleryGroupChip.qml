@@ -2,7 +2,6 @@
 // state shows in its colours alone. A gap of 6 follows it on its end side.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Glintpane.Ui
 
 Item {
@@ -41,15 +40,14 @@ Item {
         }
         contentItem: Row {
             spacing: 4
-            IconImage {
+            TintedIcon {
                 id: icon
                 anchors.verticalCenter: parent.verticalCenter
                 visible: chip.iconSource !== ""
                 width: visible ? 20 : 0
-                height: 20
-                sourceSize: Qt.size(20, 20)
-                source: chip.iconSource !== "" ? chip.iconSource : ""
-                color: Theme.colors.onSurface
+                size: 20
+                source: chip.iconSource
+                tint: Theme.colors.onSurface
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter

@@ -3,7 +3,6 @@
 // multi-select. Everything it shows and does comes from the Gallery view model.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -134,21 +133,19 @@ Item {
             Column {
                 anchors.centerIn: parent
                 spacing: 16
-                IconImage {
+                TintedIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: !Gallery.inTrash
-                    width: 128
-                    height: 128
-                    sourceSize: Qt.size(128, 128)
+                    size: 128
                     source: "icons/photo_library.svg"
-                    color: Theme.colors.onSurfaceVariant
+                    tint: Theme.colors.onSurfaceVariant
                 }
                 Label {
                     objectName: "galleryEmptyText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Gallery.inTrash ? Texts.gallery.empty : Texts.gallery.galleryEmptyTitle
                     color: Theme.colors.onSurfaceVariant
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.type.emptyTitle
                 }
             }
         }

@@ -34,15 +34,8 @@ Rectangle {
         }
     }
 
-    component BarButton: ToolButton {
-        property string tip
-        property string iconName
-        display: AbstractButton.IconOnly
-        text: tip
-        icon.source: "icons/" + iconName + ".svg"
-        icon.color: Qt.rgba(bar.foreground.r, bar.foreground.g, bar.foreground.b, enabled ? 205 / 255 : 80 / 255)
-        ToolTip.visible: hovered
-        ToolTip.text: tip
+    component BarButton: IconButton {
+        tint: Qt.rgba(bar.foreground.r, bar.foreground.g, bar.foreground.b, enabled ? 205 / 255 : 80 / 255)
     }
 
     RowLayout {
@@ -53,7 +46,7 @@ Rectangle {
         BarButton {
             objectName: "selectionClose"
             tip: Texts.common.cancel
-            iconName: "close"
+            icon.source: "icons/close.svg"
             onClicked: Gallery.exitSelection()
         }
         Label {
@@ -62,7 +55,7 @@ Rectangle {
             Layout.leftMargin: 8
             text: Gallery.selectedCount
             color: bar.foreground
-            font.pixelSize: 20
+            font.pixelSize: Theme.type.selectionCount
             maximumLineCount: 2
         }
         BarButton {
@@ -70,7 +63,7 @@ Rectangle {
             visible: Gallery.inTrash
             enabled: bar.any
             tip: Texts.gallery.restore
-            iconName: "restore"
+            icon.source: "icons/restore.svg"
             onClicked: Gallery.restoreSelection()
         }
         BarButton {
@@ -78,7 +71,7 @@ Rectangle {
             visible: Gallery.inTrash
             enabled: bar.any
             tip: Texts.gallery.delete
-            iconName: "delete_forever"
+            icon.source: "icons/delete_forever.svg"
             onClicked: Gallery.deleteSelection()
         }
         BarButton {
@@ -86,14 +79,14 @@ Rectangle {
             visible: !Gallery.inTrash
             enabled: bar.any
             tip: Texts.gallery.moveToTrash
-            iconName: "trash"
+            icon.source: "icons/trash.svg"
             onClicked: Gallery.moveSelectedToTrash()
         }
         BarButton {
             id: menuButton
             objectName: "selectionMenu"
             tip: Texts.common.menu
-            iconName: "more_vert"
+            icon.source: "icons/more_vert.svg"
             onClicked: menu.open()
             Menu {
                 id: menu

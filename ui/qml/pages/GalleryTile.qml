@@ -2,7 +2,6 @@
 // loop, the selection tint and the selection badge of multi-select.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Window
 import Glintpane.Ui
 
@@ -65,26 +64,21 @@ Item {
             }
         }
     }
-    IconImage {
+    TintedIcon {
         anchors.centerIn: parent
         visible: image.status === Image.Error || tile.thumbnail.toString() === ""
-        width: Math.min(80, tile.width - 24)
-        height: width
-        sourceSize: Qt.size(80, 80)
+        size: Math.min(80, tile.width - 24)
         source: "icons/broken_image.svg"
-        color: Theme.colors.error
+        tint: Theme.colors.error
     }
 
-    IconImage {
+    TintedIcon {
         objectName: "gallerySelectionBadge"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
-        width: 24
-        height: 24
-        sourceSize: Qt.size(24, 24)
         source: tile.selected ? "icons/check_circle.svg" : "icons/circle.svg"
-        color: Theme.colors.secondary
+        tint: Theme.colors.secondary
         opacity: tile.selecting ? 1 : 0
         Behavior on opacity {
             NumberAnimation {

@@ -2,7 +2,6 @@
 // turns and flip; Done writes the result back over the file through the viewer.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -32,7 +31,7 @@ Rectangle {
     readonly property real boxW: turnedW * fit
     readonly property real boxH: turnedH * fit
 
-    color: "black"
+    color: Theme.colors.imageGround
     focus: true
     Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: Navigator.pop()
@@ -73,19 +72,12 @@ Rectangle {
         ch = 1;
     }
 
-    component EditorButton: ToolButton {
-        property string tip
-        property string iconName
-        display: AbstractButton.IconOnly
-        text: tip
-        icon.source: "icons/" + iconName + ".svg"
-        icon.color: "white"
-        ToolTip.visible: hovered
-        ToolTip.text: tip
+    component EditorButton: IconButton {
+        tint: Theme.colors.onOverlay
     }
 
     component EditorTextButton: TextButton {
-        foregroundColor: "white"
+        foregroundColor: Theme.colors.onOverlay
     }
 
     RowLayout {
@@ -163,28 +155,28 @@ Rectangle {
                 y: 0
                 width: parent.width
                 height: crop.y
-                color: "#99000000"
+                color: Theme.colors.overlay
             }
             Rectangle {
                 x: 0
                 y: crop.y + crop.height
                 width: parent.width
                 height: parent.height - y
-                color: "#99000000"
+                color: Theme.colors.overlay
             }
             Rectangle {
                 x: 0
                 y: crop.y
                 width: crop.x
                 height: crop.height
-                color: "#99000000"
+                color: Theme.colors.overlay
             }
             Rectangle {
                 x: crop.x + crop.width
                 y: crop.y
                 width: parent.width - x
                 height: crop.height
-                color: "#99000000"
+                color: Theme.colors.overlay
             }
 
             Rectangle {
@@ -195,7 +187,7 @@ Rectangle {
                 width: editor.cw * box.width
                 height: editor.ch * box.height
                 color: "transparent"
-                border.color: "white"
+                border.color: Theme.colors.onOverlay
                 border.width: 2
 
                 DragHandler {
@@ -222,7 +214,7 @@ Rectangle {
                         width: 20
                         height: 20
                         radius: 10
-                        color: "white"
+                        color: Theme.colors.onOverlay
                         x: (atRight ? crop.width : 0) - 10
                         y: (atBottom ? crop.height : 0) - 10
                         DragHandler {
@@ -300,7 +292,7 @@ Rectangle {
         EditorButton {
             objectName: "editorRotate"
             tip: Texts.imageEditor.rotate
-            iconName: "rotate_left"
+            icon.source: "icons/rotate_left.svg"
             onClicked: {
                 editor.turns = (editor.turns + 1) % 4;
                 editor.cx = 0;
@@ -313,7 +305,7 @@ Rectangle {
         EditorButton {
             objectName: "editorFlipHorizontally"
             tip: Texts.imageEditor.flipHorizontally
-            iconName: "flip"
+            icon.source: "icons/flip.svg"
             onClicked: {
                 editor.flipH = !editor.flipH;
                 editor.cx = 1 - editor.cx - editor.cw;
@@ -322,7 +314,7 @@ Rectangle {
         EditorButton {
             objectName: "editorFlipVertically"
             tip: Texts.imageEditor.flipVertically
-            iconName: "flip"
+            icon.source: "icons/flip.svg"
             rotation: 90
             onClicked: {
                 editor.flipV = !editor.flipV;

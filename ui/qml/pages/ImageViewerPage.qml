@@ -5,7 +5,6 @@
 // copies it, saves a copy elsewhere or shows its file information.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Glintpane.Ui
@@ -17,7 +16,7 @@ Rectangle {
     property bool zoomed: false
     readonly property real sideMargin: Math.min(width, height) < 400 ? 16 : Math.min(width, height) < 700 ? 32 : 48
 
-    color: Qt.rgba(0, 0, 0, Theme.dark ? 0.451 : 0.541)
+    color: Theme.colors.overlayBackdrop
     focus: true
     Component.onCompleted: forceActiveFocus()
 
@@ -98,26 +97,6 @@ Rectangle {
         }
     }
 
-    component ViewerButton: ToolButton {
-        property string tip
-        property string iconName
-        display: AbstractButton.IconOnly
-        text: tip
-        icon.source: "icons/" + iconName + ".svg"
-        icon.color: enabled ? "white" : "grey"
-        icon.width: 24
-        icon.height: 24
-        padding: 8
-        ToolTip.visible: hovered
-        ToolTip.text: tip
-        background: Rectangle {
-            implicitWidth: 40
-            implicitHeight: 40
-            radius: width / 2
-            color: Qt.rgba(0, 0, 0, parent.hovered ? 0.45 : 0.3)
-        }
-    }
-
     // Top bar: close, title and time, menu.
     RowLayout {
         id: topBar
@@ -126,11 +105,11 @@ Rectangle {
         anchors.top: parent.top
         height: 56
         spacing: 4
-        ViewerButton {
+        OverlayIconButton {
             objectName: "viewerClose"
             Layout.leftMargin: 8
             tip: Texts.common.close
-            iconName: "close"
+            icon.source: "icons/close.svg"
             onClicked: page.close()
         }
         ColumnLayout {
@@ -141,25 +120,25 @@ Rectangle {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: page.model ? page.model.title : ""
-                color: "white"
-                font.pixelSize: 18
+                color: Theme.colors.onOverlay
+                font.pixelSize: Theme.type.imageTitle
                 elide: Text.ElideRight
                 style: Text.Outline
-                styleColor: Qt.rgba(0, 0, 0, 0.4)
+                styleColor: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, 0.4)
             }
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: page.model ? page.model.timeText : ""
-                color: "#d0d0d0"
-                font.pixelSize: 12
+                color: Theme.colors.onOverlayVariant
+                font.pixelSize: Theme.type.bodySmall
             }
         }
-        ViewerButton {
+        OverlayIconButton {
             objectName: "viewerMenu"
             Layout.rightMargin: 8
             tip: Texts.common.menu
-            iconName: "more_vert"
+            icon.source: "icons/more_vert.svg"
             onClicked: viewerMenu.open()
             Menu {
                 id: viewerMenu
@@ -192,13 +171,13 @@ Rectangle {
     }
 
     // Paging arrows while the pointer is over the viewer.
-    ViewerButton {
+    OverlayIconButton {
         objectName: "viewerPrevious"
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         tip: Texts.gallery.viewer.previous
-        iconName: "chevron_left"
+        icon.source: "icons/chevron_left.svg"
         enabled: pager.currentIndex > 0
         opacity: hover.hovered && enabled ? 1 : 0
         visible: opacity > 0
@@ -209,13 +188,13 @@ Rectangle {
         }
         onClicked: pager.decrementCurrentIndex()
     }
-    ViewerButton {
+    OverlayIconButton {
         objectName: "viewerNext"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         tip: Texts.gallery.viewer.next
-        iconName: "chevron_right"
+        icon.source: "icons/chevron_right.svg"
         enabled: page.model && pager.currentIndex < page.model.count - 1
         opacity: hover.hovered && enabled ? 1 : 0
         visible: opacity > 0
@@ -239,17 +218,17 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 16
         spacing: 8
-        ViewerButton {
+        OverlayIconButton {
             objectName: "viewerZoomOut"
             tip: Texts.gallery.viewer.zoomOut
-            iconName: "zoom_out"
+            icon.source: "icons/zoom_out.svg"
             enabled: pager.currentItem && pager.currentItem.zoom > pager.currentItem.minZoom
             onClicked: pager.currentItem.zoomAbout(1 / 1.5, pager.width / 2, pager.height / 2)
         }
-        ViewerButton {
+        OverlayIconButton {
             objectName: "viewerZoomIn"
             tip: Texts.gallery.viewer.zoomIn
-            iconName: "zoom_in"
+            icon.source: "icons/zoom_in.svg"
             enabled: pager.currentItem && pager.currentItem.zoom < pager.currentItem.maxZoom
             onClicked: pager.currentItem.zoomAbout(1.5, pager.width / 2, pager.height / 2)
         }
@@ -261,16 +240,16 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         spacing: 16
-        ViewerButton {
+        OverlayIconButton {
             objectName: "viewerEdit"
             tip: Texts.gallery.edit
-            iconName: "edit"
+            icon.source: "icons/edit.svg"
             onClicked: page.model.edit()
         }
-        ViewerButton {
+        OverlayIconButton {
             objectName: "viewerTrash"
             tip: Texts.gallery.moveToTrash
-            iconName: "trash"
+            icon.source: "icons/trash.svg"
             onClicked: page.model.trashCurrent()
         }
     }
@@ -284,7 +263,7 @@ Rectangle {
             objectName: "viewerDaysLeft"
             anchors.horizontalCenter: parent.horizontalCenter
             text: page.model ? page.model.daysLeftText : ""
-            color: "#d0d0d0"
+            color: Theme.colors.onOverlayVariant
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -293,8 +272,8 @@ Rectangle {
                 objectName: "viewerDelete"
                 width: Math.max(150, implicitWidth)
                 height: 50
-                backgroundColor: Qt.rgba(0, 0, 0, 0.541)
-                foregroundColor: "white"
+                backgroundColor: Theme.colors.overlay
+                foregroundColor: Theme.colors.onOverlay
                 iconSource: "icons/delete_forever.svg"
                 text: Texts.gallery.delete
                 onClicked: page.model.deleteCurrent()
@@ -303,8 +282,8 @@ Rectangle {
                 objectName: "viewerRestore"
                 width: Math.max(150, implicitWidth)
                 height: 50
-                backgroundColor: Qt.rgba(0, 0, 0, 0.541)
-                foregroundColor: "white"
+                backgroundColor: Theme.colors.overlay
+                foregroundColor: Theme.colors.onOverlay
                 iconSource: "icons/restore.svg"
                 text: Texts.gallery.restore
                 onClicked: page.model.restore()

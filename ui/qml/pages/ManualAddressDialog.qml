@@ -2,7 +2,6 @@
 // paired after the user confirms. While looking up the field and "Submit" wait.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -26,7 +25,7 @@ FormDialog {
             text: Texts.text("ipLookup.portIsOptional", {port: dialog.model.defaultPort})
             wrapMode: Text.Wrap
             color: Theme.colors.onSurfaceVariant
-            font.pixelSize: 14
+            font.pixelSize: Theme.type.bodyMedium
         }
         TextField {
             id: field
@@ -46,16 +45,15 @@ FormDialog {
             visible: dialog.model.lookupFailed
             Layout.topMargin: 10
             spacing: 5
-            IconImage {
-                sourceSize: Qt.size(24, 24)
+            TintedIcon {
                 source: "icons/error.svg"
-                color: Theme.colors.error
+                tint: Theme.colors.error
             }
             Label {
                 Layout.fillWidth: true
                 text: Texts.ipLookup.failedToConnect
                 color: Theme.colors.error
-                font.pixelSize: 14
+                font.pixelSize: Theme.type.bodyMedium
             }
         }
     }

@@ -2,7 +2,6 @@
 // name can be edited), and the answer. Closing the page any other way declines.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -17,19 +16,11 @@ Item {
     readonly property real gap: compact ? 8 : 16
     readonly property real buttonIconSize: compact ? 28 : 40
 
-    ToolButton {
+    BackButton {
         objectName: "pairingBack"
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: 4
-        icon.source: "icons/back.svg"
-        icon.color: Theme.colors.onSurface
-        // The arrow points to the leading side.
-        transform: Scale {
-            xScale: page.LayoutMirroring.enabled ? -1 : 1
-            origin.x: 24
-        }
-        onClicked: Navigator.pop()
     }
 
     Flickable {
@@ -53,20 +44,18 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 color: Theme.colors.onSurface
-                font.pixelSize: page.compact ? 16 : 22
+                font.pixelSize: page.compact ? Theme.type.titleMedium : Theme.type.titleLarge
                 font.weight: Font.Medium
             }
             Item { Layout.fillHeight: true }
             Item { Layout.preferredHeight: page.gap }
 
-            IconImage {
+            TintedIcon {
                 objectName: "pairingDeviceIcon"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: page.compact ? 80 : 140
-                Layout.preferredHeight: Layout.preferredWidth
-                sourceSize: Qt.size(Layout.preferredWidth, Layout.preferredWidth)
+                size: page.compact ? 80 : 140
                 source: page.model ? page.model.deviceTypeIcon : ""
-                color: Theme.colors.onSurface
+                tint: Theme.colors.onSurface
             }
             Label {
                 objectName: "pairingName"
@@ -75,14 +64,14 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 color: Theme.colors.onSurface
-                font.pixelSize: page.compact ? 28 : 32
+                font.pixelSize: page.compact ? Theme.type.headlineMedium : Theme.type.headlineLarge
             }
             Label {
                 Layout.fillWidth: true
                 text: page.model ? page.model.ip : ""
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.colors.onSurfaceVariant
-                font.pixelSize: page.compact ? 14 : 16
+                font.pixelSize: page.compact ? Theme.type.bodyMedium : Theme.type.bodyLarge
             }
 
             Item { Layout.preferredHeight: page.gap }
@@ -93,39 +82,45 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 text: Texts.pairingRequest.advanced
                 iconSource: "icons/tune.svg"
-                font.pixelSize: page.compact ? 14 : 16
+                font.pixelSize: page.compact ? Theme.type.bodyMedium : Theme.type.bodyLarge
                 onClicked: page.model.editCandidate()
             }
             Item { Layout.preferredHeight: page.gap }
 
             FilledButton {
                 objectName: "pairingApprove"
+                // The whole button is drawn: no inset takes from its size.
+                topInset: 0
+                bottomInset: 0
                 Layout.alignment: Qt.AlignHCenter
                 Layout.minimumWidth: page.compact ? 200 : 280
                 Layout.minimumHeight: page.compact ? 70 : 100
                 text: Texts.pairingRequest.approve
                 iconSource: "icons/check.svg"
                 iconSize: page.buttonIconSize
-                font.pixelSize: page.compact ? 16 : 22
-                backgroundColor: "#4CAF50"
-                foregroundColor: "white"
+                font.pixelSize: page.compact ? Theme.type.titleMedium : Theme.type.titleLarge
+                backgroundColor: Theme.colors.approve
+                foregroundColor: Theme.colors.onApproveDecline
                 onClicked: page.model.approve()
             }
             Item { Layout.preferredHeight: page.gap }
             FilledButton {
                 objectName: "pairingDecline"
+                topInset: 0
+                bottomInset: 0
                 Layout.alignment: Qt.AlignHCenter
                 Layout.minimumWidth: page.compact ? 200 : 280
                 Layout.minimumHeight: page.compact ? 70 : 100
                 text: Texts.pairingRequest.decline
                 iconSource: "icons/close.svg"
                 iconSize: page.buttonIconSize
-                font.pixelSize: page.compact ? 16 : 22
-                backgroundColor: "#F44336"
-                foregroundColor: "white"
+                font.pixelSize: page.compact ? Theme.type.titleMedium : Theme.type.titleLarge
+                backgroundColor: Theme.colors.decline
+                foregroundColor: Theme.colors.onApproveDecline
                 onClicked: page.model.decline()
             }
-            Item { Layout.preferredHeight: page.gap }
+            // Decline keeps its distance from the window's edge.
+            Item { Layout.preferredHeight: Math.max(24, page.gap) }
         }
     }
 }

@@ -3,7 +3,6 @@
 // tap zooms in about the tapped point and back out, and a zoomed image pans.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Glintpane.Ui
 
 Item {
@@ -60,14 +59,12 @@ Item {
                 smooth: true
                 cache: true
             }
-            IconImage {
+            TintedIcon {
                 anchors.centerIn: parent
                 visible: image.status === Image.Error || root.source.toString() === ""
-                width: 256
-                height: 256
-                sourceSize: Qt.size(256, 256)
+                size: 256
                 source: "icons/broken_image.svg"
-                color: Theme.colors.error
+                tint: Theme.colors.error
             }
         }
     }

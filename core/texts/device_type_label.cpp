@@ -1,0 +1,8 @@
+#include "core/texts/device_type_label.h"
+
+#include "core/texts/text_lookup.h"
+
+QString deviceTypeLabel(DeviceType type)
+{
+    return currentTranslations().list(QStringLiteral("deviceTypes")).value(int(type));
+}

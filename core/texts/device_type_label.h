@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/records/device_type.h"
+
+#include <QString>
+
+// The name of a device type in the current language ("Windows", "This Device").
+QString deviceTypeLabel(DeviceType type);

@@ -1,0 +1,302 @@
+#include "capture/platform/fake_capture_service.h"
+#include "capture/request/capture_page_actions.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "core/transfers/progress_notifier.h"
+#include "net/favorites/favorites_provider.h"
+#include "net/favorites/update_favorite_device_action.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "support/await_task.h"
+#include "support/pairing_peer.h"
+#include "support/test_identity.h"
+#include "support/wait_until.h"
+#include "ui/pages/capture_device_tile.h"
+#include "ui/pages/capture_page_provider.h"
+#include "ui/pages/capture_page_view_model.h"
+
+#include <QTest>
+
+// The capture page's list (which found devices are shown, hidden or left out, and in
+// which order), its cards, and a user's taps on them against a peer on loopback.
+
+namespace {
+
+// "A:windows B:android": found devices by fingerprint and type, in map order.
+QList<Device> found(const QString &text)
+{
+    QList<Device> devices;
+    for (const QString &entry : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString type = entry.section(u':', 1, 1);
+        const auto index = std::find(EnumInfo<DeviceType>::names.begin(), EnumInfo<DeviceType>::names.end(),
+                                     type.toStdString());
+        devices.append(
+            Device{.ip = "10.0.0." + entry.section(u':', 0, 0),
+                   .fingerprint = entry.section(u':', 0, 0),
+                   .alias = entry.section(u':', 0, 0),
+                   .deviceType = static_cast<DeviceType>(index - EnumInfo<DeviceType>::names.begin())});
+    }
+    return devices;
+}
+
+// "B A! C~": saved devices in stored order; "!" hides the device, "~" has no pairing.
+QList<FavoriteDevice> saved(const QString &text)
+{
+    QList<FavoriteDevice> favorites;
+    for (QString entry : text.split(u' ', Qt::SkipEmptyParts)) {
+        FavoriteDevice favorite{.id = entry, .pairId = QStringLiteral("pair")};
+        if (entry.endsWith(u'!')) {
+            favorite.hideDevice = true;
+            entry.chop(1);
+        } else if (entry.endsWith(u'~')) {
+            favorite.pairId.reset();
+            entry.chop(1);
+        }
+        favorite.fingerprint = entry;
+        favorite.alias = entry;
+        favorites.append(favorite);
+    }
+    return favorites;
+}
+
+QString fingerprints(const QList<Device> &devices)
+{
+    QStringList list;
+    for (const Device &device : devices)
+        list.append(device.fingerprint);
+    return list.join(u' ');
+}
+
+void attachPage(CapturePageViewModel &page, Container &container)
+{
+    page.attach(
+        {.container = container,
+         .actions = std::make_shared<CapturePageActions>(container, std::make_shared<FakeCaptureService>()),
+         .desktop = true,
+         .openUrl = {}});
+}
+
+constexpr qint64 bit(DeviceType type)
+{
+    return qint64(1) << int(type);
+}
+
+} // namespace
+
+class TstCapturePage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void classification_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("hideUnpaired");
+        QTest::addColumn<qint64>("hideTypes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("hidden");
+
+        QTest::newRow("nothing found") << ""
+                                       << "A" << false << qint64(0) << ""
+                                       << "";
+        QTest::newRow("phones and tablets go nowhere") << "A:android B:ios C:windows"
+                                                       << "A B" << false << bit(DeviceType::android) << "C"
+                                                       << "";
+        QTest::newRow("a saved device not found is not listed") << "A:mac"
+                                                                << "B A" << false << qint64(0) << "A"
+                                                                << "";
+        QTest::newRow("a hidden type hides a saved device") << "A:mac B:windows"
+                                                            << "A" << false << bit(DeviceType::mac) << "B"
+                                                            << "A";
+        QTest::newRow("hide unpaired hides only devices not saved") << "A:linux B:linux C:linux"
+                                                                    << "B~" << true << qint64(0) << "B"
+                                                                    << "A C";
+        QTest::newRow("a saved entry's own hide flag") << "A:linux B:linux"
+                                                       << "A! B" << true << qint64(0) << "B"
+                                                       << "A";
+        QTest::newRow("saved first, in the saved order") << "A:linux C:linux B:linux"
+                                                         << "B A" << false << qint64(0) << "B A C"
+                                                         << "";
+        QTest::newRow("both lists ordered") << "D:mac A:linux E:mac C:linux B:linux"
+                                            << "E B A D" << false << bit(DeviceType::mac) << "B A C"
+                                            << "E D";
+        QTest::newRow("bits above the last type are ignored")
+            << "A:linux"
+            << "" << false << (qint64(1) << 7 | qint64(1) << 40) << "A"
+            << "";
+    }
+
+    void classification()
+    {
+        QFETCH(QString, found);
+        QFETCH(QString, saved);
+        QFETCH(bool, hideUnpaired);
+        QFETCH(qint64, hideTypes);
+        const CapturePageModel model =
+            classifyCaptureDevices(::found(found), ::saved(saved), false, {hideUnpaired, hideTypes});
+        QTEST(fingerprints(model.shownDevices), "shown");
+        QTEST(fingerprints(model.hiddenDevices), "hidden");
+        QCOMPARE(model.savedDevices, ::saved(saved));
+    }
+
+    void hiddenTypesInDeclarationOrder()
+    {
+        QCOMPARE(hiddenDeviceTypesOf(bit(DeviceType::thisDevice) | bit(DeviceType::mac) | qint64(1) << 9),
+                 (QList<DeviceType>{DeviceType::mac, DeviceType::thisDevice}));
+    }
+
+    // The model follows the devices and its two settings, and no other setting.
+    void rebuiltOnlyOnItsInputs()
+    {
+        PairingPeer self(TestIdentity::server(), "Desk");
+        Container &container = self.container();
+        QCOMPARE(container.read(capturePageProvider).shownDevices.size(), 0);
+        int rebuilds = 0;
+        container.listen(capturePageProvider, this, [&rebuilds] { ++rebuilds; });
+
+        container.notifier(nearbyDevicesProvider).addOrUpdateDevice(found("A:linux").first());
+        QCOMPARE(rebuilds, 1);
+        awaitTask(container.notifier(settingsProvider).setIncludeCursor(true));
+        awaitTask(container.notifier(settingsProvider).setCaptureMode(1));
+        QCOMPARE(rebuilds, 1);
+        awaitTask(container.notifier(settingsProvider).setHideUnpaired(true));
+        QCOMPARE(rebuilds, 2);
+        QCOMPARE(fingerprints(container.read(capturePageProvider).hiddenDevices), QStringLiteral("A"));
+    }
+
+    void cardValues_data()
+    {
+        QTest::addColumn<std::optional<FavoriteDevice>>("savedEntry");
+        QTest::addColumn<bool>("windowMode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("paired");
+        QTest::addColumn<std::optional<qint64>>("monitor");
+
+        const FavoriteDevice paired = saved("A").first();
+        const std::optional<qint64> none;
+        QTest::newRow("not saved") << std::optional<FavoriteDevice>() << false << "Found *" << false << none;
+        QTest::newRow("saved without pairing") << std::optional<FavoriteDevice>(saved("A~").first()) << false
+                                               << "A *" << false << std::optional<qint64>(0);
+        QTest::newRow("paired, no monitor stored")
+            << std::optional<FavoriteDevice>(paired) << false << "A" << true << std::optional<qint64>(0);
+        QTest::newRow("paired, monitor stored")
+            << std::optional<FavoriteDevice>(paired.copyWith({.monitor = 1})) << false << "A" << true
+            << std::optional<qint64>(1);
+        QTest::newRow("window mode: no chip")
+            << std::optional<FavoriteDevice>(paired) << true << "A" << true << none;
+        QTest::newRow("edited name") << std::optional<FavoriteDevice>(
+                                            paired.copyWith({.editedAlias = "Mine"}))
+                                     << false << "Mine" << true << std::optional<qint64>(0);
+    }
+
+    void cardValues()
+    {
+        QFETCH(std::optional<FavoriteDevice>, savedEntry);
+        QFETCH(bool, windowMode);
+        const Device device{
+            .ip = "10.0.0.5", .alias = "Found", .deviceType = DeviceType::mac, .monitorCount = 2};
+        const CaptureCardValues values = captureTileValues(device, savedEntry, windowMode, std::nullopt);
+        QTEST(values.name, "name");
+        QTEST(values.paired, "paired");
+        QTEST(values.monitor, "monitor");
+        // No model: the type's name stands in.
+        QCOMPARE(values.modelText, QStringLiteral("Mac"));
+        QCOMPARE(values.info, QStringLiteral("10.0.0.5"));
+
+        // One monitor: no chip, whatever is stored.
+        const Device single = device.copyWith({.monitorCount = 1});
+        QCOMPARE(captureTileValues(single, savedEntry, windowMode, std::nullopt).monitor, std::nullopt);
+    }
+
+    void monitorChoices()
+    {
+        QCOMPARE(nextMonitor(0, 3), 1);
+        QCOMPARE(nextMonitor(2, 3), 0);
+        QCOMPARE(nextMonitor(1, 2), 0);
+        QCOMPARE(checkedThisDeviceMonitor(std::nullopt, 1), std::nullopt);
+        QCOMPARE(checkedThisDeviceMonitor(1, std::nullopt), std::nullopt);
+        QCOMPARE(checkedThisDeviceMonitor(std::nullopt, 2), std::optional<qint64>(0));
+        // A display unplugged: back to the first.
+        QCOMPARE(checkedThisDeviceMonitor(2, 2), std::optional<qint64>(0));
+        QCOMPARE(checkedThisDeviceMonitor(1, 3), std::optional<qint64>(1));
+    }
+
+    void transferProgress()
+    {
+        ProgressNotifier progress(nullptr);
+        ReceiveSessionState session{.sessionId = "s", .sender = Device{.ip = "10.0.0.5"}};
+        session.files.insert("skipped", ReceivingFile{.file = FileDto{.id = "skipped", .size = 1000},
+                                                      .status = FileStatus::skipped});
+        session.files.insert("half", ReceivingFile{.file = FileDto{.id = "half", .size = 301}});
+        progress.setProgress("half", "s", 0.5);
+        QCOMPARE(transferProgressFrom("10.0.0.6", session, progress), std::nullopt);
+        QCOMPARE(transferProgressFrom("10.0.0.5", std::nullopt, progress), std::nullopt);
+        QCOMPARE(*transferProgressFrom("10.0.0.5", session, progress), 151.0 / 301.0);
+
+        ReceiveSessionState empty{.sessionId = "e", .sender = Device{.ip = "10.0.0.5"}};
+        empty.files.insert("a", ReceivingFile{.file = FileDto{.id = "a", .size = 0}});
+        QCOMPARE(*transferProgressFrom("10.0.0.5", empty, progress), 0.0);
+    }
+
+    // A tap on an unpaired card asks to pair; on a paired one it asks for a capture and
+    // the monitor chip stores the next monitor.
+    void tapsReachThePeer()
+    {
+        PairingPeer desk(TestIdentity::server(), "Desk");
+        const Device deskDevice = desk.asDevice();
+        PairingPeer self(TestIdentity::client(), "Laptop");
+        Container &container = self.container();
+        CapturePageViewModel page(nullptr);
+        attachPage(page, container);
+        container.notifier(nearbyDevicesProvider).addOrUpdateDevice(deskDevice);
+        QCOMPARE(page.shownCards().size(), 1);
+        QCOMPARE(page.shownCards().first().toMap().value("name").toString(), QStringLiteral("Desk *"));
+        QVERIFY(!page.isPlaceholderShown());
+
+        page.tapDevice(deskDevice.ip);
+        QVERIFY(waitUntil([&] { return self.ui().requests.contains("confirm: Pair with Desk?"); }));
+
+        FavoriteDevice entry{.id = "d",
+                             .fingerprint = deskDevice.fingerprint,
+                             .ip = deskDevice.ip,
+                             .port = deskDevice.port,
+                             .alias = "Desk",
+                             .pairId = "pair"};
+        awaitTask(container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{entry}));
+        QCOMPARE(page.shownCards().first().toMap().value("monitor").toInt(), 0);
+        page.tapMonitor(deskDevice.ip);
+        QVERIFY(waitUntil([&] { return self.favorites().first().monitor == std::optional<qint64>(1); }));
+        QCOMPARE(page.shownCards().first().toMap().value("monitor").toInt(), 1);
+
+        page.tapDevice(deskDevice.ip);
+        QVERIFY(waitUntil(
+            [&] { return self.networkLog().contains("[TCP] Sending /CAPTURE:SCREEN to Desk, 127.0.0.1"); }));
+        // The request ends before the peers go.
+        QVERIFY(waitUntil([&] {
+            const QString last = self.networkLog().last();
+            return last.startsWith("[TCP] Capture response from Desk") ||
+                   last.startsWith("[TCP] Error /CAPTURE");
+        }));
+    }
+
+    // This computer's card follows the type filter and its monitor chip cycles unstored.
+    void thisDeviceCard()
+    {
+        PairingPeer self(TestIdentity::client(), "Laptop");
+        Container &container = self.container();
+        CapturePageViewModel page(nullptr);
+        attachPage(page, container);
+        QVERIFY(!page.isThisDeviceHidden());
+        QVERIFY(!page.isPlaceholderShown());
+        page.toggleType(int(DeviceType::thisDevice));
+        QVERIFY(page.isThisDeviceHidden());
+        QVERIFY(waitUntil(
+            [&] { return container.read(settingsProvider).hideDeviceTypes == bit(DeviceType::thisDevice); }));
+        QVERIFY(page.isPlaceholderShown());
+        page.toggleType(int(DeviceType::android));
+        QCOMPARE(container.read(settingsProvider).hideDeviceTypes, bit(DeviceType::thisDevice));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCapturePage)
+#include "tst_capture_page.moc"

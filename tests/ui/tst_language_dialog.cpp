@@ -1,0 +1,133 @@
+// The language dialog: a choice switches the texts at once, stores the tag, rebuilds
+// the tray menu and closes the dialog; the export copies the stored language's file.
+#include "core/persistence/persistence_provider.h"
+#include "core/settings/settings_provider.h"
+#include "core/texts/locale_settings.h"
+#include "core/texts/text_lookup.h"
+#include "i18n/bundled_language_units.h"
+#include "support/view_model_fixture.h"
+#include "ui/viewmodels/app_navigator.h"
+#include "ui/viewmodels/language_dialog_model.h"
+#include "ui/viewmodels/screen_services.h"
+#include "ui/viewmodels/snack_bar_host.h"
+#include "ui/viewmodels/view_texts.h"
+#include "ui/viewmodels/welcome_page_model.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::optional<AppLocale>)
+
+class TestLanguageDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ViewModelFixture> f;
+    int m_trayBuilds = 0;
+
+    QString textOf(const char *section, const char *key) const
+    {
+        return f->texts.value(QLatin1String(section)).value<QObject *>()->property(key).toString();
+    }
+    std::unique_ptr<LanguageDialogModel> dialog()
+    {
+        return std::make_unique<LanguageDialogModel>(*f->container, f->services, [this] { ++m_trayBuilds; });
+    }
+
+private Q_SLOTS:
+    void initTestCase() { BundledLanguageUnits::install(); }
+
+    void init()
+    {
+        m_trayBuilds = 0;
+        QCoro::waitFor(setAppLocale(AppLocale::en));
+        f = std::make_unique<ViewModelFixture>();
+        f->open({}, LanguageOperations{
+                        .setLocaleFromTag = [](QString tag) { return setLocaleFromTag(std::move(tag)); },
+                        .setAppLocale = [](AppLocale locale) { return setAppLocale(locale); },
+                        .useDeviceLocale = [] { return useDeviceLocale(); },
+                    });
+    }
+
+    void choiceAppliesAtOnce()
+    {
+        auto model = dialog();
+        QCoro::waitFor(model->loadNames());
+        const QVariantList options = model->options();
+        QCOMPARE(options.size(), 23);
+        QCOMPARE(options[0].toMap().value("name").toString(), QStringLiteral("System"));
+        QCOMPARE(options[4].toMap().value("name").toString(), QStringLiteral("Deutsch"));
+        QCOMPARE(options[22].toMap().value("tag").toString(), QStringLiteral("zh-Hant"));
+        QCOMPARE(model->selectedIndex(), 0);
+
+        // Opened as a dialog, so that the choice has a route to close.
+        f->navigator.show(NavigatorRoute::Kind::Dialog, QUrl("qrc:/x.qml"));
+        QCoro::waitFor(model->chooseLanguage(AppLocale::de));
+        QCOMPARE(f->stored().value("locale").toString(), QStringLiteral("de"));
+        QCOMPARE(textOf("settings", "settingsTab"), QStringLiteral("Einstellungen"));
+        QCOMPARE(m_trayBuilds, 1);
+        QCOMPARE(f->navigator.depth(), 0);
+        QCOMPARE(model->selectedIndex(), 4);
+        QCOMPARE(model->suggestedFileName(), QStringLiteral("Glintpane (de).json"));
+
+        QCoro::waitFor(model->chooseLanguage(std::nullopt));
+        QVERIFY(!f->stored().contains("locale"));
+        QCOMPARE(model->selectedIndex(), 0);
+    }
+
+    // The welcome pages' chooser has no system entry: a choice stays chosen.
+    void welcomeChooserStoresTheLanguage()
+    {
+        WelcomePageModel welcome(nullptr);
+        welcome.attach(*f->container, [this] { ++m_trayBuilds; });
+        QCOMPARE(welcome.currentLanguage(), 0);
+        const QVariantList rows = welcome.languages();
+        QCOMPARE(rows.size(), 22);
+        QCOMPARE(rows[20].toMap().value("code").toString(), QStringLiteral("ZH"));
+        QCOMPARE(rows[21].toMap().value("code").toString(), QStringLiteral("ZH"));
+        QCOMPARE(rows[3].toMap().value("code").toString(), QStringLiteral("DE"));
+
+        QCoro::waitFor(welcome.chooseWelcomeLanguage(3));
+        QCOMPARE(f->stored().value("locale").toString(), QStringLiteral("de"));
+        QCOMPARE(textOf("welcome", "next"), QStringLiteral("Weiter"));
+        QCOMPARE(m_trayBuilds, 1);
+        QCOMPARE(welcome.currentLanguage(), 3);
+        QCOMPARE(welcome.languages()[3].toMap().value("name").toString(), QStringLiteral("Deutsch"));
+    }
+
+    void exportCopiesTheStoredLanguage_data()
+    {
+        QTest::addColumn<std::optional<AppLocale>>("locale");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("none stored") << std::optional<AppLocale>() << "en";
+        QTest::newRow("simplified chinese") << std::optional(AppLocale::zhHans) << "zh-Hans";
+    }
+    void exportCopiesTheStoredLanguage()
+    {
+        QFETCH(std::optional<AppLocale>, locale);
+        QFETCH(QString, tag);
+        if (locale)
+            QCoro::waitFor(f->container->notifier(settingsProvider).setLocale(locale));
+        auto model = dialog();
+        QVERIFY(model->suggestedFileName().endsWith(" (" + tag + ").json"));
+        const QString target = f->dir.filePath(QStringLiteral("out.json"));
+        model->exportTo(QUrl::fromLocalFile(target));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QFile asset(QStringLiteral(":/assets/i18n/%1.json").arg(tag));
+        QVERIFY(asset.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), asset.readAll());
+
+        // A write that fails says why.
+        model->exportTo(QUrl::fromLocalFile(f->dir.filePath(QStringLiteral("missing/folder/out.json"))));
+        QVERIFY(f->snackBars.isShown());
+        QVERIFY(f->snackBars.isError());
+    }
+};
+
+QTEST_MAIN(TestLanguageDialog)
+#include "tst_language_dialog.moc"

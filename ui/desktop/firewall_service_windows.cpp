@@ -1,0 +1,23 @@
+#include "ui/desktop/firewall_service_windows.h"
+
+#include "core/logging/logger.h"
+#include "ui/desktop/firewall_rules.h"
+
+#include <QProcess>
+
+#include <QCoroProcess>
+
+QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
+{
+    QProcess powershell;
+    powershell.setProgram(QStringLiteral("powershell"));
+    powershell.setArguments({QStringLiteral("-Command"), elevatedCommand(commandLines)});
+    // PowerShell ends once the elevated window is started; it does not wait for it.
+    const bool started = co_await qCoro(powershell).start();
+    if (!started) {
+        Logger(QStringLiteral("CmdHelper"))
+            .warning(QStringLiteral("Could not run command as admin"), powershell.errorString());
+        co_return;
+    }
+    co_await qCoro(powershell).waitForFinished(-1);
+}

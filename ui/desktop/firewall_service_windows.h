@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/desktop/firewall_service.h"
+
+// The lines run in a command window started elevated through PowerShell; the user
+// confirms the system's prompt and sees the output there.
+class FirewallServiceWindows : public FirewallService
+{
+public:
+    QCoro::Task<void> runAsAdmin(QStringList commandLines) override;
+};

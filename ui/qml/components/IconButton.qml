@@ -1,0 +1,26 @@
+// An icon-only button: its tooltip text is what it is called by assistive technology.
+import QtQuick
+import QtQuick.Controls
+import Glintpane.Ui
+
+ToolButton {
+    id: button
+
+    property string tip
+    property color tint: Theme.colors.onSurfaceVariant
+    property real iconSize: 24
+
+    display: AbstractButton.IconOnly
+    icon.color: tint
+    icon.width: iconSize
+    icon.height: iconSize
+    hoverEnabled: true
+    ToolTip.visible: hovered && tip !== ""
+    ToolTip.text: tip
+    ToolTip.delay: 500
+    Accessible.name: tip
+    // A press from assistive technology clicks, as the pointer does.
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+}

@@ -1,0 +1,57 @@
+// A label (and an optional subtitle) with a switch at its end; a tap anywhere on the
+// row flips the switch. The switch holds its own value (a dialog's edit).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Glintpane.Ui
+
+ItemDelegate {
+    id: row
+
+    property string label
+    property string subtitle
+    property bool on: false
+
+    Layout.fillWidth: true
+    padding: 0
+    text: label
+    Accessible.name: label
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: on
+    onClicked: on = !on
+
+    contentItem: RowLayout {
+        spacing: 8
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: row.label
+                color: Theme.colors.onSurface
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: row.subtitle !== ""
+                horizontalAlignment: Text.AlignLeft
+                text: row.subtitle
+                color: Theme.colors.onSurfaceVariant
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+        }
+        Switch {
+            checked: row.on
+            Accessible.name: row.label
+            onToggled: {
+                row.on = checked;
+                checked = Qt.binding(() => row.on);
+            }
+        }
+    }
+}
