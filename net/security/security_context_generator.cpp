@@ -8,6 +8,7 @@
 
 #include <openssl/bio.h>
 #include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/encoder.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -184,6 +185,9 @@ QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString
         } catch (const std::exception &e) {
             result.error = e.what();
         }
+        // OpenSSL keeps random generators per thread until the thread ends; a pool
+        // thread may outlive the program's own teardown, so they go with the job.
+        OPENSSL_thread_stop();
         return result;
     });
     if (!outcome.error.empty())
