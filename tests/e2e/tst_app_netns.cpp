@@ -79,6 +79,9 @@ private Q_SLOTS:
         QVERIFY(!QImage(gallery.section(u' ', 1, 1)).isNull());
         QVERIFY(requester.waitFor("DONE capture", kWaitMs));
         QVERIFY(!requester.heard("ERROR "));
+        // The user quits once the capture is sent: the sending side has seen its upload
+        // answered, so no upload is still on its way when the application ends.
+        QVERIFY(app.waitFor("LOG [TCP] Uploading finished successfully", kWaitMs));
 
         app.send("quit");
         QCOMPARE(app.waitForExit(kWaitMs), 0);
