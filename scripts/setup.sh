@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang-16 libclang-rt-16-dev llvm-16
+  build-essential cmake ninja-build pkg-config git clang-16 libclang-rt-16-dev llvm-16 clang-format-14
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
   qt6-l10n-tools libqt6svg6 qt6-qpa-plugins libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
