@@ -1,11 +1,13 @@
 // Throughput of one large file sent through the upload protocol (the real sender,
 // "pre-upload" and "upload" routes, streaming to the Gallery folder and moving into
 // place) against `curl -T` of the same file and a plain Qt TLS copy, both into a
-// minimal HTTPS sink that writes the body to a file, all on loopback, and how much the
-// receiver's peak memory grows meanwhile. The receiver is this process; each sender
-// runs as a child process so that its memory is not counted.
-// Run by hand inside a network namespace:
-//   tests/run-in-netns.sh build/bench/bench_upload [MiB, default 1024]
+// minimal HTTPS sink that writes the body to a file, and how much the receiver's peak
+// memory grows meanwhile. The three run in turns, each `rounds` times; medians are
+// reported. The receiver is this process; each sender runs as a child process so that
+// its memory is not counted. On loopback by default; with --two-hosts the receiver and
+// the senders run in two private hosts of tests/e2e/netns-harness.sh.
+// Run by hand inside a network namespace (root for --two-hosts):
+//   tests/run-in-netns.sh build/bench/bench_upload [--two-hosts] [MiB, default 1024] [rounds, default 3]
 #include "capture/transfer/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "capture/transfer/upload_sender_provider.h"
@@ -27,11 +29,25 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "support/netns_hosts.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
+
+// Where the receiver listens and the senders run: one host, or two of the harness.
+struct Placement
+{
+    QString receiverIp = QStringLiteral("127.0.0.1");
+    QString senderIp = QStringLiteral("127.0.0.1");
+    QStringList childPrefix; // runs a child in the senders' host; empty: here
+};
+
+const QString kSubnet = QStringLiteral("10.83.0");
 
 QSslConfiguration tlsOf(const TestIdentity &identity)
 {
@@ -77,12 +93,12 @@ void writeBigFile(const QString &path, qint64 bytes)
 }
 
 // Child: sends the file through the upload protocol and prints the seconds it took.
-int sendByProtocol(quint16 port, const QString &path)
+int sendByProtocol(const QString &ip, quint16 port, const QString &path)
 {
     ServerTestFixture sender;
     sender.identity = &TestIdentity::client();
     sender.create();
-    const Device target{.ip = QStringLiteral("127.0.0.1"),
+    const Device target{.ip = ip,
                         .port = port,
                         .fingerprint = TestIdentity::server().fingerprint,
                         .alias = QStringLiteral("Bench"),
@@ -98,7 +114,7 @@ int sendByProtocol(quint16 port, const QString &path)
 
 // Child: the same bytes over one plain TLS connection, after a request head; the sink
 // answers when it has written them all.
-int sendPlain(quint16 port, const QString &path)
+int sendPlain(const QString &ip, quint16 port, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -107,7 +123,7 @@ int sendPlain(quint16 port, const QString &path)
     QSslConfiguration config = tlsOf(TestIdentity::client());
     config.setPeerVerifyMode(QSslSocket::VerifyNone);
     socket.setSslConfiguration(config);
-    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    socket.connectToHostEncrypted(ip, port);
     if (!socket.waitForEncrypted(10000))
         return 1;
     QElapsedTimer clock;
@@ -127,12 +143,16 @@ int sendPlain(quint16 port, const QString &path)
 }
 
 // Runs a child sender while this process serves; the seconds it prints, or -1.
-double runChild(const QStringList &arguments,
+double runChild(const Placement &placement, const QStringList &arguments,
                 const QString &program = QCoreApplication::applicationFilePath())
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(program, arguments);
+    if (placement.childPrefix.isEmpty())
+        child.start(program, arguments);
+    else
+        child.start(placement.childPrefix.first(),
+                    placement.childPrefix.mid(1) + QStringList{program} + arguments);
     if (!waitUntil([&] { return child.state() == QProcess::NotRunning; }, 600000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().trimmed().toDouble();
@@ -143,10 +163,10 @@ double runChild(const QStringList &arguments,
 class HttpsSink : public QObject
 {
 public:
-    explicit HttpsSink(const QString &path) : m_file(path)
+    HttpsSink(const QString &path, const QString &ip) : m_file(path)
     {
         m_server.setSslConfiguration(tlsOf(TestIdentity::server()));
-        m_server.listen(QHostAddress::LocalHost, 0);
+        m_server.listen(QHostAddress(ip), 0);
         connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] {
             auto *socket = static_cast<QSslSocket *>(m_server.nextPendingConnection());
             m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -189,29 +209,33 @@ private:
     qint64 m_received = 0;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+double median(std::vector<double> values)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 4 && args.at(1) == "--send-upload")
-        return sendByProtocol(quint16(args.at(2).toUInt()), args.at(3));
-    if (args.size() == 4 && args.at(1) == "--send-plain")
-        return sendPlain(quint16(args.at(2).toUInt()), args.at(3));
+    if (values.empty() || std::any_of(values.begin(), values.end(), [](double v) { return v <= 0; }))
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
-    const qint64 size = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024) * MiB;
+// Serves as the receiver and runs the senders in turns; the exit status tells whether
+// every protocol upload arrived whole within the memory limit.
+int receive(const Placement &placement, qint64 size, int rounds)
+{
     QTemporaryDir work;
     const QString source = work.filePath(QStringLiteral("source.bin"));
     writeBigFile(source, size);
 
     ServerTestFixture receiver;
+    // In a host of its own the server listens on all of the host's addresses: its
+    // readiness check calls 127.0.0.1, the senders call the host's address.
+    if (!placement.childPrefix.isEmpty())
+        receiver.options.listenAddress = QHostAddress(QHostAddress::AnyIPv4);
     receiver.extendHooks = [](ServerHooks &hooks, Container &container) {
         addUploadHooks(hooks, std::make_shared<UploadReceiver>(container));
     };
     FavoriteDevice sender{.id = QStringLiteral("r-id"),
                           .fingerprint = TestIdentity::client().fingerprint,
-                          .ip = QStringLiteral("127.0.0.1"),
+                          .ip = placement.senderIp,
                           .alias = QStringLiteral("Sender"),
                           .pairId = QStringLiteral("s-id")};
     receiver.create({sender});
@@ -220,28 +244,44 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the server did not start\n");
         return 1;
     }
-
-    QCoreApplication::processEvents();
-    const qint64 before = statusBytes("VmRSS:");
-    resetPeakMemory();
-    const double protocolSeconds = runChild({"--send-upload", QString::number(port), source});
-    const qint64 peak = statusBytes("VmHWM:");
-    const QString stored = QDir(receiver.galleryDirectory()).filePath(QStringLiteral("big.bin"));
-    const bool intact = QFileInfo(stored).size() == size;
-    QFile::remove(stored);
-
-    HttpsSink sink(work.filePath(QStringLiteral("sink.bin")));
-    const double plainSeconds = runChild({"--send-plain", QString::number(sink.port()), source});
+    HttpsSink sink(work.filePath(QStringLiteral("sink.bin")), placement.receiverIp);
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
-    const double curlSeconds =
-        curl.isEmpty()
-            ? -1
-            : runChild({"-sS", "-k", "--http1.1", "-H", "Expect:", "-T", source, "-o", "/dev/null", "-w",
-                        "%{time_total}", QStringLiteral("https://127.0.0.1:%1/sink").arg(sink.port())},
-                       curl);
+    // Each round's file gets a name of its own ("big (1).bin"...): the Gallery remembers
+    // the earlier ones.
+    const QDir gallery(receiver.galleryDirectory());
+
+    std::vector<double> protocol, plain, curlTimes;
+    qint64 growth = 0;
+    bool intact = true;
+    for (int round = 0; round < rounds; ++round) {
+        QCoreApplication::processEvents();
+        const qint64 before = statusBytes("VmRSS:");
+        resetPeakMemory();
+        protocol.push_back(
+            runChild(placement, {"--send-upload", placement.receiverIp, QString::number(port), source}));
+        growth = std::max(growth, statusBytes("VmHWM:") - before);
+        const QFileInfoList stored = gallery.entryInfoList(QDir::Files);
+        intact = intact && stored.size() == 1 && stored.first().size() == size;
+        for (const QFileInfo &file : stored)
+            QFile::remove(file.filePath());
+
+        plain.push_back(runChild(
+            placement, {"--send-plain", placement.receiverIp, QString::number(sink.port()), source}));
+        if (!curl.isEmpty())
+            curlTimes.push_back(
+                runChild(placement,
+                         {"-sS", "-k", "--http1.1", "-H", "Expect:", "-T", source, "-o", "/dev/null", "-w",
+                          "%{time_total}",
+                          QStringLiteral("https://%1:%2/sink").arg(placement.receiverIp).arg(sink.port())},
+                         curl));
+    }
+    const double protocolSeconds = median(protocol);
+    const double plainSeconds = median(plain);
+    const double curlSeconds = median(curlTimes);
 
     const double mb = double(size) / 1e6;
-    std::printf("%lld MiB on loopback, one file\n", size / MiB);
+    std::printf("%lld MiB, one file, %s, median of %d rounds\n", size / MiB,
+                placement.childPrefix.isEmpty() ? "on loopback" : "between two namespace hosts", rounds);
     if (protocolSeconds > 0)
         std::printf("  upload protocol  %8.1f MB/s  (%.2f s, file %s)\n", mb / protocolSeconds,
                     protocolSeconds, intact ? "complete" : "INCOMPLETE");
@@ -253,7 +293,55 @@ int main(int argc, char **argv)
         std::printf("  ratio protocol/curl: %.2f (aim 0.7)\n", curlSeconds / protocolSeconds);
     if (protocolSeconds > 0 && plainSeconds > 0)
         std::printf("  ratio protocol/Qt TLS: %.2f\n", plainSeconds / protocolSeconds);
-    std::printf("  receiver memory: %.1f MiB before, peak %.1f MiB during, growth %.1f MiB (limit 32)\n",
-                before / double(MiB), peak / double(MiB), (peak - before) / double(MiB));
-    return protocolSeconds > 0 && plainSeconds > 0 && intact && peak - before < 32 * MiB ? 0 : 1;
+    std::printf("  receiver memory growth, largest of the rounds: %.1f MiB (limit 32)\n",
+                growth / double(MiB));
+    return protocolSeconds > 0 && plainSeconds > 0 && intact && growth < 32 * MiB ? 0 : 1;
+}
+
+// Sets two hosts up and runs the receiver in the first; the senders go to the second.
+int receiveInTwoHosts(qint64 mib, int rounds)
+{
+    NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
+    if (hosts.start({"--hosts", "2", "--subnet", kSubnet}) != NetnsHosts::Start::ready) {
+        std::fprintf(stderr, "no namespace hosts: %s\n", qPrintable(hosts.error()));
+        return 1;
+    }
+    // The receiver enters only the first host's network: it stays in this PID namespace
+    // and sees this /proc, which the harness needs to start the senders in the second.
+    QFile holder(hosts.dir() + QStringLiteral("/h1/pid"));
+    if (!holder.open(QIODevice::ReadOnly))
+        return 1;
+    QProcess receiver;
+    receiver.setProcessChannelMode(QProcess::ForwardedChannels);
+    receiver.start(QStringLiteral("nsenter"),
+                   {"-t", QString::fromLatin1(holder.readAll().trimmed()), "-n", "--",
+                    QCoreApplication::applicationFilePath(), "--receive-in-host", hosts.dir(),
+                    QString::number(mib), QString::number(rounds)});
+    receiver.waitForFinished(-1);
+    return receiver.exitStatus() == QProcess::NormalExit ? receiver.exitCode() : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == "--send-upload")
+        return sendByProtocol(args.at(2), quint16(args.at(3).toUInt()), args.at(4));
+    if (args.size() == 5 && args.at(1) == "--send-plain")
+        return sendPlain(args.at(2), quint16(args.at(3).toUInt()), args.at(4));
+    if (args.size() == 5 && args.at(1) == "--receive-in-host") {
+        Placement placement{
+            kSubnet + QStringLiteral(".1"),
+            kSubnet + QStringLiteral(".2"),
+            {QStringLiteral(GLINTPANE_NETNS_HARNESS), "exec", "--dir", args.at(2), "2", "--"}};
+        return receive(placement, args.at(3).toLongLong() * MiB, args.at(4).toInt());
+    }
+    const bool twoHosts = args.size() > 1 && args.at(1) == "--two-hosts";
+    if (twoHosts)
+        args.removeAt(1);
+    const qint64 mib = args.size() > 1 ? args.at(1).toLongLong() : 1024;
+    const int rounds = std::max(1, args.size() > 2 ? args.at(2).toInt() : 3);
+    return twoHosts ? receiveInTwoHosts(mib, rounds) : receive(Placement{}, mib * MiB, rounds);
 }

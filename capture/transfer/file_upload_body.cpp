@@ -4,13 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-// The piece size in which the file is read; the blocks are gathered from these.
-constexpr qint64 ReadPieceBytes = 64 * 1024;
-
-} // namespace
-
 FileUploadBody::FileUploadBody(const QString &path, qint64 declaredSize, qint64 blockSize)
     : m_file(path), m_declaredSize(declaredSize), m_blockSize(blockSize)
 {
@@ -28,7 +21,9 @@ void FileUploadBody::restart()
     m_served = 0;
     m_blocks = rechunkStream(
         [this]() -> std::optional<QByteArray> {
-            const QByteArray piece = m_file.read(ReadPieceBytes);
+            // Read in whole blocks: gathering a block out of small pieces costs a copy and
+            // a growing buffer for every block of a large upload.
+            const QByteArray piece = m_file.read(m_blockSize);
             if (piece.isEmpty()) {
                 if (m_file.error() != QFileDevice::NoError)
                     throw FileSystemError(QStringLiteral("Could not read file: ") + m_file.errorString(),

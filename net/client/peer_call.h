@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/client/call_timer.h"
+#include "net/client/call_phases.h"
 #include "net/client/http_client_error.h"
 #include "net/client/peer_http_client_options.h"
 
@@ -35,27 +35,17 @@ public:
     const std::optional<HttpClientError> &failure() const { return m_failure; }
 
 private:
-    enum class Phase { connecting, sending, receiving, done };
-
     void decideCertificate(const QList<QSslError> &errors);
-    void refuse(const QString &message);
-    void connected();
     void headWritten();
     void bodyProgress(qint64 sent, qint64 total);
-    void requestWritten();
-    void replyActivity();
     void end(HttpClientError::Kind kind, const QString &message);
 
     QPointer<QNetworkReply> m_reply;
-    PeerHttpClientOptions m_options;
     EndpointCache &m_cache;
     QString m_endpointKey;
     QStringList m_pins;
     qint64 m_bodyBytes = 0;
     Progress m_progress;
-    Phase m_phase = Phase::connecting;
-    CallTimer m_connectTimer;
-    CallTimer m_sendTimer;
-    CallTimer m_receiveTimer;
+    CallPhases m_phases;
     std::optional<HttpClientError> m_failure;
 };

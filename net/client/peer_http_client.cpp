@@ -5,6 +5,8 @@
 #include "net/client/http_client_error.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_call.h"
+#include "net/client/peer_tls_configuration.h"
+#include "net/client/streaming_peer_call.h"
 #include "net/security/tls_identity.h"
 
 #include <QCoroSignal>
@@ -14,10 +16,18 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopedPointer>
 
 namespace {
 
 constexpr int defaultHttpsPort = 443;
+
+// Bodies above this size are written straight onto a connection of their own:
+// QNetworkAccessManager keeps only some KiB of a body queued and hands it over in small
+// pieces, one turn of the event loop each, which halves the speed of a large upload.
+// A screenshot stays below it and rides on the connection of its "pre-upload"; a
+// larger body pays one more handshake, which is nothing against its size.
+constexpr qint64 streamingBodyBytes = 16 * 1024 * 1024;
 
 // Qt keeps open connections per host, port and verification name and reuses them
 // without a new handshake. Naming the verification after the pins a request was made
@@ -32,22 +42,9 @@ QString connectionPartition(const QStringList &pins)
                                    .left(32));
 }
 
-QSslConfiguration peerTlsConfiguration(const TlsIdentity &identity)
+QString endpointKeyOf(const QUrl &url)
 {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(identity.certificate);
-    tls.setPrivateKey(identity.privateKey);
-    // No authority is trusted, so every peer certificate raises errors and reaches
-    // the pinning rule; nothing is accepted in advance.
-    tls.setCaCertificates({});
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    tls.setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});
-    tls.setSslOption(QSsl::SslOptionDisableServerNameIndication, true);
-    // A resumed session skips the certificate check: every connection does a full
-    // handshake.
-    tls.setSslOption(QSsl::SslOptionDisableSessionSharing, true);
-    tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
-    return tls;
+    return EndpointCache::endpointKey(url.host(), url.port(defaultHttpsPort));
 }
 
 bool isTransportError(QNetworkReply::NetworkError error)
@@ -56,11 +53,6 @@ bool isTransportError(QNetworkReply::NetworkError error)
     // errors that only restate an HTTP status.
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 
 } // namespace
 
@@ -93,7 +85,8 @@ PeerHttpClient::PeerHttpClient(const PeerHttpClient &connections, const PeerHttp
 
 QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::shared_ptr<CancelToken> token)
 {
-    co_return co_await send(Request{"GET", std::move(url), std::nullopt, nullptr, {}, std::move(token), {}});
+    Request request{"GET", std::move(url), std::nullopt, nullptr, {}, std::move(token), {}};
+    co_return co_await send(std::move(request));
 }
 
 QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<JsonObjectText> json,
@@ -112,7 +105,16 @@ QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, QIODevice *body, 
 {
     Request request{"POST",           std::move(url),     std::nullopt, body, std::move(headers),
                     std::move(token), std::move(progress)};
-    co_return co_await send(std::move(request));
+    const qint64 bodyBytes = bodySize(request);
+    if (bodyBytes <= streamingBodyBytes)
+        co_return co_await send(std::move(request));
+
+    const QString endpointKey = endpointKeyOf(request.url);
+    QStringList pins = m_cache->expectedFingerprints(endpointKey);
+    StreamingPeerCall::Request streamed{std::move(request.url), std::move(request.headers), body, bodyBytes};
+    co_return co_await StreamingPeerCall::post(m_tls, m_options, *m_cache, endpointKey, std::move(pins),
+                                               std::move(streamed), std::move(request.token),
+                                               std::move(request.progress));
 }
 
 qint64 PeerHttpClient::bodySize(const Request &request)
@@ -131,8 +133,7 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
     if (request.token && request.token->isCancelled())
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
 
-    const QString endpointKey =
-        EndpointCache::endpointKey(request.url.host(), request.url.port(defaultHttpsPort));
+    const QString endpointKey = endpointKeyOf(request.url);
     QStringList pins = m_cache->expectedFingerprints(endpointKey);
 
     QNetworkRequest netRequest(request.url);
@@ -156,7 +157,7 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
         reply = m_manager->sendCustomRequest(netRequest, request.method, *request.body);
     else
         reply = m_manager->sendCustomRequest(netRequest, request.method);
-    const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
+    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> owned(reply);
     const qint64 bodyBytes = bodySize(request);
     auto *call = new PeerCall(reply, m_options, *m_cache, endpointKey, std::move(pins), bodyBytes,
                               request.token.get(), std::move(request.progress));

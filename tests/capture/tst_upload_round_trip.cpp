@@ -219,6 +219,23 @@ private Q_SLOTS:
                  QStringList({"popToFirstRoute", "viewer: " + TestIdentity::client().fingerprint + " 0/5"}));
     }
 
+    // A file too large to be sent from memory streams from disk over a connection of
+    // its own and arrives whole.
+    void largeFileArrivesWhole()
+    {
+        startBoth();
+        QByteArray large(20 * 1024 * 1024 + 3, '\0');
+        for (qsizetype i = 0; i < large.size(); ++i)
+            large[i] = char(i * 13 + (i >> 20));
+
+        awaitTask(sender().sendFiles({fileOnDisk("big.png", large)}, "r-id", "big",
+                                     receiverDevice(m_receiverPort)));
+
+        QVERIFY(!sends().state().contains("big")); // a success is removed
+        QCOMPARE(logOf(m_sender->container()).last(), "[TCP] Uploading finished successfully");
+        QCOMPARE(readTestFile(QDir(m_receiver->galleryDirectory()).filePath("big.png")), large);
+    }
+
     // How the receiver's answer to "pre-upload" ends the session; none of them uploads.
     void preUploadOutcomes_data()
     {

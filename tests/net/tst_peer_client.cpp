@@ -18,13 +18,13 @@
 #include "net/security/security_context_provider.h"
 #include "net/security/tls_identity.h"
 #include "support/loopback_https_server.h"
+#include "support/peer_call_outcome.h"
+#include "support/silent_listener.h"
 
 #include <QBuffer>
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,58 +48,6 @@ struct ManualClock
     EndpointCache::Clock clock()
     {
         return [this] { return now; };
-    }
-};
-
-PeerHttpClientOptions limits(std::chrono::milliseconds connect, std::chrono::milliseconds send,
-                             std::optional<std::chrono::milliseconds> receive = std::nullopt)
-{
-    PeerHttpClientOptions options;
-    options.connectTimeout = connect;
-    options.sendTimeout = send;
-    options.receiveTimeout = receive;
-    return options;
-}
-
-// The outcome of one call, whatever it was.
-struct Outcome
-{
-    std::optional<PeerResponse> response;
-    std::optional<Kind> clientError;
-    QString description;
-};
-
-QCoro::Task<Outcome> settle(QCoro::Task<PeerResponse> task)
-{
-    Outcome outcome;
-    try {
-        outcome.response = co_await std::move(task);
-    } catch (const HttpClientError &e) {
-        outcome.clientError = e.kind();
-        outcome.description = describeRequestError(e);
-    } catch (const std::exception &e) {
-        outcome.description = describeRequestError(e);
-    }
-    co_return outcome;
-}
-
-// QCoro's waitFor never returns from a task that throws: settle it first.
-Outcome await(QCoro::Task<PeerResponse> task)
-{
-    return QCoro::waitFor(settle(std::move(task)));
-}
-
-// A listener that accepts TCP connections and never says a word.
-class SilentListener : public QTcpServer
-{
-public:
-    SilentListener() { listen(QHostAddress::LocalHost, 0); }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
     }
 };
 
@@ -211,8 +159,8 @@ void TestPeerClient::pinningDecidesInTheHandshake()
     pin(pins);
     m_clock.now += std::chrono::seconds(secondsLater);
 
-    const auto client = makeClient(limits(5s, 5s, 5s));
-    const Outcome outcome = await(client->post(url(), QJsonObject{{"alias", "x"}}));
+    const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
+    const PeerCallOutcome outcome = PeerCallOutcome::of(client->post(url(), QJsonObject{{"alias", "x"}}));
 
     // Whatever was decided, the peer's certificate was seen.
     QCOMPARE(m_cache->observedFingerprint("127.0.0.1", m_server->port()), m_serverContext.certificateHash);
@@ -251,15 +199,15 @@ void TestPeerClient::keptAliveConnectionIsCheckedAgainstNewPins()
     QFETCH(int, secondsBetween);
     QFETCH(QString, secondPins);
     QFETCH(bool, secondAccepted);
-    const auto client = makeClient(limits(5s, 5s, 5s));
+    const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
 
     pin(firstPins);
-    QVERIFY(await(client->get(url())).response);
+    QVERIFY(PeerCallOutcome::of(client->get(url())).response);
     const qint64 bytesAfterFirst = m_server->bytesReceived();
 
     m_clock.now += std::chrono::seconds(secondsBetween);
     pin(secondPins);
-    const Outcome second = await(client->get(url()));
+    const PeerCallOutcome second = PeerCallOutcome::of(client->get(url()));
 
     if (!secondAccepted) {
         QCOMPARE(second.clientError, Kind::certificateRefused);
@@ -290,7 +238,7 @@ void TestPeerClient::discoveryReplyMustClaimTheObservedFingerprint()
     QFETCH(QString, claimed);
     QFETCH(bool, matches);
     if (called)
-        QVERIFY(await(makeClient(limits(5s, 5s, 5s))->get(url())).response);
+        QVERIFY(PeerCallOutcome::of(makeClient(peerCallLimits(5s, 5s, 5s))->get(url())).response);
     QCOMPARE(m_cache->matchesObservedFingerprint("127.0.0.1", m_server->port(), fingerprintOf(claimed)),
              matches);
     if (called && !matches) {
@@ -352,8 +300,8 @@ void TestPeerClient::stalledCallsEnd()
         port = m_server->port();
     }
     const auto client = makeClient(
-        limits(std::chrono::milliseconds(connectMs), std::chrono::milliseconds(sendMs),
-               receiveMs > 0 ? std::optional(std::chrono::milliseconds(receiveMs)) : std::nullopt));
+        peerCallLimits(std::chrono::milliseconds(connectMs), std::chrono::milliseconds(sendMs),
+                       receiveMs > 0 ? std::optional(std::chrono::milliseconds(receiveMs)) : std::nullopt));
 
     const auto token = std::make_shared<CancelToken>();
     if (cancelOnArrival)
@@ -362,7 +310,7 @@ void TestPeerClient::stalledCallsEnd()
     QBuffer device(&body);
     device.open(QIODevice::ReadOnly);
     const QString target = ::apiUrl(ApiRoute::upload, "127.0.0.1", port);
-    const Outcome outcome = await(
+    const PeerCallOutcome outcome = PeerCallOutcome::of(
         client->postStream(target, &device, {{"Content-Length", QByteArray::number(bodyBytes)}}, token));
 
     QVERIFY2(outcome.clientError, qPrintable(outcome.description));
@@ -397,12 +345,13 @@ void TestPeerClient::repliesAndRefusals()
     QFETCH(QByteArray, contentType);
     QFETCH(QString, failure);
     m_server->setReply(status, body, contentType);
-    const auto client = makeClient(limits(5s, 5s, 5s));
+    const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
 
     const QJsonObject sent{{"pairId", "abc"}, {"code", -1}};
-    const Outcome outcome = await(request == QLatin1String("GET")    ? client->get(url())
-                                  : request == QLatin1String("POST") ? client->post(url(), sent)
-                                                                     : client->post(url(), std::nullopt));
+    const PeerCallOutcome outcome =
+        PeerCallOutcome::of(request == QLatin1String("GET")    ? client->get(url())
+                            : request == QLatin1String("POST") ? client->post(url(), sent)
+                                                               : client->post(url(), std::nullopt));
 
     QCOMPARE(m_server->requests().size(), 1);
     const auto &received = m_server->requests().first();
@@ -435,9 +384,9 @@ void TestPeerClient::streamedBodyArrivesWholeWithProgress()
     device.open(QIODevice::ReadOnly);
     qint64 lastSent = -1;
     qint64 lastTotal = -1;
-    const auto client = makeClient(limits(5s, 5s, 5s));
+    const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
 
-    const Outcome outcome = await(client->postStream(
+    const PeerCallOutcome outcome = PeerCallOutcome::of(client->postStream(
         url(ApiRoute::upload), &device,
         {{"Content-Type", "image/png"}, {"Content-Length", QByteArray::number(body.size())}}, {},
         [&](qint64 sent, qint64 total) {
@@ -456,8 +405,8 @@ void TestPeerClient::streamedBodyArrivesWholeWithProgress()
 void TestPeerClient::clientsDifferInDecompression()
 {
     const HttpClients clients(m_clientContext, m_cache);
-    QVERIFY(await(clients.probeClient().get(url())).response);
-    QVERIFY(await(clients.uploadClient().post(url(), std::nullopt)).response);
+    QVERIFY(PeerCallOutcome::of(clients.probeClient().get(url())).response);
+    QVERIFY(PeerCallOutcome::of(clients.uploadClient().post(url(), std::nullopt)).response);
     QVERIFY(m_server->requests().at(0).headers.value("accept-encoding").contains("gzip"));
     QCOMPARE(m_server->requests().at(1).headers.value("accept-encoding"), QByteArray("identity"));
 }
@@ -466,12 +415,14 @@ void TestPeerClient::uploadRidesOnThePreUploadsConnection()
 {
     const HttpClients clients(m_clientContext, m_cache);
     pin(QStringLiteral("server"));
-    QVERIFY(await(clients.requestClient().post(url(ApiRoute::preUpload), QJsonObject{})).response);
+    QVERIFY(
+        PeerCallOutcome::of(clients.requestClient().post(url(ApiRoute::preUpload), QJsonObject{})).response);
     QByteArray body(100 * 1024, 'x');
     QBuffer device(&body);
     device.open(QIODevice::ReadOnly);
-    QVERIFY(await(clients.uploadClient().postStream(url(ApiRoute::upload), &device,
-                                                    {{"Content-Length", QByteArray::number(body.size())}}))
+    QVERIFY(PeerCallOutcome::of(
+                clients.uploadClient().postStream(url(ApiRoute::upload), &device,
+                                                  {{"Content-Length", QByteArray::number(body.size())}}))
                 .response);
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(m_server->handshakes(), 1);
@@ -491,7 +442,7 @@ void TestPeerClient::containerSlotsShareTheStoredIdentityAndOneCache()
     const HttpClients clients = container.read(httpClientsProvider);
     QCOMPARE(&container.read(httpClientsProvider).probeClient(), &clients.probeClient());
 
-    QVERIFY(await(clients.requestClient().get(url())).response);
+    QVERIFY(PeerCallOutcome::of(clients.requestClient().get(url())).response);
     QCOMPARE(m_server->requests().first().clientFingerprint, m_clientContext.certificateHash);
     // The handshake was recorded in the application's cache, whose lines reach the
     // network log.

@@ -1,7 +1,9 @@
 #include "net/security/pem_text.h"
 #include "net/security/security_context_error.h"
 #include "net/security/security_context_generator.h"
+#include "net/security/stored_identity_check.h"
 #include "net/security/tls_identity.h"
+#include "support/test_identity.h"
 
 #include <QCoroTask>
 #include <QCryptographicHash>
@@ -17,6 +19,8 @@
 #include <openssl/x509.h>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(StoredSecurityContext)
 
 namespace {
 
@@ -72,6 +76,8 @@ private Q_SLOTS:
     void rewrappedBodiesLoadBack();
     void unreadableStoredFormsAreRefused_data();
     void unreadableStoredFormsAreRefused();
+    void storedIdentityProblems_data();
+    void storedIdentityProblems();
 
 private:
     StoredSecurityContext m_context;
@@ -239,6 +245,43 @@ void TestSecurityContext::unreadableStoredFormsAreRefused()
     StoredSecurityContext broken = m_context;
     (breakKey ? broken.privateKey : broken.certificate) = QStringLiteral("bm90IGEga2V5");
     QVERIFY_THROWS_EXCEPTION(SecurityContextError, TlsIdentity::fromStored(broken));
+}
+
+void TestSecurityContext::storedIdentityProblems_data()
+{
+    const StoredSecurityContext other = TestIdentity::server().storedContext();
+    QTest::addColumn<StoredSecurityContext>("stored");
+    QTest::addColumn<QString>("problem"); // empty: usable
+
+    QTest::newRow("usable") << m_context << QString();
+    StoredSecurityContext broken = m_context;
+    broken.privateKey = QStringLiteral("bm90IGEga2V5");
+    QTest::newRow("key not readable") << broken << QStringLiteral("The stored private key cannot be read");
+    broken = m_context;
+    broken.privateKey.clear();
+    QTest::newRow("no key") << broken << QStringLiteral("The stored private key cannot be read");
+    broken = m_context;
+    broken.certificate = m_context.certificate.left(m_context.certificate.size() / 2);
+    QTest::newRow("certificate cut short")
+        << broken << QStringLiteral("The stored certificate cannot be read");
+    broken = m_context;
+    broken.certificateHash = other.certificateHash;
+    QTest::newRow("another certificate's fingerprint")
+        << broken << QStringLiteral("The stored fingerprint is not the certificate's");
+    broken = m_context;
+    broken.privateKey = other.privateKey;
+    QTest::newRow("another identity's key")
+        << broken << QStringLiteral("The stored private key does not belong to the certificate");
+}
+
+void TestSecurityContext::storedIdentityProblems()
+{
+    QFETCH(StoredSecurityContext, stored);
+    QFETCH(QString, problem);
+    QCOMPARE(storedIdentityProblem(stored).value_or(QString()), problem);
+    // What the check lets through, the TLS layer loads.
+    if (problem.isEmpty())
+        QVERIFY(!TlsIdentity::fromStored(stored).privateKey.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestSecurityContext)

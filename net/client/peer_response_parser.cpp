@@ -1,0 +1,142 @@
+#include "net/client/peer_response_parser.h"
+
+namespace {
+
+PeerResponseParser *owner(http_parser *parser)
+{
+    return static_cast<PeerResponseParser *>(parser->data);
+}
+
+} // namespace
+
+PeerResponseParser::PeerResponseParser()
+{
+    http_parser_init(&m_parser, HTTP_RESPONSE);
+    m_parser.data = this;
+    http_parser_settings_init(&m_settings);
+    m_settings.on_message_begin = &PeerResponseParser::onMessageBegin;
+    m_settings.on_header_field = &PeerResponseParser::onHeaderField;
+    m_settings.on_header_value = &PeerResponseParser::onHeaderValue;
+    m_settings.on_headers_complete = &PeerResponseParser::onHeadersComplete;
+    m_settings.on_body = &PeerResponseParser::onBody;
+    m_settings.on_message_complete = &PeerResponseParser::onMessageComplete;
+}
+
+void PeerResponseParser::feed(QByteArrayView data)
+{
+    // A feed of zero bytes would tell http-parser that the stream has ended.
+    if (!data.isEmpty())
+        execute(data.data(), size_t(data.size()));
+}
+
+void PeerResponseParser::finish()
+{
+    execute(nullptr, 0);
+    if (!m_complete && !m_failure)
+        m_failure = QStringLiteral("The connection closed before the reply was complete");
+}
+
+void PeerResponseParser::execute(const char *data, size_t length)
+{
+    if (m_complete || m_failure)
+        return;
+    http_parser_execute(&m_parser, &m_settings, data, length);
+    const http_errno error = HTTP_PARSER_ERRNO(&m_parser);
+    if (!m_failure && error != HPE_OK && error != HPE_PAUSED)
+        m_failure = QStringLiteral("The reply is not valid HTTP (") +
+                    QString::fromLatin1(http_errno_description(error)) + u')';
+}
+
+int PeerResponseParser::onMessageBegin(http_parser *parser)
+{
+    PeerResponseParser *self = owner(parser);
+    self->m_response = PeerResponse();
+    self->m_field.clear();
+    self->m_value.clear();
+    self->m_inValue = false;
+    self->m_inHead = true;
+    self->m_headBytes = 0;
+    return 0;
+}
+
+int PeerResponseParser::onHeaderField(http_parser *parser, const char *at, size_t length)
+{
+    PeerResponseParser *self = owner(parser);
+    if (!self->m_inHead)
+        return 0; // trailers carry nothing a caller reads
+    if (self->m_inValue)
+        self->finishHeader();
+    if (!self->countHeadBytes(length))
+        return -1;
+    self->m_field.append(at, qsizetype(length));
+    return 0;
+}
+
+int PeerResponseParser::onHeaderValue(http_parser *parser, const char *at, size_t length)
+{
+    PeerResponseParser *self = owner(parser);
+    if (!self->m_inHead)
+        return 0;
+    if (!self->countHeadBytes(length))
+        return -1;
+    self->m_inValue = true;
+    self->m_value.append(at, qsizetype(length));
+    return 0;
+}
+
+int PeerResponseParser::onHeadersComplete(http_parser *parser)
+{
+    PeerResponseParser *self = owner(parser);
+    if (self->m_inValue)
+        self->finishHeader();
+    self->m_inHead = false;
+    self->m_response.status = int(parser->status_code);
+    if (self->m_response.status >= 200)
+        self->m_hasHead = true;
+    if ((parser->flags & F_CONTENTLENGTH) && parser->content_length > quint64(maxBodyBytes)) {
+        self->m_failure = QStringLiteral("The reply is too large");
+        return -1;
+    }
+    return 0;
+}
+
+int PeerResponseParser::onBody(http_parser *parser, const char *at, size_t length)
+{
+    PeerResponseParser *self = owner(parser);
+    if (self->m_response.body.size() + qsizetype(length) > maxBodyBytes) {
+        self->m_failure = QStringLiteral("The reply is too large");
+        return -1;
+    }
+    self->m_response.body.append(at, qsizetype(length));
+    return 0;
+}
+
+int PeerResponseParser::onMessageComplete(http_parser *parser)
+{
+    PeerResponseParser *self = owner(parser);
+    // An interim reply (100 Continue and the like) is followed by the real one.
+    if (self->m_response.status < 200)
+        return 0;
+    self->m_complete = true;
+    http_parser_pause(parser, 1);
+    return 0;
+}
+
+bool PeerResponseParser::countHeadBytes(size_t length)
+{
+    m_headBytes += qsizetype(length);
+    if (m_headBytes > maxHeadBytes) {
+        m_failure = QStringLiteral("The head of the reply is too large");
+        return false;
+    }
+    return true;
+}
+
+void PeerResponseParser::finishHeader()
+{
+    if (m_field.compare("Content-Type", Qt::CaseInsensitive) == 0)
+        m_response.contentType = m_value.trimmed();
+    m_field.clear();
+    m_value.clear();
+    m_inValue = false;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "net/client/peer_response.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <http_parser.h>
+
+#include <optional>
+
+// Reads one HTTP/1.1 reply out of a connection's byte stream with http-parser: bodies
+// framed by Content-Length, chunked or ended by the connection closing; interim 1xx
+// replies are skipped. The head and the body are bounded, so a peer cannot make the
+// reply grow without end.
+class PeerResponseParser
+{
+public:
+    static constexpr qsizetype maxHeadBytes = 64 * 1024;
+    static constexpr qsizetype maxBodyBytes = 16 * 1024 * 1024;
+
+    PeerResponseParser();
+    PeerResponseParser(const PeerResponseParser &) = delete;
+    PeerResponseParser &operator=(const PeerResponseParser &) = delete;
+
+    // Takes the next bytes of the stream; ignored once complete or failed.
+    void feed(QByteArrayView data);
+    // The stream has ended: completes a body that runs to the end of the connection.
+    void finish();
+
+    bool hasHead() const { return m_hasHead; }
+    bool isComplete() const { return m_complete; }
+    // What is wrong with the bytes, when they are not a reply.
+    const std::optional<QString> &failure() const { return m_failure; }
+    // The reply, complete or not.
+    const PeerResponse &response() const { return m_response; }
+    PeerResponse takeResponse() { return std::move(m_response); }
+
+private:
+    static int onMessageBegin(http_parser *parser);
+    static int onHeaderField(http_parser *parser, const char *at, size_t length);
+    static int onHeaderValue(http_parser *parser, const char *at, size_t length);
+    static int onHeadersComplete(http_parser *parser);
+    static int onBody(http_parser *parser, const char *at, size_t length);
+    static int onMessageComplete(http_parser *parser);
+
+    void execute(const char *data, size_t length);
+    bool countHeadBytes(size_t length);
+    void finishHeader();
+
+    http_parser m_parser;
+    http_parser_settings m_settings;
+    PeerResponse m_response;
+    QByteArray m_field;
+    QByteArray m_value;
+    bool m_inValue = false;
+    bool m_inHead = false; // false again for the trailers of a chunked body
+    qsizetype m_headBytes = 0;
+    bool m_hasHead = false;
+    bool m_complete = false;
+    std::optional<QString> m_failure;
+};

@@ -1,0 +1,332 @@
+#include "core/records/cancel_token.h"
+#include "core/records/device.h"
+#include "core/records/stored_security_context.h"
+#include "net/client/api_url.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_client_error.h"
+#include "net/client/http_status_error.h"
+#include "net/client/peer_http_client.h"
+#include "net/client/peer_response_parser.h"
+#include "net/routes/json_reply.h"
+#include "net/security/tls_identity.h"
+#include "support/loopback_https_server.h"
+#include "support/peer_call_outcome.h"
+#include "support/silent_listener.h"
+#include "support/test_http_server.h"
+#include "support/test_identity.h"
+
+#include <QCoroTask>
+#include <QCryptographicHash>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+using Behaviour = LoopbackHttpsServer::Behaviour;
+using Kind = HttpClientError::Kind;
+
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+// Above the size from which a streamed body goes over a connection of its own.
+constexpr qint64 largeBody = 16 * MiB + 12345;
+
+// A body of the given size made up as it is read, never held whole: byte i is a
+// function of i, so the receiver can check every byte and its place.
+class PatternBody : public QIODevice
+{
+public:
+    explicit PatternBody(qint64 size) : m_size(size) { open(QIODevice::ReadOnly); }
+    qint64 size() const override { return m_size; }
+    bool isSequential() const override { return false; }
+    qint64 bytesServed() const { return m_served; }
+
+    static QByteArray sha256(qint64 size)
+    {
+        PatternBody body(size);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        while (!body.atEnd())
+            hash.addData(body.read(MiB));
+        return hash.result();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 length = std::min(maxSize, m_size - m_served);
+        if (length <= 0)
+            return -1;
+        for (qint64 i = 0; i < length; ++i)
+            data[i] = char(((m_served + i) * 7) ^ ((m_served + i) >> 16));
+        m_served += length;
+        return length;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_size;
+    qint64 m_served = 0;
+};
+
+// What the sink route of the real server saw of one request.
+struct Sunk
+{
+    qint64 bytes = -1;
+    QByteArray sha256;
+    QString clientFingerprint;
+    QByteArray contentType;
+};
+
+} // namespace
+
+class TestStreamingPeerCall : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void largeBodyArrivesWhole();
+    void wrongPinWritesNothing();
+    void earlyRefusalStopsTheBody();
+    void stalledCallsEnd_data();
+    void stalledCallsEnd();
+    void repliesAreFramed_data();
+    void repliesAreFramed();
+
+private:
+    PeerHttpClient client(const PeerHttpClientOptions &options = peerCallLimits(5s, 5s, 5s))
+    {
+        return PeerHttpClient(TlsIdentity::fromStored(TestIdentity::client().storedContext()), m_cache,
+                              options);
+    }
+    PeerCallOutcome post(PeerHttpClient &client, quint16 port, const QString &path, PatternBody &body,
+                         std::shared_ptr<CancelToken> token = {}, PeerHttpClient::Progress progress = {});
+
+    std::shared_ptr<EndpointCache> m_cache;
+};
+
+void TestStreamingPeerCall::init()
+{
+    m_cache = std::make_shared<EndpointCache>();
+}
+
+PeerCallOutcome TestStreamingPeerCall::post(PeerHttpClient &client, quint16 port, const QString &path,
+                                            PatternBody &body, std::shared_ptr<CancelToken> token,
+                                            PeerHttpClient::Progress progress)
+{
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(path));
+    const PeerHttpClient::Headers headers{{"Content-Type", "application/octet-stream"},
+                                          {"Content-Length", QByteArray::number(body.size())}};
+    return PeerCallOutcome::of(client.postStream(url, &body, headers, std::move(token), std::move(progress)));
+}
+
+void TestStreamingPeerCall::largeBodyArrivesWhole()
+{
+    Sunk sunk;
+    HttpRouter router;
+    router.add("POST", QStringLiteral("/sink"), [&sunk](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        qint64 bytes = 0;
+        while (std::optional<QByteArray> chunk = co_await request.readBodyChunk()) {
+            hash.addData(*chunk);
+            bytes += chunk->size();
+        }
+        sunk = {bytes, hash.result(), request.peerFingerprint(), request.header("content-type").value_or("")};
+        co_return jsonReply(200);
+    });
+    const auto server = startTestServer(std::move(router));
+    Device target{.ip = QStringLiteral("127.0.0.1"),
+                  .port = server->port(),
+                  .fingerprint = TestIdentity::server().fingerprint};
+    m_cache->pinTargetFingerprint(target);
+    PatternBody body(largeBody);
+    qint64 lastSent = 0;
+    int reports = 0;
+    PeerHttpClient peers = client();
+
+    const PeerCallOutcome outcome = post(peers, server->port(), QStringLiteral("/sink?fileId=a%20b"), body,
+                                         {}, [&](qint64 sent, qint64 total) {
+                                             QVERIFY(sent >= lastSent);
+                                             QCOMPARE(total, largeBody);
+                                             lastSent = sent;
+                                             ++reports;
+                                         });
+
+    QVERIFY2(outcome.response, qPrintable(outcome.description));
+    QCOMPARE(outcome.response->status, 200);
+    QVERIFY(outcome.response->isJson());
+    QCOMPARE(sunk.bytes, largeBody);
+    QCOMPARE(sunk.sha256, PatternBody::sha256(largeBody));
+    QCOMPARE(sunk.clientFingerprint, TestIdentity::client().fingerprint);
+    QCOMPARE(sunk.contentType, QByteArray("application/octet-stream"));
+    QCOMPARE(lastSent, largeBody);
+    QVERIFY(reports > 1); // reported as the bytes went out, not once at the end
+}
+
+void TestStreamingPeerCall::wrongPinWritesNothing()
+{
+    LoopbackHttpsServer server(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    Device target{.ip = QStringLiteral("127.0.0.1"),
+                  .port = server.port(),
+                  .fingerprint = TestIdentity::client().fingerprint}; // not the server's
+    m_cache->pinTargetFingerprint(target);
+    PatternBody body(largeBody);
+    PeerHttpClient peers = client();
+
+    const PeerCallOutcome outcome = post(peers, server.port(), QStringLiteral("/sink"), body);
+
+    QCOMPARE(outcome.clientError, Kind::certificateRefused);
+    QVERIFY(outcome.description.contains(TestIdentity::server().fingerprint));
+    QCOMPARE(server.handshakes(), 0); // the handshake failed on this side
+    QCOMPARE(server.bytesReceived(), 0);
+    QCOMPARE(body.bytesServed(), 0);
+    QCOMPARE(m_cache->observedFingerprint("127.0.0.1", server.port()), TestIdentity::server().fingerprint);
+}
+
+// The way the upload route refuses a file: at once, without reading the body.
+void TestStreamingPeerCall::earlyRefusalStopsTheBody()
+{
+    HttpRouter router;
+    router.add("POST", QStringLiteral("/refuse"), [](HttpRequest &) -> QCoro::Task<HttpResponse> {
+        co_return jsonReply(403, QStringLiteral("Invalid token"), QStringLiteral("TOKEN_INVALID"));
+    });
+    const auto server = startTestServer(std::move(router));
+    const qint64 size = 512 * MiB;
+    PatternBody body(size);
+    PeerHttpClient peers = client();
+
+    const PeerCallOutcome outcome = post(peers, server->port(), QStringLiteral("/refuse"), body);
+
+    QVERIFY2(outcome.refusal, qPrintable(outcome.description));
+    QCOMPARE(outcome.refusal->status, 403);
+    QVERIFY(outcome.refusal->isJson());
+    QCOMPARE(outcome.description, QStringLiteral("[403/TOKEN_INVALID] Invalid token"));
+    QVERIFY2(body.bytesServed() < size / 4, qPrintable(QString::number(body.bytesServed())));
+}
+
+void TestStreamingPeerCall::stalledCallsEnd_data()
+{
+    QTest::addColumn<int>("server"); // -1: a listener that never speaks TLS; else a Behaviour
+    QTest::addColumn<int>("sendMs");
+    QTest::addColumn<bool>("cancelMidBody");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no TLS") << -1 << 10000 << false << Kind::connectTimeout
+                            << "Connecting to 127.0.0.1:%1 timed out after 200 ms";
+    QTest::newRow("body never read") << int(Behaviour::stopReading) << 300 << false << Kind::sendTimeout
+                                     << "Sending the request to 127.0.0.1:%1 timed out after 300 ms";
+    QTest::newRow("no reply") << int(Behaviour::neverAnswer) << 10000 << false << Kind::receiveTimeout
+                              << "Receiving the reply from 127.0.0.1:%1 timed out after 400 ms";
+    QTest::newRow("cancelled mid-body")
+        << int(Behaviour::neverAnswer) << 10000 << true << Kind::cancelled << "The request was cancelled";
+}
+
+void TestStreamingPeerCall::stalledCallsEnd()
+{
+    QFETCH(int, server);
+    QFETCH(int, sendMs);
+    QFETCH(bool, cancelMidBody);
+    QFETCH(Kind, kind);
+    QFETCH(QString, message);
+    SilentListener silent;
+    LoopbackHttpsServer https(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    quint16 port = silent.serverPort();
+    if (server >= 0) {
+        https.setBehaviour(Behaviour(server));
+        port = https.port();
+    }
+    const qint64 size = cancelMidBody ? 256 * MiB : largeBody;
+    PatternBody body(size);
+    const auto token = std::make_shared<CancelToken>();
+    PeerHttpClient peers = client(peerCallLimits(200ms, std::chrono::milliseconds(sendMs), 400ms));
+    qint64 sentWhenCancelled = -1;
+
+    const PeerCallOutcome outcome =
+        post(peers, port, QStringLiteral("/sink"), body, token, [&](qint64 sent, qint64) {
+            if (cancelMidBody && sent >= 4 * MiB && sentWhenCancelled < 0) {
+                sentWhenCancelled = sent;
+                QTimer::singleShot(0, token.get(), &CancelToken::cancel);
+            }
+        });
+
+    QVERIFY2(outcome.clientError, qPrintable(outcome.description));
+    QCOMPARE(*outcome.clientError, kind);
+    QCOMPARE(outcome.description, message.contains(u'%') ? message.arg(port) : message);
+    if (cancelMidBody) {
+        QVERIFY(sentWhenCancelled > 0);
+        QVERIFY2(body.bytesServed() < size / 4, qPrintable(QString::number(body.bytesServed())));
+    }
+}
+
+void TestStreamingPeerCall::repliesAreFramed_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("closed"); // the connection ends after the bytes
+    QTest::addColumn<int>("status");  // 0: not a reply
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+
+    QTest::newRow("content length, more after it")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}"
+                      "HTTP/1.1 500 Later\r\n\r\n")
+        << false << 200 << QByteArray("{}") << QByteArray("application/json");
+    QTest::newRow("chunked with a trailer")
+        << QByteArray(
+               "HTTP/1.1 409 Conflict\r\ncontent-type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"
+               "4\r\nNo s\r\n6\r\nession\r\n0\r\nX-Trailer: content-type\r\n\r\n")
+        << false << 409 << QByteArray("No session") << QByteArray("text/plain");
+    QTest::newRow("until the connection closes") << QByteArray("HTTP/1.1 200 OK\r\n\r\nrest of it") << true
+                                                 << 200 << QByteArray("rest of it") << QByteArray();
+    QTest::newRow("interim reply first")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n") << false << 204
+        << QByteArray() << QByteArray();
+    QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc") << true << 0
+                               << QByteArray() << QByteArray();
+    QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << false << 0 << QByteArray()
+                              << QByteArray();
+    QTest::newRow("head too large") << QByteArray("HTTP/1.1 200 OK\r\nX-Filler: " +
+                                                  QByteArray(PeerResponseParser::maxHeadBytes, 'a'))
+                                    << false << 0 << QByteArray() << QByteArray();
+    QTest::newRow("declared body too large")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: " +
+                      QByteArray::number(PeerResponseParser::maxBodyBytes + 1) + "\r\n\r\n")
+        << false << 0 << QByteArray() << QByteArray();
+    QByteArray chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (qsizetype sent = 0; sent <= PeerResponseParser::maxBodyBytes; sent += MiB)
+        chunks += "100000\r\n" + QByteArray(MiB, 'c') + "\r\n";
+    QTest::newRow("chunked body too large") << chunks << false << 0 << QByteArray() << QByteArray();
+}
+
+void TestStreamingPeerCall::repliesAreFramed()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, closed);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    // Whole, and in small pieces as a slow connection hands them over.
+    for (const qsizetype piece : {stream.size(), std::max<qsizetype>(5, stream.size() / 64)}) {
+        PeerResponseParser parser;
+        for (qsizetype at = 0; at < stream.size(); at += piece)
+            parser.feed(QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)));
+        if (closed)
+            parser.finish();
+        if (status == 0) {
+            QVERIFY(parser.failure());
+            QVERIFY(!parser.isComplete());
+            continue;
+        }
+        QVERIFY2(!parser.failure(), qPrintable(parser.failure().value_or(QString())));
+        QVERIFY(parser.isComplete());
+        QCOMPARE(parser.response().status, status);
+        QCOMPARE(parser.response().body, body);
+        QCOMPARE(parser.response().contentType, contentType);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStreamingPeerCall)
+#include "tst_streaming_peer_call.moc"

@@ -1,0 +1,40 @@
+#include "support/peer_call_outcome.h"
+
+#include "net/client/describe_request_error.h"
+#include "net/client/http_status_error.h"
+
+namespace {
+
+QCoro::Task<PeerCallOutcome> settle(QCoro::Task<PeerResponse> call)
+{
+    PeerCallOutcome outcome;
+    try {
+        outcome.response = co_await std::move(call);
+    } catch (const HttpStatusError &e) {
+        outcome.refusal = e.response();
+        outcome.description = describeRequestError(e);
+    } catch (const HttpClientError &e) {
+        outcome.clientError = e.kind();
+        outcome.description = describeRequestError(e);
+    } catch (const std::exception &e) {
+        outcome.description = describeRequestError(e);
+    }
+    co_return outcome;
+}
+
+} // namespace
+
+PeerCallOutcome PeerCallOutcome::of(QCoro::Task<PeerResponse> call)
+{
+    return QCoro::waitFor(settle(std::move(call)));
+}
+
+PeerHttpClientOptions peerCallLimits(std::chrono::milliseconds connect, std::chrono::milliseconds send,
+                                     std::optional<std::chrono::milliseconds> receive)
+{
+    PeerHttpClientOptions options;
+    options.connectTimeout = connect;
+    options.sendTimeout = send;
+    options.receiveTimeout = receive;
+    return options;
+}
