@@ -4,6 +4,7 @@
 #include "app/peer_wiring.h"
 #include "app/persistence_bool_store.h"
 #include "core/persistence/persistence_service.h"
+#include "core/records/app_locale.h"
 #include "core/state/container.h"
 #include "ui/desktop/firewall_service.h"
 #include "ui/viewmodels/app_ui.h"
@@ -22,6 +23,9 @@ struct RunningApp
     std::unique_ptr<AppUi> ui;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QWindow *window = nullptr;
+    // The language whose plural rule was set before the window; the others get theirs
+    // after the first frame.
+    AppLocale pluralRuleSetFirst = AppLocale::en;
     // Set by the window's first frame (a first start draws it while making its identity).
     bool firstFrameDrawn = false;
     // Filled in once the container exists; the desktop shell reads it at each use.

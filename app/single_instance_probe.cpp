@@ -7,15 +7,55 @@
 #include "net/client/endpoint_cache.h"
 #include "net/client/peer_http_client.h"
 
+#include <QCoroSignal>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
 #include <exception>
 
+namespace {
+
+// Whether something on this computer accepts connections on the port: a refusal ends
+// the wait at once, silence once `limit` has passed.
+QCoro::Task<bool> isListening(quint16 port, std::chrono::milliseconds limit)
+{
+    QTcpSocket socket;
+    QElapsedTimer clock;
+    clock.start();
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    while (socket.state() != QAbstractSocket::ConnectedState &&
+           socket.state() != QAbstractSocket::UnconnectedState) {
+        const std::chrono::milliseconds left = limit - std::chrono::milliseconds(clock.elapsed());
+        if (left <= std::chrono::milliseconds::zero())
+            break;
+        const std::optional<QAbstractSocket::SocketState> changed =
+            co_await qCoro(&socket, &QAbstractSocket::stateChanged, left);
+        if (!changed)
+            break;
+    }
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
+    socket.abort();
+    co_return connected;
+}
+
+} // namespace
+
 QCoro::Task<bool> SingleInstanceProbe::askRunningInstance(StoredSecurityContext securityContext, qint64 port,
                                                           std::chrono::milliseconds answerLimit,
                                                           std::chrono::milliseconds connectTimeout)
 {
+    // Nothing listening on the port, no instance: known without setting TLS up, which
+    // would hold the window of the usual start back by the loading of its backend.
+    if (port <= 0 || port > 65535)
+        co_return false;
+    const auto listenerPort = quint16(port);
+    const bool listening = co_await isListening(listenerPort, connectTimeout);
+    if (!listening)
+        co_return false;
+
     try {
         // A cache of its own: the probe must not leave what it saw in the shared one.
         const auto client =

@@ -17,7 +17,6 @@
 #include "core/startup/application_id.h"
 #include "core/startup/platform.h"
 #include "core/startup/startup_slots.h"
-#include "core/texts/plural_rule.h"
 #include "core/texts/text_lookup.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_device_action.h"
@@ -37,16 +36,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Loads the table of every language but the two complete ones, one after the other.
-QCoro::Task<void> installPluralResolvers()
-{
-    for (const AppLocale locale : appLocaleValues()) {
-        if (locale == AppLocale::en || locale == AppLocale::de)
-            continue;
-        co_await setPluralResolver(locale, simplePluralResolver);
-    }
-}
 
 // Qt 6.4 on Linux offers neither a core palette nor an accent colour of the desktop,
 // so the theme keeps its own seed colour here.
@@ -103,7 +92,8 @@ QCoro::Task<void> restartServer(Container &container)
 
 QCoro::Task<void> saveFavorite(Container &container, FavoriteDevice device)
 {
-    co_await container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{std::move(device)});
+    UpdateFavoriteDeviceAction update{std::move(device)};
+    co_await container.dispatch(favoritesProvider, std::move(update));
 }
 
 // What the views call in the networking once the container exists.
@@ -168,14 +158,21 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     auto app = std::make_unique<RunningApp>();
     // No generator: a first start (or an unusable identity) makes its identity once the
     // window is up (below).
-    app->persistence =
-        co_await PersistenceService::initialize(bundledLanguageOperations(), {}, {}, storedIdentityProblem);
-    co_await installPluralResolvers();
+    LanguageOperations language = bundledLanguageOperations();
+    const PersistenceService::SecurityContextGenerator noGenerator;
+    const QString applicationDataFolder; // empty: the application-data folder
+    app->persistence = co_await PersistenceService::initialize(std::move(language), noGenerator,
+                                                               applicationDataFolder, storedIdentityProblem);
+    // The shown language's rule before the window; the other languages' tables are
+    // read after the first frame (startHomePage).
+    app->pluralRuleSetFirst = LocaleSettings::instance().currentAppLocale();
+    co_await installPluralResolver(app->pluralRuleSetFirst);
 
     // Only an instance with a stored identity can be serving already.
     if (isDesktop() && app->persistence->hasSecurityContext()) {
-        const bool answered = co_await SingleInstanceProbe::askRunningInstance(
-            app->persistence->getSecurityContext(), app->persistence->getPort());
+        const StoredSecurityContext identity = app->persistence->getSecurityContext();
+        const qint64 port = app->persistence->getPort();
+        const bool answered = co_await SingleInstanceProbe::askRunningInstance(identity, port);
         if (answered)
             co_return std::unique_ptr<RunningApp>();
     }
@@ -191,11 +188,11 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     } else {
         app->window->show();
     }
-    // The RSA key search of a first start runs on a worker once the window has drawn its
-    // first frame, so that it takes no core from that frame; the container, and with it
-    // the server, start once it is stored.
+    // The container, and with it the server, starts once the window has drawn its first
+    // frame: the frame waits for nothing but the view. The RSA key search of a first
+    // start then runs on a worker, and the container waits for the key.
+    co_await firstFrame(*app);
     if (!app->persistence->hasSecurityContext()) {
-        co_await firstFrame(*app);
         auto identity = generateSecurityContextOnWorker(kApplicationName);
         app->persistence->setSecurityContext(co_await std::move(identity));
     }

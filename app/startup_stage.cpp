@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/persistence/persistence_service.h"
 #include "core/services/user_interface_services_provider.h"
+#include "core/texts/plural_rule.h"
 #include "core/texts/text_lookup.h"
 #include "net/discovery/completion_latch.h"
 #include "net/network_state/network_state_provider.h"
@@ -90,14 +91,34 @@ StartupTaskSteps stepsFor(RunningApp &app)
     return steps;
 }
 
+QCoro::Task<void> installOtherPluralResolvers(AppLocale done)
+{
+    for (const AppLocale locale : appLocaleValues()) {
+        if (locale != done)
+            co_await installPluralResolver(locale);
+    }
+}
+
 } // namespace
+
+QCoro::Task<void> installPluralResolver(AppLocale locale)
+{
+    if (locale != AppLocale::en && locale != AppLocale::de)
+        co_await setPluralResolver(locale, simplePluralResolver);
+}
 
 QCoro::Task<void> startHomePage(RunningApp &app)
 {
     co_await firstFrame(app);
+    // The shown language got its rule before the window; the other tables are read
+    // beside the start-up tasks (whose scan may take a while).
+    QCoro::Task<void> plurals = installOtherPluralResolvers(app.pluralRuleSetFirst);
     // The home-tab slot already follows the shell (feedViewsFromSlots).
-    co_await runStartupTasks(stepsFor(app), app.container->read(uiServicesProvider));
+    StartupTaskSteps steps = stepsFor(app);
+    std::shared_ptr<UserInterfaceServices> ui = app.container->read(uiServicesProvider);
+    co_await runStartupTasks(std::move(steps), std::move(ui));
     if (app.desktop)
         app.desktop->installSleepHandler();
     app.ui->homeShell.setStartupDone(true);
+    co_await std::move(plurals);
 }

@@ -1,7 +1,8 @@
 // Start-up of the application against a bare Qt Quick Controls Material window, run
 // alternately in the same run: the time from launch to the first frame the scene
 // graph renders, and the resident memory 5 s after launch, on a fresh home (a first
-// start, which makes the device's identity) and on an existing one. Needs an X display;
+// start, which makes the device's identity and shows the welcome pages) and on an
+// existing one (its welcome done, so it shows the home shell). Needs an X display;
 // run it under a private Xvfb inside a network namespace:
 //   tests/run-in-netns.sh tests/support/run-test.sh display $PWD/build/bench/bench_startup [rounds]
 
@@ -10,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
@@ -75,7 +78,11 @@ Launch launch(const QString &program, const QStringList &arguments, const QStrin
     process.start(program, arguments);
     Launch result;
     QByteArray output;
-    while (result.firstFrameMs < 0 && clock.elapsed() < MemoryAfterMs && process.waitForReadyRead(200)) {
+    // A quiet spell in the output is no end of it: wait for the line until the memory
+    // reading is due.
+    while (result.firstFrameMs < 0 && clock.elapsed() < MemoryAfterMs &&
+           process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(50);
         output += process.readAll();
         if (output.contains("frame rendered in"))
             result.firstFrameMs = clock.elapsed();
@@ -90,6 +97,20 @@ Launch launch(const QString &program, const QStringList &arguments, const QStrin
         process.kill();
     process.waitForFinished(2000);
     return result;
+}
+
+bool finishWelcome(const QString &home)
+{
+    QFile file(home + QStringLiteral("/XDG_DATA_HOME/Glintpane/settings.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject settings = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    if (settings.isEmpty())
+        return false;
+    settings.insert(QStringLiteral("welcome_completed"), true);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(settings).toJson()) > 0;
 }
 
 template <typename T> T median(std::vector<T> values)
@@ -111,6 +132,11 @@ int main(int argc, char **argv)
 
     QTemporaryDir existing;
     launch(program, {}, existing.path()); // makes the home that later starts find
+    // A home in use has its welcome pages behind it: later starts show the home shell.
+    if (!finishWelcome(existing.path())) {
+        std::fprintf(stderr, "the first start left no settings to mark the welcome as done in\n");
+        return 1;
+    }
     std::map<QString, std::vector<qint64>> frames, memory;
     const auto note = [&](const QString &what, const Launch &launched) {
         if (launched.firstFrameMs >= 0)

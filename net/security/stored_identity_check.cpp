@@ -2,41 +2,65 @@
 
 #include "core/records/stored_security_context.h"
 #include "net/security/pem_text.h"
-#include "net/security/security_context_error.h"
-#include "net/security/tls_identity.h"
 
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 
 #include <memory>
 
 namespace {
 
-// Whether the private key (PKCS #1 DER) is the one of the certificate (DER).
-bool keyMatchesCertificate(const QByteArray &keyDer, const QByteArray &certificateDer)
+// The check reads the PEM texts with OpenSSL itself, the library Qt's TLS backend reads
+// them with, so that a start does not load that backend before its window is drawn.
+template <typename T, void (*Free)(T *)> struct OpenSslDeleter
 {
-    const auto *keyBytes = reinterpret_cast<const unsigned char *>(keyDer.constData());
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        d2i_PrivateKey(EVP_PKEY_RSA, nullptr, &keyBytes, long(keyDer.size())), EVP_PKEY_free);
-    const auto *certificateBytes = reinterpret_cast<const unsigned char *>(certificateDer.constData());
-    const std::unique_ptr<X509, decltype(&X509_free)> certificate(
-        d2i_X509(nullptr, &certificateBytes, long(certificateDer.size())), X509_free);
-    return key && certificate && X509_check_private_key(certificate.get(), key.get()) == 1;
+    void operator()(T *object) const { Free(object); }
+};
+using BioPtr = std::unique_ptr<BIO, OpenSslDeleter<BIO, BIO_free_all>>;
+using KeyPtr = std::unique_ptr<EVP_PKEY, OpenSslDeleter<EVP_PKEY, EVP_PKEY_free>>;
+using CertificatePtr = std::unique_ptr<X509, OpenSslDeleter<X509, X509_free>>;
+
+BioPtr readOnlyBio(const QByteArray &bytes)
+{
+    return BioPtr(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
+}
+
+// The certificate's DER encoding, or nothing when it does not parse or encode.
+std::optional<QByteArray> certificateDer(X509 *certificate)
+{
+    const int length = i2d_X509(certificate, nullptr);
+    if (length <= 0)
+        return std::nullopt;
+    QByteArray der(length, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(der.data());
+    if (i2d_X509(certificate, &out) != length)
+        return std::nullopt;
+    return der;
 }
 
 } // namespace
 
 std::optional<QString> storedIdentityProblem(const StoredSecurityContext &context)
 {
-    try {
-        const TlsIdentity identity = TlsIdentity::fromStored(context);
-        const QByteArray certificateDer = identity.certificate.toDer();
-        if (derFingerprint(certificateDer) != context.certificateHash)
-            return QStringLiteral("The stored fingerprint is not the certificate's");
-        if (!keyMatchesCertificate(QByteArray::fromBase64(context.privateKey.toLatin1()), certificateDer))
-            return QStringLiteral("The stored private key does not belong to the certificate");
-    } catch (const SecurityContextError &error) {
-        return QString::fromUtf8(error.what());
-    }
+    const QByteArray keyPem = privateKeyPem(context.privateKey);
+    const BioPtr keyBio = readOnlyBio(keyPem);
+    const KeyPtr key(keyBio ? PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA)
+        return QStringLiteral("The stored private key cannot be read");
+
+    const QByteArray certificatePemText = certificatePem(context.certificate);
+    const BioPtr certificateBio = readOnlyBio(certificatePemText);
+    const CertificatePtr certificate(
+        certificateBio ? PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr) : nullptr);
+    const std::optional<QByteArray> der = certificate ? certificateDer(certificate.get()) : std::nullopt;
+    if (!der)
+        return QStringLiteral("The stored certificate cannot be read");
+
+    if (derFingerprint(*der) != context.certificateHash)
+        return QStringLiteral("The stored fingerprint is not the certificate's");
+    if (X509_check_private_key(certificate.get(), key.get()) != 1)
+        return QStringLiteral("The stored private key does not belong to the certificate");
     return std::nullopt;
 }

@@ -181,6 +181,37 @@ private Q_SLOTS:
         awaitTask(container.notifier(settingsProvider).setPrimaryColor(std::nullopt));
     }
 
+    // The shown language has its plural rule before the window, every other language
+    // once the home page has started.
+    void pluralRulesOfTheShownLanguageFirst()
+    {
+        QJsonObject settings = storedSettings();
+        settings.insert(QStringLiteral("locale"), QStringLiteral("fr"));
+        writeSettings(settings);
+        const auto ruled = [](AppLocale locale) {
+            return bool(LocaleSettings::instance()
+                            .builtTables()
+                            .value(locale, Translations::english())
+                            .meta()
+                            .pluralRule);
+        };
+
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        QCOMPARE(LocaleSettings::instance().currentAppLocale(), AppLocale::fr);
+        QVERIFY(ruled(AppLocale::fr));
+        awaitTask(startHomePage(*app));
+        for (const AppLocale locale : appLocaleValues()) {
+            if (locale != AppLocale::en && locale != AppLocale::de)
+                QVERIFY2(ruled(locale), qPrintable(languageTag(locale)));
+        }
+
+        app.reset();
+        settings.remove(QStringLiteral("locale"));
+        writeSettings(settings);
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en));
+    }
+
     void probeAnswer_data()
     {
         QTest::addColumn<int>("status");

@@ -96,6 +96,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QVERIFY(w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
         saveViewShot(w, "welcome");
+        // The shell under the welcome pages is not drawn, and its controls cannot be
+        // reached.
+        QTRY_VERIFY(w.item(QStringLiteral("sideNavigation")));
+        QVERIFY(!isShown(w.item(QStringLiteral("sideNavigation"))));
         QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
         QCOMPARE(welcome->property("page").toInt(), 0);
         // "Next" during the step's animation does nothing.
@@ -110,6 +114,8 @@ private Q_SLOTS:
         QVERIFY(w.click(QStringLiteral("getStarted")));
         QTRY_COMPARE(w.store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
         QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
+        QVERIFY(isShown(w.item(QStringLiteral("sideNavigation"))));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("capturePage"))));
     }
 
     void confirmSheetButtonAnswersTrue()

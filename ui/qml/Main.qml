@@ -48,7 +48,10 @@ ApplicationWindow {
     NavigatorHost {
         mirrored: Texts.rightToLeft
     }
-    SnackBarView {
-        rightToLeft: Texts.rightToLeft
+    // Built with the first snack bar.
+    LazyLoader {
+        when: SnackBars.shown
+        source: "SnackBarView.qml"
+        onLoaded: item.rightToLeft = Qt.binding(() => Texts.rightToLeft)
     }
 }

@@ -42,26 +42,25 @@ Item {
         currentIndex: HomeShell.currentTab
         Repeater {
             model: HomeShell.destinations.length
-            delegate: Loader {
+            // A destination is built when it is first shown: the first frame waits only
+            // for the page it shows.
+            delegate: LazyLoader {
                 id: pageLoader
                 required property int index
+                when: index === HomeShell.currentTab
                 // Narrow: the pages scroll behind the app bar and the bottom bar.
                 readonly property real topInset: shell.narrow ? shell.appBarHeight : 0
                 readonly property real bottomInset: shell.narrow ? shell.bottomBarHeight : 0
-                sourceComponent: index === 0 ? capturePage : index === 1 ? galleryPage : index === 2 ? devicesPage : index === 3 ? settingsPage : index === 4 ? aboutPage : placeholderPage
-                Component {
-                    id: galleryPage
-                    GalleryPage {
-                        topInset: pageLoader.topInset
-                        bottomInset: pageLoader.bottomInset
-                    }
-                }
-                Component {
-                    id: devicesPage
-                    DevicesPage {
-                        topInset: pageLoader.topInset
-                        bottomInset: pageLoader.bottomInset
-                    }
+                // The other destinations load by address, so the first frame does not
+                // wait for even their types to be compiled.
+                readonly property string pageFile: ["", "GalleryPage.qml", "DevicesPage.qml", "SettingsPage.qml", "AboutPage.qml"][index] ?? ""
+                source: pageFile
+                sourceComponent: pageFile !== "" ? undefined : index === 0 ? capturePage : placeholderPage
+                onLoaded: {
+                    if (pageFile === "")
+                        return
+                    item.topInset = Qt.binding(() => pageLoader.topInset)
+                    item.bottomInset = Qt.binding(() => pageLoader.bottomInset)
                 }
                 Component {
                     id: capturePage
@@ -70,20 +69,6 @@ Item {
                         topInset: pageLoader.topInset
                         bottomInset: pageLoader.bottomInset
                         wide: !shell.narrow
-                    }
-                }
-                Component {
-                    id: settingsPage
-                    SettingsPage {
-                        topInset: pageLoader.topInset
-                        bottomInset: pageLoader.bottomInset
-                    }
-                }
-                Component {
-                    id: aboutPage
-                    AboutPage {
-                        topInset: pageLoader.topInset
-                        bottomInset: pageLoader.bottomInset
                     }
                 }
                 Component {
@@ -112,26 +97,31 @@ Item {
     }
 
     // The floating button of the devices destination.
-    ExtendedFloatingButton {
-        objectName: "addDeviceButton"
+    LazyLoader {
+        when: HomeShell.currentTab === 2
         visible: HomeShell.currentTab === 2
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
         anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
-        iconSource: "icons/add.svg"
-        text: Texts.devicesPage.add
-        onClicked: SavedDevices.openAddDevicePanel()
+        sourceComponent: ExtendedFloatingButton {
+            objectName: "addDeviceButton"
+            iconSource: "icons/add.svg"
+            text: Texts.devicesPage.add
+            onClicked: SavedDevices.openAddDevicePanel()
+        }
     }
 
     // The Gallery's zoom button, hidden while the Gallery selects.
-    GalleryZoomButton {
-        objectName: "galleryZoomButton"
+    LazyLoader {
+        when: HomeShell.currentTab === 1
         visible: HomeShell.currentTab === 1 && !Gallery.selecting
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
         anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+        source: "GalleryZoomButton.qml"
+        onLoaded: item.objectName = "galleryZoomButton"
     }
 
     // Files and folders dragged onto the window go into the Gallery; drags that began
@@ -155,110 +145,129 @@ Item {
             Gallery.addDroppedUrls(drop.urls);
         }
     }
-    DropOverlay {
-        objectName: "dropOverlay"
+    LazyLoader {
+        when: dropRegion.containsDrag
         visible: dropRegion.containsDrag
         anchors.fill: pages
+        source: "DropOverlay.qml"
+        onLoaded: item.objectName = "dropOverlay"
     }
 
-    ToolBar {
-        id: appBar
-        objectName: "appBar"
+    // The narrow form's bars and drawer are built when the window first turns narrow
+    // and kept from then on: a wide window never pays for them.
+    LazyLoader {
+        when: shell.narrow
         visible: shell.narrow
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         height: shell.appBarHeight
-        background: Item {}
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 4
-            spacing: 4
-            IconButton {
-                objectName: "appBarMenu"
-                icon.source: "icons/menu.svg"
-                tint: Theme.colors.onSurface
-                tip: Texts.common.navigationBar
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: Texts[HomeShell.destinations[HomeShell.currentTab].section][HomeShell.destinations[HomeShell.currentTab].key]
-                color: Theme.colors.onSurface
-                font.pixelSize: Theme.type.titleLarge
-                elide: Text.ElideRight
-            }
-            IconButton {
-                objectName: "appBarError"
-                visible: HomeShell.serverErrorShown
-                icon.source: "icons/error.svg"
-                tint: Theme.colors.error
-                tip: Texts.common.error
-                onClicked: HomeShell.restartServerWithConfirm()
-            }
-            IconButton {
-                objectName: "appBarSettings"
-                visible: !HomeShell.serverErrorShown
-                icon.source: "icons/settings_outline.svg"
-                tint: Theme.colors.onSurface
-                tip: Texts.settings.settingsTab
-                onClicked: HomeShell.pushStandalonePage(3)
+        sourceComponent: ToolBar {
+            objectName: "appBar"
+            background: Item {}
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                anchors.rightMargin: 4
+                spacing: 4
+                IconButton {
+                    objectName: "appBarMenu"
+                    icon.source: "icons/menu.svg"
+                    tint: Theme.colors.onSurface
+                    tip: Texts.common.navigationBar
+                    onClicked: drawerLoader.item.drawer.open()
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: Texts[HomeShell.destinations[HomeShell.currentTab].section][HomeShell.destinations[HomeShell.currentTab].key]
+                    color: Theme.colors.onSurface
+                    font.pixelSize: Theme.type.titleLarge
+                    elide: Text.ElideRight
+                }
+                IconButton {
+                    objectName: "appBarError"
+                    visible: HomeShell.serverErrorShown
+                    icon.source: "icons/error.svg"
+                    tint: Theme.colors.error
+                    tip: Texts.common.error
+                    onClicked: HomeShell.restartServerWithConfirm()
+                }
+                IconButton {
+                    objectName: "appBarSettings"
+                    visible: !HomeShell.serverErrorShown
+                    icon.source: "icons/settings_outline.svg"
+                    tint: Theme.colors.onSurface
+                    tip: Texts.settings.settingsTab
+                    onClicked: HomeShell.pushStandalonePage(3)
+                }
             }
         }
     }
 
-    BottomNavigation {
-        objectName: "bottomNavigation"
+    LazyLoader {
+        when: shell.narrow
         visible: shell.narrow
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: shell.bottomBarHeight
-        currentIndex: HomeShell.bottomBarIndex
-        onSelected: index => HomeShell.selectHomeTab(index)
+        source: "BottomNavigation.qml"
+        onLoaded: {
+            item.objectName = "bottomNavigation"
+            item.currentIndex = Qt.binding(() => HomeShell.bottomBarIndex)
+            item.selected.connect(index => HomeShell.selectHomeTab(index))
+        }
     }
 
     // The drawer belongs to the narrow form: widening the window closes it.
-    onNarrowChanged: if (!narrow) drawer.close()
-    Drawer {
-        id: drawer
-        objectName: "drawer"
-        edge: shell.mirrored ? Qt.RightEdge : Qt.LeftEdge
-        width: Math.min(304, shell.width - 56)
-        height: shell.height
-        interactive: shell.narrow
-        // With the focus it closes by Escape; the entries are reached by Tab.
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
-        Overlay.modal: Scrim {}
-        background: Rectangle {
-            color: Theme.colors.surfaceContainerLow
-        }
-        contentItem: Flickable {
-            contentHeight: drawerColumn.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            LayoutMirroring.enabled: shell.mirrored
-            LayoutMirroring.childrenInherit: true
-            ColumnLayout {
-                id: drawerColumn
-                width: parent.width
-                spacing: 0
-                Label {
-                    Layout.fillWidth: true
-                    Layout.margins: 28
-                    text: Texts.appName
-                    color: Theme.colors.onSurface
-                    font.pixelSize: Theme.type.headlineSmall
+    onNarrowChanged: if (!narrow && drawerLoader.item) drawerLoader.item.drawer.close()
+    LazyLoader {
+        id: drawerLoader
+        when: shell.narrow
+        anchors.fill: parent
+        // The drawer is a popup: it needs an item in the window to stand on.
+        sourceComponent: Item {
+            property alias drawer: drawer
+            Drawer {
+                id: drawer
+                objectName: "drawer"
+                edge: shell.mirrored ? Qt.RightEdge : Qt.LeftEdge
+                width: Math.min(304, shell.width - 56)
+                height: shell.height
+                interactive: shell.narrow
+                // With the focus it closes by Escape; the entries are reached by Tab.
+                focus: true
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
+                Overlay.modal: Scrim {}
+                background: Rectangle {
+                    color: Theme.colors.surfaceContainerLow
                 }
-                // The narrow drawer leaves the server error to the app-bar button.
-                NavigationEntries {
-                    Layout.fillWidth: true
-                    currentIndex: HomeShell.currentTab
-                    showServerError: false
-                    onSelected: index => {
-                        drawer.close();
-                        HomeShell.onNavigationSelected(index, true);
+                contentItem: Flickable {
+                    contentHeight: drawerColumn.implicitHeight
+                    boundsBehavior: Flickable.StopAtBounds
+                    LayoutMirroring.enabled: shell.mirrored
+                    LayoutMirroring.childrenInherit: true
+                    ColumnLayout {
+                        id: drawerColumn
+                        width: parent.width
+                        spacing: 0
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.margins: 28
+                            text: Texts.appName
+                            color: Theme.colors.onSurface
+                            font.pixelSize: Theme.type.headlineSmall
+                        }
+                        // The narrow drawer leaves the server error to the app-bar button.
+                        NavigationEntries {
+                            Layout.fillWidth: true
+                            currentIndex: HomeShell.currentTab
+                            showServerError: false
+                            onSelected: index => {
+                                drawer.close();
+                                HomeShell.onNavigationSelected(index, true);
+                            }
+                        }
                     }
                 }
             }

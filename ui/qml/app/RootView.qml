@@ -1,5 +1,5 @@
-// The navigator's first route: the home shell, always built, with the welcome
-// pages over it until they are finished; they then fade out in 500 ms.
+// The navigator's first route: the home shell, with the welcome pages over it until
+// they are finished; they then fade out in 500 ms.
 import QtQuick
 import Glintpane.Ui
 
@@ -11,8 +11,18 @@ Item {
     onWidthChanged: HomeShell.setWindowWidth(width)
     Component.onCompleted: HomeShell.setWindowWidth(width)
 
-    HomeShellView {
+    FirstFrameWatch {
+        id: firstFrame
+        window: root.Window.window
+    }
+    // Under the welcome pages the shell is built once their first frame is out, and it
+    // is neither drawn nor reached there; it shows as they fade out (built at once if
+    // they end first).
+    Loader {
         anchors.fill: parent
+        visible: !RootPage.showWelcome
+        active: !RootPage.showWelcome || firstFrame.drawn
+        sourceComponent: HomeShellView {}
     }
 
     Loader {
@@ -21,16 +31,27 @@ Item {
         anchors.fill: parent
         // Without the welcome pages at start the home shell shows at once, with no fade.
         active: RootPage.welcomeAtStart
-        sourceComponent: WelcomePage {
+        // The pages load by address: a start without them never compiles them.
+        sourceComponent: Item {
             visible: opacity > 0
             opacity: RootPage.showWelcome ? 1 : 0
-            onFinished: RootPage.completeWelcome()
             onVisibleChanged: if (!visible) Qt.callLater(() => welcomeLayer.active = false)
             Behavior on opacity {
                 NumberAnimation {
                     duration: 500
                     easing.type: Easing.Bezier
                     easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+                }
+            }
+            Loader {
+                id: welcomePages
+                anchors.fill: parent
+                source: "WelcomePage.qml"
+            }
+            Connections {
+                target: welcomePages.item
+                function onFinished() {
+                    RootPage.completeWelcome()
                 }
             }
         }
