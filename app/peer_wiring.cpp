@@ -71,10 +71,13 @@ namespace {
 QCoro::Task<void> restoreFavorite(Container &container, QString fingerprint,
                                   std::optional<FavoriteDevice> earlier)
 {
-    if (earlier)
-        co_await container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{std::move(*earlier)});
-    else
-        co_await container.dispatch(favoritesProvider, RemoveFavoriteAction{std::move(fingerprint)});
+    if (earlier) {
+        UpdateFavoriteDeviceAction restore{std::move(*earlier)};
+        co_await container.dispatch(favoritesProvider, std::move(restore));
+    } else {
+        RemoveFavoriteAction remove{std::move(fingerprint)};
+        co_await container.dispatch(favoritesProvider, std::move(remove));
+    }
 }
 
 } // namespace

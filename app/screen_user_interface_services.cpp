@@ -63,8 +63,9 @@ QCoro::Task<void> ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDe
 {
     // The page's buttons answer; whatever closes it answers no when they did not.
     auto *model = new PairingRequestModel(std::move(candidate), m_pairing, m_ui.services);
-    co_await m_ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")),
-                                    {{QStringLiteral("model"), QVariant::fromValue(model)}});
+    const QUrl pairingPage = ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml"));
+    const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(model)}};
+    co_await m_ui.services.pushPage(pairingPage, properties);
     model->pageClosed();
     model->deleteLater();
 }
@@ -109,8 +110,8 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
                              ui.services.popRoute();
                          });
         const QVariantMap properties = ScreenServices::modelProperties(model);
-        co_await ui.services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
-                                      properties);
+        const QUrl viewerPage = ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml"));
+        co_await ui.services.pushPage(viewerPage, properties);
         QObject::disconnect(model, &ImageViewerModel::closeRequested, model, nullptr);
         model->deleteLater();
         if (!message->isEmpty())

@@ -16,7 +16,8 @@ void BundledLanguageUnits::install()
 
 QCoro::Task<QByteArray> BundledLanguageUnits::fetch(AppLocale locale)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    const std::chrono::milliseconds noDelay(0);
+    co_await QCoro::sleepFor(noDelay);
     QFile file(QStringLiteral(":/assets/i18n/%1.json").arg(languageTag(locale)));
     if (locale == AppLocale::en || !file.open(QIODevice::ReadOnly))
         throw TranslationError(QStringLiteral("no bundled texts"));

@@ -73,7 +73,8 @@ QStringList droppedImagePaths(const QList<QUrl> &urls)
 QCoro::Task<void> addDroppedImages(Container &container, QList<QUrl> urls)
 {
     const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
-    const QStringList paths = co_await QtConcurrent::run([urls] { return droppedImagePaths(urls); });
+    const QFuture<QStringList> found = QtConcurrent::run([urls] { return droppedImagePaths(urls); });
+    const QStringList paths = co_await found;
     if (paths.isEmpty()) {
         ui->showGenericErrorSnackBar();
         co_return;

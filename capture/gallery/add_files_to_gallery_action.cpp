@@ -81,8 +81,9 @@ QCoro::Task<QList<GalleryItem>> AddFilesToGalleryAction::reduce(GalleryNotifier 
         }
     }
     const bool moving = move;
-    const QList<bool> placed =
-        co_await QtConcurrent::run([copies, moving] { return placeFiles(copies, moving); });
+    const QFuture<QList<bool>> placing =
+        QtConcurrent::run([copies, moving] { return placeFiles(copies, moving); });
+    const QList<bool> placed = co_await placing;
 
     QList<GalleryItem> items;
     for (qsizetype i = 0; i < copies.size(); ++i) {

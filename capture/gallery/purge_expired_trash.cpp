@@ -7,7 +7,7 @@ QCoro::Task<void> purgeExpiredTrash(Container &container)
 {
     constexpr qint64 TrashMs = 30LL * 24 * 3600 * 1000;
     const QDateTime cutOff = container.notifier(galleryProvider).now().addMSecs(-TrashMs);
-    co_await container.dispatch(galleryProvider, DeleteGalleryItemsAction{[cutOff](const GalleryItem &item) {
-                                    return item.whenDeleted && *item.whenDeleted < cutOff;
-                                }});
+    DeleteGalleryItemsAction purge{
+        [cutOff](const GalleryItem &item) { return item.whenDeleted && *item.whenDeleted < cutOff; }};
+    co_await container.dispatch(galleryProvider, std::move(purge));
 }

@@ -69,7 +69,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
     if (!captured) {
         deleteFileIfExists(path);
-        co_await ensureCaptureAccess(m_captureService, m_container.read(uiServicesProvider));
+        const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
+        co_await ensureCaptureAccess(m_captureService, ui);
         co_await sender->sendNotify(capture.captureId, pairId, target);
         co_return;
     }
@@ -79,8 +80,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     bool delivered = false;
     try {
         if (settings.saveRemoteCaptures) {
-            co_await m_container.dispatch(galleryProvider,
-                                          AddGalleryItemAction{createGalleryItem(name, utc)});
+            AddGalleryItemAction add{createGalleryItem(name, utc)};
+            co_await m_container.dispatch(galleryProvider, std::move(add));
             kept = true;
         }
         const CrossFile file{.name = name,
@@ -88,7 +89,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
                              .size = QFileInfo(path).size(),
                              .path = path,
                              .timestamp = utc};
-        co_await sender->sendFiles({file}, pairId, capture.captureId, target);
+        const QList<CrossFile> files{file};
+        co_await sender->sendFiles(files, pairId, capture.captureId, target);
         delivered = !failedToDeliver(m_container.read(sendProvider), capture.captureId);
     } catch (const std::exception &error) {
         Logger(QStringLiteral("Server"))

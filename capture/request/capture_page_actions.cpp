@@ -114,8 +114,8 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<
 QCoro::Task<bool> CapturePageActions::addToGallery(QString path, QDateTime time)
 {
     try {
-        co_await m_container.dispatch(galleryProvider, AddGalleryItemAction{createGalleryItem(
-                                                           QFileInfo(path).fileName(), time.toUTC())});
+        AddGalleryItemAction add{createGalleryItem(QFileInfo(path).fileName(), time.toUTC())};
+        co_await m_container.dispatch(galleryProvider, std::move(add));
         co_return true;
     } catch (const std::exception &error) {
         captureLogger().warning(QStringLiteral("Adding the capture to the Gallery failed"),

@@ -27,6 +27,6 @@ QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::op
 QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
                                      std::optional<qint64> monitor)
 {
-    co_await container.dispatch(favoritesProvider,
-                                UpdateFavoriteDeviceAction{saved.copyWith({.monitor = monitor})});
+    UpdateFavoriteDeviceAction update{saved.copyWith({.monitor = monitor})};
+    co_await container.dispatch(favoritesProvider, std::move(update));
 }

@@ -98,6 +98,7 @@ QCoro::Task<void> sendCaptureRequest(Container &container, qint64 captureMode,
         failure = std::current_exception();
     }
     if (failure) {
-        co_await reportFailure(container, PeerCallFailure::of(failure), *saved, device, repairDelay);
+        PeerCallFailure reason = PeerCallFailure::of(failure);
+        co_await reportFailure(container, std::move(reason), *saved, device, repairDelay);
     }
 }

@@ -34,8 +34,9 @@ QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerServic
         co_return jsonReply(400, QStringLiteral("Request must contain at least one file"));
 
     const QString sessionId = newRandomId();
+    auto responseHandler = std::make_shared<OneAnswerChannel>();
     if (!co_await receiver.openReceiveSession(service, sessionId, *favorite, peerIp, offer,
-                                              std::make_shared<OneAnswerChannel>()))
+                                              std::move(responseHandler)))
         co_return kBlockedByAnotherSession.response();
 
     QMap<QString, QString> selection;

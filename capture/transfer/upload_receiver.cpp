@@ -38,8 +38,10 @@ QCoro::Task<T> runStep(Step step, std::optional<ReceiveSessionState> session)
 // function it was given before the step's task ends.
 template <typename T, typename Step> QCoro::Task<T> runSerialized(ServerService &service, Step step)
 {
-    co_return co_await service.serialized<T>(
-        [step](std::optional<ReceiveSessionState> session) { return runStep<T>(step, std::move(session)); });
+    auto inChain = [step](std::optional<ReceiveSessionState> session) {
+        return runStep<T>(step, std::move(session));
+    };
+    co_return co_await service.serialized<T>(std::move(inChain));
 }
 
 void replaceSession(ServerService &service, std::optional<ReceiveSessionState> session)

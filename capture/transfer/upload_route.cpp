@@ -134,8 +134,8 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
                 progress.setProgress(announced.id, id, double(written) / double(announced.size));
         };
         auto body = std::make_shared<AnnouncedBody>(AnnouncedBody{request, announced.size, isCanceled});
-        const qint64 written = co_await saveStreamToFile(temporary, isCanceled, onProgress,
-                                                         [body] { return nextAnnouncedChunk(body); });
+        const ByteChunkSource nextChunk = [body] { return nextAnnouncedChunk(body); };
+        const qint64 written = co_await saveStreamToFile(temporary, isCanceled, onProgress, nextChunk);
         if (written != announced.size)
             throw sizeMismatch(announced.size, written);
 
@@ -149,7 +149,8 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
             createGalleryItem(relativeToFolder(destination, accepted.destinationDirectory), timestamp,
                               announced.fingerprint.value_or(accepted.sender.fingerprint),
                               announced.alias.value_or(accepted.sender.alias));
-        co_await container.dispatch(galleryProvider, AddGalleryItemAction{item});
+        AddGalleryItemAction add{item};
+        co_await container.dispatch(galleryProvider, std::move(add));
         service.addLog(QStringLiteral("[TCP] ") + announced.fileName +
                        QStringLiteral(" saved and added to Gallery"));
         progress.setProgress(announced.id, *sessionId, 1.0);

@@ -269,7 +269,8 @@ QCoro::Task<void> UploadSender::uploadWorker(std::shared_ptr<WorkList> work)
     while (true) {
         // Each worker lets the event loop run before it takes a file, so that a
         // cancellation is seen before the next file starts.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        const std::chrono::milliseconds noDelay(0);
+        co_await QCoro::sleepFor(noDelay);
         if (!sends().isSending(work->sessionId) || work->next >= work->files.size())
             co_return;
         const SendingFile file = work->files.at(work->next++);
@@ -322,8 +323,8 @@ QCoro::Task<bool> UploadSender::uploadFile(qint64 blockSize, SendingFile file, s
             if (whole > 0)
                 progress.setProgress(fileId, sessionId, double(sent) / double(whole));
         };
-        co_await clients.uploadClient().postStream(QUrl(deviceApiUrl(ApiRoute::upload, target, query)),
-                                                   body.get(), headers, token, onProgress);
+        const QUrl uploadUrl(deviceApiUrl(ApiRoute::upload, target, query));
+        co_await clients.uploadClient().postStream(uploadUrl, body.get(), headers, token, onProgress);
         progress.setProgress(fileId, sessionId, 1.0);
     } catch (const std::exception &error) {
         if (!sends().isSending(sessionId))

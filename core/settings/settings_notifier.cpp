@@ -17,7 +17,8 @@ QCoro::Task<void> SettingsNotifier::setLocale(std::optional<AppLocale> locale)
         co_await language.setAppLocale(*locale);
     else
         co_await language.useDeviceLocale();
-    co_await writeThenApply(settingOf(&SettingsState::locale), locale);
+    const Setting<std::optional<AppLocale>> &localeSetting = settingOf(&SettingsState::locale);
+    co_await writeThenApply(localeSetting, locale);
 }
 
 QCoro::Task<void> SettingsNotifier::setHideDeviceTypes(QList<DeviceType> hidden)

@@ -41,9 +41,11 @@
 //   container.notifier(settingsProvider)      the notifier, to call its operations
 //   container.entry(settingsProvider)         the slot's `changed` signal (QML NOTIFY)
 //   container.listen(slot, context, f)        calls f after each change
-//   co_await container.dispatch(galleryProvider, AddGalleryItemAction{item});
+//   AddGalleryItemAction add{item};   (an action is never a temporary in a co_await)
+//   co_await container.dispatch(galleryProvider, std::move(add));
 //   container.dispatchSync(homeTabProvider, SelectHomeTabAction{tab});
-//   co_await container.dispatchGlobal(ClearCacheAction{});
+//   ClearCacheAction clear;
+//   co_await container.dispatchGlobal(std::move(clear));
 //
 // An action is any type with `reduce(N &notifier)` giving the new state, directly (sync
 // form) or as a QCoro::Task (async form); a global action has `reduce(Container &)`.

@@ -55,7 +55,8 @@ QCoro::Task<> LocaleSettings::setAppLocale(AppLocale locale)
 
 QCoro::Task<> LocaleSettings::setLocaleFromTag(QString tag)
 {
-    co_await setAppLocale(parseLanguageTag(tag));
+    const AppLocale locale = parseLanguageTag(tag);
+    co_await setAppLocale(locale);
 }
 
 QCoro::Task<> LocaleSettings::useDeviceLocale()

@@ -65,11 +65,12 @@ QCoro::Task<void> MdnsService::startAdvertising(quint16 port)
 {
     if (m_advertisement)
         co_return;
-    if (m_advertiseStart.isRunning())
+    if (m_advertiseStart.isRunning()) {
         co_await m_advertiseStart.wait();
-    else
-        co_await m_advertiseStart.run(
-            guardMdnsTask(advertiseMdns(port), QStringLiteral("advertise startup")));
+    } else {
+        QCoro::Task<void> advertise = guardMdnsTask(advertiseMdns(port), QStringLiteral("advertise startup"));
+        co_await m_advertiseStart.run(std::move(advertise));
+    }
 }
 
 QCoro::Task<void> MdnsService::advertiseMdns(quint16 port)
@@ -78,10 +79,11 @@ QCoro::Task<void> MdnsService::advertiseMdns(quint16 port)
     const DnsSdServiceInfo service = mdnsAdvertisedService(m_context.settings().deviceName, port,
                                                            m_context.fingerprint(), m_context.localIps());
     try {
-        auto advertisement = co_await m_platform->advertise(service, [self](const DnsSdEvent &event) {
+        const DnsSdEventHandler onEvent = [self](const DnsSdEvent &event) {
             if (self)
                 self->onAdvertisementEvent(event);
-        });
+        };
+        auto advertisement = co_await m_platform->advertise(service, onEvent);
         if (!self)
             co_return;
         m_advertisement = std::move(advertisement);
@@ -139,10 +141,12 @@ QCoro::Task<void> MdnsService::startBrowsing()
 {
     if (m_discovery)
         co_return;
-    if (m_browseStart.isRunning())
+    if (m_browseStart.isRunning()) {
         co_await m_browseStart.wait();
-    else
-        co_await m_browseStart.run(guardMdnsTask(startMdnsBrowse(), QStringLiteral("browse startup")));
+    } else {
+        QCoro::Task<void> browse = guardMdnsTask(startMdnsBrowse(), QStringLiteral("browse startup"));
+        co_await m_browseStart.run(std::move(browse));
+    }
 }
 
 QCoro::Task<void> MdnsService::startMdnsBrowse()
@@ -151,11 +155,11 @@ QCoro::Task<void> MdnsService::startMdnsBrowse()
     const QString own = m_context.fingerprint();
     const int generation = ++m_browseGeneration;
     try {
-        auto discovery =
-            co_await m_platform->browse(kMdnsServiceType, [self, generation, own](const DnsSdEvent &event) {
-                if (self)
-                    self->onMdnsEvent(event, generation, own);
-            });
+        const DnsSdEventHandler onEvent = [self, generation, own](const DnsSdEvent &event) {
+            if (self)
+                self->onMdnsEvent(event, generation, own);
+        };
+        auto discovery = co_await m_platform->browse(kMdnsServiceType, onEvent);
         if (!self)
             co_return;
         m_discovery = std::move(discovery);

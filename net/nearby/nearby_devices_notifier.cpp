@@ -230,8 +230,8 @@ QCoro::Task<NearbyDevicesNotifier::CheckResult> NearbyDevicesNotifier::checkDevi
 {
     logger().fine([&] { return QStringLiteral("Checking ") + device.ip; });
     const std::shared_ptr<PeerProbe> probe = container().read(peerProbeProvider);
-    std::optional<Device> answer =
-        co_await probe->fetchDevice(false, device.ip, quint16(device.port), device.fingerprint);
+    const quint16 port = quint16(device.port);
+    std::optional<Device> answer = co_await probe->fetchDevice(false, device.ip, port, device.fingerprint);
     co_return CheckResult{std::move(device), std::move(answer)};
 }
 
@@ -267,8 +267,8 @@ QCoro::Task<std::optional<Device>> NearbyDevicesNotifier::helloEndpoint(QString 
 QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
 {
     const QPointer<NearbyDevicesNotifier> self(this);
-    const std::optional<Device> answer =
-        co_await probeAddress(device.ip, quint16(device.port), device.fingerprint);
+    const quint16 port = quint16(device.port);
+    const std::optional<Device> answer = co_await probeAddress(device.ip, port, device.fingerprint);
     if (!self)
         co_return answer.has_value();
     if (!answer) {
@@ -284,8 +284,8 @@ QCoro::Task<bool> NearbyDevicesNotifier::checkReachable(Device device)
 QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(Device device, QString ip, quint16 port)
 {
     try {
-        co_await container().dispatch(
-            favoritesProvider, UpdateFavoriteEndpointAction{device.fingerprint, device.alias, ip, port});
+        UpdateFavoriteEndpointAction update{device.fingerprint, device.alias, ip, port};
+        co_await container().dispatch(favoritesProvider, std::move(update));
     } catch (const std::exception &e) {
         logger().warning(QStringLiteral("Failed to update the saved device at ") + ip,
                          QString::fromUtf8(e.what()));
@@ -392,7 +392,8 @@ void NearbyDevicesNotifier::announceViaMulticast(bool force, bool repeat)
 QCoro::Task<void> NearbyDevicesNotifier::announceExit()
 {
     const std::shared_ptr<MulticastService> multicast = container().read(multicastServiceProvider);
-    co_await multicast->sendAnnouncement({.force = false, .exit = true, .repeat = false});
+    const AnnouncementOptions exit{.force = false, .exit = true, .repeat = false};
+    co_await multicast->sendAnnouncement(exit);
 }
 
 QCoro::Task<bool> NearbyDevicesNotifier::restartMulticast()

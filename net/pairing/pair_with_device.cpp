@@ -68,9 +68,10 @@ private:
 
 QCoro::Task<bool> PairingAttempt::confirmed()
 {
-    co_return co_await m_ui->showConfirmSheet(text("pairingPrompt.pairWith", named(m_device.alias)),
-                                              text("pairingPrompt.pairingApprovedHint"),
-                                              text("pairingPrompt.sendPairingRequest"), false);
+    const QString title = text("pairingPrompt.pairWith", named(m_device.alias));
+    const QString message = text("pairingPrompt.pairingApprovedHint");
+    const QString actionLabel = text("pairingPrompt.sendPairingRequest");
+    co_return co_await m_ui->showConfirmSheet(title, message, actionLabel, false);
 }
 
 QCoro::Task<void> PairingAttempt::run(bool confirm)
@@ -162,8 +163,8 @@ QCoro::Task<void> PairingAttempt::acceptReply(PeerResponse response, FavoriteDev
         showError(text("errors.invalidPairResponse", named(m_name)));
         co_return;
     }
-    co_await m_container.dispatch(favoritesProvider,
-                                  UpdateFavoriteDeviceAction{candidate.copyWith({.pairId = reply->pairId})});
+    UpdateFavoriteDeviceAction paired{candidate.copyWith({.pairId = reply->pairId})};
+    co_await m_container.dispatch(favoritesProvider, std::move(paired));
     showInfo(text("messages.pairedWith", named(m_name)));
 }
 

@@ -34,8 +34,8 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
     const Device caller = deviceFromRegisterDto(*dto, sender, identity.port);
     if (const auto nearby = service.container().read(serverHooksProvider).nearbyDevices)
         nearby->addOrUpdateDevice(caller);
-    co_await service.container().dispatch(
-        favoritesProvider, UpdateFavoriteEndpointAction{dto->fingerprint, dto->alias, sender, caller.port});
+    UpdateFavoriteEndpointAction update{dto->fingerprint, dto->alias, sender, caller.port};
+    co_await service.container().dispatch(favoritesProvider, std::move(update));
     co_return jsonReply(200, std::nullopt, std::nullopt,
                         JsonObjectText(ownRegisterDto(service.container(), identity)));
 }

@@ -193,5 +193,6 @@ void ScanFacade::addLog(const QString &line) const
 QCoro::Task<void> forceSmartScan(Container &container)
 {
     const std::shared_ptr<ScanFacade> facade = container.read(scanFacadeProvider);
-    co_await facade->smartScan({.force = true});
+    const SmartScanOptions forced{.force = true};
+    co_await facade->smartScan(forced);
 }

@@ -178,7 +178,7 @@ QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString
         StoredSecurityContext context;
         std::string error;
     };
-    const Outcome outcome = co_await QtConcurrent::run([commonName] {
+    const QFuture<Outcome> generating = QtConcurrent::run([commonName] {
         Outcome result;
         try {
             result.context = generateSecurityContext(commonName);
@@ -190,6 +190,7 @@ QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString
         OPENSSL_thread_stop();
         return result;
     });
+    const Outcome outcome = co_await generating;
     if (!outcome.error.empty())
         throw SecurityContextError(outcome.error);
     co_return outcome.context;

@@ -68,7 +68,8 @@ QCoro::Task<std::optional<ServerState>> ServerNotifier::startServer(QString alia
         alias = defaultAlias();
     if (port < 0 || port > 65535)
         port = defaultPort;
-    ServerState bound = co_await bindAndServe(alias, quint16(port));
+    const quint16 listenPort = quint16(port);
+    ServerState bound = co_await bindAndServe(alias, listenPort);
     // A pairing request that waited through a restart is still pending.
     const ServerState started = service().withPendingPairing(std::move(bound));
     setState(started);
@@ -142,7 +143,8 @@ QCoro::Task<void> ServerNotifier::closeReceiveSession()
     if (!close)
         co_return;
     try {
-        co_await close(service());
+        ServerService &server = service();
+        co_await close(server);
     } catch (const std::exception &error) {
         serverLogger().warning(QStringLiteral("Closing the receive session failed"), errorText(error));
     }
@@ -167,7 +169,9 @@ QCoro::Task<bool> ServerNotifier::probeOwnServer(qint64 port)
     const QString fingerprint = container().read(securityContextProvider).certificateHash;
     const HttpClients clients = container().read(httpClientsProvider);
     try {
-        co_return co_await ownInfoStatus(clients.probeClient(), quint16(port), fingerprint) == 412;
+        PeerHttpClient &probe = clients.probeClient();
+        const quint16 ownPort = quint16(port);
+        co_return co_await ownInfoStatus(probe, ownPort, fingerprint) == 412;
     } catch (const std::exception &) {
         co_return false;
     }

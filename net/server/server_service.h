@@ -38,7 +38,8 @@ public:
     QCoro::Task<T> serialized(std::function<QCoro::Task<T>(std::optional<ReceiveSessionState>)> step)
     {
         const ActionQueue::Turn turn = co_await m_chain.nextTurn();
-        co_return co_await step(currentSession());
+        std::optional<ReceiveSessionState> session = currentSession();
+        co_return co_await step(std::move(session));
     }
 
     // The one pairing request that waits for the user: its requester's fingerprint and

@@ -29,8 +29,10 @@ QCoro::Task<void> runLogged(const std::function<QCoro::Task<void>()> &step, cons
 
 QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserInterfaceServices> ui)
 {
-    co_await runLogged(steps.applyThemeBrightness, "Applying the theme brightness failed");
-    co_await runLogged(steps.refreshNetworkState, "Refreshing the network state failed");
+    const char *const brightnessFailure = "Applying the theme brightness failed";
+    co_await runLogged(steps.applyThemeBrightness, brightnessFailure);
+    const char *const networkStateFailure = "Refreshing the network state failed";
+    co_await runLogged(steps.refreshNetworkState, networkStateFailure);
     if (!ui->hasNavigatorContext())
         co_return;
 
@@ -61,7 +63,8 @@ QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserIn
     if (!steps.storeNotices.isEmpty() && ui->hasNavigatorContext())
         ui->showErrorSnackBar(steps.storeNotices.join(u' '));
 
-    co_await runLogged(steps.lightSmartScan, "The start-up scan failed");
+    const char *const scanFailure = "The start-up scan failed";
+    co_await runLogged(steps.lightSmartScan, scanFailure);
 
     if (steps.scheduleAutostartSync)
         steps.scheduleAutostartSync();

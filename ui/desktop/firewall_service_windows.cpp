@@ -12,12 +12,13 @@ QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
     QProcess powershell;
     powershell.setProgram(QStringLiteral("powershell"));
     powershell.setArguments({QStringLiteral("-Command"), elevatedCommand(commandLines)});
+    auto process = qCoro(powershell);
     // PowerShell ends once the elevated window is started; it does not wait for it.
-    const bool started = co_await qCoro(powershell).start();
+    const bool started = co_await process.start();
     if (!started) {
         Logger(QStringLiteral("CmdHelper"))
             .warning(QStringLiteral("Could not run command as admin"), powershell.errorString());
         co_return;
     }
-    co_await qCoro(powershell).waitForFinished(-1);
+    co_await process.waitForFinished(-1);
 }

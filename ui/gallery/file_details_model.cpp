@@ -111,8 +111,10 @@ QCoro::Task<> FileDetailsModel::load()
     }
     const QPointer<FileDetailsModel> self(this);
     QString details;
-    if (!path.isEmpty())
-        details = co_await QtConcurrent::run([path] { return fileDetailsText(path); });
+    if (!path.isEmpty()) {
+        const QFuture<QString> reading = QtConcurrent::run([path] { return fileDetailsText(path); });
+        details = co_await reading;
+    }
     if (!self)
         co_return;
     m_detailsText = details;

@@ -279,9 +279,10 @@ QCoro::Task<> GalleryPageModel::trashSelected(bool trash)
     std::optional<QDateTime> time;
     if (trash)
         time = m_container->notifier(galleryProvider).now();
-    co_await applyToSelection(TrashGalleryItemsAction{idIn(selectedSet()), time},
-                              trash ? countText("messages.movedToTrash", "messages.movedToTrashCount", n)
-                                    : countText("messages.restored", "messages.restoredCount", n));
+    TrashGalleryItemsAction move{idIn(selectedSet()), time};
+    QString done = trash ? countText("messages.movedToTrash", "messages.movedToTrashCount", n)
+                         : countText("messages.restored", "messages.restoredCount", n);
+    co_await applyToSelection(std::move(move), std::move(done));
 }
 
 QCoro::Task<> GalleryPageModel::moveToTrashSelected()
@@ -312,13 +313,13 @@ QCoro::Task<> GalleryPageModel::deleteSelectedPermanently()
     } else {
         message = currentTranslations().plural(QStringLiteral("confirm.filesSelected"), n);
     }
-    const std::optional<bool> answer =
-        co_await m_services.showYesNoDialog(text("confirm.deletePermanently"), message);
+    const QString question = text("confirm.deletePermanently");
+    const std::optional<bool> answer = co_await m_services.showYesNoDialog(question, message);
     if (!self || answer != true)
         co_return;
-    co_await applyToSelection(
-        DeleteGalleryItemsAction{idIn(selectedSet())},
-        countText("messages.deletedPermanently", "messages.deletedPermanentlyCount", n));
+    DeleteGalleryItemsAction remove{idIn(selectedSet())};
+    QString done = countText("messages.deletedPermanently", "messages.deletedPermanentlyCount", n);
+    co_await applyToSelection(std::move(remove), std::move(done));
 }
 
 QCoro::Task<> GalleryPageModel::emptyTrashNow()

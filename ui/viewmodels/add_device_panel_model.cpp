@@ -17,7 +17,8 @@ namespace {
 QCoro::Task<void> showPanel(ScreenServices &screen, AddDevicePanelModel *model)
 {
     const QVariantMap properties = ScreenServices::modelProperties(model);
-    co_await screen.showDialog(ScreenServices::viewUrl(QStringLiteral("AddDevicePanel.qml")), properties);
+    const QUrl panel = ScreenServices::viewUrl(QStringLiteral("AddDevicePanel.qml"));
+    co_await screen.showDialog(panel, properties);
     model->deleteLater();
 }
 

@@ -40,8 +40,8 @@ private:
 QCoro::Task<void> showLookupDialog(ScreenServices &screen, AddressLookupModel *model)
 {
     const QVariantMap properties = ScreenServices::modelProperties(model);
-    co_await screen.showDialog(ScreenServices::viewUrl(QStringLiteral("ManualAddressDialog.qml")),
-                               properties);
+    const QUrl addressDialog = ScreenServices::viewUrl(QStringLiteral("ManualAddressDialog.qml"));
+    co_await screen.showDialog(addressDialog, properties);
     model->closed();
     model->deleteLater();
 }

@@ -26,8 +26,7 @@ AppNavigator::~AppNavigator()
     }
 }
 
-QCoro::Task<QVariant> AppNavigator::open(NavigatorRoute::Kind kind, const QUrl &source,
-                                         const QVariantMap &properties)
+QCoro::Task<QVariant> AppNavigator::open(NavigatorRoute::Kind kind, QUrl source, QVariantMap properties)
 {
     NavigatorRoute *route = append(kind, source, properties);
     // QCoro resumes through a queued call on the route: the route must live until
@@ -38,17 +37,17 @@ QCoro::Task<QVariant> AppNavigator::open(NavigatorRoute::Kind kind, const QUrl &
     co_return result;
 }
 
-QCoro::Task<QVariant> AppNavigator::pushPage(const QUrl &source, const QVariantMap &properties)
+QCoro::Task<QVariant> AppNavigator::pushPage(QUrl source, QVariantMap properties)
 {
     return open(NavigatorRoute::Kind::Page, source, properties);
 }
 
-QCoro::Task<QVariant> AppNavigator::showDialog(const QUrl &source, const QVariantMap &properties)
+QCoro::Task<QVariant> AppNavigator::showDialog(QUrl source, QVariantMap properties)
 {
     return open(NavigatorRoute::Kind::Dialog, source, properties);
 }
 
-QCoro::Task<QVariant> AppNavigator::showAppSheet(const QUrl &source, const QVariantMap &properties)
+QCoro::Task<QVariant> AppNavigator::showAppSheet(QUrl source, QVariantMap properties)
 {
     return open(NavigatorRoute::Kind::Sheet, source, properties);
 }

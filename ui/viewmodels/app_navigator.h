@@ -28,11 +28,10 @@ public:
     ~AppNavigator() override;
 
     // Opens a route and completes with its result once it is closed.
-    QCoro::Task<QVariant> open(NavigatorRoute::Kind kind, const QUrl &source,
-                               const QVariantMap &properties = {});
-    QCoro::Task<QVariant> pushPage(const QUrl &source, const QVariantMap &properties = {});
-    QCoro::Task<QVariant> showDialog(const QUrl &source, const QVariantMap &properties = {});
-    QCoro::Task<QVariant> showAppSheet(const QUrl &source, const QVariantMap &properties = {});
+    QCoro::Task<QVariant> open(NavigatorRoute::Kind kind, QUrl source, QVariantMap properties = {});
+    QCoro::Task<QVariant> pushPage(QUrl source, QVariantMap properties = {});
+    QCoro::Task<QVariant> showDialog(QUrl source, QVariantMap properties = {});
+    QCoro::Task<QVariant> showAppSheet(QUrl source, QVariantMap properties = {});
 
     // Opens a route without waiting for it (from views).
     Q_INVOKABLE void show(NavigatorRoute::Kind kind, const QUrl &source, const QVariantMap &properties = {});

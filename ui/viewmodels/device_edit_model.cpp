@@ -81,8 +81,8 @@ QCoro::Task<std::optional<FavoriteDevice>> DeviceEditModel::edit(ScreenServices 
     // Owned here, not by the view: the result is read after the dialog has gone.
     auto model = std::make_unique<DeviceEditModel>(std::move(device), desktop);
     const QVariantMap properties = ScreenServices::modelProperties(model.get());
-    const QVariant closedWith = co_await screen.showDialog(
-        ScreenServices::viewUrl(QStringLiteral("DeviceEditDialog.qml")), properties);
+    const QUrl editDialog = ScreenServices::viewUrl(QStringLiteral("DeviceEditDialog.qml"));
+    const QVariant closedWith = co_await screen.showDialog(editDialog, properties);
     std::optional<FavoriteDevice> edited;
     if (closedWith.typeId() == QMetaType::Bool && closedWith.toBool())
         edited = model->result();

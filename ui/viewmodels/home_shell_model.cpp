@@ -162,9 +162,10 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
 {
     const QPointer<HomeShellModel> self(this);
     const auto text = [this](const char *path) { return m_texts.text(QLatin1String(path)); };
-    const bool confirmed = co_await m_services.showConfirmSheet(
-        text("serverStatus.serverError"), text("serverStatus.serverErrorHint"),
-        text("serverStatus.restartServerButton"), true);
+    const QString title = text("serverStatus.serverError");
+    const QString message = text("serverStatus.serverErrorHint");
+    const QString actionLabel = text("serverStatus.restartServerButton");
+    const bool confirmed = co_await m_services.showConfirmSheet(title, message, actionLabel, true);
     if (!confirmed || !self)
         co_return;
     if (!m_restartServer || !m_quickScan) {

@@ -192,7 +192,8 @@ QCoro::Task<bool> ImageViewerModel::setTrashedAt(int index, bool trash)
         time = m_container->notifier(galleryProvider).now();
     const QPointer<ImageViewerModel> self(this);
     try {
-        co_await m_container->dispatch(galleryProvider, TrashGalleryItemsAction{withId(item.id), time});
+        TrashGalleryItemsAction move{withId(item.id), time};
+        co_await m_container->dispatch(galleryProvider, std::move(move));
     } catch (const std::exception &error) {
         if (self)
             showMessage(QString::fromUtf8(error.what()), true);
@@ -206,7 +207,8 @@ QCoro::Task<bool> ImageViewerModel::deleteItemAt(int index)
     const GalleryItem item = m_args.items.at(index);
     const QPointer<ImageViewerModel> self(this);
     try {
-        co_await m_container->dispatch(galleryProvider, DeleteGalleryItemsAction{withId(item.id)});
+        DeleteGalleryItemsAction remove{withId(item.id)};
+        co_await m_container->dispatch(galleryProvider, std::move(remove));
     } catch (const std::exception &error) {
         if (self)
             showMessage(QString::fromUtf8(error.what()), true);
@@ -242,7 +244,8 @@ QCoro::Task<bool> ImageViewerModel::undoLastTrash()
     m_lastRemovedItem.reset();
     const QPointer<ImageViewerModel> self(this);
     try {
-        co_await m_container->dispatch(galleryProvider, AddGalleryItemAction{item});
+        AddGalleryItemAction restore{item};
+        co_await m_container->dispatch(galleryProvider, std::move(restore));
     } catch (const std::exception &error) {
         if (self)
             showMessage(QString::fromUtf8(error.what()), true);
@@ -283,10 +286,10 @@ QCoro::Task<> ImageViewerModel::deleteCurrentPermanently()
     const int index = m_currentIndex;
     const QString id = m_args.items.at(index).id;
     const QPointer<ImageViewerModel> self(this);
-    const std::optional<bool> answer = co_await m_services->showYesNoDialog(
-        text("confirm.deletePermanently"),
-        currentTranslations().text(QStringLiteral("confirm.fileLabel"),
-                                   {{QStringLiteral("name"), m_args.items.at(index).fileName}}));
+    const QString question = text("confirm.deletePermanently");
+    const QString fileLabel = currentTranslations().text(
+        QStringLiteral("confirm.fileLabel"), {{QStringLiteral("name"), m_args.items.at(index).fileName}});
+    const std::optional<bool> answer = co_await m_services->showYesNoDialog(question, fileLabel);
     // The list may have changed while the dialog was open.
     if (!self || answer != true || index >= m_args.items.size() || m_args.items.at(index).id != id)
         co_return;
@@ -338,7 +341,9 @@ QCoro::Task<> ImageViewerModel::saveCurrentAs(QUrl target)
     const QPointer<ImageViewerModel> self(this);
     QString failure;
     try {
-        co_await QtConcurrent::run([path, destination] { copyFileAtomically(path, destination); });
+        const QFuture<void> copying =
+            QtConcurrent::run([path, destination] { copyFileAtomically(path, destination); });
+        co_await copying;
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -362,8 +367,8 @@ void ImageViewerModel::showFileInfo()
     auto *details = new FileDetailsModel(m_args.items.at(m_currentIndex), m_galleryFolder, m_container);
     [](ScreenServices &services, FileDetailsModel *details) -> QCoro::Task<> {
         const QVariantMap properties = FileDetailsModel::sheetProperties(details);
-        co_await services.showAppSheet(ScreenServices::viewUrl(QStringLiteral("FileDetailsSheet.qml")),
-                                       properties);
+        const QUrl detailsSheet = ScreenServices::viewUrl(QStringLiteral("FileDetailsSheet.qml"));
+        co_await services.showAppSheet(detailsSheet, properties);
         details->deleteLater();
     }(*m_services, details);
 }
@@ -376,8 +381,8 @@ void ImageViewerModel::edit()
         {QStringLiteral("viewer"), QVariant::fromValue(static_cast<QObject *>(this))},
         {QStringLiteral("source"), sourceOf(m_args.items.at(m_currentIndex))}};
     [](ScreenServices &services, QVariantMap properties) -> QCoro::Task<> {
-        co_await services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageEditorPage.qml")),
-                                   properties);
+        const QUrl editorPage = ScreenServices::viewUrl(QStringLiteral("ImageEditorPage.qml"));
+        co_await services.pushPage(editorPage, properties);
     }(*m_services, properties);
 }
 
@@ -394,7 +399,7 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
     QString written;
     QString failure;
     try {
-        written = co_await QtConcurrent::run([=] {
+        const QFuture<QString> editing = QtConcurrent::run([=] {
             QImageReader reader(path);
             reader.setAutoTransform(true);
             const QImage source = reader.read();
@@ -404,6 +409,7 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
             return writeEditedImage(
                 path, applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop, square));
         });
+        written = co_await editing;
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -415,7 +421,8 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
             edited.fileName = item.fileName.left(item.fileName.size() - QFileInfo(path).fileName().size()) +
                               QFileInfo(written).fileName();
         try {
-            co_await m_container->dispatch(galleryProvider, AddGalleryItemAction{edited});
+            AddGalleryItemAction add{edited};
+            co_await m_container->dispatch(galleryProvider, std::move(add));
             if (written != path)
                 deleteFileIfExists(path);
             if (self && index < m_args.items.size() && m_args.items.at(index).id == item.id) {

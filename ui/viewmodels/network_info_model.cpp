@@ -186,9 +186,9 @@ void NetworkInfoModel::reset()
 QCoro::Task<void> NetworkInfoModel::confirmReset()
 {
     const QPointer<NetworkInfoModel> self(this);
-    const std::optional<bool> confirmed =
-        co_await m_services.showYesNoDialog(m_texts.text(QStringLiteral("confirm.resetSettings")),
-                                            m_texts.text(QStringLiteral("confirm.resetWarning")));
+    const QString question = m_texts.text(QStringLiteral("confirm.resetSettings"));
+    const QString warning = m_texts.text(QStringLiteral("confirm.resetWarning"));
+    const std::optional<bool> confirmed = co_await m_services.showYesNoDialog(question, warning);
     if (!self || confirmed != true)
         co_return;
     m_container.read(persistenceProvider)->resetAppData();

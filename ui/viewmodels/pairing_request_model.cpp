@@ -109,7 +109,8 @@ void PairingRequestModel::declinePairRequest()
 QCoro::Task<void> PairingRequestModel::editPairCandidate()
 {
     const QPointer<PairingRequestModel> self(this);
-    std::optional<FavoriteDevice> edited = co_await DeviceEditModel::edit(m_screen, m_candidate, isDesktop());
+    const bool desktop = isDesktop();
+    std::optional<FavoriteDevice> edited = co_await DeviceEditModel::edit(m_screen, m_candidate, desktop);
     if (!self || !edited || !m_displayed)
         co_return;
     m_candidate = std::move(*edited);

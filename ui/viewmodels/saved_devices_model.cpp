@@ -144,7 +144,8 @@ QCoro::Task<void> SavedDevicesModel::moveSavedDevice(int from, int to)
     const QPointer<SavedDevicesModel> self(this);
     try {
         // Queued behind any other change of the list still running, so neither is lost.
-        co_await m_container->dispatch(favoritesProvider, MoveFavoriteAction{from, to});
+        MoveFavoriteAction move{from, to};
+        co_await m_container->dispatch(favoritesProvider, std::move(move));
     } catch (const std::exception &error) {
         if (!self)
             co_return;
@@ -157,12 +158,14 @@ QCoro::Task<void> SavedDevicesModel::moveSavedDevice(int from, int to)
 QCoro::Task<void> SavedDevicesModel::editDevice(FavoriteDevice device)
 {
     const QPointer<SavedDevicesModel> self(this);
+    const bool desktop = isDesktop();
     std::optional<FavoriteDevice> edited =
-        co_await DeviceEditModel::edit(m_screen, std::move(device), isDesktop());
+        co_await DeviceEditModel::edit(m_screen, std::move(device), desktop);
     if (!self || !edited)
         co_return;
     try {
-        co_await m_container->dispatch(favoritesProvider, UpdateFavoriteDeviceAction{std::move(*edited)});
+        UpdateFavoriteDeviceAction update{std::move(*edited)};
+        co_await m_container->dispatch(favoritesProvider, std::move(update));
     } catch (const std::exception &error) {
         if (self)
             showFailure(QStringLiteral("Saving the edited device failed"), error);
@@ -173,12 +176,14 @@ QCoro::Task<void> SavedDevicesModel::deleteDevice(FavoriteDevice device)
 {
     const QPointer<SavedDevicesModel> self(this);
     const QVariantMap name{{QStringLiteral("name"), displayName(device)}};
-    const std::optional<bool> confirmed =
-        co_await m_screen.showYesNoDialog(text("confirm.deleteItem", name), text("confirm.cannotBeUndone"));
+    const QString question = text("confirm.deleteItem", name);
+    const QString warning = text("confirm.cannotBeUndone");
+    const std::optional<bool> confirmed = co_await m_screen.showYesNoDialog(question, warning);
     if (!self || confirmed != true)
         co_return;
     try {
-        co_await m_container->dispatch(favoritesProvider, RemoveFavoriteAction{device.fingerprint});
+        RemoveFavoriteAction remove{device.fingerprint};
+        co_await m_container->dispatch(favoritesProvider, std::move(remove));
     } catch (const std::exception &error) {
         if (self)
             showFailure(QStringLiteral("Removing the saved device failed"), error);
@@ -190,8 +195,8 @@ QCoro::Task<void> SavedDevicesModel::renameThisDevice()
     const QPointer<SavedDevicesModel> self(this);
     Container &container = *m_container;
     const SettingsState settings = container.read(settingsProvider);
-    const std::optional<QString> typed =
-        co_await m_screen.showAliasDialog(text("settings.deviceNameLabel"), settings.deviceName);
+    const QString label = text("settings.deviceNameLabel");
+    const std::optional<QString> typed = co_await m_screen.showAliasDialog(label, settings.deviceName);
     if (!self || !typed || typed->isEmpty() || *typed == settings.deviceName)
         co_return;
     SettingsNotifier &settingsNotifier = container.notifier(settingsProvider);

@@ -40,48 +40,49 @@ void ScreenServices::popToFirstRoute()
     m_navigator.popToFirst();
 }
 
-QCoro::Task<QVariant> ScreenServices::pushPage(const QUrl &page, const QVariantMap &properties)
+QCoro::Task<QVariant> ScreenServices::pushPage(QUrl page, QVariantMap properties)
 {
     return m_navigator.pushPage(page, properties);
 }
 
-QCoro::Task<QVariant> ScreenServices::showAppSheet(const QUrl &sheet, const QVariantMap &properties)
+QCoro::Task<QVariant> ScreenServices::showAppSheet(QUrl sheet, QVariantMap properties)
 {
     return m_navigator.showAppSheet(sheet, properties);
 }
 
-QCoro::Task<QVariant> ScreenServices::showDialog(const QUrl &dialog, const QVariantMap &properties)
+QCoro::Task<QVariant> ScreenServices::showDialog(QUrl dialog, QVariantMap properties)
 {
     return m_navigator.showDialog(dialog, properties);
 }
 
-QCoro::Task<bool> ScreenServices::showConfirmSheet(const QString &title, const QString &message,
-                                                   const QString &actionLabel, bool destructive)
+QCoro::Task<bool> ScreenServices::showConfirmSheet(QString title, QString message, QString actionLabel,
+                                                   bool destructive)
 {
-    const QVariant result = co_await m_navigator.showAppSheet(viewUrl(QStringLiteral("ConfirmSheet.qml")),
-                                                              {{QStringLiteral("title"), title},
-                                                               {QStringLiteral("message"), message},
-                                                               {QStringLiteral("actionLabel"), actionLabel},
-                                                               {QStringLiteral("destructive"), destructive}});
+    const QUrl confirmSheet = viewUrl(QStringLiteral("ConfirmSheet.qml"));
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("message"), message},
+                                 {QStringLiteral("actionLabel"), actionLabel},
+                                 {QStringLiteral("destructive"), destructive}};
+    const QVariant result = co_await m_navigator.showAppSheet(confirmSheet, properties);
     co_return result.typeId() == QMetaType::Bool &&result.toBool();
 }
 
-QCoro::Task<std::optional<bool>> ScreenServices::showYesNoDialog(const QString &title, const QString &message)
+QCoro::Task<std::optional<bool>> ScreenServices::showYesNoDialog(QString title, QString message)
 {
-    const QVariant result = co_await m_navigator.showDialog(
-        viewUrl(QStringLiteral("YesNoDialog.qml")),
-        {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}});
+    const QUrl yesNoDialog = viewUrl(QStringLiteral("YesNoDialog.qml"));
+    const QVariantMap properties{{QStringLiteral("title"), title}, {QStringLiteral("message"), message}};
+    const QVariant result = co_await m_navigator.showDialog(yesNoDialog, properties);
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
 }
 
-QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(const QString &title,
-                                                                    const QString &currentName)
+QCoro::Task<std::optional<QString>> ScreenServices::showAliasDialog(QString title, QString currentName)
 {
-    const QVariant result = co_await m_navigator.showDialog(
-        viewUrl(QStringLiteral("AliasDialog.qml")),
-        {{QStringLiteral("title"), title}, {QStringLiteral("currentName"), currentName}});
+    const QUrl aliasDialog = viewUrl(QStringLiteral("AliasDialog.qml"));
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("currentName"), currentName}};
+    const QVariant result = co_await m_navigator.showDialog(aliasDialog, properties);
     if (result.typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return result.toString();

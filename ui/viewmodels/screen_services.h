@@ -32,19 +32,18 @@ public:
 
     void popRoute(const QVariant &result = {});
     void popToFirstRoute();
-    QCoro::Task<QVariant> pushPage(const QUrl &page, const QVariantMap &properties = {});
-    QCoro::Task<QVariant> showAppSheet(const QUrl &sheet, const QVariantMap &properties = {});
-    QCoro::Task<QVariant> showDialog(const QUrl &dialog, const QVariantMap &properties = {});
+    QCoro::Task<QVariant> pushPage(QUrl page, QVariantMap properties = {});
+    QCoro::Task<QVariant> showAppSheet(QUrl sheet, QVariantMap properties = {});
+    QCoro::Task<QVariant> showDialog(QUrl dialog, QVariantMap properties = {});
 
     // True only when the action button was pressed; a dismissed sheet gives false.
-    QCoro::Task<bool> showConfirmSheet(const QString &title, const QString &message,
-                                       const QString &actionLabel, bool destructive);
+    QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel, bool destructive);
     // True for "OK", false for "Cancel", nothing when dismissed.
-    QCoro::Task<std::optional<bool>> showYesNoDialog(const QString &title, const QString &message);
+    QCoro::Task<std::optional<bool>> showYesNoDialog(QString title, QString message);
 
     // The new name without surrounding white space (possibly empty), nothing when
     // cancelled or dismissed.
-    QCoro::Task<std::optional<QString>> showAliasDialog(const QString &title, const QString &currentName);
+    QCoro::Task<std::optional<QString>> showAliasDialog(QString title, QString currentName);
 
     static QUrl viewUrl(const QString &fileName);
     // The properties of a view over one view model: {model}.

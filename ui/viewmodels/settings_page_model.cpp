@@ -160,7 +160,8 @@ QCoro::Task<void> SettingsPageModel::changeTheme(ThemeMode mode)
 {
     const QPointer<SettingsPageModel> self(this);
     co_await m_container->notifier(settingsProvider).setThemeMode(mode);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+    const std::chrono::milliseconds brightnessDelay(500);
+    co_await QCoro::sleepFor(brightnessDelay);
     if (self && m_hooks.applyThemeBrightness)
         m_hooks.applyThemeBrightness();
 }
@@ -173,8 +174,9 @@ void SettingsPageModel::editDeviceName()
 QCoro::Task<void> SettingsPageModel::changeDeviceName()
 {
     const QPointer<SettingsPageModel> self(this);
-    const std::optional<QString> name = co_await m_services.showAliasDialog(
-        m_texts.text(QStringLiteral("settings.deviceNameLabel")), deviceName());
+    const QString label = m_texts.text(QStringLiteral("settings.deviceNameLabel"));
+    const QString currentName = deviceName();
+    const std::optional<QString> name = co_await m_services.showAliasDialog(label, currentName);
     if (!self || !name || name->isEmpty())
         co_return;
     const bool serverRuns = m_container->read(serverProvider).has_value();
@@ -189,9 +191,10 @@ QCoro::Task<void> SettingsPageModel::applyNameAndPort(std::optional<QString> ali
 {
     Container &container = *m_container;
     const SettingsState settings = container.read(settingsProvider);
+    QString serverAlias = alias.value_or(settings.deviceName);
+    const qint64 serverPort = port.value_or(settings.port);
     const std::optional<ServerState> state =
-        co_await container.notifier(serverProvider)
-            .restartWith(alias.value_or(settings.deviceName), port.value_or(settings.port));
+        co_await container.notifier(serverProvider).restartWith(std::move(serverAlias), serverPort);
     if (state) {
         co_await container.notifier(settingsProvider).setAlias(state->alias);
         co_await container.notifier(settingsProvider).setPort(state->port);
@@ -210,15 +213,16 @@ QCoro::Task<void> SettingsPageModel::changePortAndDiscovery()
 {
     const QPointer<SettingsPageModel> self(this);
     auto *dialog = new NetworkSettingsDialogModel(*m_container, m_services, m_texts, m_hooks, this);
-    const QVariant result =
-        co_await m_services.showDialog(ScreenServices::viewUrl(QStringLiteral("NetworkSettingsDialog.qml")),
-                                       {{QStringLiteral("model"), QVariant::fromValue(dialog)}});
+    const QUrl networkDialog = ScreenServices::viewUrl(QStringLiteral("NetworkSettingsDialog.qml"));
+    const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(dialog)}};
+    const QVariant result = co_await m_services.showDialog(networkDialog, properties);
     dialog->deleteLater();
     if (!self || !result.isValid())
         co_return;
     std::exception_ptr failure;
     try {
-        co_await applyNameAndPort(std::nullopt, result.toLongLong());
+        const qint64 port = result.toLongLong();
+        co_await applyNameAndPort(std::nullopt, port);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -238,8 +242,9 @@ void SettingsPageModel::openNetworkLog()
 {
     launch([this]() -> QCoro::Task<void> {
         auto *page = new NetworkInfoModel(*m_container, m_services, m_texts, this);
-        co_await m_services.pushPage(ScreenServices::viewUrl(QStringLiteral("NetworkInfoPage.qml")),
-                                     {{QStringLiteral("model"), QVariant::fromValue(page)}});
+        const QUrl networkInfoPage = ScreenServices::viewUrl(QStringLiteral("NetworkInfoPage.qml"));
+        const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(page)}};
+        co_await m_services.pushPage(networkInfoPage, properties);
         page->deleteLater();
     });
 }
@@ -249,8 +254,9 @@ void SettingsPageModel::openLanguage()
     launch([this]() -> QCoro::Task<void> {
         auto *dialog = new LanguageDialogModel(*m_container, m_services, m_hooks.rebuildTray, this);
         dialog->loadNames();
-        co_await m_services.showDialog(ScreenServices::viewUrl(QStringLiteral("LanguageDialog.qml")),
-                                       {{QStringLiteral("model"), QVariant::fromValue(dialog)}});
+        const QUrl languageDialog = ScreenServices::viewUrl(QStringLiteral("LanguageDialog.qml"));
+        const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(dialog)}};
+        co_await m_services.showDialog(languageDialog, properties);
         dialog->deleteLater();
     });
 }
@@ -259,8 +265,9 @@ void SettingsPageModel::openAccentColor()
 {
     launch([this]() -> QCoro::Task<void> {
         auto *dialog = new ColorPageModel(*m_container, m_services, this);
-        co_await m_services.showDialog(ScreenServices::viewUrl(QStringLiteral("ColorDialog.qml")),
-                                       {{QStringLiteral("model"), QVariant::fromValue(dialog)}});
+        const QUrl colorDialog = ScreenServices::viewUrl(QStringLiteral("ColorDialog.qml"));
+        const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(dialog)}};
+        co_await m_services.showDialog(colorDialog, properties);
         dialog->deleteLater();
     });
 }
@@ -268,8 +275,9 @@ void SettingsPageModel::openAccentColor()
 void SettingsPageModel::showWelcomeAgain()
 {
     launch([this]() -> QCoro::Task<void> {
-        co_await m_services.pushPage(ScreenServices::viewUrl(QStringLiteral("WelcomePage.qml")),
-                                     {{QStringLiteral("pushed"), true}});
+        const QUrl welcomePage = ScreenServices::viewUrl(QStringLiteral("WelcomePage.qml"));
+        const QVariantMap pushed{{QStringLiteral("pushed"), true}};
+        co_await m_services.pushPage(welcomePage, pushed);
     });
 }
 

@@ -79,7 +79,8 @@ QCoro::Task<void> WelcomePageModel::chooseWelcomeLanguage(int index)
     if (!m_container || index < 0 || index >= appLocaleValues().size())
         co_return;
     const QPointer<WelcomePageModel> self(this);
-    co_await m_container->notifier(settingsProvider).setLocale(appLocaleValues().at(index));
+    const AppLocale chosen = appLocaleValues().at(index);
+    co_await m_container->notifier(settingsProvider).setLocale(chosen);
     // The tray reports its own failures.
     if (self && m_rebuildTray)
         m_rebuildTray();
