@@ -9,7 +9,7 @@ PeerResponseParser *owner(http_parser *parser)
 
 } // namespace
 
-PeerResponseParser::PeerResponseParser()
+PeerResponseParser::PeerResponseParser() : m_headLines(maxHeadBytes)
 {
     http_parser_init(&m_parser, HTTP_RESPONSE);
     m_parser.data = this;
@@ -51,45 +51,30 @@ int PeerResponseParser::onMessageBegin(http_parser *parser)
 {
     PeerResponseParser *self = owner(parser);
     self->m_response = PeerResponse();
-    self->m_field.clear();
-    self->m_value.clear();
-    self->m_inValue = false;
-    self->m_inHead = true;
-    self->m_headBytes = 0;
+    self->m_headLines.begin();
     return 0;
 }
 
 int PeerResponseParser::onHeaderField(http_parser *parser, const char *at, size_t length)
 {
     PeerResponseParser *self = owner(parser);
-    if (!self->m_inHead)
-        return 0; // trailers carry nothing a caller reads
-    if (self->m_inValue)
-        self->finishHeader();
-    if (!self->countHeadBytes(length))
-        return -1;
-    self->m_field.append(at, qsizetype(length));
-    return 0;
+    return self->taken(self->m_headLines.addName(at, length)) ? 0 : -1;
 }
 
 int PeerResponseParser::onHeaderValue(http_parser *parser, const char *at, size_t length)
 {
     PeerResponseParser *self = owner(parser);
-    if (!self->m_inHead)
-        return 0;
-    if (!self->countHeadBytes(length))
-        return -1;
-    self->m_inValue = true;
-    self->m_value.append(at, qsizetype(length));
-    return 0;
+    return self->taken(self->m_headLines.addValue(at, length)) ? 0 : -1;
 }
 
 int PeerResponseParser::onHeadersComplete(http_parser *parser)
 {
     PeerResponseParser *self = owner(parser);
-    if (self->m_inValue)
-        self->finishHeader();
-    self->m_inHead = false;
+    self->m_headLines.end();
+    for (const auto &[name, value] : self->m_headLines.lines()) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            self->m_response.contentType = value.trimmed();
+    }
     self->m_response.status = int(parser->status_code);
     if (self->m_response.status >= 200)
         self->m_hasHead = true;
@@ -122,21 +107,11 @@ int PeerResponseParser::onMessageComplete(http_parser *parser)
     return 0;
 }
 
-bool PeerResponseParser::countHeadBytes(size_t length)
+bool PeerResponseParser::taken(HttpHeadCollector::Piece piece)
 {
-    m_headBytes += qsizetype(length);
-    if (m_headBytes > maxHeadBytes) {
+    if (piece != HttpHeadCollector::Piece::taken) {
         m_failure = QStringLiteral("The head of the reply is too large");
         return false;
     }
     return true;
-}
-
-void PeerResponseParser::finishHeader()
-{
-    if (m_field.compare("Content-Type", Qt::CaseInsensitive) == 0)
-        m_response.contentType = m_value.trimmed();
-    m_field.clear();
-    m_value.clear();
-    m_inValue = false;
 }

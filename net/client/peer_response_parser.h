@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/client/peer_response.h"
+#include "net/http/http_head_collector.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -46,17 +47,13 @@ private:
     static int onMessageComplete(http_parser *parser);
 
     void execute(const char *data, size_t length);
-    bool countHeadBytes(size_t length);
-    void finishHeader();
+    // Fails the reply when its head is over the limit.
+    bool taken(HttpHeadCollector::Piece piece);
 
     http_parser m_parser;
     http_parser_settings m_settings;
     PeerResponse m_response;
-    QByteArray m_field;
-    QByteArray m_value;
-    bool m_inValue = false;
-    bool m_inHead = false; // false again for the trailers of a chunked body
-    qsizetype m_headBytes = 0;
+    HttpHeadCollector m_headLines;
     bool m_hasHead = false;
     bool m_complete = false;
     std::optional<QString> m_failure;

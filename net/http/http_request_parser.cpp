@@ -58,7 +58,8 @@ void splitTarget(HttpRequestHead &head, bool isConnect)
 
 } // namespace
 
-HttpRequestParser::HttpRequestParser(const HttpServerLimits &limits) : m_limits(limits)
+HttpRequestParser::HttpRequestParser(const HttpServerLimits &limits)
+    : m_limits(limits), m_headLines(limits.maxHeadBytes, limits.maxHeaderCount)
 {
     http_parser_init(&m_parser, HTTP_REQUEST);
     m_parser.data = this;
@@ -109,11 +110,7 @@ int HttpRequestParser::onMessageBegin(http_parser *parser)
 {
     HttpRequestParser *self = owner(parser);
     self->m_head = HttpRequestHead();
-    self->m_field.clear();
-    self->m_value.clear();
-    self->m_inValue = false;
-    self->m_inHead = true;
-    self->m_headBytes = 0;
+    self->m_headLines.begin();
     self->m_messageComplete = false;
     return 0;
 }
@@ -121,7 +118,7 @@ int HttpRequestParser::onMessageBegin(http_parser *parser)
 int HttpRequestParser::onUrl(http_parser *parser, const char *at, size_t length)
 {
     HttpRequestParser *self = owner(parser);
-    if (!self->countHeadBytes(length)) {
+    if (!self->taken(self->m_headLines.count(length))) {
         return -1;
     }
     self->m_head.target.append(at, qsizetype(length));
@@ -131,45 +128,23 @@ int HttpRequestParser::onUrl(http_parser *parser, const char *at, size_t length)
 int HttpRequestParser::onHeaderField(http_parser *parser, const char *at, size_t length)
 {
     HttpRequestParser *self = owner(parser);
-    if (!self->m_inHead) {
-        return 0; // trailers of a chunked body carry nothing the routes use
-    }
-    if (self->m_inValue) {
-        self->finishHeader();
-        if (self->m_head.headers.size() >= self->m_limits.maxHeaderCount) {
-            self->fail(kHeadTooLarge, QStringLiteral("Request Header Fields Too Large"));
-            return -1;
-        }
-    }
-    if (!self->countHeadBytes(length)) {
-        return -1;
-    }
-    self->m_field.append(at, qsizetype(length));
-    return 0;
+    return self->taken(self->m_headLines.addName(at, length)) ? 0 : -1;
 }
 
 int HttpRequestParser::onHeaderValue(http_parser *parser, const char *at, size_t length)
 {
     HttpRequestParser *self = owner(parser);
-    if (!self->m_inHead) {
-        return 0;
-    }
-    if (!self->countHeadBytes(length)) {
-        return -1;
-    }
-    self->m_inValue = true;
-    self->m_value.append(at, qsizetype(length));
-    return 0;
+    return self->taken(self->m_headLines.addValue(at, length)) ? 0 : -1;
 }
 
 int HttpRequestParser::onHeadersComplete(http_parser *parser)
 {
     HttpRequestParser *self = owner(parser);
-    if (self->m_inValue) {
-        self->finishHeader();
-    }
-    self->m_inHead = false;
+    self->m_headLines.end();
     HttpRequestHead &head = self->m_head;
+    for (auto &[name, value] : self->m_headLines.takeLines()) {
+        head.headers.append({name.toLower(), std::move(value)});
+    }
     head.method = http_method_str(http_method(parser->method));
     splitTarget(head, parser->method == HTTP_CONNECT);
     if (parser->flags & F_CONTENTLENGTH) {
@@ -199,22 +174,13 @@ int HttpRequestParser::onMessageComplete(http_parser *parser)
     return 0;
 }
 
-bool HttpRequestParser::countHeadBytes(size_t length)
+bool HttpRequestParser::taken(HttpHeadCollector::Piece piece)
 {
-    m_headBytes += qsizetype(length);
-    if (m_headBytes > m_limits.maxHeadBytes) {
+    if (piece != HttpHeadCollector::Piece::taken) {
         fail(kHeadTooLarge, QStringLiteral("Request Header Fields Too Large"));
         return false;
     }
     return true;
-}
-
-void HttpRequestParser::finishHeader()
-{
-    m_head.headers.append({m_field.toLower(), m_value});
-    m_field.clear();
-    m_value.clear();
-    m_inValue = false;
 }
 
 void HttpRequestParser::stop()

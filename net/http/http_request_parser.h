@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/http/http_head_collector.h"
 #include "net/http/http_request_head.h"
 #include "net/http/http_server_limits.h"
 
@@ -50,8 +51,8 @@ private:
     static int onBody(http_parser *parser, const char *at, size_t length);
     static int onMessageComplete(http_parser *parser);
 
-    bool countHeadBytes(size_t length);
-    void finishHeader();
+    // Fails the request when the head is over its limits.
+    bool taken(HttpHeadCollector::Piece piece);
     void stop();
     void fail(int status, const QString &text);
 
@@ -61,11 +62,7 @@ private:
     QByteArray *m_body = nullptr; // the output of the running feed
 
     HttpRequestHead m_head;
-    QByteArray m_field;
-    QByteArray m_value;
-    bool m_inValue = false;
-    bool m_inHead = false; // false again for the trailers of a chunked body
-    qsizetype m_headBytes = 0;
+    HttpHeadCollector m_headLines;
     std::optional<HttpRequestHead> m_readyHead;
     bool m_messageComplete = false;
     bool m_stopped = false;
