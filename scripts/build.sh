@@ -11,7 +11,8 @@ case "$config" in
   *) echo "usage: build.sh [release|sanitize|fuzz]" >&2; exit 2 ;;
 esac
 # Clang 16 for every configuration: GCC 12 mishandles temporaries that live across a
-# co_await (destroyed early or twice), which this code base is full of by design.
+# co_await (destroyed early or twice). The code names such values before awaiting them,
+# but clang is what the tests and the sanitizers have run with.
 flags+=(-DCMAKE_CXX_COMPILER=clang++-16)
 command -v ccache >/dev/null && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
