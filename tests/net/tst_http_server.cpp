@@ -84,6 +84,28 @@ HttpRouter basicRouter()
     return router;
 }
 
+// What a handler that pauses after the first piece of a body has read; shared with the
+// handler, which may outlive the test function when a check fails.
+struct PausedBodyProgress
+{
+    Gate gate;
+    qsizetype received = 0;
+    bool paused = false;
+};
+
+// Reads one piece, waits for the gate, then reads the rest and answers its size.
+QCoro::Task<HttpResponse> readPausedBody(std::shared_ptr<PausedBodyProgress> progress, HttpRequest &request)
+{
+    std::optional<QByteArray> chunk = co_await request.readBodyChunk();
+    progress->received += chunk->size();
+    progress->paused = true;
+    co_await qCoro(&progress->gate, &Gate::opened);
+    while ((chunk = co_await request.readBodyChunk())) {
+        progress->received += chunk->size();
+    }
+    co_return HttpResponse::text(200, QString::number(progress->received));
+}
+
 } // namespace
 
 class TestHttpServer : public QObject
@@ -371,32 +393,24 @@ void TestHttpServer::streamsBodiesWithBackPressure()
 {
     constexpr qsizetype kBodySize = 48 << 20;
     const HttpServerLimits limits;
-    Gate gate;
-    qsizetype received = 0;
-    bool paused = false;
+    const auto progress = std::make_shared<PausedBodyProgress>();
     HttpRouter router = basicRouter();
-    router.add("POST", "/upload", [&](HttpRequest &request) -> QCoro::Task<HttpResponse> {
-        std::optional<QByteArray> chunk = co_await request.readBodyChunk();
-        received += chunk->size();
-        paused = true;
-        co_await qCoro(&gate, &Gate::opened);
-        while ((chunk = co_await request.readBodyChunk())) {
-            received += chunk->size();
-        }
-        co_return HttpResponse::text(200, QString::number(received));
-    });
+    router.add("POST", "/upload",
+               [progress](HttpRequest &request) { return readPausedBody(progress, request); });
     auto server = startTestServer(std::move(router), limits);
     RawTlsClient client;
     QVERIFY(client.connectTo(server->port()));
 
     client.stream(rawRequest("POST", "/upload", QByteArray(kBodySize, 'u')));
-    QVERIFY(waitUntil([&] { return paused; }));
+    QVERIFY(waitUntil([&] { return progress->paused; }));
     waitUntil([] { return false; }, 500); // time enough to drain the body if the server kept reading
-    QVERIFY2(received <= limits.bodyBufferBytes + 32 * 1024, qPrintable(QString::number(received)));
+    QVERIFY2(progress->received <= limits.bodyBufferBytes + 32 * 1024,
+             qPrintable(QString::number(progress->received)));
     QVERIFY2(client.unsentBytes() > kBodySize / 2, "the server went on reading while its handler was paused");
 
-    gate.open();
-    const std::optional<RawResponse> response = client.readResponse(20000);
+    progress->gate.open();
+    // Generous: 48 MiB through TLS take a while in the sanitizer build on a busy machine.
+    const std::optional<RawResponse> response = client.readResponse(120000);
     QVERIFY(response);
     QCOMPARE(response->body, QByteArray::number(kBodySize));
     client.send(rawRequest("GET", "/ok")); // and the connection goes on

@@ -146,7 +146,9 @@ void TestStreamingPeerCall::largeBodyArrivesWhole()
     PatternBody body(largeBody);
     qint64 lastSent = 0;
     int reports = 0;
-    PeerHttpClient peers = client();
+    // Generous limits: 16 MiB through TLS take a while in the sanitizer build on a busy
+    // machine.
+    PeerHttpClient peers = client(peerCallLimits(5s, 120s, 120s));
 
     const PeerCallOutcome outcome = post(peers, server->port(), QStringLiteral("/sink?fileId=a%20b"), body,
                                          {}, [&](qint64 sent, qint64 total) {
