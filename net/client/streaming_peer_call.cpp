@@ -3,22 +3,25 @@
 #include "core/records/cancel_token.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_certificate_rule.h"
+#include "net/client/tls_client_engine.h"
 
 #include <QCoroSignal>
 #include <QIODevice>
 #include <QNetworkProxy>
 #include <QScopedPointer>
+#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslError>
 
 namespace {
 
 constexpr int defaultHttpsPort = 443;
 // The body is read in blocks of this size, and written while less than the queue
 // size waits on the socket: enough to keep the connection busy between two turns of
-// the event loop, never the whole file.
-constexpr qint64 blockBytes = 1024 * 1024;
-constexpr qint64 queueBytes = 4 * 1024 * 1024;
+// the event loop, never the whole file. A block small enough to stay in the processor's
+// cache from the read through the encryption to the socket makes the upload nearly
+// twice as fast as one of a MiB.
+constexpr qint64 blockBytes = 256 * 1024;
+constexpr qint64 queueBytes = 1024 * 1024;
 
 bool hasHeader(const StreamingPeerCall::Headers &headers, QByteArrayView name)
 {
@@ -69,6 +72,8 @@ StreamingPeerCall::StreamingPeerCall(const PeerHttpClientOptions &options, Endpo
     }
 }
 
+StreamingPeerCall::~StreamingPeerCall() = default;
+
 void StreamingPeerCall::start(const QSslConfiguration &tls)
 {
     for (const auto &[name, value] : std::as_const(m_request.headers)) {
@@ -78,47 +83,50 @@ void StreamingPeerCall::start(const QSslConfiguration &tls)
             return;
         }
     }
-    // Direct connections: the certificate is decided inside the handshake.
-    connect(&m_socket, &QSslSocket::sslErrors, this, &StreamingPeerCall::decideCertificate);
-    connect(&m_socket, &QSslSocket::encrypted, this, &StreamingPeerCall::encrypted);
-    connect(&m_socket, &QSslSocket::bytesWritten, this, &StreamingPeerCall::written);
-    connect(&m_socket, &QSslSocket::encryptedBytesWritten, this, &StreamingPeerCall::checkRequestWritten);
-    connect(&m_socket, &QSslSocket::readyRead, this, &StreamingPeerCall::readReply);
-    connect(&m_socket, &QSslSocket::errorOccurred, this, &StreamingPeerCall::connectionEnded);
-    connect(&m_socket, &QSslSocket::disconnected, this, &StreamingPeerCall::connectionEnded);
+    m_tls = std::make_unique<TlsClientEngine>(
+        tls, [this](const QSslCertificate &certificate) { return decideCertificate(certificate); });
+    connect(&m_socket, &QTcpSocket::connected, this, &StreamingPeerCall::connected);
+    connect(&m_socket, &QTcpSocket::bytesWritten, this, &StreamingPeerCall::written);
+    connect(&m_socket, &QTcpSocket::readyRead, this, &StreamingPeerCall::arrived);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &StreamingPeerCall::connectionEnded);
+    connect(&m_socket, &QTcpSocket::disconnected, this, &StreamingPeerCall::connectionEnded);
     m_socket.setProxy(QNetworkProxy::NoProxy);
-    m_socket.setSslConfiguration(tls);
-    m_socket.connectToHostEncrypted(m_request.url.host(), quint16(m_request.url.port(defaultHttpsPort)));
+    // Unbuffered: a write goes to the kernel at once, whole where it fits; only what the
+    // kernel does not take yet waits in the socket's buffer.
+    m_socket.connectToHost(m_request.url.host(), quint16(m_request.url.port(defaultHttpsPort)),
+                           QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
-// Runs inside the handshake: errors left unignored make it fail by itself (the call
-// ends when the socket reports it), and nothing of the request is written before
-// `encrypted`.
-void StreamingPeerCall::decideCertificate(const QList<QSslError> &errors)
+// Runs inside the handshake, when the peer's certificate has arrived and before any
+// byte of the request can be written.
+std::optional<QString> StreamingPeerCall::decideCertificate(const QSslCertificate &certificate)
 {
-    if (m_certificateAccepted)
+    return peerCertificateRefusal(m_cache, m_endpointKey, m_pins, certificate, {});
+}
+
+void StreamingPeerCall::connected()
+{
+    if (!m_done)
+        advanceHandshake();
+}
+
+void StreamingPeerCall::advanceHandshake()
+{
+    const TlsClientEngine::Progress progress = m_tls->handshake();
+    flushOutgoing();
+    if (progress == TlsClientEngine::Progress::failed) {
+        end(m_tls->certificateRefused() ? HttpClientError::Kind::certificateRefused
+                                        : HttpClientError::Kind::connectionFailed,
+            m_tls->failure());
         return;
-    const std::optional<QString> refusal =
-        peerCertificateRefusal(m_cache, m_endpointKey, m_pins, m_socket.peerCertificate(), errors);
-    m_certificateAccepted = !refusal;
-    if (!refusal)
-        m_socket.ignoreSslErrors();
-    else if (!m_failure)
-        m_failure.emplace(HttpClientError::Kind::certificateRefused, *refusal);
+    }
+    if (progress == TlsClientEngine::Progress::done)
+        encrypted();
 }
 
 void StreamingPeerCall::encrypted()
 {
-    // With no authority trusted every handshake raises errors; should one not, the
-    // certificate is decided here, still before the first byte of the request.
-    if (!m_certificateAccepted)
-        decideCertificate({});
-    if (m_done)
-        return;
-    if (!*m_certificateAccepted) {
-        finish();
-        return;
-    }
+    m_encrypted = true;
     m_phases.connected();
 
     const QUrl &url = m_request.url;
@@ -140,14 +148,35 @@ void StreamingPeerCall::encrypted()
     if (!hasHeader(m_request.headers, "Accept-Encoding"))
         head += "Accept-Encoding: identity\r\n";
     head += "Connection: close\r\n\r\n";
-    m_headBytes = head.size();
-    m_socket.write(head);
-    fillQueue();
+    if (send(head))
+        fillQueue();
+    // Records that came with the end of the handshake (a quick reply, a close).
+    readReply();
+}
+
+// Encrypts and hands the bytes to the socket; false when the call ended.
+bool StreamingPeerCall::send(QByteArrayView plain)
+{
+    if (!m_tls->encrypt(plain)) {
+        end(HttpClientError::Kind::connectionFailed, m_tls->failure());
+        return false;
+    }
+    flushOutgoing();
+    return !m_done;
+}
+
+void StreamingPeerCall::flushOutgoing()
+{
+    const QByteArrayView bytes = m_tls->outgoing();
+    if (bytes.isEmpty() || m_socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    m_socket.write(bytes.data(), bytes.size());
+    m_tls->dropOutgoing();
 }
 
 qint64 StreamingPeerCall::queuedBytes() const
 {
-    return m_socket.bytesToWrite() + m_socket.encryptedBytesToWrite();
+    return m_socket.bytesToWrite();
 }
 
 void StreamingPeerCall::fillQueue()
@@ -163,18 +192,22 @@ void StreamingPeerCall::fillQueue()
                     (reason.isEmpty() || got == 0 ? QString() : QStringLiteral(": ") + reason));
             return;
         }
-        m_socket.write(m_block.constData(), got);
+        if (!send(QByteArrayView(m_block.constData(), got)))
+            return;
         m_bodyQueued += got;
     }
 }
 
-// Bytes of the request taken over by the encryption, on their way out.
-void StreamingPeerCall::written(qint64 bytes)
+// Some of what was handed to the socket went out: progress, and room for more.
+void StreamingPeerCall::written()
 {
-    m_handedOver += bytes;
-    const qint64 bodySent = std::clamp<qint64>(m_handedOver - m_headBytes, 0, m_request.bodyBytes);
-    if (m_progress && bodySent > 0 && !m_stopWriting)
+    if (m_done || !m_encrypted)
+        return;
+    const qint64 bodySent =
+        std::clamp<qint64>(m_bodyQueued - queuedBytes(), m_bodyReported, m_request.bodyBytes);
+    if (m_progress && bodySent > m_bodyReported && !m_stopWriting)
         m_progress(bodySent, m_request.bodyBytes);
+    m_bodyReported = bodySent;
     fillQueue();
     checkRequestWritten();
 }
@@ -183,42 +216,73 @@ void StreamingPeerCall::checkRequestWritten()
 {
     if (m_done || m_stopWriting || !m_phases.isSending())
         return;
-    fillQueue();
-    if (m_bodyQueued == m_request.bodyBytes && queuedBytes() == 0)
+    if (m_bodyQueued == m_request.bodyBytes && queuedBytes() == 0) {
+        if (m_progress && m_bodyReported < m_request.bodyBytes)
+            m_progress(m_request.bodyBytes, m_request.bodyBytes);
+        m_bodyReported = m_request.bodyBytes;
         m_phases.requestWritten();
+    }
 }
 
-void StreamingPeerCall::readReply()
+void StreamingPeerCall::arrived()
 {
     if (m_done)
         return;
     const QByteArray bytes = m_socket.readAll();
     if (bytes.isEmpty())
         return;
-    // A reply before the whole body was written refuses the rest of it.
-    m_stopWriting = m_stopWriting || m_phases.isConnecting() || m_phases.isSending();
-    m_phases.replyActivity();
-    m_parser.feed(bytes);
-    if (m_parser.failure())
-        end(HttpClientError::Kind::connectionFailed,
-            *m_parser.failure() + QLatin1String(" from ") + m_endpointKey);
-    else if (m_parser.isComplete())
-        succeed();
+    m_tls->takeIncoming(bytes);
+    if (!m_encrypted)
+        advanceHandshake();
+    else
+        readReply();
+}
+
+void StreamingPeerCall::readReply()
+{
+    if (m_done || !m_encrypted)
+        return;
+    QByteArray bytes;
+    const TlsClientEngine::Progress progress = m_tls->decrypt(bytes);
+    flushOutgoing();
+    if (!bytes.isEmpty()) {
+        // A reply before the whole body was written refuses the rest of it.
+        m_stopWriting = m_stopWriting || m_phases.isConnecting() || m_phases.isSending();
+        m_phases.replyActivity();
+        m_parser.feed(bytes);
+        if (m_parser.failure()) {
+            end(HttpClientError::Kind::connectionFailed,
+                *m_parser.failure() + QLatin1String(" from ") + m_endpointKey);
+            return;
+        }
+        if (m_parser.isComplete()) {
+            succeed();
+            return;
+        }
+    }
+    if (progress == TlsClientEngine::Progress::failed)
+        end(HttpClientError::Kind::connectionFailed, m_tls->failure());
+    else if (progress == TlsClientEngine::Progress::done) {
+        m_peerClosed = true; // the peer closed its side of the connection
+        connectionEnded();
+    }
 }
 
 void StreamingPeerCall::connectionEnded()
 {
     if (m_done)
         return;
-    if (m_failure) {
-        finish();
-        return;
-    }
     if (m_socket.bytesAvailable() > 0)
-        readReply();
+        arrived();
     if (m_done)
         return;
-    const bool closedByPeer = m_socket.error() == QAbstractSocket::RemoteHostClosedError ||
+    if (!m_encrypted) {
+        end(HttpClientError::Kind::connectionFailed, m_socket.error() == QAbstractSocket::UnknownSocketError
+                                                         ? QStringLiteral("Connection closed")
+                                                         : m_socket.errorString());
+        return;
+    }
+    const bool closedByPeer = m_peerClosed || m_socket.error() == QAbstractSocket::RemoteHostClosedError ||
                               m_socket.state() == QAbstractSocket::UnconnectedState;
     if (closedByPeer && m_parser.hasHead()) {
         m_parser.finish();

@@ -11,23 +11,27 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QSslSocket>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CancelToken;
 class EndpointCache;
 class QIODevice;
 class QSslConfiguration;
-class QSslError;
+class QSslCertificate;
+class TlsClientEngine;
 
 // One POST whose body is read from a device in large blocks and written straight onto
-// a TLS connection of its own, keeping a few MiB queued on the socket. It keeps the
-// rules of the other peer calls: the certificate is decided in the handshake by the
-// same rule and nothing is written before it is accepted, the same phases and
+// a TLS connection of its own, keeping a few MiB queued on the socket. The TLS runs in
+// this process's OpenSSL over a plain, unbuffered TCP socket: Qt's TLS socket copies a
+// body several times in small pieces and caps a large upload far below the link. It
+// keeps the rules of the other peer calls: the certificate is decided in the handshake
+// by the same rule and nothing is written before it is accepted, the same phases and
 // time-outs, cancelling, progress as bytes go out, and a status outside 200 to 299
 // throws HttpStatusError. A peer that answers before it has read the whole body stops
 // the writing; its answer is the reply. The connection is closed after the reply.
@@ -54,6 +58,8 @@ public:
                                           Request request, std::shared_ptr<CancelToken> token,
                                           Progress progress);
 
+    ~StreamingPeerCall() override;
+
 Q_SIGNALS:
     void finished();
 
@@ -62,11 +68,16 @@ private:
                       QStringList pins, Request request, CancelToken *token, Progress progress);
 
     void start(const QSslConfiguration &tls);
-    void decideCertificate(const QList<QSslError> &errors);
+    std::optional<QString> decideCertificate(const QSslCertificate &certificate);
+    void connected();
+    void advanceHandshake();
     void encrypted();
+    bool send(QByteArrayView plain);
+    void flushOutgoing();
     void fillQueue();
-    void written(qint64 bytes);
+    void written();
     void checkRequestWritten();
+    void arrived();
     void readReply();
     void connectionEnded();
     void succeed();
@@ -74,7 +85,10 @@ private:
     void finish();
     qint64 queuedBytes() const;
 
-    QSslSocket m_socket;
+    QTcpSocket m_socket;
+    std::unique_ptr<TlsClientEngine> m_tls;
+    bool m_encrypted = false;
+    bool m_peerClosed = false; // its TLS said the connection ends
     EndpointCache &m_cache;
     QString m_endpointKey;
     QStringList m_pins;
@@ -83,10 +97,8 @@ private:
     CallPhases m_phases;
     PeerResponseParser m_parser;
     QByteArray m_block;
-    std::optional<bool> m_certificateAccepted;
-    qint64 m_headBytes = 0;
-    qint64 m_bodyQueued = 0;
-    qint64 m_handedOver = 0; // head and body bytes taken by the socket's encryption
+    qint64 m_bodyQueued = 0;   // body bytes encrypted and handed to the socket
+    qint64 m_bodyReported = 0; // the last progress told
     bool m_stopWriting = false;
     bool m_done = false;
     std::optional<PeerResponse> m_response;

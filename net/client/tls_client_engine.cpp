@@ -1,0 +1,204 @@
+#include "net/client/tls_client_engine.h"
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+namespace {
+
+constexpr unsigned char alpnHttp11[] = {8, 'h', 't', 't', 'p', '/', '1', '.', '1'};
+constexpr int decryptStep = 256 * 1024;
+
+// OpenSSL's error queue belongs to the thread, which Qt's own TLS shares: every step
+// starts from an empty queue and leaves none behind.
+QString takeOpenSslErrors(const char *what)
+{
+    QString text = QString::fromLatin1(what);
+    for (unsigned long code = ERR_get_error(); code != 0; code = ERR_get_error()) {
+        char reason[256];
+        ERR_error_string_n(code, reason, sizeof reason);
+        text += QLatin1String(": ") + QString::fromLatin1(reason);
+    }
+    return text;
+}
+
+ssl_ctx_st *newContext(const QSslConfiguration &tls)
+{
+    SSL_CTX *context = SSL_CTX_new(TLS_client_method());
+    if (!context)
+        return nullptr;
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    // Every connection does a full handshake, so every one is checked.
+    SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
+    SSL_CTX_set_options(context, SSL_OP_NO_TICKET | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_alpn_protos(context, alpnHttp11, sizeof alpnHttp11);
+    // Without this the outcome of the verification below would be ignored.
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+
+    const QByteArray certificateDer = tls.localCertificate().toDer();
+    const auto *certificateBytes = reinterpret_cast<const unsigned char *>(certificateDer.constData());
+    X509 *certificate = d2i_X509(nullptr, &certificateBytes, long(certificateDer.size()));
+    const QByteArray keyDer = tls.privateKey().toDer();
+    const auto *keyBytes = reinterpret_cast<const unsigned char *>(keyDer.constData());
+    EVP_PKEY *key = d2i_AutoPrivateKey(nullptr, &keyBytes, long(keyDer.size()));
+    const bool identityTaken = certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&
+                               SSL_CTX_use_PrivateKey(context, key) == 1 &&
+                               SSL_CTX_check_private_key(context) == 1;
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    if (!identityTaken) {
+        SSL_CTX_free(context);
+        return nullptr;
+    }
+    return context;
+}
+
+} // namespace
+
+TlsClientEngine::TlsClientEngine(const QSslConfiguration &tls, CertificateCheck check)
+    : m_check(std::move(check)), m_context(nullptr, SSL_CTX_free), m_ssl(nullptr, SSL_free)
+{
+    ERR_clear_error();
+    m_context.reset(newContext(tls));
+    if (m_context) {
+        SSL_CTX_set_cert_verify_callback(m_context.get(), &TlsClientEngine::verifyCertificate, this);
+        m_ssl.reset(SSL_new(m_context.get()));
+    }
+    if (m_ssl) {
+        m_incoming = BIO_new(BIO_s_mem());
+        m_outgoing = BIO_new(BIO_s_mem());
+    }
+    if (!m_ssl || !m_incoming || !m_outgoing) {
+        BIO_free(m_incoming);
+        BIO_free(m_outgoing);
+        m_incoming = m_outgoing = nullptr;
+        m_failure = takeOpenSslErrors("The TLS connection could not be set up");
+        m_ssl.reset();
+        return;
+    }
+    // An empty incoming buffer means "more to come", not the end of the stream.
+    BIO_set_mem_eof_return(m_incoming, -1);
+    SSL_set_bio(m_ssl.get(), m_incoming, m_outgoing);
+    SSL_set_connect_state(m_ssl.get());
+}
+
+TlsClientEngine::~TlsClientEngine() = default;
+
+// Takes the place of OpenSSL's own verification: no authority is trusted, the peer's
+// certificate is decided by the caller's rule alone.
+int TlsClientEngine::verifyCertificate(x509_store_ctx_st *store, void *context)
+{
+    auto *engine = static_cast<TlsClientEngine *>(context);
+    X509 *leaf = X509_STORE_CTX_get0_cert(store);
+    QSslCertificate certificate;
+    if (leaf) {
+        const int length = i2d_X509(leaf, nullptr);
+        if (length > 0) {
+            QByteArray der(length, Qt::Uninitialized);
+            auto *out = reinterpret_cast<unsigned char *>(der.data());
+            if (i2d_X509(leaf, &out) == length)
+                certificate = QSslCertificate(der, QSsl::Der);
+        }
+    }
+    const std::optional<QString> refusal = engine->m_check(certificate);
+    if (!refusal)
+        return 1;
+    engine->m_certificateRefused = true;
+    engine->m_failure = *refusal;
+    X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
+    return 0;
+}
+
+void TlsClientEngine::takeIncoming(QByteArrayView bytes)
+{
+    if (m_ssl && !bytes.isEmpty())
+        BIO_write(m_incoming, bytes.data(), int(bytes.size()));
+}
+
+TlsClientEngine::Progress TlsClientEngine::handshake()
+{
+    if (!m_ssl)
+        return Progress::failed;
+    ERR_clear_error();
+    const int result = SSL_do_handshake(m_ssl.get());
+    if (result == 1)
+        return Progress::done;
+    return failWith(result, "The TLS handshake failed");
+}
+
+bool TlsClientEngine::encrypt(QByteArrayView plain)
+{
+    if (!m_ssl)
+        return false;
+    while (!plain.isEmpty()) {
+        ERR_clear_error();
+        size_t written = 0;
+        const int result = SSL_write_ex(m_ssl.get(), plain.data(), size_t(plain.size()), &written);
+        if (result != 1) {
+            // The outgoing buffer grows as needed, so a write waits for nothing.
+            failWith(-1, "Encrypting the request failed");
+            return false;
+        }
+        plain = plain.sliced(qsizetype(written));
+    }
+    return true;
+}
+
+TlsClientEngine::Progress TlsClientEngine::decrypt(QByteArray &plain)
+{
+    if (!m_ssl)
+        return Progress::failed;
+    while (true) {
+        const qsizetype before = plain.size();
+        plain.resize(before + decryptStep);
+        ERR_clear_error();
+        size_t read = 0;
+        const int result = SSL_read_ex(m_ssl.get(), plain.data() + before, decryptStep, &read);
+        plain.resize(before + qsizetype(read));
+        if (result == 1)
+            continue;
+        const int error = SSL_get_error(m_ssl.get(), result);
+        if (error == SSL_ERROR_WANT_READ) {
+            ERR_clear_error();
+            return Progress::waiting;
+        }
+        if (error == SSL_ERROR_ZERO_RETURN) {
+            ERR_clear_error();
+            return Progress::done;
+        }
+        return failWith(result, "Reading the reply failed");
+    }
+}
+
+TlsClientEngine::Progress TlsClientEngine::failWith(int result, const char *what)
+{
+    const int error = SSL_get_error(m_ssl.get(), result);
+    if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+        ERR_clear_error();
+        return Progress::waiting;
+    }
+    if (!m_certificateRefused)
+        m_failure = takeOpenSslErrors(what);
+    ERR_clear_error();
+    return Progress::failed;
+}
+
+QByteArrayView TlsClientEngine::outgoing() const
+{
+    if (!m_outgoing)
+        return {};
+    BUF_MEM *buffer = nullptr;
+    BIO_get_mem_ptr(m_outgoing, &buffer);
+    return buffer ? QByteArrayView(buffer->data, qsizetype(buffer->length)) : QByteArrayView();
+}
+
+void TlsClientEngine::dropOutgoing()
+{
+    if (m_outgoing)
+        (void)BIO_reset(m_outgoing);
+}
