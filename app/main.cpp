@@ -48,13 +48,13 @@ QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &runn
 
 int main(int argc, char *argv[])
 {
-    returnLargeAllocationsToSystem();
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "Glintpane needs a graphical session: no display was found (DISPLAY is not set).\n");
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
+    returnLargeAllocationsToSystem();
     QApplication::setApplicationName(kApplicationName);
     QApplication::setApplicationVersion(QStringLiteral(GLINTPANE_VERSION));
     // The window hides to the tray; only quitting ends the process.

@@ -1,7 +1,7 @@
 // The Gallery page with many screenshots: the time from opening it to every visible
 // thumbnail drawn, cold (nothing decoded yet) and warm (reopened), the longest stall
 // of the event loop while scrolling through every image, and the process's memory
-// after that scroll above the empty Gallery.
+// after that scroll above the empty Gallery, at once and 3 s later.
 // Run by hand under a display, inside a network namespace:
 //   tests/run-in-netns.sh bash -c 'Xvfb :91 -screen 0 1600x1000x24 & sleep 0.5;
 //     DISPLAY=:91 QT_QPA_PLATFORM=xcb build/bench/bench_gallery [images, default 2000]'
@@ -106,8 +106,8 @@ qint64 untilVisibleDrawn(QQuickItem *grid, QElapsedTimer &clock)
 
 int main(int argc, char **argv)
 {
-    returnLargeAllocationsToSystem(); // as the application does
     QGuiApplication app(argc, argv);
+    returnLargeAllocationsToSystem(); // as the application does
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
     ViewWarnings::install();
@@ -176,6 +176,9 @@ int main(int argc, char **argv)
     const qint64 scrollMs = scroll.elapsed();
     beat.stop();
     const qint64 scrolledKiB = residentKiB();
+    // What stays once the freed memory has gone back (the trim runs every 2 s).
+    QTest::qWait(3000);
+    const qint64 settledKiB = residentKiB();
 
     grid->setProperty("contentY", 0);
     view.ui->gallery.selectGroup(-2);
@@ -189,5 +192,7 @@ int main(int argc, char **argv)
     std::printf("scroll through all: %lld ms, longest event-loop stall %lld ms\n", scrollMs, longestStall);
     std::printf("memory: empty Gallery %lld MiB, after scrolling %lld MiB, +%lld MiB\n", emptyKiB / 1024,
                 scrolledKiB / 1024, (scrolledKiB - emptyKiB) / 1024);
+    std::printf("memory 3 s after scrolling: %lld MiB, +%lld MiB\n", settledKiB / 1024,
+                (settledKiB - emptyKiB) / 1024);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "capture/transfer/upload_receiver.h"
 #include "capture/transfer/upload_sender_provider.h"
 #include "core/records/stored_security_context.h"
+#include "core/startup/large_allocation_policy.h"
 #include "core/transfers/send_provider.h"
 #include "net/security/tls_identity.h"
 #include "support/await_task.h"
@@ -326,6 +327,8 @@ int receiveInTwoHosts(qint64 mib, int rounds)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The memory policy of the application, whose upload path this measures.
+    returnLargeAllocationsToSystem();
     QStringList args = app.arguments();
     if (args.size() == 5 && args.at(1) == "--send-upload")
         return sendByProtocol(args.at(2), quint16(args.at(3).toUInt()), args.at(4));

@@ -1,17 +1,25 @@
 #include "core/startup/large_allocation_policy.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <malloc.h>
+
+#include <chrono>
 
 namespace {
 
-// Blocks from this size on are mapped on their own and unmapped when freed. Setting
-// it also stops glibc from raising the bar after each large free, which is what
-// otherwise moves every later image into heap memory that is rarely given back.
-constexpr int MapOwnBlocksFrom = 128 * 1024;
+constexpr std::chrono::seconds TrimInterval{2};
 
 } // namespace
 
+// A trim now and then, rather than mapping every large block on its own: a block
+// mapped and unmapped per use costs its page faults each time, which made every
+// network buffer of an upload and a transfer about twenty times slower.
 void returnLargeAllocationsToSystem()
 {
-    mallopt(M_MMAP_THRESHOLD, MapOwnBlocksFrom);
+    auto *timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(TrimInterval);
+    QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+    timer->start();
 }
