@@ -24,10 +24,11 @@ constexpr int defaultHttpsPort = 443;
 
 // Bodies above this size are written straight onto a connection of their own:
 // QNetworkAccessManager keeps only some KiB of a body queued and hands it over in small
-// pieces, one turn of the event loop each, which halves the speed of a large upload.
-// A screenshot stays below it and rides on the connection of its "pre-upload"; a
-// larger body pays one more handshake, which is nothing against its size.
-constexpr qint64 streamingBodyBytes = 16 * 1024 * 1024;
+// pieces, one turn of the event loop each, which caps an upload at a third of the link.
+// A small screenshot (text, a window) stays below it and rides on the connection of its
+// "pre-upload"; a larger one pays one more handshake, a few ms, and gains more: a
+// 3840x2160 photo-like capture reaches the other side about 30 ms sooner.
+constexpr qint64 streamingBodyBytes = 1024 * 1024;
 
 // Qt keeps open connections per host, port and verification name and reuses them
 // without a new handshake. Naming the verification after the pins a request was made

@@ -196,32 +196,33 @@ void StreamingPeerCall::fillQueue()
             return;
         m_bodyQueued += got;
     }
+    reportSent();
 }
 
-// Some of what was handed to the socket went out: progress, and room for more.
+// Some of what was handed to the socket went out: room for more.
 void StreamingPeerCall::written()
 {
-    if (m_done || !m_encrypted)
-        return;
-    const qint64 bodySent =
-        std::clamp<qint64>(m_bodyQueued - queuedBytes(), m_bodyReported, m_request.bodyBytes);
-    if (m_progress && bodySent > m_bodyReported && !m_stopWriting)
-        m_progress(bodySent, m_request.bodyBytes);
-    m_bodyReported = bodySent;
-    fillQueue();
-    checkRequestWritten();
+    if (!m_done && m_encrypted)
+        fillQueue();
 }
 
-void StreamingPeerCall::checkRequestWritten()
+// Progress as the body leaves the socket, and the end of sending once all of it has.
+// A write the kernel takes whole reports no bytesWritten, so this follows every fill.
+void StreamingPeerCall::reportSent()
 {
-    if (m_done || m_stopWriting || !m_phases.isSending())
+    if (m_done || !m_encrypted || m_stopWriting)
         return;
-    if (m_bodyQueued == m_request.bodyBytes && queuedBytes() == 0) {
-        if (m_progress && m_bodyReported < m_request.bodyBytes)
-            m_progress(m_request.bodyBytes, m_request.bodyBytes);
-        m_bodyReported = m_request.bodyBytes;
-        m_phases.requestWritten();
+    const qint64 total = m_request.bodyBytes;
+    const qint64 bodySent = std::clamp<qint64>(m_bodyQueued - queuedBytes(), m_bodyReported, total);
+    if (bodySent > m_bodyReported) {
+        m_bodyReported = bodySent;
+        if (m_progress)
+            m_progress(bodySent, total);
+        if (m_done)
+            return;
     }
+    if (m_phases.isSending() && m_bodyQueued == total && queuedBytes() == 0)
+        m_phases.requestWritten();
 }
 
 void StreamingPeerCall::arrived()

@@ -76,7 +76,7 @@ private:
     void flushOutgoing();
     void fillQueue();
     void written();
-    void checkRequestWritten();
+    void reportSent();
     void arrived();
     void readReply();
     void connectionEnded();
