@@ -248,7 +248,7 @@ void StreamingPeerCall::readReply()
     flushOutgoing();
     if (!bytes.isEmpty()) {
         // A reply before the whole body was written refuses the rest of it.
-        m_stopWriting = m_stopWriting || m_phases.isConnecting() || m_phases.isSending();
+        m_stopWriting = m_stopWriting || m_phases.isSending();
         m_phases.replyActivity();
         m_parser.feed(bytes);
         if (m_parser.failure()) {
@@ -277,12 +277,7 @@ void StreamingPeerCall::connectionEnded()
         arrived();
     if (m_done)
         return;
-    if (!m_encrypted) {
-        end(HttpClientError::Kind::connectionFailed, m_socket.error() == QAbstractSocket::UnknownSocketError
-                                                         ? QStringLiteral("Connection closed")
-                                                         : m_socket.errorString());
-        return;
-    }
+    // Before the handshake ends no reply has a head: the end is a failure.
     const bool closedByPeer = m_peerClosed || m_socket.error() == QAbstractSocket::RemoteHostClosedError ||
                               m_socket.state() == QAbstractSocket::UnconnectedState;
     if (closedByPeer && m_parser.hasHead()) {

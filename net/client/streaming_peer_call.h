@@ -8,9 +8,7 @@
 #include "net/client/peer_response_parser.h"
 
 #include <QCoroTask>
-#include <QList>
 #include <QObject>
-#include <QPair>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QUrl>
@@ -27,7 +25,7 @@ class QSslCertificate;
 class TlsClientEngine;
 
 // One POST whose body is read from a device in large blocks and written straight onto
-// a TLS connection of its own, keeping a few MiB queued on the socket. The TLS runs in
+// a TLS connection of its own, keeping at most a MiB queued on the socket. The TLS runs in
 // this process's OpenSSL over a plain, unbuffered TCP socket: Qt's TLS socket copies a
 // body several times in small pieces and caps a large upload far below the link. It
 // keeps the rules of the other peer calls: the certificate is decided in the handshake

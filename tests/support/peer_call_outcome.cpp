@@ -2,6 +2,7 @@
 
 #include "net/client/describe_request_error.h"
 #include "net/client/http_status_error.h"
+#include "net/client/peer_http_client.h"
 
 namespace {
 
@@ -32,9 +33,5 @@ PeerCallOutcome PeerCallOutcome::of(QCoro::Task<PeerResponse> call)
 PeerHttpClientOptions peerCallLimits(std::chrono::milliseconds connect, std::chrono::milliseconds send,
                                      std::optional<std::chrono::milliseconds> receive)
 {
-    PeerHttpClientOptions options;
-    options.connectTimeout = connect;
-    options.sendTimeout = send;
-    options.receiveTimeout = receive;
-    return options;
+    return peerHttpClientOptions(connect, PeerHttpClientOptions{}.idleTimeout, true, receive, send);
 }
