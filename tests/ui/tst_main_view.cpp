@@ -269,6 +269,8 @@ private Q_SLOTS:
         QTRY_VERIFY(drawer->property("activeFocus").toBool());
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_COMPARE(drawer->property("position").toReal(), 0.0);
+        // Until its closing has ended the drawer's dimmer still takes the clicks.
+        QTRY_VERIFY(!drawer->property("visible").toBool());
 
         QVERIFY(w.click(QStringLiteral("appBarMenu")));
         QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
