@@ -56,17 +56,21 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     const int modeOrMonitor =
         capture.captureMode == 1 ? CaptureService::ActiveWindow : int(capture.monitor.value_or(0));
 
+    const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
+    const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
     bool captured = false;
     try {
-        captured = co_await m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
+        // The grab and the encoding run on workers; meanwhile the upload's connection
+        // is opened and its handshake runs here.
+        QCoro::Task<bool> capturing = m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
+        sender->openUploadConnection(target);
+        captured = co_await std::move(capturing);
     } catch (const std::exception &error) {
         Logger(QStringLiteral("Server"))
             .warning(QStringLiteral("The screen capture failed"), QString::fromUtf8(error.what()));
     }
 
-    const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
     const QString pairId = request.favorite.pairId.value_or(QString());
-    const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
     if (!captured) {
         deleteFileIfExists(path);
         const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);

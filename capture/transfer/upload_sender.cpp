@@ -343,6 +343,14 @@ QCoro::Task<bool> UploadSender::uploadFile(qint64 blockSize, SendingFile file, s
     co_return errorText.has_value();
 }
 
+void UploadSender::openUploadConnection(const Device &target) const
+{
+    pin(target);
+    m_container.read(httpClientsProvider)
+        .uploadClient()
+        .openAhead(QUrl(deviceApiUrl(ApiRoute::upload, target)));
+}
+
 QCoro::Task<void> UploadSender::sendNotify(QString text, QString pairId, Device target)
 {
     const HttpClients clients = m_container.read(httpClientsProvider);

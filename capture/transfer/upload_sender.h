@@ -27,6 +27,9 @@ public:
     // completes when the session has ended. Refusals and failures of the peer end up in
     // the session's status and the network log; it never throws for them.
     QCoro::Task<void> sendFiles(QList<CrossFile> files, QString pairId, QString sessionId, Device target);
+    // Opens the connection that the next upload to the target takes, under its pinned
+    // fingerprint, so that the handshake runs while the file is still being made.
+    void openUploadConnection(const Device &target) const;
     // "notify" with code -1 and the text (a capture id); a failure is only logged.
     QCoro::Task<void> sendNotify(QString text, QString pairId, Device target);
     // The receiver ended the session: its running uploads are cancelled.

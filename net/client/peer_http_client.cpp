@@ -1,6 +1,7 @@
 #include "net/client/peer_http_client.h"
 
 #include "core/records/stored_security_context.h"
+#include "net/client/connections_ahead.h"
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_client_error.h"
 #include "net/client/http_status_error.h"
@@ -25,9 +26,10 @@ constexpr int defaultHttpsPort = 443;
 // Bodies above this size are written straight onto a connection of their own:
 // QNetworkAccessManager keeps only some KiB of a body queued and hands it over in small
 // pieces, one turn of the event loop each, which caps an upload at a third of the link.
-// A small screenshot (text, a window) stays below it and rides on the connection of its
-// "pre-upload"; a larger one pays one more handshake, a few ms, and gains more: a
-// 3840x2160 photo-like capture reaches the other side about 30 ms sooner.
+// A small file stays below it and rides on the connection of its "pre-upload"; a larger
+// one pays one more handshake, a few ms, and gains more: a 3840x2160 photo-like capture
+// reaches the other side about 30 ms sooner. A capture's upload does not wait for that
+// handshake: its connection is opened ahead while the screen is grabbed.
 constexpr qint64 streamingBodyBytes = 1024 * 1024;
 
 // Qt keeps open connections per host, port and verification name and reuses them
@@ -71,7 +73,7 @@ struct PeerHttpClient::Request
 PeerHttpClient::PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<EndpointCache> cache,
                                const PeerHttpClientOptions &options, QObject *parent)
     : QObject(parent), m_cache(std::move(cache)), m_options(options), m_tls(peerTlsConfiguration(identity)),
-      m_manager(std::make_shared<QNetworkAccessManager>())
+      m_manager(std::make_shared<QNetworkAccessManager>()), m_ahead(std::make_shared<ConnectionsAhead>())
 {
     m_manager->setProxy(QNetworkProxy::NoProxy);
     m_manager->setAutoDeleteReplies(false);
@@ -80,7 +82,7 @@ PeerHttpClient::PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<Endp
 PeerHttpClient::PeerHttpClient(const PeerHttpClient &connections, const PeerHttpClientOptions &options,
                                QObject *parent)
     : QObject(parent), m_cache(connections.m_cache), m_options(options), m_tls(connections.m_tls),
-      m_manager(connections.m_manager)
+      m_manager(connections.m_manager), m_ahead(connections.m_ahead)
 {
 }
 
@@ -107,15 +109,29 @@ QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, QIODevice *body, 
     Request request{"POST",           std::move(url),     std::nullopt, body, std::move(headers),
                     std::move(token), std::move(progress)};
     const qint64 bodyBytes = bodySize(request);
-    if (bodyBytes <= streamingBodyBytes)
-        co_return co_await send(std::move(request));
-
     const QString endpointKey = endpointKeyOf(request.url);
     QStringList pins = m_cache->expectedFingerprints(endpointKey);
+    StreamingPeerCall *ahead = m_ahead->take(endpointKey, pins);
+    if (!ahead && bodyBytes <= streamingBodyBytes) {
+        QCoro::Task<PeerResponse> call = send(std::move(request));
+        co_return co_await std::move(call);
+    }
+
     StreamingPeerCall::Request streamed{std::move(request.url), std::move(request.headers), body, bodyBytes};
-    co_return co_await StreamingPeerCall::post(m_tls, m_options, *m_cache, endpointKey, std::move(pins),
-                                               std::move(streamed), std::move(request.token),
-                                               std::move(request.progress));
+    QCoro::Task<PeerResponse> call =
+        ahead ? StreamingPeerCall::postOn(ahead, std::move(streamed), std::move(request.token),
+                                          std::move(request.progress))
+              : StreamingPeerCall::post(m_tls, m_options, *m_cache, endpointKey, std::move(pins),
+                                        std::move(streamed), std::move(request.token),
+                                        std::move(request.progress));
+    co_return co_await std::move(call);
+}
+
+void PeerHttpClient::openAhead(const QUrl &url)
+{
+    const QString endpointKey = endpointKeyOf(url);
+    m_ahead->open(m_tls, m_options, *m_cache, endpointKey, m_cache->expectedFingerprints(endpointKey),
+                  url.host(), quint16(url.port(defaultHttpsPort)));
 }
 
 qint64 PeerHttpClient::bodySize(const Request &request)

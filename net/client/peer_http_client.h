@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class ConnectionsAhead;
 class EndpointCache;
 class QIODevice;
 struct StoredSecurityContext;
@@ -53,8 +54,15 @@ public:
                                    std::shared_ptr<CancelToken> token = {});
     // POST of a body read from `body`, which must stay open until the call ends; the
     // caller gives its headers (content type and length).
+    // A body of a MiB or more goes over a connection of its own (StreamingPeerCall), and so
+    // does one of any size when a connection to the endpoint was opened ahead for it.
     QCoro::Task<PeerResponse> postStream(QUrl url, QIODevice *body, Headers headers,
                                          std::shared_ptr<CancelToken> token = {}, Progress progress = {});
+    // Opens the connection that the next postStream to the url's endpoint will take, so
+    // that its handshake runs while the body is still being made. Its certificate is
+    // decided under the endpoint's pins as they are now; a call made under other pins
+    // does not take it. Unused, it is closed after some seconds.
+    void openAhead(const QUrl &url);
 
 private:
     struct Request;
@@ -65,6 +73,7 @@ private:
     PeerHttpClientOptions m_options;
     QSslConfiguration m_tls;
     std::shared_ptr<QNetworkAccessManager> m_manager;
+    std::shared_ptr<ConnectionsAhead> m_ahead;
 };
 
 // The limits of a client with the given connect time-out; the send time-out defaults

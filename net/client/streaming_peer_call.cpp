@@ -44,12 +44,46 @@ QCoro::Task<PeerResponse> StreamingPeerCall::post(QSslConfiguration tls, PeerHtt
 {
     if (token && token->isCancelled())
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
-    // Deleted later: the call ends inside its socket's signals.
-    const QScopedPointer<StreamingPeerCall, QScopedPointerDeleteLater> call(
-        new StreamingPeerCall(options, cache, std::move(endpointKey), std::move(pins), std::move(request),
-                              token.get(), std::move(progress)));
-    call->start(tls);
-    co_await qCoro(call.get(), &StreamingPeerCall::finished);
+    auto *call = new StreamingPeerCall(options, cache, std::move(endpointKey), std::move(pins));
+    const QString host = request.url.host();
+    const auto port = quint16(request.url.port(defaultHttpsPort));
+    call->attach(std::move(request), token.get(), std::move(progress));
+    if (call->isOpen())
+        call->open(tls, host, port);
+    QCoro::Task<PeerResponse> reply = awaitReply(call, std::move(token));
+    co_return co_await std::move(reply);
+}
+
+StreamingPeerCall *StreamingPeerCall::openAhead(const QSslConfiguration &tls,
+                                                const PeerHttpClientOptions &options, EndpointCache &cache,
+                                                QString endpointKey, QStringList pins, const QString &host,
+                                                quint16 port)
+{
+    auto *call = new StreamingPeerCall(options, cache, std::move(endpointKey), std::move(pins));
+    call->open(tls, host, port);
+    return call;
+}
+
+QCoro::Task<PeerResponse> StreamingPeerCall::postOn(StreamingPeerCall *connection, Request request,
+                                                    std::shared_ptr<CancelToken> token, Progress progress)
+{
+    if (token && token->isCancelled()) {
+        connection->deleteLater();
+        throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+    }
+    connection->attach(std::move(request), token.get(), std::move(progress));
+    QCoro::Task<PeerResponse> reply = awaitReply(connection, std::move(token));
+    co_return co_await std::move(reply);
+}
+
+QCoro::Task<PeerResponse> StreamingPeerCall::awaitReply(StreamingPeerCall *call,
+                                                        std::shared_ptr<CancelToken> token)
+{
+    // Deleted later: the call ends inside its socket's signals. The token lives as long
+    // as the call holds on to it.
+    const QScopedPointer<StreamingPeerCall, QScopedPointerDeleteLater> owned(call);
+    const std::shared_ptr<CancelToken> keptToken = std::move(token);
+    co_await qCoro(call, &StreamingPeerCall::finished);
     if (call->m_failure)
         throw *call->m_failure;
     PeerResponse response = std::move(*call->m_response);
@@ -59,23 +93,36 @@ QCoro::Task<PeerResponse> StreamingPeerCall::post(QSslConfiguration tls, PeerHtt
 }
 
 StreamingPeerCall::StreamingPeerCall(const PeerHttpClientOptions &options, EndpointCache &cache,
-                                     QString endpointKey, QStringList pins, Request request,
-                                     CancelToken *token, Progress progress)
-    : m_cache(cache), m_endpointKey(std::move(endpointKey)), m_pins(std::move(pins)),
-      m_request(std::move(request)), m_progress(std::move(progress)), m_phases(options, m_endpointKey)
+                                     QString endpointKey, QStringList pins)
+    : m_cache(cache), m_endpointKey(std::move(endpointKey)), m_pins(std::move(pins)), m_options(options),
+      m_phases(std::make_unique<CallPhases>(options, m_endpointKey))
 {
-    connect(&m_phases, &CallPhases::expired, this, &StreamingPeerCall::end);
+    watchPhases();
+}
+
+StreamingPeerCall::~StreamingPeerCall()
+{
+    // A connection that is still open (one opened ahead and never taken) closes here,
+    // without its socket's signals reaching a call that is half gone.
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
+void StreamingPeerCall::watchPhases()
+{
+    connect(m_phases.get(), &CallPhases::expired, this, &StreamingPeerCall::end);
+}
+
+void StreamingPeerCall::attach(Request request, CancelToken *token, Progress progress)
+{
+    m_request = std::move(request);
+    m_progress = std::move(progress);
+    m_hasRequest = true;
     if (token) {
         connect(token, &CancelToken::cancelled, this, [this] {
             end(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
         });
     }
-}
-
-StreamingPeerCall::~StreamingPeerCall() = default;
-
-void StreamingPeerCall::start(const QSslConfiguration &tls)
-{
     for (const auto &[name, value] : std::as_const(m_request.headers)) {
         if (!isHeaderSafe(name) || !isHeaderSafe(value)) {
             end(HttpClientError::Kind::connectionFailed,
@@ -83,6 +130,17 @@ void StreamingPeerCall::start(const QSslConfiguration &tls)
             return;
         }
     }
+    if (!m_encrypted)
+        return;
+    // The connection waited for this request with no timer running: the phases start
+    // again, with the connection already standing.
+    m_phases = std::make_unique<CallPhases>(m_options, m_endpointKey);
+    watchPhases();
+    sendRequest();
+}
+
+void StreamingPeerCall::open(const QSslConfiguration &tls, const QString &host, quint16 port)
+{
     m_tls = std::make_unique<TlsClientEngine>(
         tls, [this](const QSslCertificate &certificate) { return decideCertificate(certificate); });
     connect(&m_socket, &QTcpSocket::connected, this, &StreamingPeerCall::connected);
@@ -93,8 +151,7 @@ void StreamingPeerCall::start(const QSslConfiguration &tls)
     m_socket.setProxy(QNetworkProxy::NoProxy);
     // Unbuffered: a write goes to the kernel at once, whole where it fits; only what the
     // kernel does not take yet waits in the socket's buffer.
-    m_socket.connectToHost(m_request.url.host(), quint16(m_request.url.port(defaultHttpsPort)),
-                           QIODevice::ReadWrite | QIODevice::Unbuffered);
+    m_socket.connectToHost(host, port, QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 // Runs inside the handshake, when the peer's certificate has arrived and before any
@@ -127,7 +184,18 @@ void StreamingPeerCall::advanceHandshake()
 void StreamingPeerCall::encrypted()
 {
     m_encrypted = true;
-    m_phases.connected();
+    if (m_hasRequest) {
+        sendRequest();
+        return;
+    }
+    // Opened ahead: it waits for its request, and no phase runs meanwhile.
+    m_phases->finish();
+    readReply();
+}
+
+void StreamingPeerCall::sendRequest()
+{
+    m_phases->connected();
 
     const QUrl &url = m_request.url;
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
@@ -202,7 +270,7 @@ void StreamingPeerCall::fillQueue()
 // Some of what was handed to the socket went out: room for more.
 void StreamingPeerCall::written()
 {
-    if (!m_done && m_encrypted)
+    if (!m_done && m_encrypted && m_hasRequest)
         fillQueue();
 }
 
@@ -210,7 +278,7 @@ void StreamingPeerCall::written()
 // A write the kernel takes whole reports no bytesWritten, so this follows every fill.
 void StreamingPeerCall::reportSent()
 {
-    if (m_done || !m_encrypted || m_stopWriting)
+    if (m_done || !m_encrypted || !m_hasRequest || m_stopWriting)
         return;
     const qint64 total = m_request.bodyBytes;
     const qint64 bodySent = std::clamp<qint64>(m_bodyQueued - queuedBytes(), m_bodyReported, total);
@@ -221,8 +289,8 @@ void StreamingPeerCall::reportSent()
         if (m_done)
             return;
     }
-    if (m_phases.isSending() && m_bodyQueued == total && queuedBytes() == 0)
-        m_phases.requestWritten();
+    if (m_phases->isSending() && m_bodyQueued == total && queuedBytes() == 0)
+        m_phases->requestWritten();
 }
 
 void StreamingPeerCall::arrived()
@@ -246,10 +314,15 @@ void StreamingPeerCall::readReply()
     QByteArray bytes;
     const TlsClientEngine::Progress progress = m_tls->decrypt(bytes);
     flushOutgoing();
+    if (!bytes.isEmpty() && !m_hasRequest) {
+        end(HttpClientError::Kind::connectionFailed,
+            QLatin1String("Data before any request from ") + m_endpointKey);
+        return;
+    }
     if (!bytes.isEmpty()) {
         // A reply before the whole body was written refuses the rest of it.
-        m_stopWriting = m_stopWriting || m_phases.isSending();
-        m_phases.replyActivity();
+        m_stopWriting = m_stopWriting || m_phases->isSending();
+        m_phases->replyActivity();
         m_parser.feed(bytes);
         if (m_parser.failure()) {
             end(HttpClientError::Kind::connectionFailed,
@@ -311,7 +384,7 @@ void StreamingPeerCall::end(HttpClientError::Kind kind, const QString &message)
 void StreamingPeerCall::finish()
 {
     m_done = true;
-    m_phases.finish();
+    m_phases->finish();
     // The socket is closed and the end told on the next turn, outside the socket's
     // signals; until then every handler sees the call done and writes nothing more.
     QMetaObject::invokeMethod(

@@ -33,6 +33,9 @@ class TlsClientEngine;
 // time-outs, cancelling, progress as bytes go out, and a status outside 200 to 299
 // throws HttpStatusError. A peer that answers before it has read the whole body stops
 // the writing; its answer is the reply. The connection is closed after the reply.
+//
+// The connection can also be opened ahead of its request (openAhead), so that its
+// handshake runs while the body is still being made; postOn then sends the request on it.
 class StreamingPeerCall : public QObject
 {
     Q_OBJECT
@@ -56,16 +59,36 @@ public:
                                           Request request, std::shared_ptr<CancelToken> token,
                                           Progress progress);
 
+    // A connection to `host` and `port` whose handshake starts now, under the endpoint's
+    // pins as they are now; it waits for the request of postOn. It ends (finished) when
+    // the handshake fails or the peer closes it before then.
+    static StreamingPeerCall *openAhead(const QSslConfiguration &tls, const PeerHttpClientOptions &options,
+                                        EndpointCache &cache, QString endpointKey, QStringList pins,
+                                        const QString &host, quint16 port);
+    // The request on a connection of openAhead that has not ended; the call takes it over
+    // (it is deleted later when the call ends). Throws as post does.
+    static QCoro::Task<PeerResponse> postOn(StreamingPeerCall *connection, Request request,
+                                            std::shared_ptr<CancelToken> token, Progress progress);
+
     ~StreamingPeerCall() override;
+
+    const QString &endpointKey() const { return m_endpointKey; }
+    const QStringList &pins() const { return m_pins; }
+    // Not ended: it can still take a request.
+    bool isOpen() const { return !m_done; }
 
 Q_SIGNALS:
     void finished();
 
 private:
     StreamingPeerCall(const PeerHttpClientOptions &options, EndpointCache &cache, QString endpointKey,
-                      QStringList pins, Request request, CancelToken *token, Progress progress);
+                      QStringList pins);
 
-    void start(const QSslConfiguration &tls);
+    static QCoro::Task<PeerResponse> awaitReply(StreamingPeerCall *call, std::shared_ptr<CancelToken> token);
+    void open(const QSslConfiguration &tls, const QString &host, quint16 port);
+    void attach(Request request, CancelToken *token, Progress progress);
+    void watchPhases();
+    void sendRequest();
     std::optional<QString> decideCertificate(const QSslCertificate &certificate);
     void connected();
     void advanceHandshake();
@@ -86,13 +109,16 @@ private:
     QTcpSocket m_socket;
     std::unique_ptr<TlsClientEngine> m_tls;
     bool m_encrypted = false;
+    bool m_hasRequest = false;
     bool m_peerClosed = false; // its TLS said the connection ends
     EndpointCache &m_cache;
     QString m_endpointKey;
     QStringList m_pins;
+    PeerHttpClientOptions m_options;
     Request m_request;
     Progress m_progress;
-    CallPhases m_phases;
+    // Made anew when a request comes to a connection that was already waiting for it.
+    std::unique_ptr<CallPhases> m_phases;
     PeerResponseParser m_parser;
     QByteArray m_block;
     qint64 m_bodyQueued = 0;   // body bytes encrypted and handed to the socket

@@ -2,11 +2,13 @@
 #include "core/records/device.h"
 #include "core/records/stored_security_context.h"
 #include "net/client/api_url.h"
+#include "net/client/connections_ahead.h"
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_client_error.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_http_client.h"
 #include "net/client/peer_response_parser.h"
+#include "net/client/peer_tls_configuration.h"
 #include "net/routes/json_reply.h"
 #include "net/security/tls_identity.h"
 #include "support/loopback_https_server.h"
@@ -96,6 +98,11 @@ private Q_SLOTS:
     void stalledCallsEnd();
     void repliesAreFramed_data();
     void repliesAreFramed();
+    void aheadConnectionCarriesTheNextPost_data();
+    void aheadConnectionCarriesTheNextPost();
+    void aheadConnectionKeepsToItsPins();
+    void waitingConnectionEnds_data();
+    void waitingConnectionEnds();
 
 private:
     PeerHttpClient client(const PeerHttpClientOptions &options = peerCallLimits(5s, 5s, 5s))
@@ -103,6 +110,12 @@ private:
         return PeerHttpClient(TlsIdentity::fromStored(TestIdentity::client().storedContext()), m_cache,
                               options);
     }
+    void pin(quint16 port, const QString &fingerprint)
+    {
+        m_cache->pinTargetFingerprint(
+            Device{.ip = QStringLiteral("127.0.0.1"), .port = port, .fingerprint = fingerprint});
+    }
+    static QUrl sinkUrl(quint16 port) { return QUrl(QStringLiteral("https://127.0.0.1:%1/sink").arg(port)); }
     PeerCallOutcome post(PeerHttpClient &client, quint16 port, const QString &path, PatternBody &body,
                          std::shared_ptr<CancelToken> token = {}, PeerHttpClient::Progress progress = {});
 
@@ -328,6 +341,124 @@ void TestStreamingPeerCall::repliesAreFramed()
         QCOMPARE(parser.response().body, body);
         QCOMPARE(parser.response().contentType, contentType);
     }
+}
+
+void TestStreamingPeerCall::aheadConnectionCarriesTheNextPost_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("afterHandshake"); // else the post comes while it still runs
+    QTest::newRow("small body, connection ready") << 64 * 1024LL << true;
+    QTest::newRow("large body, connection ready") << 3 * MiB + 17 << true;
+    QTest::newRow("small body, during the handshake") << 64 * 1024LL << false;
+    QTest::newRow("large body, during the handshake") << 3 * MiB + 17 << false;
+}
+
+void TestStreamingPeerCall::aheadConnectionCarriesTheNextPost()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, afterHandshake);
+    LoopbackHttpsServer server(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    pin(server.port(), TestIdentity::server().fingerprint);
+    PeerHttpClient peers = client(peerCallLimits(5s, 60s, 60s));
+
+    peers.openAhead(sinkUrl(server.port()));
+    if (afterHandshake) {
+        QTRY_COMPARE(server.handshakes(), 1);
+        QTest::qWait(50); // it waits idle, with no time-out running
+    }
+    PatternBody body(size);
+    const PeerCallOutcome outcome = post(peers, server.port(), QStringLiteral("/sink"), body);
+
+    QVERIFY2(outcome.response, qPrintable(outcome.description));
+    QCOMPARE(outcome.response->status, 200);
+    QCOMPARE(server.handshakes(), 1);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().at(0).body.size(), size);
+    QCOMPARE(QCryptographicHash::hash(server.requests().at(0).body, QCryptographicHash::Sha256),
+             PatternBody::sha256(size));
+    QCOMPARE(server.requests().at(0).clientFingerprint, TestIdentity::client().fingerprint);
+
+    // Taken once: the next call makes a connection of its own.
+    PatternBody again(size);
+    const PeerCallOutcome next = post(peers, server.port(), QStringLiteral("/sink"), again);
+    QVERIFY2(next.response, qPrintable(next.description));
+    QCOMPARE(server.handshakes(), 2);
+}
+
+// A connection is checked under the pins of the moment it was opened; a call made
+// under other pins never goes over it.
+void TestStreamingPeerCall::aheadConnectionKeepsToItsPins()
+{
+    LoopbackHttpsServer server(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    PeerHttpClient peers = client();
+
+    // Opened under one pin; the endpoint then also expects another device: the call goes
+    // over a connection checked under the pins it was made under.
+    pin(server.port(), TestIdentity::server().fingerprint);
+    peers.openAhead(sinkUrl(server.port()));
+    QTRY_COMPARE(server.handshakes(), 1);
+    pin(server.port(), TestIdentity::client().fingerprint);
+    PatternBody first(64 * 1024);
+    const PeerCallOutcome outcome = post(peers, server.port(), QStringLiteral("/sink"), first);
+    QVERIFY2(outcome.response, qPrintable(outcome.description));
+    QCOMPARE(server.handshakes(), 2);
+    QCOMPARE(server.requests().size(), 1);
+
+    // Opened under a wrong pin: refused in its handshake, before the server saw any of it,
+    // and forgotten; a call made once the right pin is known gets through on a connection
+    // of its own.
+    LoopbackHttpsServer other(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    pin(other.port(), TestIdentity::client().fingerprint);
+    peers.openAhead(sinkUrl(other.port()));
+    QTest::qWait(200);
+    QCOMPARE(other.handshakes(), 0);
+    pin(other.port(), TestIdentity::server().fingerprint);
+    PatternBody accepted(64 * 1024);
+    const PeerCallOutcome through = post(peers, other.port(), QStringLiteral("/sink"), accepted);
+    QVERIFY2(through.response, qPrintable(through.description));
+    QCOMPARE(other.requests().size(), 1);
+    QCOMPARE(other.handshakes(), 1);
+}
+
+void TestStreamingPeerCall::waitingConnectionEnds_data()
+{
+    QTest::addColumn<bool>("peerCloses"); // else nobody takes it in time
+    QTest::newRow("the peer closes it") << true;
+    QTest::newRow("kept too long") << false;
+}
+
+void TestStreamingPeerCall::waitingConnectionEnds()
+{
+    QFETCH(bool, peerCloses);
+    HttpRouter router;
+    router.add("POST", QStringLiteral("/sink"), [](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+        while (co_await request.readBodyChunk()) {
+        }
+        co_return jsonReply(200);
+    });
+    HttpServerLimits limits;
+    if (peerCloses)
+        limits.idleTimeout = 200ms;
+    const auto server = startTestServer(std::move(router), limits);
+    pin(server->port(), TestIdentity::server().fingerprint);
+    const QSslConfiguration tls =
+        peerTlsConfiguration(TlsIdentity::fromStored(TestIdentity::client().storedContext()));
+    const QString key = EndpointCache::endpointKey(QStringLiteral("127.0.0.1"), server->port());
+    ConnectionsAhead ahead(peerCloses ? 60s : 300ms);
+
+    ahead.open(tls, peerCallLimits(5s, 5s, 5s), *m_cache, key, m_cache->expectedFingerprints(key),
+               QStringLiteral("127.0.0.1"), server->port());
+    QCOMPARE(ahead.waitingCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ahead.waitingCount(), 0, 10000);
+    QVERIFY(!ahead.take(key, m_cache->expectedFingerprints(key)));
+
+    // The client opens and uses another one as if nothing had been waiting.
+    PeerHttpClient peers = client();
+    peers.openAhead(sinkUrl(server->port()));
+    QTest::qWait(peerCloses ? 500 : 0);
+    PatternBody body(3 * MiB);
+    const PeerCallOutcome outcome = post(peers, server->port(), QStringLiteral("/sink"), body);
+    QVERIFY2(outcome.response, qPrintable(outcome.description));
 }
 
 QTEST_GUILESS_MAIN(TestStreamingPeerCall)
