@@ -96,10 +96,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QVERIFY(w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
         saveViewShot(w, "welcome");
-        // The shell under the welcome pages is not drawn, and its controls cannot be
-        // reached.
-        QTRY_VERIFY(w.item(QStringLiteral("sideNavigation")));
-        QVERIFY(!isShown(w.item(QStringLiteral("sideNavigation"))));
+        // The shell is not built under the welcome pages: none of its controls can be
+        // reached there.
+        QTest::qWait(100);
+        QVERIFY(!w.item(QStringLiteral("sideNavigation")));
         QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
         QCOMPARE(welcome->property("page").toInt(), 0);
         // "Next" during the step's animation does nothing.

@@ -11,17 +11,11 @@ Item {
     onWidthChanged: HomeShell.setWindowWidth(width)
     Component.onCompleted: HomeShell.setWindowWidth(width)
 
-    FirstFrameWatch {
-        id: firstFrame
-        window: root.Window.window
-    }
-    // Under the welcome pages the shell is built once their first frame is out, and it
-    // is neither drawn nor reached there; it shows as they fade out (built at once if
-    // they end first).
+    // The shell is built when the welcome pages are finished, and shows as they fade out:
+    // a first start holds only the pages it shows.
     Loader {
         anchors.fill: parent
-        visible: !RootPage.showWelcome
-        active: !RootPage.showWelcome || firstFrame.drawn
+        active: !RootPage.showWelcome
         sourceComponent: HomeShellView {}
     }
 
