@@ -56,13 +56,15 @@ QStringList storeNotices(const PersistenceService &persistence)
 {
     const Translations texts = currentTranslations();
     QStringList notices;
-    if (const std::optional<StoreRecovery> &recovery = persistence.recovery()) {
-        const QString key = recovery->kind == StoreRecovery::Kind::unreadableStore
-                                ? QStringLiteral("errors.settingsKeptAside")
-                                : QStringLiteral("errors.identityRenewed");
+    const std::optional<StoreRecovery> &recovery = persistence.recovery();
+    if (recovery) {
+        const QString key = recovery->kind == StoreRecovery::Kind::unusableIdentity
+                                ? QStringLiteral("errors.identityRenewed")
+                                : QStringLiteral("errors.settingsKeptAside");
         notices << texts.text(key, {{"file", QDir::toNativeSeparators(recovery->keptFile)}});
     }
-    if (persistence.savingFails())
+    const bool heldInMemory = recovery && recovery->kind == StoreRecovery::Kind::unreadableStoreLeftInPlace;
+    if (persistence.savingFails() || heldInMemory)
         notices << texts.text(QStringLiteral("errors.settingsNotSaved"));
     return notices;
 }

@@ -37,8 +37,15 @@ std::unique_ptr<SettingsStore> openStore(const QString &path, std::optional<Stor
         return std::make_unique<SettingsStore>(path);
     } catch (const SettingsStoreError &error) {
         const QString aside = asideName(path);
-        if (!QFile::rename(path, aside))
-            throw SettingsStoreError(std::string("The settings store cannot be opened: ") + error.what());
+        if (!QFile::rename(path, aside)) {
+            // Writing a new store over it would lose the only copy of the saved devices.
+            initLogger().warning(
+                QStringLiteral("The settings store could not be read and cannot be kept aside; it is left "
+                               "as it is and the settings are held in memory until Glintpane closes"),
+                QString::fromUtf8(error.what()));
+            recovery = StoreRecovery{StoreRecovery::Kind::unreadableStoreLeftInPlace, path};
+            return SettingsStore::heldInMemory(path);
+        }
         initLogger().warning(
             QStringLiteral("The settings store could not be read; it was kept as %1 and a new one "
                            "was started")

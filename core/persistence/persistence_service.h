@@ -30,6 +30,9 @@ struct StoreRecovery
     enum class Kind {
         unreadableStore,  // the file could not be read: a fresh store was started
         unusableIdentity, // the stored key or certificate was unusable: a new identity
+        // The file could be neither read nor kept aside: it is left untouched and the
+        // application runs on a fresh store held in memory, which saves nothing.
+        unreadableStoreLeftInPlace,
     };
     Kind kind;
     // The kept copy of the old file (or the store itself when no copy could be made).

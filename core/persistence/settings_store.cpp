@@ -53,6 +53,15 @@ bool isTextList(const QJsonValue &value)
 
 } // namespace
 
+SettingsStore::SettingsStore(QString filePath, InMemory) : m_filePath(std::move(filePath)), m_memoryOnly(true)
+{
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::heldInMemory(QString filePath)
+{
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(filePath), InMemory{}));
+}
+
 SettingsStore::SettingsStore(QString filePath) : m_filePath(std::move(filePath))
 {
     QFile file(m_filePath);

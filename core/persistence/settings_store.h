@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A key-value store kept in one JSON file. Every value is held in memory after opening;
@@ -23,6 +24,11 @@ public:
     // Opens the store in `filePath`; a missing file is an empty store. Throws
     // SettingsStoreError when the file exists but cannot be read as a store.
     explicit SettingsStore(QString filePath);
+
+    // An empty store for `filePath` that never reads or writes that file: its changes live
+    // in memory until the process ends. For a file that can be neither read nor moved out
+    // of the way, which is then left as it is.
+    static std::unique_ptr<SettingsStore> heldInMemory(QString filePath);
 
     const QString &filePath() const { return m_filePath; }
 
@@ -71,6 +77,11 @@ public:
     }
 
 private:
+    struct InMemory
+    {
+    };
+    SettingsStore(QString filePath, InMemory);
+
     std::optional<QJsonValue> lookup(const QString &key, bool (*isKind)(const QJsonValue &),
                                      const char *wanted) const;
     void put(const QString &key, const QJsonValue &value);

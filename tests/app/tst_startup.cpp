@@ -351,6 +351,45 @@ private Q_SLOTS:
         QCOMPARE(app->ui->snackBars.message(), currentTranslations().text("errors.settingsNotSaved"));
         QCOMPARE(storedSettings(), stored);
     }
+
+    // A damaged store in a folder that cannot be written can be neither read nor kept
+    // aside: it is left byte for byte, the app starts on settings held in memory, serves,
+    // and says both.
+    void damagedStoreInReadOnlyFolderIsLeftAlone()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString path = QDir(folder).filePath(QStringLiteral("settings.json"));
+        const QByteArray damaged = R"({"fingerprint": "0123", "favorites": [)";
+        SmallDisk disk(1 << 20, folder);
+        GLINTPANE_MOUNT_SMALL_DISK(disk);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        QVERIFY(disk.makeReadOnly());
+
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        const std::optional<StoreRecovery> recovery = app->persistence->recovery();
+        QVERIFY(recovery);
+        QCOMPARE(recovery->kind, StoreRecovery::Kind::unreadableStoreLeftInPlace);
+        awaitTask(startHomePage(*app));
+        QTRY_VERIFY(app->container->read(serverProvider).has_value());
+        QVERIFY(app->ui->snackBars.isError());
+        const Translations texts = currentTranslations();
+        QVERIFY2(app->ui->snackBars.message().contains(texts.text("errors.settingsNotSaved")),
+                 qPrintable(app->ui->snackBars.message()));
+        QVERIFY2(app->ui->snackBars.message().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(app->ui->snackBars.message()));
+        // Changes work for this run and never reach the file.
+        app->persistence->set(&SettingsState::captureMode, 1);
+        QCOMPARE(app->persistence->readSettings().captureMode, 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 };
 
 QTEST_MAIN(TstStartup)
