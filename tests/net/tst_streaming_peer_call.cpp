@@ -9,6 +9,7 @@
 #include "net/client/peer_http_client.h"
 #include "net/client/peer_response_parser.h"
 #include "net/client/peer_tls_configuration.h"
+#include "net/client/streaming_peer_call.h"
 #include "net/routes/json_reply.h"
 #include "net/security/tls_identity.h"
 #include "support/loopback_https_server.h"
@@ -452,12 +453,16 @@ void TestStreamingPeerCall::waitingConnectionEnds()
     QTRY_COMPARE_WITH_TIMEOUT(ahead.waitingCount(), 0, 10000);
     QVERIFY(!ahead.take(key, m_cache->expectedFingerprints(key)));
 
-    // The client opens and uses another one as if nothing had been waiting.
-    PeerHttpClient peers = client();
-    peers.openAhead(sinkUrl(server->port()));
-    QTest::qWait(peerCloses ? 500 : 0);
+    // A new one opened afterwards carries a call.
+    ahead.open(tls, peerCallLimits(5s, 5s, 5s), *m_cache, key, m_cache->expectedFingerprints(key),
+               QStringLiteral("127.0.0.1"), server->port());
+    StreamingPeerCall *connection = ahead.take(key, m_cache->expectedFingerprints(key));
+    QVERIFY(connection);
+    QCOMPARE(ahead.waitingCount(), 0);
     PatternBody body(3 * MiB);
-    const PeerCallOutcome outcome = post(peers, server->port(), QStringLiteral("/sink"), body);
+    StreamingPeerCall::Request request{sinkUrl(server->port()), {}, &body, body.size()};
+    const PeerCallOutcome outcome =
+        PeerCallOutcome::of(StreamingPeerCall::postOn(connection, std::move(request), {}, {}));
     QVERIFY2(outcome.response, qPrintable(outcome.description));
 }
 
