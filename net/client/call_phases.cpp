@@ -31,9 +31,17 @@ CallPhases::CallPhases(const PeerHttpClientOptions &options, QString endpointKey
     m_connectTimer.start(m_options.connectTimeout);
 }
 
-void CallPhases::connected()
+void CallPhases::awaitRequest()
 {
     if (m_phase != Phase::connecting)
+        return;
+    m_connectTimer.stop();
+    m_phase = Phase::awaitingRequest;
+}
+
+void CallPhases::connected()
+{
+    if (m_phase != Phase::connecting && m_phase != Phase::awaitingRequest)
         return;
     m_connectTimer.stop();
     m_phase = Phase::sending;

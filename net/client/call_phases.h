@@ -17,6 +17,9 @@ class CallPhases : public QObject
 public:
     CallPhases(const PeerHttpClientOptions &options, QString endpointKey, QObject *parent = nullptr);
 
+    // The connection stands but has no request yet (it was opened ahead of one): no timer
+    // runs until connected().
+    void awaitRequest();
     // The connection stands: sending begins.
     void connected();
     // The whole request is written: the wait for the reply begins.
@@ -36,7 +39,7 @@ Q_SIGNALS:
     void expired(HttpClientError::Kind kind, const QString &message);
 
 private:
-    enum class Phase { connecting, sending, receiving, done };
+    enum class Phase { connecting, awaitingRequest, sending, receiving, done };
 
     PeerHttpClientOptions m_options;
     QString m_endpointKey;

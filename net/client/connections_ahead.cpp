@@ -21,7 +21,7 @@ void ConnectionsAhead::open(const QSslConfiguration &tls, const PeerHttpClientOp
 {
     const auto found = m_waiting.constFind(endpointKey);
     if (found != m_waiting.cend()) {
-        if (found->connection->isOpen() && found->connection->pins() == pins)
+        if (found->connection->canCarry(pins))
             return;
         forget(endpointKey, found->connection);
     }
@@ -44,7 +44,7 @@ StreamingPeerCall *ConnectionsAhead::take(const QString &endpointKey, const QStr
     if (found == m_waiting.cend())
         return nullptr;
     const Waiting waiting = *found;
-    if (!waiting.connection->isOpen() || waiting.connection->pins() != pins) {
+    if (!waiting.connection->canCarry(pins)) {
         forget(endpointKey, waiting.connection);
         return nullptr;
     }

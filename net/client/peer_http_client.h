@@ -53,9 +53,9 @@ public:
     QCoro::Task<PeerResponse> post(QUrl url, std::optional<JsonObjectText> json,
                                    std::shared_ptr<CancelToken> token = {});
     // POST of a body read from `body`, which must stay open until the call ends; the
-    // caller gives its headers (content type and length).
-    // A body of a MiB or more goes over a connection of its own (StreamingPeerCall), and so
-    // does one of any size when a connection to the endpoint was opened ahead for it.
+    // caller gives its headers (content type and length). A body of a MiB or more goes
+    // over a connection of its own (StreamingPeerCall), and so does one of any size when
+    // a connection to the endpoint was opened ahead for it.
     QCoro::Task<PeerResponse> postStream(QUrl url, QIODevice *body, Headers headers,
                                          std::shared_ptr<CancelToken> token = {}, Progress progress = {});
     // Opens the connection that the next postStream to the url's endpoint will take, so

@@ -44,13 +44,9 @@ QCoro::Task<PeerResponse> StreamingPeerCall::post(QSslConfiguration tls, PeerHtt
 {
     if (token && token->isCancelled())
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
-    auto *call = new StreamingPeerCall(options, cache, std::move(endpointKey), std::move(pins));
-    const QString host = request.url.host();
-    const auto port = quint16(request.url.port(defaultHttpsPort));
-    call->attach(std::move(request), token.get(), std::move(progress));
-    if (call->isOpen())
-        call->open(tls, host, port);
-    QCoro::Task<PeerResponse> reply = awaitReply(call, std::move(token));
+    StreamingPeerCall *call = openAhead(tls, options, cache, std::move(endpointKey), std::move(pins),
+                                        request.url.host(), quint16(request.url.port(defaultHttpsPort)));
+    QCoro::Task<PeerResponse> reply = postOn(call, std::move(request), std::move(token), std::move(progress));
     co_return co_await std::move(reply);
 }
 
@@ -67,23 +63,13 @@ StreamingPeerCall *StreamingPeerCall::openAhead(const QSslConfiguration &tls,
 QCoro::Task<PeerResponse> StreamingPeerCall::postOn(StreamingPeerCall *connection, Request request,
                                                     std::shared_ptr<CancelToken> token, Progress progress)
 {
-    if (token && token->isCancelled()) {
-        connection->deleteLater();
+    // Deleted later: the call ends inside its socket's signals. It holds on to the token
+    // only by a raw pointer; this frame keeps the token alive meanwhile.
+    const QScopedPointer<StreamingPeerCall, QScopedPointerDeleteLater> call(connection);
+    if (token && token->isCancelled())
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
-    }
-    connection->attach(std::move(request), token.get(), std::move(progress));
-    QCoro::Task<PeerResponse> reply = awaitReply(connection, std::move(token));
-    co_return co_await std::move(reply);
-}
-
-QCoro::Task<PeerResponse> StreamingPeerCall::awaitReply(StreamingPeerCall *call,
-                                                        std::shared_ptr<CancelToken> token)
-{
-    // Deleted later: the call ends inside its socket's signals. The token lives as long
-    // as the call holds on to it.
-    const QScopedPointer<StreamingPeerCall, QScopedPointerDeleteLater> owned(call);
-    const std::shared_ptr<CancelToken> keptToken = std::move(token);
-    co_await qCoro(call, &StreamingPeerCall::finished);
+    call->attach(std::move(request), token.get(), std::move(progress));
+    co_await qCoro(call.get(), &StreamingPeerCall::finished);
     if (call->m_failure)
         throw *call->m_failure;
     PeerResponse response = std::move(*call->m_response);
@@ -94,10 +80,10 @@ QCoro::Task<PeerResponse> StreamingPeerCall::awaitReply(StreamingPeerCall *call,
 
 StreamingPeerCall::StreamingPeerCall(const PeerHttpClientOptions &options, EndpointCache &cache,
                                      QString endpointKey, QStringList pins)
-    : m_cache(cache), m_endpointKey(std::move(endpointKey)), m_pins(std::move(pins)), m_options(options),
-      m_phases(std::make_unique<CallPhases>(options, m_endpointKey))
+    : m_cache(cache), m_endpointKey(std::move(endpointKey)), m_pins(std::move(pins)),
+      m_phases(options, m_endpointKey)
 {
-    watchPhases();
+    connect(&m_phases, &CallPhases::expired, this, &StreamingPeerCall::end);
 }
 
 StreamingPeerCall::~StreamingPeerCall()
@@ -106,11 +92,6 @@ StreamingPeerCall::~StreamingPeerCall()
     // without its socket's signals reaching a call that is half gone.
     m_socket.disconnect(this);
     m_socket.abort();
-}
-
-void StreamingPeerCall::watchPhases()
-{
-    connect(m_phases.get(), &CallPhases::expired, this, &StreamingPeerCall::end);
 }
 
 void StreamingPeerCall::attach(Request request, CancelToken *token, Progress progress)
@@ -130,13 +111,9 @@ void StreamingPeerCall::attach(Request request, CancelToken *token, Progress pro
             return;
         }
     }
-    if (!m_encrypted)
-        return;
-    // The connection waited for this request with no timer running: the phases start
-    // again, with the connection already standing.
-    m_phases = std::make_unique<CallPhases>(m_options, m_endpointKey);
-    watchPhases();
-    sendRequest();
+    // A connection still in its handshake sends the request once it is encrypted.
+    if (m_encrypted)
+        sendRequest();
 }
 
 void StreamingPeerCall::open(const QSslConfiguration &tls, const QString &host, quint16 port)
@@ -188,14 +165,14 @@ void StreamingPeerCall::encrypted()
         sendRequest();
         return;
     }
-    // Opened ahead: it waits for its request, and no phase runs meanwhile.
-    m_phases->finish();
+    // Opened ahead: it waits for its request, with no time-out running meanwhile.
+    m_phases.awaitRequest();
     readReply();
 }
 
 void StreamingPeerCall::sendRequest()
 {
-    m_phases->connected();
+    m_phases.connected();
 
     const QUrl &url = m_request.url;
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
@@ -289,8 +266,8 @@ void StreamingPeerCall::reportSent()
         if (m_done)
             return;
     }
-    if (m_phases->isSending() && m_bodyQueued == total && queuedBytes() == 0)
-        m_phases->requestWritten();
+    if (m_phases.isSending() && m_bodyQueued == total && queuedBytes() == 0)
+        m_phases.requestWritten();
 }
 
 void StreamingPeerCall::arrived()
@@ -321,8 +298,8 @@ void StreamingPeerCall::readReply()
     }
     if (!bytes.isEmpty()) {
         // A reply before the whole body was written refuses the rest of it.
-        m_stopWriting = m_stopWriting || m_phases->isSending();
-        m_phases->replyActivity();
+        m_stopWriting = m_stopWriting || m_phases.isSending();
+        m_phases.replyActivity();
         m_parser.feed(bytes);
         if (m_parser.failure()) {
             end(HttpClientError::Kind::connectionFailed,
@@ -384,7 +361,7 @@ void StreamingPeerCall::end(HttpClientError::Kind kind, const QString &message)
 void StreamingPeerCall::finish()
 {
     m_done = true;
-    m_phases->finish();
+    m_phases.finish();
     // The socket is closed and the end told on the next turn, outside the socket's
     // signals; until then every handler sees the call done and writes nothing more.
     QMetaObject::invokeMethod(

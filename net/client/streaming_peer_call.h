@@ -72,10 +72,9 @@ public:
 
     ~StreamingPeerCall() override;
 
-    const QString &endpointKey() const { return m_endpointKey; }
-    const QStringList &pins() const { return m_pins; }
-    // Not ended: it can still take a request.
-    bool isOpen() const { return !m_done; }
+    // Opened ahead, not ended, and checked under exactly these pins: postOn may use it
+    // for a call made under them.
+    bool canCarry(const QStringList &pins) const { return !m_done && !m_hasRequest && m_pins == pins; }
 
 Q_SIGNALS:
     void finished();
@@ -84,10 +83,8 @@ private:
     StreamingPeerCall(const PeerHttpClientOptions &options, EndpointCache &cache, QString endpointKey,
                       QStringList pins);
 
-    static QCoro::Task<PeerResponse> awaitReply(StreamingPeerCall *call, std::shared_ptr<CancelToken> token);
     void open(const QSslConfiguration &tls, const QString &host, quint16 port);
     void attach(Request request, CancelToken *token, Progress progress);
-    void watchPhases();
     void sendRequest();
     std::optional<QString> decideCertificate(const QSslCertificate &certificate);
     void connected();
@@ -114,11 +111,9 @@ private:
     EndpointCache &m_cache;
     QString m_endpointKey;
     QStringList m_pins;
-    PeerHttpClientOptions m_options;
     Request m_request;
     Progress m_progress;
-    // Made anew when a request comes to a connection that was already waiting for it.
-    std::unique_ptr<CallPhases> m_phases;
+    CallPhases m_phases;
     PeerResponseParser m_parser;
     QByteArray m_block;
     qint64 m_bodyQueued = 0;   // body bytes encrypted and handed to the socket

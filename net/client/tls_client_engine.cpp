@@ -162,15 +162,11 @@ TlsClientEngine::Progress TlsClientEngine::decrypt(QByteArray &plain)
         plain.resize(before + qsizetype(read));
         if (result == 1)
             continue;
-        const int error = SSL_get_error(m_ssl.get(), result);
-        if (error == SSL_ERROR_WANT_READ) {
-            ERR_clear_error();
-            return Progress::waiting;
-        }
-        if (error == SSL_ERROR_ZERO_RETURN) {
+        if (SSL_get_error(m_ssl.get(), result) == SSL_ERROR_ZERO_RETURN) {
             ERR_clear_error();
             return Progress::done;
         }
+        // Waiting for more records, or broken.
         return failWith(result, "Reading the reply failed");
     }
 }

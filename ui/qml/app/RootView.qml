@@ -4,8 +4,6 @@ import QtQuick
 import Glintpane.Ui
 
 Item {
-    id: root
-
     // The root fills the window: its width is the window width the shell's form
     // follows, as the views have it.
     onWidthChanged: HomeShell.setWindowWidth(width)
