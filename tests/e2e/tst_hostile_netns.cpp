@@ -1,5 +1,6 @@
 #include "support/netns_hosts.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 
 // The server with the product's limits in a host of its own, one hostile host and one
@@ -44,6 +45,21 @@ private:
         QVERIFY2(result.value(2).toInt() < kAnswerBoundMs, qPrintable(result.value(2) + " ms"));
     }
 
+    // The same once the server has seen the address's released connections go: until
+    // then the address may still be at its limit, and a new connection is turned away.
+    static void expectAnsweredAgain(NetnsProcess &client, int count)
+    {
+        QDeadlineTimer deadline(10000);
+        for (;;) {
+            client.send(QStringLiteral("probe 1"));
+            if (client.takeLine("PROBED ", 60000).split(u' ').value(1) == u"1")
+                break;
+            QVERIFY2(!deadline.hasExpired(), "the released address is never let in again");
+            QTest::qWait(100);
+        }
+        expectAnswered(client, count);
+    }
+
 private Q_SLOTS:
     void initTestCase() { GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "4", "--subnet", "10.79.0"}); }
 
@@ -68,7 +84,7 @@ private Q_SLOTS:
 
         hostile->send("release");
         QVERIFY(hostile->waitFor("RELEASED"));
-        expectAnswered(*hostile, 3);
+        expectAnsweredAgain(*hostile, 3);
         expectAnswered(*good, 3);
     }
 
