@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/startup/application_id.h"
 #include "core/startup/large_allocation_policy.h"
+#include "net/security/openssl_process_state.h"
 
 #include <QApplication>
 #include <QQuickStyle>
@@ -48,6 +49,7 @@ QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &runn
 
 int main(int argc, char *argv[])
 {
+    keepOpenSslStateUntilExit();
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "Glintpane needs a graphical session: no display was found (DISPLAY is not set).\n");
