@@ -17,8 +17,8 @@
 TargetedDiscoveryService::TargetedDiscoveryService(Container &container, HttpClients clients,
                                                    std::shared_ptr<EndpointCache> cache,
                                                    QString ownFingerprint)
-    : m_container(container), m_clients(std::move(clients)), m_cache(std::move(cache)),
-      m_ownFingerprint(std::move(ownFingerprint))
+    : m_container(container), m_log(&container.notifier(networkLogProvider)), m_clients(std::move(clients)),
+      m_cache(std::move(cache)), m_ownFingerprint(std::move(ownFingerprint))
 {
 }
 
@@ -94,5 +94,6 @@ void TargetedDiscoveryService::pinExpected(const std::optional<QString> &expecte
 
 void TargetedDiscoveryService::addLog(const QString &line) const
 {
-    m_container.notifier(networkLogProvider).addLog(line);
+    if (m_log)
+        m_log->addLog(line);
 }

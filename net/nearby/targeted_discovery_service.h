@@ -5,11 +5,13 @@
 #include "net/nearby/peer_probe.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 #include <memory>
 
 class Container;
 class EndpointCache;
+class NetworkLogNotifier;
 struct PeerResponse;
 
 // The peer probe over HTTPS, on the probe client (2-second time-outs). A call that
@@ -39,7 +41,10 @@ private:
     void pinExpected(const std::optional<QString> &expectedFingerprint, const QString &ip, quint16 port);
     void addLog(const QString &line) const;
 
-    Container &m_container;
+    Container &m_container; // only before a request: a call may outlive the container
+    // A request still on its way holds this service past the container's end, and with
+    // it the log: what it has to say then is said nowhere.
+    QPointer<NetworkLogNotifier> m_log;
     HttpClients m_clients;
     std::shared_ptr<EndpointCache> m_cache;
     QString m_ownFingerprint;

@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/loopback_https_server.h"
 #include "support/server_test_fixture.h"
+#include "support/silent_listener.h"
 #include "support/test_identity.h"
 
 #include <QJsonDocument>
@@ -174,6 +175,20 @@ private Q_SLOTS:
         QCOMPARE(networkLog(fixture.container()).filter("HELLO"),
                  QStringList({"[TCP] Sending /HELLO to 127.0.0.1", "[TCP] Sending /HELLO to 127.0.0.1",
                               "[TCP] Failed /HELLO to 127.0.0.1: [429] Too many requests"}));
+    }
+
+    // A hello still on its way when the application ends fails quietly later: it holds
+    // the probe, not what went with the container.
+    void helloOutlivingTheContainerEndsQuietly()
+    {
+        ServerTestFixture fixture;
+        fixture.create();
+        SilentListener silent;
+        const std::shared_ptr<PeerProbe> service = fixture.container().read(peerProbeProvider);
+        QCoro::Task<std::optional<Device>> hello =
+            service->sendHello(std::nullopt, kLocal, silent.serverPort());
+        fixture.destroyContainer();
+        QVERIFY(!awaitTask(std::move(hello)));
     }
 
     void probeMovesTheSavedDeviceBeforeItReturns()

@@ -45,6 +45,8 @@ public:
     void create(const QList<FavoriteDevice> &favorites = {});
 
     Container &container() { return *m_container; }
+    // Ends the container as the application's end does, while calls may be on their way.
+    void destroyContainer() { m_container.reset(); }
     PersistenceService &persistence() { return *m_persistence; }
     ServerNotifier &server();
     // The Gallery folder of this device (not created here) and the settings file.
