@@ -8,7 +8,6 @@
 
 #include <openssl/bio.h>
 #include <openssl/core_names.h>
-#include <openssl/crypto.h>
 #include <openssl/encoder.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -185,9 +184,6 @@ QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString
         } catch (const std::exception &e) {
             result.error = e.what();
         }
-        // OpenSSL keeps random generators per thread until the thread ends; a pool
-        // thread may outlive the program's own teardown, so they go with the job.
-        OPENSSL_thread_stop();
         return result;
     });
     const Outcome outcome = co_await generating;
