@@ -70,7 +70,7 @@ QCoro::Task<bool> SingleInstanceProbe::askRunningInstance(StoredSecurityContext 
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, cancel.get(), &CancelToken::cancel);
         limit.start(answerLimit);
-        co_await client->post(url, std::nullopt, cancel);
+        co_await client->post(url, std::nullopt, std::nullopt, cancel);
         co_return true;
     } catch (const std::exception &) {
         // Whatever went wrong, no instance brought itself forward.

@@ -14,6 +14,7 @@
 #include "net/client/endpoint_cache_provider.h"
 #include "net/client/http_clients_provider.h"
 #include "net/client/peer_call_failure.h"
+#include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/peer_probes.h"
 #include "net/pairing/pair_with_device.h"
 
@@ -56,6 +57,13 @@ QCoro::Task<void> reportFailure(Container &container, PeerCallFailure failure, F
         message = named("errors.capturePermissionMissing");
     } else if (failure.kind == PeerCallFailure::Kind::refused && failure.status == 409) {
         message = named("errors.blockedByAnotherSession");
+    } else if (failure.kind == PeerCallFailure::Kind::identityChanged) {
+        message = named("errors.identityChanged");
+        // The device that answers at that address now, when it proved who it is.
+        if (const std::optional<Device> current =
+                container.notifier(nearbyDevicesProvider).deviceAt(device.ip);
+            current && current->fingerprint.compare(device.fingerprint, Qt::CaseInsensitive) != 0)
+            repairLater(container, *current, repairDelay);
     } else if (failure.kind == PeerCallFailure::Kind::noConnection) {
         // Also takes a device that no longer answers off the nearby list.
         if (!co_await checkReachable(container, device))
@@ -89,8 +97,9 @@ QCoro::Task<void> sendCaptureRequest(Container &container, qint64 captureMode,
     try {
         container.read(endpointCacheProvider)->pinTargetFingerprint(device);
         const HttpClients clients = container.read(httpClientsProvider);
-        auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::capture, device)),
-                                                 JsonObjectText(capture), std::make_shared<CancelToken>());
+        auto call =
+            clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::capture, device)), device.fingerprint,
+                                         JsonObjectText(capture), std::make_shared<CancelToken>());
         const PeerResponse response = co_await std::move(call);
         addLog(container, QStringLiteral("[TCP] Capture response from ") + device.alias +
                               QStringLiteral(": ") + QString::number(response.status));

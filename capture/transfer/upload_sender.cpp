@@ -163,7 +163,7 @@ QCoro::Task<void> UploadSender::sendFiles(QList<CrossFile> files, QString pairId
     PrepareUploadResponseDto reply;
     try {
         auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::preUpload, target)),
-                                                 JsonObjectText(request), cancelToken);
+                                                 target.fingerprint, JsonObjectText(request), cancelToken);
         const PeerResponse response = co_await std::move(call);
         if (response.status != 204) {
             try {
@@ -324,7 +324,8 @@ QCoro::Task<bool> UploadSender::uploadFile(qint64 blockSize, SendingFile file, s
                 progress.setProgress(fileId, sessionId, double(sent) / double(whole));
         };
         const QUrl uploadUrl(deviceApiUrl(ApiRoute::upload, target, query));
-        co_await clients.uploadClient().postStream(uploadUrl, body.get(), headers, token, onProgress);
+        co_await clients.uploadClient().postStream(uploadUrl, target.fingerprint, body.get(), headers, token,
+                                                   onProgress);
         progress.setProgress(fileId, sessionId, 1.0);
     } catch (const std::exception &error) {
         if (!sends().isSending(sessionId))
@@ -348,7 +349,7 @@ void UploadSender::openUploadConnection(const Device &target) const
     pin(target);
     m_container.read(httpClientsProvider)
         .uploadClient()
-        .openAhead(QUrl(deviceApiUrl(ApiRoute::upload, target)));
+        .openAhead(QUrl(deviceApiUrl(ApiRoute::upload, target)), target.fingerprint);
 }
 
 QCoro::Task<void> UploadSender::sendNotify(QString text, QString pairId, Device target)
@@ -360,7 +361,7 @@ QCoro::Task<void> UploadSender::sendNotify(QString text, QString pairId, Device 
     pin(target);
     try {
         auto call =
-            clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::notify, target)),
+            clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::notify, target)), target.fingerprint,
                                          JsonObjectText(notification), std::make_shared<CancelToken>());
         co_await std::move(call);
     } catch (const std::exception &error) {

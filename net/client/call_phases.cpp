@@ -1,5 +1,7 @@
 #include "net/client/call_phases.h"
 
+#include <algorithm>
+
 namespace {
 
 QString millis(std::chrono::milliseconds span)
@@ -28,7 +30,21 @@ CallPhases::CallPhases(const PeerHttpClientOptions &options, QString endpointKey
                                                  QLatin1String(" timed out after ") +
                                                  millis(*m_options.receiveTimeout));
     });
+    connect(&m_deadlineTimer, &CallTimer::expired, this, [this] {
+        Q_EMIT expired(Kind::deadlineExceeded, QLatin1String("The call to ") + m_endpointKey +
+                                                   QLatin1String(" did not end within ") +
+                                                   millis(m_deadline));
+    });
     m_connectTimer.start(m_options.connectTimeout);
+}
+
+void CallPhases::beginRequest(qint64 bodyBytes)
+{
+    if (!m_options.callDeadline || m_phase == Phase::done || m_deadlineTimer.isActive())
+        return;
+    const qint64 rate = std::max<qint64>(1, m_options.slowestBodyBytesPerSecond);
+    m_deadline = *m_options.callDeadline + std::chrono::seconds(std::max<qint64>(0, bodyBytes) / rate);
+    m_deadlineTimer.start(m_deadline);
 }
 
 void CallPhases::awaitRequest()
@@ -75,4 +91,5 @@ void CallPhases::finish()
     m_connectTimer.stop();
     m_sendTimer.stop();
     m_receiveTimer.stop();
+    m_deadlineTimer.stop();
 }

@@ -9,7 +9,8 @@
 
 // The phases of one peer call and their time-outs: connecting (TCP and TLS), sending
 // (the whole request), receiving (the wait for the reply and for each further piece).
-// Starts in the connecting phase with its timer running.
+// Starts in the connecting phase with its timer running. The call's deadline, when the
+// client has one, runs from beginRequest to the end, whatever the phases do.
 class CallPhases : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     // The connection stands but has no request yet (it was opened ahead of one): no timer
     // runs until connected().
     void awaitRequest();
+    // The request is given: the call's deadline starts, longer for a larger body. A call
+    // opened ahead of its request starts it when the request comes.
+    void beginRequest(qint64 bodyBytes);
     // The connection stands: sending begins.
     void connected();
     // The whole request is written: the wait for the reply begins.
@@ -47,4 +51,6 @@ private:
     CallTimer m_connectTimer;
     CallTimer m_sendTimer;
     CallTimer m_receiveTimer;
+    CallTimer m_deadlineTimer;
+    std::chrono::milliseconds m_deadline{0};
 };

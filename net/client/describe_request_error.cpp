@@ -1,5 +1,6 @@
 #include "net/client/describe_request_error.h"
 
+#include "core/texts/peer_text.h"
 #include "net/client/http_status_error.h"
 
 #include <QJsonDocument>
@@ -8,6 +9,8 @@
 #include <optional>
 
 namespace {
+
+constexpr qsizetype kPeerMessageLength = 200;
 
 struct ErrorBody
 {
@@ -42,10 +45,13 @@ QString describeRequestError(const std::exception &failure)
 {
     if (const auto *refusal = dynamic_cast<const HttpStatusError *>(&failure)) {
         if (const std::optional<ErrorBody> body = readErrorBody(refusal->response())) {
+            // The peer's own words reach snack bars and the network log.
             const QString status = QString::number(refusal->response().status);
+            const QString message = peerText(body->message, kPeerMessageLength);
             if (body->code)
-                return u'[' + status + u'/' + *body->code + QLatin1String("] ") + body->message;
-            return u'[' + status + QLatin1String("] ") + body->message;
+                return u'[' + status + u'/' + peerText(*body->code, kPeerMessageLength) +
+                       QLatin1String("] ") + message;
+            return u'[' + status + QLatin1String("] ") + message;
         }
     }
     return QString::fromUtf8(failure.what());

@@ -61,14 +61,22 @@ std::optional<QString> EndpointCache::observedFingerprint(const QString &host, i
 bool EndpointCache::matchesObservedFingerprint(const QString &host, int port,
                                                const QString &claimedFingerprint) const
 {
-    const std::optional<QString> observed = observedFingerprint(host, port);
-    if (!observed)
+    return claimMatchesHandshake(host, port, QString(), claimedFingerprint);
+}
+
+bool EndpointCache::claimMatchesHandshake(const QString &host, int port, const QString &shownFingerprint,
+                                          const QString &claimedFingerprint) const
+{
+    const std::optional<QString> shown = shownFingerprint.isEmpty()
+                                             ? observedFingerprint(host, port)
+                                             : std::optional(shownFingerprint.toLower());
+    if (!shown)
         return false;
-    if (*observed == claimedFingerprint.toLower())
+    if (*shown == claimedFingerprint.toLower())
         return true;
     m_networkLog(
         QStringLiteral("[TCP] Certificate fingerprint mismatch from %1: expected DTO %2, observed TLS %3")
-            .arg(host, claimedFingerprint, *observed));
+            .arg(host, claimedFingerprint, *shown));
     return false;
 }
 

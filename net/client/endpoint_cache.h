@@ -37,6 +37,11 @@ public:
     // Whether the fingerprint a reply's body claims is the one its endpoint showed in
     // the latest handshake; a mismatch is written to the network log.
     bool matchesObservedFingerprint(const QString &host, int port, const QString &claimedFingerprint) const;
+    // The same check against the fingerprint a reply's own connection showed
+    // (PeerResponse::peerFingerprint), which no other call to the endpoint can have
+    // replaced meanwhile; falls back to the observed one when that is not known.
+    bool claimMatchesHandshake(const QString &host, int port, const QString &shownFingerprint,
+                               const QString &claimedFingerprint) const;
 
     // The rule of every handshake: records what the endpoint showed, and refuses it
     // only when the endpoint is pinned, within the pin lifetime, to other fingerprints.

@@ -14,6 +14,8 @@ public:
         connectTimeout,
         sendTimeout,
         receiveTimeout,
+        deadlineExceeded, // the whole call took longer than its deadline
+        replyTooLarge,
         cancelled,
     };
 

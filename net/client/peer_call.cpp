@@ -4,22 +4,30 @@
 #include "net/client/peer_certificate_rule.h"
 
 #include <QNetworkReply>
+#include <QNetworkRequest>
+
 #include <QSslConfiguration>
 #include <QSslError>
+#include <algorithm>
 
 PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
                    QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token,
                    Progress progress)
     : QObject(reply), m_reply(reply), m_cache(cache), m_endpointKey(std::move(endpointKey)),
-      m_pins(std::move(pins)), m_bodyBytes(bodyBytes), m_progress(std::move(progress)),
-      m_phases(options, m_endpointKey)
+      m_pins(std::move(pins)), m_bodyBytes(bodyBytes), m_maxReplyBytes(options.maxReplyBytes),
+      m_progress(std::move(progress)), m_phases(options, m_endpointKey)
 {
+    // Qt stops reading the socket once this much waits unread, so a reply past the limit
+    // is noticed with at most one byte too many in memory.
+    reply->setReadBufferSize(m_maxReplyBytes + 1);
     connect(reply, &QNetworkReply::sslErrors, this, &PeerCall::decideCertificate);
     connect(reply, &QNetworkReply::encrypted, this, &PeerCall::headWritten);
     connect(reply, &QNetworkReply::requestSent, this, &PeerCall::headWritten);
     connect(reply, &QNetworkReply::uploadProgress, this, &PeerCall::bodyProgress);
     connect(reply, &QNetworkReply::metaDataChanged, &m_phases, &CallPhases::replyActivity);
     connect(reply, &QNetworkReply::readyRead, &m_phases, &CallPhases::replyActivity);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &PeerCall::replyArrived);
+    connect(reply, &QNetworkReply::readyRead, this, &PeerCall::replyArrived);
     connect(reply, &QNetworkReply::finished, &m_phases, &CallPhases::finish);
     connect(&m_phases, &CallPhases::expired, this, &PeerCall::end);
     if (token) {
@@ -27,6 +35,7 @@ PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, E
             end(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
         });
     }
+    m_phases.beginRequest(bodyBytes);
 }
 
 // Runs inside the handshake of every new connection, before any request byte is
@@ -63,6 +72,20 @@ void PeerCall::bodyProgress(qint64 sent, qint64 total)
         m_progress(sent, total);
     if (total > 0 && sent >= total)
         m_phases.requestWritten();
+}
+
+// A reply that declares, or brings, more than the limit ends the call: it would all be
+// held in memory.
+void PeerCall::replyArrived()
+{
+    if (!m_reply)
+        return;
+    const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 bytes = std::max(m_reply->bytesAvailable(), declared.isValid() ? declared.toLongLong() : 0);
+    if (bytes > m_maxReplyBytes)
+        end(HttpClientError::Kind::replyTooLarge,
+            QLatin1String("The reply from ") + m_endpointKey + QLatin1String(" is larger than ") +
+                QString::number(m_maxReplyBytes) + QLatin1String(" bytes"));
 }
 
 void PeerCall::end(HttpClientError::Kind kind, const QString &message)

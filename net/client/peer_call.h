@@ -17,7 +17,8 @@ class QNetworkReply;
 class QSslError;
 
 // Watches one request in flight: decides the peer's certificate when a new connection
-// is opened for it, runs the time-outs of its phases and ends it on cancellation.
+// is opened for it, runs the time-outs of its phases and its deadline, ends it when its
+// reply grows past the client's limit, and on cancellation.
 class PeerCall : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ private:
     void decideCertificate(const QList<QSslError> &errors);
     void headWritten();
     void bodyProgress(qint64 sent, qint64 total);
+    void replyArrived();
     void end(HttpClientError::Kind kind, const QString &message);
 
     QPointer<QNetworkReply> m_reply;
@@ -45,6 +47,7 @@ private:
     QString m_endpointKey;
     QStringList m_pins;
     qint64 m_bodyBytes = 0;
+    qint64 m_maxReplyBytes = 0;
     Progress m_progress;
     CallPhases m_phases;
     std::optional<HttpClientError> m_failure;

@@ -11,8 +11,10 @@ PeerCallFailure PeerCallFailure::of(const std::exception_ptr &failure)
     } catch (const HttpStatusError &refusal) {
         return {Kind::refused, refusal.response().status, describeRequestError(refusal)};
     } catch (const HttpClientError &error) {
-        const Kind kind =
-            error.kind() == HttpClientError::Kind::connectionFailed ? Kind::noConnection : Kind::clientError;
+        using ClientKind = HttpClientError::Kind;
+        const Kind kind = error.kind() == ClientKind::connectionFailed     ? Kind::noConnection
+                          : error.kind() == ClientKind::certificateRefused ? Kind::identityChanged
+                                                                           : Kind::clientError;
         return {kind, 0, describeRequestError(error)};
     } catch (const std::exception &error) {
         return {Kind::other, 0, describeRequestError(error)};

@@ -8,10 +8,11 @@
 struct PeerCallFailure
 {
     enum class Kind {
-        refused,      // the peer replied with a status outside 200 to 299
-        noConnection, // no connection could be made, so no reply came
-        clientError,  // another failure of the client: a time-out, a refused certificate...
-        other,        // anything else (a failure before or after the call)
+        refused,         // the peer replied with a status outside 200 to 299
+        noConnection,    // no connection could be made, so no reply came
+        identityChanged, // the peer showed another certificate than the one it was paired with
+        clientError,     // another failure of the client: a time-out, a reply too large...
+        other,           // anything else (a failure before or after the call)
     };
 
     Kind kind = Kind::other;

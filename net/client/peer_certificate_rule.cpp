@@ -15,8 +15,8 @@ std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QStrin
     if (certificate.isNull())
         return endpointKey + QLatin1String(" presented no certificate");
     const QString fingerprint = derFingerprint(certificate.toDer());
-    if (cache.checkPeerCertificate(fingerprint, endpointKey) &&
-        (pins.isEmpty() || pins.contains(fingerprint)))
+    const bool cacheAccepts = cache.checkPeerCertificate(fingerprint, endpointKey);
+    if (pins.isEmpty() ? cacheAccepts : pins.contains(fingerprint))
         return std::nullopt;
     return QLatin1String("The certificate of ") + endpointKey + QLatin1String(" (") + fingerprint +
            QLatin1String(") is not the expected one");

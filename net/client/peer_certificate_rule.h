@@ -11,8 +11,9 @@ class QSslCertificate;
 class QSslError;
 
 // Decides the certificate a peer showed in the handshake of a new connection: it is
-// recorded as observed, and accepted only when the endpoint cache takes it and, when
-// the call was made under pins, it is one of them. `certificate` is the socket's peer
+// recorded as observed; a call made under pins accepts exactly those (a call to a known
+// device, or the check of an announced endpoint, pins its one target); a call without
+// pins accepts what the endpoint cache's rule takes. `certificate` is the socket's peer
 // certificate (null when not yet known; the errors' certificates are tried then).
 // Gives the reason for refusing, or nothing when the certificate is accepted.
 std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QString &endpointKey,

@@ -8,6 +8,7 @@
 #include "net/client/peer_call.h"
 #include "net/client/peer_tls_configuration.h"
 #include "net/client/streaming_peer_call.h"
+#include "net/security/pem_text.h"
 #include "net/security/tls_identity.h"
 
 #include <QCoroSignal>
@@ -18,6 +19,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopedPointer>
+#include <QSslCertificate>
 
 namespace {
 
@@ -63,6 +65,7 @@ struct PeerHttpClient::Request
 {
     QByteArray method;
     QUrl url;
+    std::optional<QString> expectedFingerprint;
     std::optional<QByteArray> body;
     QIODevice *device = nullptr;
     Headers headers;
@@ -86,16 +89,22 @@ PeerHttpClient::PeerHttpClient(const PeerHttpClient &connections, const PeerHttp
 {
 }
 
-QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::shared_ptr<CancelToken> token)
+QCoro::Task<PeerResponse> PeerHttpClient::get(QUrl url, std::optional<QString> expectedFingerprint,
+                                              std::shared_ptr<CancelToken> token)
 {
-    Request request{"GET", std::move(url), std::nullopt, nullptr, {}, std::move(token), {}};
+    Request request{
+        "GET", std::move(url), std::move(expectedFingerprint), std::nullopt, nullptr, {}, std::move(token),
+        {}};
     co_return co_await send(std::move(request));
 }
 
-QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<JsonObjectText> json,
+QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<QString> expectedFingerprint,
+                                               std::optional<JsonObjectText> json,
                                                std::shared_ptr<CancelToken> token)
 {
-    Request request{"POST", std::move(url), QByteArray(), nullptr, {}, std::move(token), {}};
+    Request request{
+        "POST", std::move(url), std::move(expectedFingerprint), QByteArray(), nullptr, {}, std::move(token),
+        {}};
     if (json) {
         request.body = json->text();
         request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
@@ -103,14 +112,21 @@ QCoro::Task<PeerResponse> PeerHttpClient::post(QUrl url, std::optional<JsonObjec
     co_return co_await send(std::move(request));
 }
 
-QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, QIODevice *body, Headers headers,
+QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, std::optional<QString> expectedFingerprint,
+                                                     QIODevice *body, Headers headers,
                                                      std::shared_ptr<CancelToken> token, Progress progress)
 {
-    Request request{"POST",           std::move(url),     std::nullopt, body, std::move(headers),
-                    std::move(token), std::move(progress)};
+    Request request{"POST",
+                    std::move(url),
+                    std::move(expectedFingerprint),
+                    std::nullopt,
+                    body,
+                    std::move(headers),
+                    std::move(token),
+                    std::move(progress)};
     const qint64 bodyBytes = bodySize(request);
     const QString endpointKey = endpointKeyOf(request.url);
-    QStringList pins = m_cache->expectedFingerprints(endpointKey);
+    QStringList pins = pinsFor(endpointKey, request.expectedFingerprint);
     StreamingPeerCall *ahead = m_ahead->take(endpointKey, pins);
     if (!ahead && bodyBytes <= streamingBodyBytes) {
         QCoro::Task<PeerResponse> call = send(std::move(request));
@@ -127,11 +143,19 @@ QCoro::Task<PeerResponse> PeerHttpClient::postStream(QUrl url, QIODevice *body, 
     co_return co_await std::move(call);
 }
 
-void PeerHttpClient::openAhead(const QUrl &url)
+void PeerHttpClient::openAhead(const QUrl &url, const std::optional<QString> &expectedFingerprint)
 {
     const QString endpointKey = endpointKeyOf(url);
-    m_ahead->open(m_tls, m_options, *m_cache, endpointKey, m_cache->expectedFingerprints(endpointKey),
+    m_ahead->open(m_tls, m_options, *m_cache, endpointKey, pinsFor(endpointKey, expectedFingerprint),
                   url.host(), quint16(url.port(defaultHttpsPort)));
+}
+
+QStringList PeerHttpClient::pinsFor(const QString &endpointKey,
+                                    const std::optional<QString> &expectedFingerprint) const
+{
+    if (expectedFingerprint)
+        return {expectedFingerprint->toLower()};
+    return m_cache->expectedFingerprints(endpointKey);
 }
 
 qint64 PeerHttpClient::bodySize(const Request &request)
@@ -151,7 +175,7 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
 
     const QString endpointKey = endpointKeyOf(request.url);
-    QStringList pins = m_cache->expectedFingerprints(endpointKey);
+    QStringList pins = pinsFor(endpointKey, request.expectedFingerprint);
 
     QNetworkRequest netRequest(request.url);
     netRequest.setSslConfiguration(m_tls);
@@ -186,7 +210,10 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
         throw HttpClientError(HttpClientError::Kind::connectionFailed, reply->errorString());
-    PeerResponse response{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type")};
+    // The connection's certificate, also when the reply rode on a kept-alive one.
+    const QSslCertificate shown = reply->sslConfiguration().peerCertificate();
+    PeerResponse response{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type"),
+                          shown.isNull() ? QString() : derFingerprint(shown.toDer())};
     if (response.status < 200 || response.status > 299)
         throw HttpStatusError(std::move(response));
     co_return response;

@@ -48,25 +48,36 @@ public:
 
     const PeerHttpClientOptions &options() const { return m_options; }
 
-    QCoro::Task<PeerResponse> get(QUrl url, std::shared_ptr<CancelToken> token = {});
+    // Every call names the fingerprint its peer must show: the target's, for a call to a
+    // known device and for the check of an announced endpoint; its handshake accepts that
+    // one alone, whatever else the endpoint cache holds. A discovery call that expects no
+    // one in particular (std::nullopt) accepts what the endpoint shows unless a call to a
+    // known device pinned it lately (the endpoint cache's rule); its caller then checks
+    // the fingerprint the reply claims against PeerResponse::peerFingerprint.
+    QCoro::Task<PeerResponse> get(QUrl url, std::optional<QString> expectedFingerprint,
+                                  std::shared_ptr<CancelToken> token = {});
     // POST of a JSON body ("application/json"), or of no body at all.
-    QCoro::Task<PeerResponse> post(QUrl url, std::optional<JsonObjectText> json,
+    QCoro::Task<PeerResponse> post(QUrl url, std::optional<QString> expectedFingerprint,
+                                   std::optional<JsonObjectText> json,
                                    std::shared_ptr<CancelToken> token = {});
     // POST of a body read from `body`, which must stay open until the call ends; the
     // caller gives its headers (content type and length). A body of a MiB or more goes
     // over a connection of its own (StreamingPeerCall), and so does one of any size when
     // a connection to the endpoint was opened ahead for it.
-    QCoro::Task<PeerResponse> postStream(QUrl url, QIODevice *body, Headers headers,
+    QCoro::Task<PeerResponse> postStream(QUrl url, std::optional<QString> expectedFingerprint,
+                                         QIODevice *body, Headers headers,
                                          std::shared_ptr<CancelToken> token = {}, Progress progress = {});
     // Opens the connection that the next postStream to the url's endpoint will take, so
     // that its handshake runs while the body is still being made. Its certificate is
-    // decided under the endpoint's pins as they are now; a call made under other pins
-    // does not take it. Unused, it is closed after some seconds.
-    void openAhead(const QUrl &url);
+    // decided as the call's would be; a call that expects another fingerprint does not
+    // take it. Unused, it is closed after some seconds.
+    void openAhead(const QUrl &url, const std::optional<QString> &expectedFingerprint);
 
 private:
     struct Request;
     static qint64 bodySize(const Request &request);
+    // The fingerprints the handshake of a call may accept; empty: any.
+    QStringList pinsFor(const QString &endpointKey, const std::optional<QString> &expectedFingerprint) const;
     QCoro::Task<PeerResponse> send(Request request);
 
     std::shared_ptr<EndpointCache> m_cache;

@@ -3,12 +3,16 @@
 #include <QByteArray>
 #include <QJsonObject>
 
-// A peer's reply: status, body and the body's media type.
+#include <QString>
+
+// A peer's reply: status, body and the body's media type, and the fingerprint of the
+// certificate that the connection carrying it showed (empty when not known).
 struct PeerResponse
 {
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    QString peerFingerprint;
 
     bool isJson() const;
     // The body as a JSON object; throws std::runtime_error when it is not one.

@@ -4,6 +4,7 @@
 #include "net/client/http_status_error.h"
 #include "net/client/peer_certificate_rule.h"
 #include "net/client/tls_client_engine.h"
+#include "net/security/pem_text.h"
 
 #include <QCoroSignal>
 #include <QIODevice>
@@ -99,6 +100,7 @@ void StreamingPeerCall::attach(Request request, CancelToken *token, Progress pro
     m_request = std::move(request);
     m_progress = std::move(progress);
     m_hasRequest = true;
+    m_phases.beginRequest(m_request.bodyBytes);
     if (token) {
         connect(token, &CancelToken::cancelled, this, [this] {
             end(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
@@ -135,7 +137,10 @@ void StreamingPeerCall::open(const QSslConfiguration &tls, const QString &host, 
 // byte of the request can be written.
 std::optional<QString> StreamingPeerCall::decideCertificate(const QSslCertificate &certificate)
 {
-    return peerCertificateRefusal(m_cache, m_endpointKey, m_pins, certificate, {});
+    std::optional<QString> refusal = peerCertificateRefusal(m_cache, m_endpointKey, m_pins, certificate, {});
+    if (!refusal)
+        m_shownFingerprint = derFingerprint(certificate.toDer());
+    return refusal;
 }
 
 void StreamingPeerCall::connected()
@@ -346,6 +351,7 @@ void StreamingPeerCall::connectionEnded()
 void StreamingPeerCall::succeed()
 {
     m_response = m_parser.takeResponse();
+    m_response->peerFingerprint = m_shownFingerprint;
     finish();
 }
 

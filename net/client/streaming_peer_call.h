@@ -111,6 +111,7 @@ private:
     EndpointCache &m_cache;
     QString m_endpointKey;
     QStringList m_pins;
+    QString m_shownFingerprint; // of the certificate accepted in the handshake
     Request m_request;
     Progress m_progress;
     CallPhases m_phases;

@@ -12,9 +12,13 @@
 // its operations, under the same name. The services never list a peer themselves.
 struct DiscoveryHooks
 {
-    // Removes the device listed at `ip` when its fingerprint equals `expectedFingerprint`
-    // ignoring case; true when a device was removed (an exit announcement).
-    std::function<bool(const QString &ip, const QString &expectedFingerprint)> removeDevice{};
+    // An exit announcement: removes the device listed at `ip` when its fingerprint equals
+    // `expectedFingerprint` ignoring case (a saved device only once it no longer answers);
+    // true when a device was removed.
+    std::function<QCoro::Task<bool>(QString ip, QString expectedFingerprint)> removeOnExitAnnouncement{};
+    // Whether an announcement for `ip` may cost anything (a request, a log line): only for
+    // addresses on this device's own subnets, a few a minute for each. Unset: all are.
+    std::function<bool(const QString &ip)> admitsAnnouncement{};
     // Notes that the peer with this fingerprint was just heard of (by UDP for the
     // multicast service, by DNS-SD for the DNS-SD service).
     std::function<void(const QString &fingerprint)> markPresence{};

@@ -1,6 +1,7 @@
 #include "net/dnssd/mdns_service.h"
 
 #include "core/logging/logger.h"
+#include "core/texts/peer_text.h"
 #include "net/discovery/completion_latch.h"
 #include "net/discovery/protocol_token.h"
 #include "net/dnssd/dns_sd_error.h"
@@ -40,7 +41,14 @@ std::optional<QString> txtValue(const DnsSdServiceInfo &service, const QString &
     return found == service.txt.constEnd() ? std::nullopt : std::optional<QString>(*found);
 }
 
+// A service's name is whatever the announcing host chose: the network log shows it cleaned.
+QString shownName(const QString &name)
+{
+    return peerText(name, 63);
+}
+
 const QString kFingerprintKey = QStringLiteral("fp");
+constexpr int kMaxCandidatesTried = 4;
 const QString kVersionKey = QStringLiteral("v");
 
 } // namespace
@@ -227,7 +235,7 @@ void MdnsService::onMdnsEvent(const DnsSdEvent &event, int generation, const QSt
         forgetMdnsEndpoint(event.service, generation);
         break;
     case DnsSdEvent::Kind::resolveFailed:
-        m_context.addLog(QStringLiteral("[mDNS] Resolve failed for ") + name);
+        m_context.addLog(QStringLiteral("[mDNS] Resolve failed for ") + shownName(name));
         break;
     case DnsSdEvent::Kind::failed:
         dropFailedDiscovery(generation, event.error);
@@ -245,7 +253,8 @@ void MdnsService::resolveMdnsService(const DnsSdServiceInfo &service, int genera
         m_discovery->resolve(service);
     } catch (const std::exception &e) {
         logger().warning(QStringLiteral("Failed to resolve mDNS service ") + service.name, errorText(e));
-        m_context.addLog(QStringLiteral("[mDNS] Resolve failed for %1: %2").arg(service.name, errorText(e)));
+        m_context.addLog(
+            QStringLiteral("[mDNS] Resolve failed for %1: %2").arg(shownName(service.name), errorText(e)));
     }
 }
 
@@ -259,6 +268,8 @@ QCoro::Task<void> MdnsService::onMdnsServiceResolved(DnsSdServiceInfo service, Q
     const std::optional<QString> fingerprint = txtValue(service, kFingerprintKey);
     if (fingerprint && *fingerprint == ownFingerprint)
         co_return; // ourselves
+    if (fingerprint && !isCertificateFingerprint(*fingerprint))
+        co_return; // not one of us: not worth a request
     const QString version = txtValue(service, kVersionKey).value_or(QString());
     if (!version.isEmpty() && !sharesProtocolLetter(version))
         co_return;
@@ -309,9 +320,17 @@ QCoro::Task<void> MdnsService::verifyMdnsService(DnsSdServiceInfo service, std::
         co_return;
     }
     const QPointer<MdnsService> self(this);
+    int tried = 0;
     for (const QString &candidate : candidates) {
         if (generation != m_browseGeneration)
             co_return;
+        // A TXT entry may name any address: only a few on this device's own networks are
+        // called, and none more often than the gate allows.
+        if (tried == kMaxCandidatesTried)
+            break;
+        if (m_hooks.admitsAnnouncement && !m_hooks.admitsAnnouncement(candidate))
+            continue;
+        ++tried;
         const std::optional<Device> device =
             co_await m_hooks.verifyAnnouncedEndpoint(candidate, service.port, fingerprint);
         if (!self || generation != m_browseGeneration)
@@ -327,8 +346,11 @@ QCoro::Task<void> MdnsService::verifyMdnsService(DnsSdServiceInfo service, std::
             }
         }
     }
-    m_context.addLog(QStringLiteral("[mDNS] Could not verify any endpoint for %1 in %2")
-                         .arg(service.name, candidates.join(u',')));
+    // Nothing tried (no address admitted) is nothing to tell: a flood of names stays out
+    // of the log.
+    if (tried > 0)
+        m_context.addLog(QStringLiteral("[mDNS] Could not verify any endpoint for %1 in %2")
+                             .arg(shownName(service.name), candidates.join(u',')));
 }
 
 void MdnsService::rememberMdnsEndpoint(const DnsSdServiceInfo &service, const Device &device,
@@ -339,7 +361,7 @@ void MdnsService::rememberMdnsEndpoint(const DnsSdServiceInfo &service, const De
     m_mdnsEndpoints.insert(service.name, endpoint);
     m_context.addLog(QStringLiteral("[mDNS] %1 %2 at %3:%4")
                          .arg(known ? QStringLiteral("Using known endpoint") : QStringLiteral("Verified"),
-                              service.name, endpoint.ip)
+                              shownName(service.name), endpoint.ip)
                          .arg(endpoint.port));
     m_hooks.markPresence(endpoint.fingerprint.value_or(QString()));
 }
@@ -353,6 +375,6 @@ void MdnsService::forgetMdnsEndpoint(const DnsSdServiceInfo &service, int genera
         return;
     const MdnsEndpoint endpoint = *found;
     m_mdnsEndpoints.erase(found);
-    m_context.addLog(QStringLiteral("[mDNS] Lost %1 at %2").arg(service.name, endpoint.ip));
+    m_context.addLog(QStringLiteral("[mDNS] Lost %1 at %2").arg(shownName(service.name), endpoint.ip));
     m_hooks.onMdnsServiceLost(endpoint.fingerprint.value_or(QString()), endpoint.ip, endpoint.port);
 }

@@ -18,13 +18,18 @@ QByteArray announcementLine(const QString &fingerprint, std::optional<quint16> p
 
 AnnouncementLine parseAnnouncementLine(const QByteArray &datagram, const QString &ownFingerprint)
 {
+    // An announcement is some 50 bytes; a large datagram is no one's announcement and is
+    // not even decoded.
+    if (datagram.size() > kMaxAnnouncementBytes)
+        return {};
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(datagram);
     if (decoder.hasError())
         throw AnnouncementError("Announcement is not valid UTF-8");
 
     const QStringList parts = text.split(kSeparator);
-    if (parts.size() < 3 || !sharesProtocolLetter(parts[0]) || parts[1] == ownFingerprint)
+    if (parts.size() < 3 || !sharesProtocolLetter(parts[0]) || parts[1] == ownFingerprint ||
+        !isCertificateFingerprint(parts[1]))
         return {};
 
     AnnouncementLine line{.fingerprint = parts[1], .portField = parts[2]};

@@ -18,8 +18,8 @@ QByteArray announcementLine(const QString &fingerprint, std::optional<quint16> p
 
 // What a received line says, by the receiver's rules: at least three "|"-separated
 // fields (later ones ignored), a first field that begins with the token's first letter,
-// and a fingerprint that is not our own (compared exactly). The port must be a number
-// from 1 to 65535.
+// and a fingerprint of 40 hex digits that is not our own (compared exactly). The port
+// must be a number from 1 to 65535.
 struct AnnouncementLine
 {
     enum class Kind { ignored, exit, announce, invalidPort };
@@ -29,6 +29,8 @@ struct AnnouncementLine
     quint16 port = 0;    // announce only
     QString portField{}; // the third field as sent
 };
+
+inline constexpr qsizetype kMaxAnnouncementBytes = 512;
 
 // Throws AnnouncementError when the bytes are not valid UTF-8.
 AnnouncementLine parseAnnouncementLine(const QByteArray &datagram, const QString &ownFingerprint);

@@ -1,6 +1,7 @@
 #include "net/multicast/multicast_service.h"
 
 #include "core/logging/logger.h"
+#include "core/texts/peer_text.h"
 #include "net/multicast/announcement_line.h"
 
 #include <QCoroTimer>
@@ -233,26 +234,38 @@ QCoro::Task<void> MulticastService::onMulticastDatagram(QNetworkDatagram datagra
 
 QCoro::Task<void> MulticastService::handleDatagram(QNetworkDatagram datagram)
 {
+    // Whatever a datagram holds, it costs nothing more (not even a log line) unless its
+    // source is admitted.
+    const QString ip = datagram.senderAddress().toString();
+    if (m_hooks.admitsAnnouncement && !m_hooks.admitsAnnouncement(ip))
+        co_return;
     const AnnouncementLine line = parseAnnouncementLine(datagram.data(), m_listenerOwnFingerprint);
     if (line.kind == AnnouncementLine::Kind::ignored)
         co_return;
-    const QString ip = datagram.senderAddress().toString();
     if (!m_context.serverPort())
         co_return;
     switch (line.kind) {
-    case AnnouncementLine::Kind::exit:
-        if (m_hooks.removeDevice(ip, line.fingerprint))
+    case AnnouncementLine::Kind::exit: {
+        const QPointer<MulticastService> self(this);
+        const bool removed = co_await m_hooks.removeOnExitAnnouncement(ip, line.fingerprint);
+        if (removed && self)
             m_context.addLog(QStringLiteral("[UDP] Exit announcement from ") + ip);
         break;
+    }
     case AnnouncementLine::Kind::invalidPort:
-        m_context.addLog(
-            QStringLiteral("[UDP] Announcement from %1 with invalid port %2").arg(ip, line.portField));
+        m_context.addLog(QStringLiteral("[UDP] Announcement from %1 with invalid port %2")
+                             .arg(ip, peerText(line.portField, 16)));
         break;
-    case AnnouncementLine::Kind::announce:
+    case AnnouncementLine::Kind::announce: {
         m_context.addLog(QStringLiteral("[UDP] Announcement from %1, port %2").arg(ip).arg(line.port));
-        m_hooks.markPresence(line.fingerprint);
-        co_await m_hooks.verifyAnnouncedEndpoint(ip, line.port, line.fingerprint);
+        // Heard of, not yet believed: the presence counts once the endpoint has proven it.
+        const QPointer<MulticastService> self(this);
+        const std::optional<Device> verified =
+            co_await m_hooks.verifyAnnouncedEndpoint(ip, line.port, line.fingerprint);
+        if (verified && self)
+            m_hooks.markPresence(line.fingerprint);
         break;
+    }
     case AnnouncementLine::Kind::ignored:
         break;
     }

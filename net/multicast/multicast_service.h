@@ -24,9 +24,10 @@ struct AnnouncementOptions
 
 // Announces this device to a UDP multicast group and listens there for the others.
 // An announcement is "G10|fingerprint|port"; an exit announcement ends in "exit". What
-// it hears goes to the nearby-devices list through the hooks: an announcement is
-// marked as presence and verified, an exit removes the device listed at its source.
-// Warnings go to the "Multicast" logger, events to the network log.
+// it hears goes to the nearby-devices list through the hooks, and only what the hooks
+// admit (a source on this device's subnets, a few a minute): an announcement is
+// verified and then marked as presence, an exit removes the device listed at its
+// source. Warnings go to the "Multicast" logger, events to the network log.
 class MulticastService : public QObject
 {
     Q_OBJECT

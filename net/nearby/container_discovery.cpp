@@ -31,9 +31,10 @@ DiscoveryHooks nearbyDiscoveryHooks(Container &container, PresenceSource source)
         return container.notifier(nearbyDevicesProvider);
     };
     DiscoveryHooks hooks;
-    hooks.removeDevice = [nearby](const QString &ip, const QString &fingerprint) {
-        return nearby().removeDevice(ip, fingerprint);
+    hooks.removeOnExitAnnouncement = [nearby](QString ip, QString fingerprint) {
+        return nearby().removeOnExitAnnouncement(std::move(ip), std::move(fingerprint));
     };
+    hooks.admitsAnnouncement = [nearby](const QString &ip) { return nearby().admitsAnnouncement(ip); };
     hooks.markPresence = [nearby, source](const QString &fingerprint) {
         nearby().markPresence(fingerprint, source);
     };

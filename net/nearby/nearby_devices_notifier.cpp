@@ -10,9 +10,13 @@
 #include "net/favorites/update_favorite_endpoint_action.h"
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/peer_probe_provider.h"
+#include "net/network_state/local_address_reader.h"
+#include "net/network_state/network_state_provider.h"
 #include "net/server/server_provider.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -290,6 +294,38 @@ QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(Device device, QStr
         logger().warning(QStringLiteral("Failed to update the saved device at ") + ip,
                          QString::fromUtf8(e.what()));
     }
+}
+
+// --- what announcements may cost ---------------------------------------------------
+
+bool NearbyDevicesNotifier::admitsAnnouncement(const QString &ip)
+{
+    if (!m_announcements) {
+        const std::shared_ptr<NetworkAddressSource> source = container().read(networkAddressSourceProvider);
+        m_announcements = std::make_unique<AnnouncementGate>([source] { return readInterfaceList(*source); });
+    }
+    return m_announcements->admits(ip);
+}
+
+QCoro::Task<bool> NearbyDevicesNotifier::removeOnExitAnnouncement(QString ip, QString fingerprint)
+{
+    const std::optional<Device> listed = deviceAt(ip);
+    const QList<FavoriteDevice> favorites = container().read(favoritesProvider);
+    const bool saved = listed && listed->fingerprint.compare(fingerprint, Qt::CaseInsensitive) == 0 &&
+                       std::any_of(favorites.cbegin(), favorites.cend(), [&listed](const FavoriteDevice &f) {
+                           return f.fingerprint.compare(listed->fingerprint, Qt::CaseInsensitive) == 0;
+                       });
+    if (!saved)
+        co_return removeDevice(ip, fingerprint);
+    // One check at a time per address, however many exits arrive meanwhile.
+    if (m_exitChecks.contains(ip))
+        co_return false;
+    m_exitChecks.insert(ip);
+    const QPointer<NearbyDevicesNotifier> self(this);
+    const bool reachable = co_await checkReachable(*listed);
+    if (self)
+        m_exitChecks.remove(ip);
+    co_return !reachable;
 }
 
 // --- scans --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/records/nearby_devices_state.h"
 #include "core/state/notifier.h"
 #include "net/discovery/single_flight.h"
+#include "net/nearby/announcement_gate.h"
 #include "net/nearby/endpoint_verifier.h"
 #include "net/nearby/heartbeat_record.h"
 #include "net/nearby/nearby_clock.h"
@@ -58,6 +59,10 @@ public:
     bool removeDevice(const QString &ip, const std::optional<QString> &expectedFingerprint = std::nullopt);
     std::optional<Device> deviceByFingerprint(const std::optional<QString> &fingerprint) const;
     bool hasDeviceAt(const QString &ip) const { return state().devices.contains(ip); }
+    std::optional<Device> deviceAt(const QString &ip) const
+    {
+        return hasDeviceAt(ip) ? std::optional(state().devices.value(ip)) : std::nullopt;
+    }
     void markPresence(const QString &fingerprint, PresenceSource source);
     void onMdnsServiceLost(const QString &fingerprint, const QString &ip, quint16 port);
     void setScanningNow(bool scanning);
@@ -112,6 +117,13 @@ public:
     QCoro::Task<void> runProbes(QList<ProbeRunner::Job> jobs, std::optional<int> concurrency = std::nullopt,
                                 std::optional<QString> subnet = std::nullopt);
 
+    // --- what announcements may cost (AnnouncementGate) ---
+    bool admitsAnnouncement(const QString &ip);
+    // An exit announcement from `ip` naming `fingerprint`: an unsaved device listed there
+    // with that fingerprint leaves at once; a saved one only when one "info" check finds it
+    // gone (anyone can send the announcement). True when it was removed.
+    QCoro::Task<bool> removeOnExitAnnouncement(QString ip, QString fingerprint);
+
     // --- announcements ---
     void announceViaMulticast(bool force = false, bool repeat = true);
     QCoro::Task<void> announceExit();
@@ -156,4 +168,6 @@ private:
     std::vector<std::weak_ptr<ScanRunnerBase>> m_liveRunners;
     SingleFlight m_quickScan;
     std::optional<NearbyTime> m_lastQuickScanEnd;
+    std::unique_ptr<AnnouncementGate> m_announcements; // made on first use
+    QSet<QString> m_exitChecks;                        // addresses being checked after an exit
 };

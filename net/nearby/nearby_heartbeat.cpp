@@ -55,8 +55,12 @@ void NearbyHeartbeat::markPresence(const QString &fingerprint, PresenceSource so
         m_lastPresenceSweep = at;
         sweepPresence(at);
     }
-    HeartbeatRecord &record = recordOf(fingerprint);
-    (source == PresenceSource::udp ? record.lastUdpSeen : record.lastMdnsSeen) = at;
+    // Only a device that proved itself has a record: what an announcement claims makes
+    // none.
+    const auto record = m_records.find(fingerprint);
+    if (record == m_records.end())
+        return;
+    (source == PresenceSource::udp ? record->lastUdpSeen : record->lastMdnsSeen) = at;
 }
 
 void NearbyHeartbeat::mdnsLost(const QString &fingerprint, bool listed)

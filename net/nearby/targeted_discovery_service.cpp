@@ -32,9 +32,8 @@ TargetedDiscoveryService::fetchDevice(bool announce, QString ip, quint16 port,
     if (announce)
         query.addQueryItem(QStringLiteral("announce"), QStringLiteral("true"));
     url.setQuery(query);
-    pinExpected(expectedFingerprint, ip, port);
     try {
-        const PeerResponse response = co_await m_clients.probeClient().get(url);
+        const PeerResponse response = co_await m_clients.probeClient().get(url, expectedFingerprint);
         co_return acceptReply(response, ip, port, expectedFingerprint);
     } catch (const std::exception &) {
         // Unreachable, refusing or not one of us: silently nothing.
@@ -46,11 +45,10 @@ QCoro::Task<std::optional<Device>>
 TargetedDiscoveryService::sendHello(std::optional<QString> expectedFingerprint, QString ip, quint16 port)
 {
     const QUrl url(apiUrl(ApiRoute::hello, ip, port));
-    pinExpected(expectedFingerprint, ip, port);
     addLog(QStringLiteral("[TCP] Sending /HELLO to ") + ip);
     try {
         const JsonObjectText body(ownRegisterDto());
-        const PeerResponse response = co_await m_clients.probeClient().post(url, body);
+        const PeerResponse response = co_await m_clients.probeClient().post(url, expectedFingerprint, body);
         co_return acceptReply(response, ip, port, expectedFingerprint);
     } catch (const std::exception &e) {
         addLog(QStringLiteral("[TCP] Failed /HELLO to %1: %2").arg(ip, describeRequestError(e)));
@@ -80,16 +78,9 @@ TargetedDiscoveryService::acceptReply(const PeerResponse &response, const QStrin
                    .arg(ip, *expectedFingerprint, dto.fingerprint));
         return std::nullopt;
     }
-    if (!m_cache->matchesObservedFingerprint(ip, port, dto.fingerprint))
+    if (!m_cache->claimMatchesHandshake(ip, port, response.peerFingerprint, dto.fingerprint))
         return std::nullopt;
     return deviceFromRegisterDto(dto, ip, port);
-}
-
-void TargetedDiscoveryService::pinExpected(const std::optional<QString> &expectedFingerprint,
-                                           const QString &ip, quint16 port)
-{
-    if (expectedFingerprint)
-        m_cache->expectFingerprint(*expectedFingerprint, ip, port);
 }
 
 void TargetedDiscoveryService::addLog(const QString &line) const

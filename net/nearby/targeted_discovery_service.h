@@ -14,10 +14,11 @@ class EndpointCache;
 class NetworkLogNotifier;
 struct PeerResponse;
 
-// The peer probe over HTTPS, on the probe client (2-second time-outs). A call that
-// expects a fingerprint pins it for the endpoint first, so the handshake refuses any
-// other certificate; every reply must also claim the fingerprint that the handshake
-// showed. Lines go to the network log.
+// The peer probe over HTTPS, on the probe client (2-second time-outs, a 5-second
+// deadline). A call that expects a fingerprint accepts only that certificate in its
+// handshake, for that call alone: what an announcement claims never becomes a pin that
+// other calls would accept. Every reply must also claim the fingerprint that its own
+// connection showed. Lines go to the network log.
 class TargetedDiscoveryService : public PeerProbe
 {
 public:
@@ -38,7 +39,6 @@ private:
     // it does not hold. Throws when the body is not a description.
     std::optional<Device> acceptReply(const PeerResponse &response, const QString &ip, quint16 port,
                                       const std::optional<QString> &expectedFingerprint) const;
-    void pinExpected(const std::optional<QString> &expectedFingerprint, const QString &ip, quint16 port);
     void addLog(const QString &line) const;
 
     Container &m_container; // only before a request: a call may outlive the container

@@ -7,6 +7,7 @@
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/platform.h"
+#include "net/discovery/device_from_register_dto.h"
 #include "net/discovery/protocol_token.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/pairing/pairing_candidate.h"
@@ -110,6 +111,7 @@ QCoro::Task<HttpResponse> handlePair(ServerService &service, RouteIdentity ident
     if (const HttpResponse *refusal = std::get_if<HttpResponse>(&body))
         co_return *refusal;
     PairDto pair = std::move(std::get<PairDto>(body));
+    pair.info = peerDescription(std::move(pair.info));
 
     // From here to setting the pending pairing nothing is awaited, so two requests can
     // never both pass this check.

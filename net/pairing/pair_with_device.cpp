@@ -100,7 +100,7 @@ QCoro::Task<void> PairingAttempt::run(bool confirm)
     PeerResponse response;
     try {
         auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::pair, m_device)),
-                                                 JsonObjectText(body), token);
+                                                 m_device.fingerprint, JsonObjectText(body), token);
         response = co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();
@@ -134,6 +134,9 @@ QCoro::Task<void> PairingAttempt::reportFailure(std::exception_ptr failure)
         showError(reachable ? error.description : text("errors.isOffline", named(m_name)));
         break;
     }
+    case PeerCallFailure::Kind::identityChanged:
+        showError(text("errors.identityChanged", named(m_name)));
+        break;
     case PeerCallFailure::Kind::clientError:
         showError(m_name + QStringLiteral(": ") + error.description);
         break;

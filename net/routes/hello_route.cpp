@@ -20,7 +20,8 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
     std::variant<RegisterDto, HttpResponse> body = co_await readRecordBody<RegisterDto>(request);
     if (const HttpResponse *refusal = std::get_if<HttpResponse>(&body))
         co_return *refusal;
-    const RegisterDto *dto = &std::get<RegisterDto>(body);
+    const RegisterDto received = peerDescription(std::move(std::get<RegisterDto>(body)));
+    const RegisterDto *dto = &received;
     if (dto->fingerprint == identity.fingerprint)
         co_return kSelfDiscovered.response();
     if (!sharesProtocolLetter(dto->version) || !sameFingerprint(dto->fingerprint, request.peerFingerprint()))

@@ -29,7 +29,7 @@ QCoro::Task<int> ownInfoStatus(PeerHttpClient &client, quint16 port, QString own
     query.addQueryItem(QStringLiteral("deviceId"), ownFingerprint);
     url.setQuery(query);
     try {
-        co_return (co_await client.get(url)).status;
+        co_return (co_await client.get(url, std::nullopt)).status;
     } catch (const HttpStatusError &refusal) {
         co_return refusal.response().status;
     }

@@ -7,6 +7,7 @@
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_device_action.h"
 #include "net/http/http_server.h"
+#include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/peer_probe.h"
 #include "net/nearby/peer_probe_provider.h"
 #include "net/routes/json_reply.h"
@@ -185,6 +186,46 @@ private Q_SLOTS:
         QCOMPARE(body.value("includeCursor").toBool(),
                  requester.container().read(settingsProvider).includeCursor);
         QCOMPARE(body.value("captureId").toString().size(), 32);
+    }
+
+    // A saved device that shows another certificate than the one it was paired with is
+    // told in words, and nothing is sent to it. Pairing again is offered with the device
+    // that proved itself at that address, when there is one.
+    void changedIdentityIsToldInWords_data()
+    {
+        QTest::addColumn<bool>("listedThere");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nobody listed there")
+            << false << QStringList{"error: Office: this device's identity has changed; pair again"};
+        QTest::newRow("the new identity listed there")
+            << true
+            << QStringList{"error: Office: this device's identity has changed; pair again",
+                           "confirm: Pair with Desk (new)?"};
+    }
+
+    void changedIdentityIsToldInWords()
+    {
+        QFETCH(bool, listedThere);
+        QFETCH(QStringList, shown);
+        // Paired while it had another identity.
+        FavoriteDevice saved = savedDesk();
+        saved.fingerprint = TestIdentity::client().fingerprint;
+        PairingPeer requester(TestIdentity::client(), "Laptop", {saved}, 100ms);
+        CapturedPeer peer(200);
+        Device target = peer.device();
+        target.fingerprint = saved.fingerprint;
+        if (listedThere) {
+            Device renewed = peer.device();
+            renewed.alias = QStringLiteral("Desk (new)");
+            requester.container().notifier(nearbyDevicesProvider).addOrUpdateDevice(renewed);
+        }
+
+        awaitTask(sendCaptureRequest(requester.container(), 0, saved, std::nullopt, target, 10ms));
+
+        QVERIFY(waitUntil([&] { return requester.ui().requests.size() == shown.size(); }));
+        QCOMPARE(requester.ui().requests, shown);
+        QVERIFY(peer.bodies.isEmpty());
+        QCOMPARE(requester.favorites(), QList{saved});
     }
 
     // A connection error of a device that still answers shows the error itself.

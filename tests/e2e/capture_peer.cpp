@@ -4,10 +4,12 @@
 // own (started here, inside the host) whose 3200x1080 screen RandR splits into the two
 // monitors of TestMonitorsX11, painted with CapturePeerScreen's pictures; its active
 // window is CapturePeerScreen::activeWindow. It is already paired with the instance
-// of the other identity at --peer-ip (same port), which may capture it; with --unpaired
-// it knows no device, listens for multicast announcements, and pairs when told.
+// of the other identity at --peer-ip (same port, or --peer-port), which may capture it;
+// with --listen it also listens for multicast announcements; with --unpaired it knows
+// no device, listens for multicast announcements, and pairs when told.
 //
-//   capture_peer --identity server|client --port P --peer-ip IP [--unpaired] [--bench-screen]
+//   capture_peer --identity server|client --port P --peer-ip IP [--peer-port P2] [--listen]
+//                [--unpaired] [--bench-screen]
 //
 // --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
 // and a 3840x2160 monitor, both photo-like.
@@ -206,6 +208,8 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"peer-ip", "The address of the other side.", "ip"});
     parser.addOption({kBenchScreenOption, "Photo-like 1920x1080 and 3840x2160 monitors."});
     parser.addOption({"unpaired", "Know no device; listen for announcements and pair when told."});
+    parser.addOption({"peer-port", "The other side's HTTPS port, when not --port.", "port"});
+    parser.addOption({"listen", "Listen for announcements while paired too."});
     parser.process(app);
     const bool server = parser.value("identity") != QLatin1String("client");
     const TestIdentity &identity = server ? TestIdentity::server() : TestIdentity::client();
@@ -220,8 +224,9 @@ static int runInstance(int argc, char **argv)
     persistence->setMdnsScan(false);
     if (!parser.isSet("unpaired")) {
         // Already paired: no discovery is needed to find the other side.
-        persistence->setMulticastScan(false);
-        persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), port)});
+        persistence->setMulticastScan(parser.isSet("listen"));
+        const qint64 peerPort = parser.isSet("peer-port") ? parser.value("peer-port").toLongLong() : port;
+        persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), peerPort)});
     }
 
     auto captures = std::make_shared<FailOnRequestCaptureService>(PlatformFactory::captureService());

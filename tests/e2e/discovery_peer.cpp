@@ -55,9 +55,9 @@ DiscoveryContext contextFor(const Options &options)
 DiscoveryHooks printingHooks(const QString &verifyWord)
 {
     DiscoveryHooks hooks;
-    hooks.removeDevice = [](const QString &ip, const QString &fp) {
+    hooks.removeOnExitAnnouncement = [](QString ip, QString fp) -> QCoro::Task<bool> {
         say(QStringLiteral("EXITED %1 %2").arg(ip, fp));
-        return true;
+        co_return true;
     };
     hooks.markPresence = [](const QString &fp) { say(QStringLiteral("PRESENCE ") + fp); };
     hooks.verifyAnnouncedEndpoint =

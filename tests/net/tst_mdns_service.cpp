@@ -190,6 +190,10 @@ private Q_SLOTS:
         QTest::newRow("no fingerprint")
             << TxtMap{{"v", "G10"}, {"ip4", "10.0.0.7"}} << QStringList{"verify 10.0.0.7 41290 -"};
         QTest::newRow("no address") << TxtMap{{"v", "G10"}, {"fp", fp}} << QStringList();
+        QTest::newRow("fingerprint not 40 hex digits")
+            << TxtMap{{"v", "G10"}, {"fp", fp.left(39) + "z"}, {"ip4", "10.0.0.7"}} << QStringList();
+        QTest::newRow("fingerprint of 200 characters")
+            << TxtMap{{"v", "G10"}, {"fp", QString(200, u'a')}, {"ip4", "10.0.0.7"}} << QStringList();
     }
 
     void resolvedServicesAreFiltered()
@@ -255,6 +259,19 @@ private Q_SLOTS:
         deliver(DnsSdEvent::Kind::resolved, service);
         QCOMPARE(m_app->calls, QStringList({"verify 192.168.1.20 41290 " + kPeerFp, "presence " + kPeerFp}));
         QCOMPARE(m_app->log, QStringList{"[mDNS] Using known endpoint Peer at 10.0.0.7:41290"});
+    }
+
+    // A TXT entry may name any address: only admitted ones are called, four at most.
+    void candidatesAreBounded()
+    {
+        browse();
+        m_app->admits = [](const QString &ip) { return ip != QLatin1String("8.8.8.8"); };
+        DnsSdServiceInfo service = peerService();
+        service.txt["ip4"] = QStringLiteral("8.8.8.8,10.0.0.1,10.0.0.2,10.0.0.3,10.0.0.4,10.0.0.5");
+        deliver(DnsSdEvent::Kind::resolved, service);
+        QCOMPARE(m_app->calls,
+                 QStringList({"verify 10.0.0.1 41290 " + kPeerFp, "verify 10.0.0.2 41290 " + kPeerFp,
+                              "verify 10.0.0.3 41290 " + kPeerFp, "verify 10.0.0.4 41290 " + kPeerFp}));
     }
 
     void oneVerificationPerPeer()

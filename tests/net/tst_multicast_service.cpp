@@ -225,35 +225,57 @@ private Q_SLOTS:
         QTest::addColumn<bool>("removes");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("verifies"); // the endpoint proves the announced fingerprint
+        QTest::addColumn<bool>("admitted"); // the hooks take an announcement from the source
 
         const QByteArray peer = DiscoveryFixture::kPeerFingerprint.toLatin1();
         const QString fp = DiscoveryFixture::kPeerFingerprint;
-        QTest::newRow("announcement") << "G10|" + peer + "|41290" << true << false
-                                      << QStringList{"[UDP] Announcement from 10.0.0.7, port 41290"}
-                                      << QStringList{"presence " + fp, "verify 10.0.0.7 41290 " + fp};
+        const QStringList heard{"[UDP] Announcement from 10.0.0.7, port 41290"};
+        // Presence counts only once the endpoint has proven what it announced.
+        QTest::newRow("announcement") << "G10|" + peer + "|41290" << true << false << heard
+                                      << QStringList{"verify 10.0.0.7 41290 " + fp} << false << true;
+        QTest::newRow("announcement that proves itself")
+            << "G10|" + peer + "|41290" << true << false << heard
+            << QStringList{"verify 10.0.0.7 41290 " + fp, "presence " + fp} << true << true;
+        QTest::newRow("announcement not admitted")
+            << "G10|" + peer + "|41290" << true << false << QStringList() << QStringList() << false << false;
+        QTest::newRow("exit not admitted")
+            << "G10|" + peer + "|exit" << true << true << QStringList() << QStringList() << false << false;
+        QTest::newRow("not UTF-8, not admitted") << QByteArray("G10|\xc3\x28|41290") << true << false
+                                                 << QStringList() << QStringList() << false << false;
+        QTest::newRow("fingerprint too short") << "G10|" + peer.left(39) + "|41290" << true << false
+                                               << QStringList() << QStringList() << false << true;
+        QTest::newRow("fingerprint not hex") << "G10|" + peer.left(39) + "g|41290" << true << false
+                                             << QStringList() << QStringList() << false << true;
+        QTest::newRow("fingerprint of 60 KB") << "G10|" + QByteArray(60000, 'a') + "|41290" << true << false
+                                              << QStringList() << QStringList() << false << true;
         QTest::newRow("announcement while the server is stopped")
-            << "G10|" + peer + "|41290" << false << false << QStringList() << QStringList();
+            << "G10|" + peer + "|41290" << false << false << QStringList() << QStringList() << false << true;
         QTest::newRow("own fingerprint") << "G10|" + DiscoveryFixture::kOwnFingerprint.toLatin1() + "|41290"
-                                         << true << false << QStringList() << QStringList();
-        QTest::newRow("two fields") << "G10|" + peer << true << false << QStringList() << QStringList();
+                                         << true << false << QStringList() << QStringList() << false << true;
+        QTest::newRow("two fields") << "G10|" + peer << true << false << QStringList() << QStringList()
+                                    << false << true;
         QTest::newRow("other letter")
-            << "X10|" + peer + "|41290" << true << false << QStringList() << QStringList();
+            << "X10|" + peer + "|41290" << true << false << QStringList() << QStringList() << false << true;
         QTest::newRow("port 0") << "G10|" + peer + "|0" << true << false
                                 << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port 0"}
-                                << QStringList();
+                                << QStringList() << false << true;
         QTest::newRow("port 70000") << "G10|" + peer + "|70000" << true << false
                                     << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port 70000"}
-                                    << QStringList();
+                                    << QStringList() << false << true;
         QTest::newRow("port of letters")
             << "G10|" + peer + "|abc" << true << false
-            << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port abc"} << QStringList();
+            << QStringList{"[UDP] Announcement from 10.0.0.7 with invalid port abc"} << QStringList() << false
+            << true;
         QTest::newRow("exit of a listed device")
             << "G10|" + peer + "|exit" << true << true << QStringList{"[UDP] Exit announcement from 10.0.0.7"}
-            << QStringList{"remove 10.0.0.7 " + fp};
-        QTest::newRow("exit that removes nothing") << "G10|" + peer + "|exit" << true << false
-                                                   << QStringList() << QStringList{"remove 10.0.0.7 " + fp};
+            << QStringList{"remove 10.0.0.7 " + fp} << false << true;
+        QTest::newRow("exit that removes nothing")
+            << "G10|" + peer + "|exit" << true << false << QStringList()
+            << QStringList{"remove 10.0.0.7 " + fp} << false << true;
         QTest::newRow("not UTF-8") << QByteArray("G10|\xc3\x28|41290") << true << false
-                                   << QStringList{"[UDP] Announcement is not valid UTF-8"} << QStringList();
+                                   << QStringList{"[UDP] Announcement is not valid UTF-8"} << QStringList()
+                                   << false << true;
     }
 
     void datagramsGoToTheNearbyList()
@@ -263,7 +285,14 @@ private Q_SLOTS:
         QFETCH(bool, removes);
         QFETCH(QStringList, log);
         QFETCH(QStringList, calls);
+        QFETCH(bool, verifies);
+        QFETCH(bool, admitted);
         startListening();
+        m_app->admits = [admitted](const QString &) { return admitted; };
+        if (verifies)
+            m_app->verifier = [](const QString &ip, quint16 port, const std::optional<QString> &fp) {
+                return std::optional(Device{.ip = ip, .port = port, .fingerprint = fp.value_or(QString())});
+            };
         if (!serverRuns)
             m_app->serverPort.reset();
         m_app->removeResult = removes;
@@ -277,6 +306,9 @@ private Q_SLOTS:
         startListening();
         auto hooks = m_app->hooks();
         hooks.markPresence = [](const QString &) { throw std::runtime_error("list is gone"); };
+        m_app->verifier = [](const QString &ip, quint16 port, const std::optional<QString> &fp) {
+            return std::optional(Device{.ip = ip, .port = port, .fingerprint = fp.value_or(QString())});
+        };
         MulticastService failing(m_app->context(), hooks, *m_interfaces, m_app->clock());
         m_app->settings.multicastPort = freeUdpPort();
         QCoro::waitFor(failing.startMulticastListener());
@@ -298,7 +330,8 @@ private Q_SLOTS:
         const QByteArray line = "G10|" + DiscoveryFixture::kPeerFingerprint.toLatin1() + "|41290";
         QVERIFY(peer.writeDatagram(line, QHostAddress(m_app->settings.multicastGroup),
                                    quint16(*m_app->settings.multicastPort)) > 0);
-        QTRY_COMPARE(m_app->calls.size(), 2);
+        QTRY_COMPARE(m_app->calls.size(), 1);
+        QVERIFY(m_app->calls.first().startsWith("verify 127.0.0.1 41290 "));
         QCOMPARE(m_app->log, QStringList{"[UDP] Announcement from 127.0.0.1, port 41290"});
     }
 };

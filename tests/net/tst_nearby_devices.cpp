@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "core/logging/network_log_provider.h"
+#include "core/records/favorite_device.h"
 #include "core/state/container.h"
 #include "core/transfers/send_provider.h"
 #include "net/discovery/completion_latch.h"
@@ -31,7 +32,7 @@ Device peer(int n, const QString &ip = {})
 class Nearby
 {
 public:
-    explicit Nearby(bool startServer = true)
+    explicit Nearby(bool startServer = true, const QList<FavoriteDevice> &saved = {})
     {
         fixture.overrides = {
             peerProbeProvider.overrideWith(probe),
@@ -43,7 +44,7 @@ public:
                 return std::make_unique<NearbyDevicesNotifier>(options);
             }),
         };
-        fixture.create();
+        fixture.create(saved);
         if (startServer)
             fixture.start();
     }
@@ -127,6 +128,56 @@ private Q_SLOTS:
         QVERIFY(list.removeDevice("10.0.0.1", peer(1).fingerprint.toUpper()));
         QVERIFY(nearby.ips().isEmpty());
         QVERIFY(!list.heartbeatRecord(peer(1).fingerprint));
+    }
+
+    // Anyone can send an exit announcement naming a device: a saved device leaves only
+    // once one check finds it gone; any other device at once.
+    void exitOfASavedDeviceIsChecked_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList checked{"info 10.0.0.1:41283 " + peer(1).fingerprint};
+        QTest::newRow("unsaved") << false << true << true << QStringList();
+        QTest::newRow("saved, still answering") << true << true << false << checked;
+        QTest::newRow("saved, gone") << true << false << true << checked;
+    }
+
+    void exitOfASavedDeviceIsChecked()
+    {
+        QFETCH(bool, saved);
+        QFETCH(bool, answers);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, calls);
+        const FavoriteDevice favorite{.id = "mine",
+                                      .fingerprint = peer(1).fingerprint,
+                                      .ip = "10.0.0.1",
+                                      .port = 41283,
+                                      .alias = "Peer 1",
+                                      .pairId = "theirs"};
+        Nearby nearby(true, saved ? QList{favorite} : QList<FavoriteDevice>());
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.addOrUpdateDevice(peer(1));
+        if (answers)
+            nearby.probe->answerAs(peer(1));
+
+        QCOMPARE(awaitTask(list.removeOnExitAnnouncement("10.0.0.1", peer(1).fingerprint.toUpper())),
+                 removed);
+        QCOMPARE(nearby.ips(), removed ? QStringList() : QStringList{"10.0.0.1"});
+        QCOMPARE(nearby.probe->calls, calls);
+    }
+
+    // What an announcement claims makes no bookkeeping until the device has proven it.
+    void presenceOfAnUnprovenDeviceIsNotKept()
+    {
+        Nearby nearby;
+        NearbyDevicesNotifier &list = nearby.notifier();
+        list.markPresence(peer(1).fingerprint, PresenceSource::udp);
+        QVERIFY(!list.heartbeatRecord(peer(1).fingerprint));
+        list.addOrUpdateDevice(peer(1));
+        list.markPresence(peer(1).fingerprint, PresenceSource::udp);
+        QCOMPARE(list.heartbeatRecord(peer(1).fingerprint)->lastUdpSeen, nearby.now);
     }
 
     void failedChecksRemoveByRecentPresence()

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void observedFingerprintsAreBounded();
     void stalledCallsEnd_data();
     void stalledCallsEnd();
+    void repliesAreBounded_data();
+    void repliesAreBounded();
     void repliesAndRefusals_data();
     void repliesAndRefusals();
     void streamedBodyArrivesWholeWithProgress();
@@ -139,28 +141,51 @@ void TestPeerClient::pin(const QString &which)
 
 void TestPeerClient::pinningDecidesInTheHandshake_data()
 {
-    QTest::addColumn<QString>("pins");
+    QTest::addColumn<QString>("pins");     // left in the endpoint cache by earlier calls
+    QTest::addColumn<QString>("expected"); // what the call itself expects; "" nobody
     QTest::addColumn<int>("secondsLater");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("nobody pinned") << "" << 0 << true;
-    QTest::newRow("pinned to the server") << "server" << 0 << true;
-    QTest::newRow("pinned in upper case") << "SERVER" << 0 << true;
-    QTest::newRow("pinned to another") << "other" << 0 << false;
-    QTest::newRow("pinned to another within two minutes") << "other" << 119 << false;
-    QTest::newRow("pin to another expired") << "other" << 121 << true;
-    QTest::newRow("pinned to another and to the server") << "other+server" << 0 << true;
+    QTest::newRow("nobody pinned") << ""
+                                   << "" << 0 << true;
+    QTest::newRow("pinned to the server") << "server"
+                                          << "" << 0 << true;
+    QTest::newRow("pinned in upper case") << "SERVER"
+                                          << "" << 0 << true;
+    QTest::newRow("pinned to another") << "other"
+                                       << "" << 0 << false;
+    QTest::newRow("pinned to another within two minutes") << "other"
+                                                          << "" << 119 << false;
+    QTest::newRow("pin to another expired") << "other"
+                                            << "" << 121 << true;
+    QTest::newRow("pinned to another and to the server") << "other+server"
+                                                         << "" << 0 << true;
+    // A call that names its peer accepts that one alone, whatever else is pinned.
+    QTest::newRow("call expects the server") << ""
+                                             << "server" << 0 << true;
+    QTest::newRow("call expects it in upper case") << ""
+                                                   << "SERVER" << 0 << true;
+    QTest::newRow("call expects another") << ""
+                                          << "other" << 0 << false;
+    QTest::newRow("call expects another, the server pinned too") << "server"
+                                                                 << "other" << 0 << false;
+    QTest::newRow("call expects the server, another pinned") << "other"
+                                                             << "server" << 0 << true;
 }
 
 void TestPeerClient::pinningDecidesInTheHandshake()
 {
     QFETCH(QString, pins);
+    QFETCH(QString, expected);
     QFETCH(int, secondsLater);
     QFETCH(bool, accepted);
     pin(pins);
     m_clock.now += std::chrono::seconds(secondsLater);
 
     const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
-    const PeerCallOutcome outcome = PeerCallOutcome::of(client->post(url(), QJsonObject{{"alias", "x"}}));
+    const std::optional<QString> expects =
+        expected.isEmpty() ? std::nullopt : std::optional(fingerprintOf(expected));
+    const PeerCallOutcome outcome =
+        PeerCallOutcome::of(client->post(url(), expects, QJsonObject{{"alias", "x"}}));
 
     // Whatever was decided, the peer's certificate was seen.
     QCOMPARE(m_cache->observedFingerprint("127.0.0.1", m_server->port()), m_serverContext.certificateHash);
@@ -173,6 +198,7 @@ void TestPeerClient::pinningDecidesInTheHandshake()
     }
     QVERIFY2(outcome.response, qPrintable(outcome.description));
     QCOMPARE(outcome.response->status, 200);
+    QCOMPARE(outcome.response->peerFingerprint, m_serverContext.certificateHash);
     QCOMPARE(m_server->requests().size(), 1);
     // The client presented this device's certificate.
     QCOMPARE(m_server->requests().first().clientFingerprint, m_clientContext.certificateHash);
@@ -202,12 +228,12 @@ void TestPeerClient::keptAliveConnectionIsCheckedAgainstNewPins()
     const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
 
     pin(firstPins);
-    QVERIFY(PeerCallOutcome::of(client->get(url())).response);
+    QVERIFY(PeerCallOutcome::of(client->get(url(), std::nullopt)).response);
     const qint64 bytesAfterFirst = m_server->bytesReceived();
 
     m_clock.now += std::chrono::seconds(secondsBetween);
     pin(secondPins);
-    const PeerCallOutcome second = PeerCallOutcome::of(client->get(url()));
+    const PeerCallOutcome second = PeerCallOutcome::of(client->get(url(), std::nullopt));
 
     if (!secondAccepted) {
         QCOMPARE(second.clientError, Kind::certificateRefused);
@@ -216,6 +242,8 @@ void TestPeerClient::keptAliveConnectionIsCheckedAgainstNewPins()
         return;
     }
     QVERIFY2(second.response, qPrintable(second.description));
+    // Also known over a kept-alive connection, which skips the handshake.
+    QCOMPARE(second.response->peerFingerprint, m_serverContext.certificateHash);
     QCOMPARE(m_server->requests().size(), 2);
     if (firstPins == secondPins)
         QCOMPARE(m_server->handshakes(), 1); // the connection was kept and reused
@@ -238,7 +266,8 @@ void TestPeerClient::discoveryReplyMustClaimTheObservedFingerprint()
     QFETCH(QString, claimed);
     QFETCH(bool, matches);
     if (called)
-        QVERIFY(PeerCallOutcome::of(makeClient(peerCallLimits(5s, 5s, 5s))->get(url())).response);
+        QVERIFY(
+            PeerCallOutcome::of(makeClient(peerCallLimits(5s, 5s, 5s))->get(url(), std::nullopt)).response);
     QCOMPARE(m_cache->matchesObservedFingerprint("127.0.0.1", m_server->port(), fingerprintOf(claimed)),
              matches);
     if (called && !matches) {
@@ -310,11 +339,38 @@ void TestPeerClient::stalledCallsEnd()
     QBuffer device(&body);
     device.open(QIODevice::ReadOnly);
     const QString target = ::apiUrl(ApiRoute::upload, "127.0.0.1", port);
-    const PeerCallOutcome outcome = PeerCallOutcome::of(
-        client->postStream(target, &device, {{"Content-Length", QByteArray::number(bodyBytes)}}, token));
+    const PeerCallOutcome outcome = PeerCallOutcome::of(client->postStream(
+        target, std::nullopt, &device, {{"Content-Length", QByteArray::number(bodyBytes)}}, token));
 
     QVERIFY2(outcome.clientError, qPrintable(outcome.description));
     QCOMPARE(*outcome.clientError, kind);
+}
+
+void TestPeerClient::repliesAreBounded_data()
+{
+    QTest::addColumn<int>("behaviour");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("a reply of a GiB") << int(Behaviour::endlessReply) << Kind::replyTooLarge;
+    // A byte every 100 ms keeps the receive time-out from ever firing: the deadline ends it.
+    QTest::newRow("a reply trickled") << int(Behaviour::trickleReply) << Kind::deadlineExceeded;
+}
+
+void TestPeerClient::repliesAreBounded()
+{
+    QFETCH(int, behaviour);
+    QFETCH(Kind, kind);
+    m_server->setBehaviour(Behaviour(behaviour));
+    PeerHttpClientOptions options = peerCallLimits(5s, 5s, 500ms);
+    options.callDeadline = 1500ms;
+    const auto client = makeClient(options);
+
+    const PeerCallOutcome outcome = PeerCallOutcome::of(client->get(url(), std::nullopt));
+
+    QVERIFY2(outcome.clientError, qPrintable(outcome.description));
+    QCOMPARE(*outcome.clientError, kind);
+    // What the client did not read was never sent: it stopped reading at its limit.
+    QVERIFY2(m_server->replyBytesSent() < 32 * 1024 * 1024,
+             qPrintable(QString::number(m_server->replyBytesSent())));
 }
 
 void TestPeerClient::repliesAndRefusals_data()
@@ -348,10 +404,10 @@ void TestPeerClient::repliesAndRefusals()
     const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
 
     const QJsonObject sent{{"pairId", "abc"}, {"code", -1}};
-    const PeerCallOutcome outcome =
-        PeerCallOutcome::of(request == QLatin1String("GET")    ? client->get(url())
-                            : request == QLatin1String("POST") ? client->post(url(), sent)
-                                                               : client->post(url(), std::nullopt));
+    const PeerCallOutcome outcome = PeerCallOutcome::of(
+        request == QLatin1String("GET")    ? client->get(url(), std::nullopt)
+        : request == QLatin1String("POST") ? client->post(url(), std::nullopt, sent)
+                                           : client->post(url(), std::nullopt, std::nullopt));
 
     QCOMPARE(m_server->requests().size(), 1);
     const auto &received = m_server->requests().first();
@@ -387,7 +443,7 @@ void TestPeerClient::streamedBodyArrivesWholeWithProgress()
     const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
 
     const PeerCallOutcome outcome = PeerCallOutcome::of(client->postStream(
-        url(ApiRoute::upload), &device,
+        url(ApiRoute::upload), std::nullopt, &device,
         {{"Content-Type", "image/png"}, {"Content-Length", QByteArray::number(body.size())}}, {},
         [&](qint64 sent, qint64 total) {
             QVERIFY(sent >= lastSent);
@@ -405,8 +461,8 @@ void TestPeerClient::streamedBodyArrivesWholeWithProgress()
 void TestPeerClient::clientsDifferInDecompression()
 {
     const HttpClients clients(m_clientContext, m_cache);
-    QVERIFY(PeerCallOutcome::of(clients.probeClient().get(url())).response);
-    QVERIFY(PeerCallOutcome::of(clients.uploadClient().post(url(), std::nullopt)).response);
+    QVERIFY(PeerCallOutcome::of(clients.probeClient().get(url(), std::nullopt)).response);
+    QVERIFY(PeerCallOutcome::of(clients.uploadClient().post(url(), std::nullopt, std::nullopt)).response);
     QVERIFY(m_server->requests().at(0).headers.value("accept-encoding").contains("gzip"));
     QCOMPARE(m_server->requests().at(1).headers.value("accept-encoding"), QByteArray("identity"));
 }
@@ -415,13 +471,14 @@ void TestPeerClient::uploadRidesOnThePreUploadsConnection()
 {
     const HttpClients clients(m_clientContext, m_cache);
     pin(QStringLiteral("server"));
-    QVERIFY(
-        PeerCallOutcome::of(clients.requestClient().post(url(ApiRoute::preUpload), QJsonObject{})).response);
+    QVERIFY(PeerCallOutcome::of(
+                clients.requestClient().post(url(ApiRoute::preUpload), std::nullopt, QJsonObject{}))
+                .response);
     QByteArray body(100 * 1024, 'x');
     QBuffer device(&body);
     device.open(QIODevice::ReadOnly);
     QVERIFY(PeerCallOutcome::of(
-                clients.uploadClient().postStream(url(ApiRoute::upload), &device,
+                clients.uploadClient().postStream(url(ApiRoute::upload), std::nullopt, &device,
                                                   {{"Content-Length", QByteArray::number(body.size())}}))
                 .response);
     QCOMPARE(m_server->requests().size(), 2);
@@ -442,7 +499,7 @@ void TestPeerClient::containerSlotsShareTheStoredIdentityAndOneCache()
     const HttpClients clients = container.read(httpClientsProvider);
     QCOMPARE(&container.read(httpClientsProvider).probeClient(), &clients.probeClient());
 
-    QVERIFY(PeerCallOutcome::of(clients.requestClient().get(url())).response);
+    QVERIFY(PeerCallOutcome::of(clients.requestClient().get(url(), std::nullopt)).response);
     QCOMPARE(m_server->requests().first().clientFingerprint, m_clientContext.certificateHash);
     // The handshake was recorded in the application's cache, whose lines reach the
     // network log.
@@ -489,7 +546,7 @@ void TestPeerClient::describeRequestError()
         QCOMPARE(::describeRequestError(HttpClientError(Kind::connectionFailed, QString::fromUtf8(body))),
                  text);
     else
-        QCOMPARE(::describeRequestError(HttpStatusError({status, body, contentType})), text);
+        QCOMPARE(::describeRequestError(HttpStatusError({status, body, contentType, {}})), text);
 }
 
 void TestPeerClient::apiUrl_data()

@@ -135,7 +135,8 @@ PeerCallOutcome TestStreamingPeerCall::post(PeerHttpClient &client, quint16 port
     const QUrl url(QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(path));
     const PeerHttpClient::Headers headers{{"Content-Type", "application/octet-stream"},
                                           {"Content-Length", QByteArray::number(body.size())}};
-    return PeerCallOutcome::of(client.postStream(url, &body, headers, std::move(token), std::move(progress)));
+    return PeerCallOutcome::of(
+        client.postStream(url, std::nullopt, &body, headers, std::move(token), std::move(progress)));
 }
 
 void TestStreamingPeerCall::largeBodyArrivesWhole()
@@ -362,7 +363,7 @@ void TestStreamingPeerCall::aheadConnectionCarriesTheNextPost()
     pin(server.port(), TestIdentity::server().fingerprint);
     PeerHttpClient peers = client(peerCallLimits(5s, 60s, 60s));
 
-    peers.openAhead(sinkUrl(server.port()));
+    peers.openAhead(sinkUrl(server.port()), std::nullopt);
     if (afterHandshake) {
         QTRY_COMPARE(server.handshakes(), 1);
         QTest::qWait(50); // it waits idle, with no time-out running
@@ -396,7 +397,7 @@ void TestStreamingPeerCall::aheadConnectionKeepsToItsPins()
     // Opened under one pin; the endpoint then also expects another device: the call goes
     // over a connection checked under the pins it was made under.
     pin(server.port(), TestIdentity::server().fingerprint);
-    peers.openAhead(sinkUrl(server.port()));
+    peers.openAhead(sinkUrl(server.port()), std::nullopt);
     QTRY_COMPARE(server.handshakes(), 1);
     pin(server.port(), TestIdentity::client().fingerprint);
     PatternBody first(64 * 1024);
@@ -410,7 +411,7 @@ void TestStreamingPeerCall::aheadConnectionKeepsToItsPins()
     // of its own.
     LoopbackHttpsServer other(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
     pin(other.port(), TestIdentity::client().fingerprint);
-    peers.openAhead(sinkUrl(other.port()));
+    peers.openAhead(sinkUrl(other.port()), std::nullopt);
     QTest::qWait(200);
     QCOMPARE(other.handshakes(), 0);
     pin(other.port(), TestIdentity::server().fingerprint);

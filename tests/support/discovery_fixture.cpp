@@ -25,9 +25,14 @@ DiscoveryContext DiscoveryFixture::context()
 DiscoveryHooks DiscoveryFixture::hooks()
 {
     DiscoveryHooks hooks;
-    hooks.removeDevice = [this](const QString &ip, const QString &fp) {
+    hooks.removeOnExitAnnouncement = [this](QString ip, QString fp) -> QCoro::Task<bool> {
         calls.append(QStringLiteral("remove %1 %2").arg(ip, fp));
-        return removeResult;
+        co_return removeResult;
+    };
+    hooks.admitsAnnouncement = [this](const QString &ip) {
+        if (admits)
+            return admits(ip);
+        return true;
     };
     hooks.markPresence = [this](const QString &fp) { calls.append(QStringLiteral("presence ") + fp); };
     hooks.verifyAnnouncedEndpoint = [this](QString ip, quint16 port,

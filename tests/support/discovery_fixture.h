@@ -30,6 +30,8 @@ public:
     // The nearby list as the hooks see it: devices by fingerprint.
     QList<Device> listed;
     bool removeResult = false;
+    // Unset: every announcement is admitted.
+    std::function<bool(const QString &ip)> admits;
     // Answers a verification; by default nothing is verified.
     std::function<std::optional<Device>(const QString &ip, quint16 port, const std::optional<QString> &fp)>
         verifier;

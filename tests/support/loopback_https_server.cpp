@@ -4,6 +4,7 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 LoopbackHttpsServer::LoopbackHttpsServer(const TlsIdentity &identity, QObject *parent) : QObject(parent)
 {
@@ -82,6 +83,32 @@ bool LoopbackHttpsServer::takeRequest(QSslSocket *socket, QByteArray &buffer)
         reply += "Content-Type: " + m_contentType + "\r\n";
         reply += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n";
         socket->write(reply + m_body);
+    } else if (m_behaviour == Behaviour::endlessReply) {
+        // No length: the body runs until the connection closes.
+        socket->write("HTTP/1.1 200 Reply\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+        connect(socket, &QSslSocket::encryptedBytesWritten, this,
+                [this, socket] { feedEndlessReply(socket); });
+        feedEndlessReply(socket);
+    } else if (m_behaviour == Behaviour::trickleReply) {
+        socket->write("HTTP/1.1 200 Reply\r\nContent-Type: application/json\r\nContent-Length: 1024\r\n\r\n");
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [this, socket] {
+            socket->write(" ");
+            ++m_replyBytesSent;
+        });
+        drip->start(100);
     }
     return true;
+}
+
+// Keeps some MiB queued, never more: what the client does not read stays unsent.
+void LoopbackHttpsServer::feedEndlessReply(QSslSocket *socket)
+{
+    constexpr qint64 endless = qint64(1) << 30;
+    static const QByteArray piece(64 * 1024, ' ');
+    while (m_replyBytesSent < endless &&
+           socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * 1024 * 1024) {
+        socket->write(piece);
+        m_replyBytesSent += piece.size();
+    }
 }

@@ -19,9 +19,11 @@ class LoopbackHttpsServer : public QObject
 
 public:
     enum class Behaviour {
-        answer,      // answers every request with the configured reply
-        neverAnswer, // reads requests, never answers
-        stopReading, // completes the handshake, then reads nothing
+        answer,       // answers every request with the configured reply
+        neverAnswer,  // reads requests, never answers
+        stopReading,  // completes the handshake, then reads nothing
+        endlessReply, // answers 200 and sends body bytes for as long as they are taken (1 GiB)
+        trickleReply, // answers 200 declaring 1 KiB, then sends one byte every 100 ms
     };
 
     struct Received
@@ -41,6 +43,8 @@ public:
 
     int handshakes() const { return m_handshakes; }
     qint64 bytesReceived() const { return m_bytesReceived; }
+    // Reply body bytes handed to TLS so far (endless and trickled replies).
+    qint64 replyBytesSent() const { return m_replyBytesSent; }
     const QList<Received> &requests() const { return m_requests; }
 
 Q_SIGNALS:
@@ -50,6 +54,7 @@ private:
     void accept();
     void read(QSslSocket *socket);
     bool takeRequest(QSslSocket *socket, QByteArray &buffer);
+    void feedEndlessReply(QSslSocket *socket);
 
     QSslServer m_server;
     Behaviour m_behaviour = Behaviour::answer;
@@ -58,6 +63,7 @@ private:
     QByteArray m_contentType = "application/json";
     int m_handshakes = 0;
     qint64 m_bytesReceived = 0;
+    qint64 m_replyBytesSent = 0;
     QList<Received> m_requests;
     QHash<QSslSocket *, QByteArray> m_buffers;
 };
