@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "app/startup_stage.h"
+#include "capture/gallery/image_decoding.h"
 #include "core/logging/logger.h"
 #include "core/startup/application_id.h"
 #include "core/startup/large_allocation_policy.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     returnLargeAllocationsToSystem();
+    limitImageDecoding();
     QApplication::setApplicationName(kApplicationName);
     QApplication::setApplicationVersion(QStringLiteral(GLINTPANE_VERSION));
     // The window hides to the tray; only quitting ends the process.

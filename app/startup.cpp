@@ -57,8 +57,7 @@ void createView(RunningApp &app, const std::optional<DynamicColors> &dynamicColo
     app.ui->theme.watchPlatformPalette();
 
     app.engine = std::make_unique<QQmlApplicationEngine>();
-    app.engine->addImageProvider(QLatin1String(GalleryThumbnailProvider::providerId),
-                                 new GalleryThumbnailProvider);
+    GalleryThumbnailProvider::installInto(*app.engine);
     app.engine->setInitialProperties({{QStringLiteral("visible"), false}});
     app.engine->load(AppUi::mainView());
     const QList<QObject *> roots = app.engine->rootObjects();

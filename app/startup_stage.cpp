@@ -45,7 +45,7 @@ QCoro::Task<void> startServerFromSettings(Container &container)
 
 void removeStaleUploads(const QString &galleryFolder)
 {
-    const int removed = removeStaleUploadFiles(galleryFolder);
+    const int removed = removeStaleUploadFiles(uploadTempFolder(galleryFolder));
     if (removed > 0)
         Logger(QStringLiteral("Init"))
             .info(QStringLiteral("Removed %1 unfinished upload files").arg(removed));

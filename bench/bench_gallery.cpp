@@ -1,17 +1,22 @@
 // The Gallery page with many screenshots: the time from opening it to every visible
 // thumbnail drawn, cold (nothing decoded yet) and warm (reopened), the longest stall
 // of the event loop while scrolling through every image, and the process's memory
-// after that scroll above the empty Gallery, at once and 3 s later.
+// after that scroll above the empty Gallery, at once and 3 s later; then the image
+// viewer opened on every image (as the end of a received session of that many files
+// opens it): the viewer's images that exist and the peak memory meanwhile.
 // Run by hand under a display, inside a network namespace:
 //   tests/run-in-netns.sh bash -c 'Xvfb :91 -screen 0 1600x1000x24 & sleep 0.5;
-//     DISPLAY=:91 QT_QPA_PLATFORM=xcb build/bench/bench_gallery [images, default 2000]'
+//     DISPLAY=:91 QT_QPA_PLATFORM=xcb build/bench/bench_gallery [images, default 2000] [--bombs]'
+// With --bombs every image is a PNG of a few KB that claims 5600x5600 pixels.
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/startup/large_allocation_policy.h"
 #include "support/main_view_window.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
+#include "support/png_bomb.h"
+#include "ui/viewmodels/image_viewer_model.h"
+#include "ui/viewmodels/screen_services.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,16 +49,42 @@ QImage screenshot(int seed)
     return image;
 }
 
-qint64 residentKiB()
+qint64 statusKiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+qint64 residentKiB()
+{
+    return statusKiB("VmRSS:");
+}
+
+// The peak since the last reset (resetPeak), as the kernel keeps it.
+qint64 peakKiB()
+{
+    return statusKiB("VmHWM:");
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+int countNamed(QQuickItem *root, const QString &name)
+{
+    int count = root->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        count += countNamed(child, name);
+    return count;
 }
 
 void collectThumbnails(QQuickItem *root, QList<QQuickItem *> &found)
@@ -110,18 +141,26 @@ int main(int argc, char **argv)
     returnLargeAllocationsToSystem(); // as the application does
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
+    const bool bombs = argc > 2 && QByteArray(argv[2]) == "--bombs";
     ViewWarnings::install();
 
     QTemporaryDir dir;
     const QString gallery = dir.filePath(QStringLiteral("Gallery"));
     QDir().mkpath(gallery);
-    std::printf("Writing %d screenshots of 1920x1080 (%d distinct, linked)...\n", count, Distinct);
+    if (bombs)
+        std::printf("Writing %d PNGs that claim 5600x5600 pixels...\n", count);
+    else
+        std::printf("Writing %d screenshots of 1920x1080 (%d distinct, linked)...\n", count, Distinct);
     QList<GalleryItem> items;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("Screenshot_%1.png").arg(i, 5, 10, QLatin1Char('0'));
         const QString path = gallery + QLatin1Char('/') + name;
-        if (i < Distinct)
+        if (bombs) {
+            QFile bomb(path);
+            if (bomb.open(QIODevice::WriteOnly))
+                bomb.write(pngBomb(5600, 5600, QColor::fromHsv(i * 37 % 360, 200, 200)));
+        } else if (i < Distinct)
             screenshot(i).save(path, "PNG", 90);
         else
             QFile::link(gallery +
@@ -137,8 +176,6 @@ int main(int argc, char **argv)
     Container container({persistenceProvider.overrideWith(persistence)});
 
     MainViewWindow view(true);
-    view.engine->addImageProvider(QLatin1String(GalleryThumbnailProvider::providerId),
-                                  new GalleryThumbnailProvider);
     view.window->resize(1400, 900);
     view.window->show();
     if (!QTest::qWaitForWindowExposed(view.window))
@@ -187,6 +224,25 @@ int main(int argc, char **argv)
     view.ui->gallery.selectGroup(-1);
     const qint64 warm = untilVisibleDrawn(grid, clock);
 
+    // The viewer on every image, as the end of a received session opens it.
+    QTest::qWait(3000);
+    const qint64 beforeViewerKiB = residentKiB();
+    resetPeak();
+    auto *viewer = new ImageViewerModel(ImageViewerArgs{items, 0, {}}, gallery);
+    int mostViewerImages = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        mostViewerImages = std::max(mostViewerImages, countNamed(view.window->contentItem(), "viewerImage"));
+    });
+    watch.start(1);
+    QCoro::Task<QVariant> shown =
+        view.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                   ScreenServices::modelProperties(viewer));
+    QTest::qWait(3000);
+    watch.stop();
+    const qint64 viewerPeakKiB = peakKiB();
+    const int viewerImages = countNamed(view.window->contentItem(), "viewerImage");
+
     std::printf("images: %d, visible thumbnails: %lld\n", count, qint64(visibleThumbnails(grid).size()));
     std::printf("open to visible thumbnails drawn: cold %lld ms, reopened %lld ms\n", cold, warm);
     std::printf("scroll through all: %lld ms, longest event-loop stall %lld ms\n", scrollMs, longestStall);
@@ -194,5 +250,9 @@ int main(int argc, char **argv)
                 scrolledKiB / 1024, (scrolledKiB - emptyKiB) / 1024);
     std::printf("memory 3 s after scrolling: %lld MiB, +%lld MiB\n", settledKiB / 1024,
                 (settledKiB - emptyKiB) / 1024);
+    std::printf("viewer on all images: at most %d of its images at once, %d after 3 s; peak memory "
+                "%lld MiB, +%lld MiB above the Gallery\n",
+                mostViewerImages, viewerImages, viewerPeakKiB / 1024,
+                (viewerPeakKiB - beforeViewerKiB) / 1024);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "capture/files/file_names.h"
 #include "capture/files/file_system_error.h"
 #include "capture/files/path_occupied.h"
+#include "core/persistence/file_writes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,37 +15,59 @@
 namespace {
 
 constexpr int MaxCandidates = 10000;
+// The longest file name (one segment, in bytes) that the file systems take.
+constexpr qsizetype MaxNameBytes = 255;
+
+[[noreturn]] void throwFolderFailure(const QString &message, const QString &folder)
+{
+    const bool outOfSpace = lastFailureWasOutOfSpace();
+    throw FileSystemError(outOfSpace ? QStringLiteral("Not enough space") : message, folder, outOfSpace);
+}
 
 void makeFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        throw FileSystemError(QStringLiteral("Could not create folder"), folder);
+        throwFolderFailure(QStringLiteral("Could not create folder"), folder);
 }
 
-// Creates each sub-folder in turn. A component that is a symbolic link is refused
-// rather than followed: it could lead anywhere on the disk.
+// Creates each sub-folder in turn. A component that is a symbolic link, or anything
+// but a folder, is refused rather than followed or replaced: a link could lead
+// anywhere on the disk. The messages name the sub-folders, never the folder above them.
 QString makeSubFolders(const QString &destination, const QStringList &subFolders)
 {
     makeFolder(destination);
     QString folder = destination;
+    QStringList below;
     for (const QString &segment : subFolders) {
         folder = joinPath(folder, segment);
+        below.append(segment);
+        const QString shown = below.join(QLatin1Char('/'));
+        if (QFile::encodeName(segment).size() > MaxNameBytes)
+            throw FileSystemError(QStringLiteral("Folder name too long: ") + shown, folder);
         if (QFileInfo(folder).isSymLink())
-            throw FileSystemError(QStringLiteral("Folder is a symbolic link"), folder);
-        QDir().mkdir(folder);
+            throw FileSystemError(QStringLiteral("Folder is a symbolic link: ") + shown, folder);
+        if (!QDir().mkdir(folder) && !QFileInfo(folder).exists())
+            throwFolderFailure(QStringLiteral("Could not create folder: ") + shown, folder);
         const QFileInfo created(folder);
-        if (created.isSymLink() || !created.isDir())
-            throw FileSystemError(QStringLiteral("Could not create folder"), folder);
+        if (created.isSymLink())
+            throw FileSystemError(QStringLiteral("Folder is a symbolic link: ") + shown, folder);
+        if (!created.isDir())
+            throw FileSystemError(QStringLiteral("Not a folder: ") + shown, folder);
     }
     return folder;
 }
 
 // Walks the candidates; `claim` answers whether a path that is not taken could be had.
+// A name is judged by its own length, as it will lie on the disk.
 QString firstFreePath(const QString &folder, const QString &fileName, const QSet<QString> &taken,
                       const std::function<bool(const QString &)> &claim)
 {
     for (int n = 1; n <= MaxCandidates; ++n) {
-        const QString path = joinPath(folder, n == 1 ? fileName : numberedName(fileName, n));
+        const QString candidate = n == 1 ? fileName : numberedName(fileName, n);
+        if (QFile::encodeName(candidate).size() > MaxNameBytes)
+            throw FileSystemError(QStringLiteral("File name too long: ") + candidate,
+                                  joinPath(folder, candidate));
+        const QString path = joinPath(folder, candidate);
         if (!taken.contains(path) && claim(path))
             return path;
     }
@@ -58,9 +81,12 @@ bool createExclusively(const QString &path)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return true;
+    const FileFailure failure = lastFileFailure(file);
     if (isPathOccupied(path))
         return false;
-    throw FileSystemError(QStringLiteral("Could not create file: ") + file.errorString(), path);
+    throw FileSystemError(failure.outOfSpace ? QStringLiteral("Not enough space")
+                                             : QStringLiteral("Could not create file: ") + failure.reason,
+                          path, failure.outOfSpace);
 }
 
 } // namespace

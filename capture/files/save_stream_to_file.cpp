@@ -3,6 +3,7 @@
 #include "capture/files/file_system_error.h"
 #include "capture/files/transfer_canceled.h"
 #include "core/logging/logger.h"
+#include "core/persistence/file_writes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,8 +12,6 @@ namespace {
 
 constexpr qsizetype GatherLimit = 1024 * 1024;
 constexpr qint64 ReportIntervalMs = 250;
-// Bounds the data that waits in the system's write-behind cache.
-constexpr qint64 FlushInterval = 64 * 1024 * 1024;
 
 class StreamWriter
 {
@@ -41,8 +40,9 @@ public:
     qint64 finish()
     {
         writeBuffer();
-        flush();
         m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            fail(lastFileFailure(m_file));
         m_onProgress(m_count);
         return m_count;
     }
@@ -60,8 +60,8 @@ private:
     {
         if (m_isCanceled())
             throw TransferCanceled();
-        if (m_file.write(bytes) != bytes.size())
-            fail(QStringLiteral("Could not write file: "));
+        if (const std::optional<FileFailure> failure = writeAll(m_file, bytes))
+            fail(*failure);
         m_count += bytes.size();
         if (m_isCanceled())
             throw TransferCanceled();
@@ -69,23 +69,12 @@ private:
             m_stopwatch.restart();
             m_onProgress(m_count);
         }
-        if (m_count >= m_flushMark + FlushInterval) {
-            flush();
-            m_flushMark = m_count;
-        }
     }
 
-    void flush()
+    [[noreturn]] void fail(const FileFailure &failure)
     {
-        if (!m_file.flush())
-            fail(QStringLiteral("Could not write file: "));
-    }
-
-    [[noreturn]] void fail(const QString &what)
-    {
-        // Qt reports a full disk (ENOSPC) as a resource error.
-        throw FileSystemError(what + m_file.errorString(), m_file.fileName(),
-                              m_file.error() == QFileDevice::ResourceError);
+        throw FileSystemError(QStringLiteral("Could not write file: ") + failure.reason, m_file.fileName(),
+                              failure.outOfSpace);
     }
 
     QFile &m_file;
@@ -94,7 +83,6 @@ private:
     QElapsedTimer m_stopwatch;
     QByteArray m_buffer;
     qint64 m_count = 0;
-    qint64 m_flushMark = 0;
 };
 
 void discard(QFile &file)
@@ -110,8 +98,13 @@ QCoro::Task<qint64> saveStreamToFile(QString path, CancelCheck isCanceled, Progr
                                      ByteChunkSource nextChunk)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemError(QStringLiteral("Could not open file: ") + file.errorString(), path);
+    // Unbuffered: the writer gathers its own chunks, and a full disk shows at the write
+    // that meets it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        const FileFailure failure = lastFileFailure(file);
+        throw FileSystemError(QStringLiteral("Could not open file: ") + failure.reason, path,
+                              failure.outOfSpace);
+    }
     StreamWriter writer(file, isCanceled, onProgress);
     try {
         while (std::optional<QByteArray> chunk = co_await nextChunk())

@@ -1,30 +1,40 @@
 #include "capture/files/upload_temp_files.h"
 
+#include "capture/files/file_system_error.h"
 #include "core/ids/unique_ids.h"
 #include "core/logging/logger.h"
+#include "core/persistence/file_writes.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
-QString uploadTempPath(const QString &destinationPath, const QString &sessionId)
+QString uploadTempFolder(const QString &galleryFolder)
 {
-    const qsizetype slash = destinationPath.lastIndexOf(QDir::separator());
-    const QString folder = destinationPath.left(slash + 1);
-    const QString name = destinationPath.mid(slash + 1);
-    return folder + QLatin1Char('.') + name + QLatin1Char('.') + sessionId + QLatin1Char('.') +
-           newRandomId() + QStringLiteral(".uploading");
+    return QDir::toNativeSeparators(QDir::cleanPath(galleryFolder) + QStringLiteral(".uploads"));
 }
 
-int removeStaleUploadFiles(const QString &folder)
+QString uploadTempPath(const QString &tempFolder, const QString &sessionId)
+{
+    if (!QDir().mkpath(tempFolder)) {
+        const bool outOfSpace = lastFailureWasOutOfSpace();
+        throw FileSystemError(outOfSpace ? QStringLiteral("Not enough space")
+                                         : QStringLiteral("Could not create folder"),
+                              tempFolder, outOfSpace);
+    }
+    return QDir::toNativeSeparators(
+        QDir(tempFolder)
+            .filePath(sessionId + QLatin1Char('.') + newRandomId() + QStringLiteral(".uploading")));
+}
+
+int removeStaleUploadFiles(const QString &tempFolder)
 {
     // Session ids are made by this device: 32 hex digits, like the random part.
-    static const QRegularExpression tempName(
-        QStringLiteral("^\\..+\\.[0-9a-f]{32}\\.[0-9a-f]{32}\\.uploading$"));
+    static const QRegularExpression tempName(QStringLiteral("^[0-9a-f]{32}\\.[0-9a-f]{32}\\.uploading$"));
     const Logger logger(QStringLiteral("FileSaver"));
     int removed = 0;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QDirIterator files(tempFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (files.hasNext()) {
         const QString path = files.next();
         if (!tempName.match(files.fileName()).hasMatch())

@@ -48,9 +48,6 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 {
     const SettingsState settings = m_container.read(settingsProvider);
     const QDateTime time = m_clock();
-    // Without a free name the job ends here; the requester is not told.
-    const QString path = reserveCaptureFile(m_container, time);
-    const QString name = QFileInfo(path).fileName();
     const CaptureDto &capture = request.capture;
     const bool includeCursor = capture.includeCursor.value_or(settings.includeCursor);
     const int modeOrMonitor =
@@ -58,8 +55,12 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 
     const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
     const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
+    // Every failure from here on, the file name's too (a full disk, no free inode),
+    // reaches the requester as a failed capture.
+    QString path;
     bool captured = false;
     try {
+        path = reserveCaptureFile(m_container, time);
         // The grab and the encoding run on workers; meanwhile the upload's connection
         // is opened and its handshake runs here.
         QCoro::Task<bool> capturing = m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
@@ -72,13 +73,15 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 
     const QString pairId = request.favorite.pairId.value_or(QString());
     if (!captured) {
-        deleteFileIfExists(path);
+        if (!path.isEmpty())
+            deleteFileIfExists(path);
         const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
         co_await ensureCaptureAccess(m_captureService, ui);
         co_await sender->sendNotify(capture.captureId, pairId, target);
         co_return;
     }
 
+    const QString name = QFileInfo(path).fileName();
     const QDateTime utc = time.toUTC();
     bool kept = false;
     bool delivered = false;

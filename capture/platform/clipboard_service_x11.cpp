@@ -1,10 +1,10 @@
 #include "capture/platform/clipboard_service_x11.h"
 
+#include "capture/gallery/image_decoding.h"
 #include "core/logging/logger.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 
 QCoro::Task<bool> ClipboardServiceX11::copyImage(QString imagePath)
 {
@@ -14,10 +14,10 @@ QCoro::Task<bool> ClipboardServiceX11::copyImage(QString imagePath)
         log.warning(QStringLiteral("There is no clipboard to copy %1 to").arg(imagePath));
         co_return false;
     }
-    QImageReader reader(imagePath);
-    const QImage image = reader.read();
+    QString error;
+    const QImage image = decodeWholeImage(imagePath, &error);
     if (image.isNull()) {
-        log.warning(QStringLiteral("Cannot copy %1 to the clipboard").arg(imagePath), reader.errorString());
+        log.warning(QStringLiteral("Cannot copy %1 to the clipboard").arg(imagePath), error);
         co_return false;
     }
     clipboard->setImage(image);

@@ -6,10 +6,15 @@
 #include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
 #include "capture/transfer/capture_arrival.h"
+#include "capture/transfer/upload_failure.h"
 #include "core/ids/unique_ids.h"
+#include "core/logging/logger.h"
 #include "core/logging/start_logged.h"
 #include "core/records/one_answer_channel.h"
+#include "core/services/user_interface_services.h"
+#include "core/services/user_interface_services_provider.h"
 #include "core/state/container.h"
+#include "core/texts/text_lookup.h"
 #include "core/transfers/progress_provider.h"
 #include "net/routes/json_reply.h"
 #include "net/server/paired_device_lookup.h"
@@ -90,7 +95,7 @@ bool holdsSendingFile(const std::optional<ReceiveSessionState> &session, const Q
 
 UploadCheckResult rejected(int status, const QString &message, const QString &code)
 {
-    return {UploadCheckResult::Rejected{status, message, code}};
+    return {UploadCheckResult::Rejected{status, message, code, false, std::nullopt}};
 }
 
 } // namespace
@@ -188,8 +193,29 @@ QCoro::Task<UploadCheckResult> UploadReceiver::checkUploadSession(ServerService 
             if (other.path)
                 reserved.insert(*other.path);
         }
-        const QString destination =
-            reserveDestinationPath(file->desiredName.value_or(file->file.fileName), folder, reserved);
+        QString destination;
+        try {
+            destination =
+                reserveDestinationPath(file->desiredName.value_or(file->file.fileName), folder, reserved);
+        } catch (const std::exception &error) {
+            // The file cannot be stored: it fails at once, so that the session ends
+            // when it was the last, instead of waiting for the watchdog.
+            Logger(QStringLiteral("FileSaver"))
+                .warning(QStringLiteral("No destination for %1").arg(file->file.fileName),
+                         QString::fromUtf8(error.what()));
+            const UploadFailure failure = uploadFailureOf(error);
+            const ReceivingFile failed = file->copyWith(
+                {.status = FileStatus::failed, .token = std::nullopt, .errorMessage = failure.message});
+            const Completion completion = withFile(*current, fileId, failed);
+            replaceSession(service, completion.session);
+            markSessionActivity(service, sessionId);
+            service.addLog(QStringLiteral("[TCP] Failed to save file ") + file->file.fileName +
+                           QStringLiteral(": ") + failure.message);
+            std::optional<ReceiveSessionState> ended;
+            if (completion.ended)
+                ended = completion.session;
+            return {UploadCheckResult::Rejected{500, failure.message, failure.code, true, std::move(ended)}};
+        }
         const ReceivingFile admitted =
             file->copyWith({.status = FileStatus::sending, .token = std::nullopt, .path = destination});
         QMap<QString, ReceivingFile> files = current->files;
@@ -280,6 +306,7 @@ void UploadReceiver::dropSession(const QString &sessionId)
 {
     stopSessionWatchdog(sessionId);
     m_container.read(progressProvider).removeSessionProgress(sessionId);
+    m_toldOutOfSpace.remove(sessionId);
 }
 
 bool UploadReceiver::isReceiving(ServerService &service, const QString &sessionId) const
@@ -298,6 +325,16 @@ void UploadReceiver::markSessionActivity(ServerService &service, const QString &
 void UploadReceiver::stopSessionWatchdog(const QString &sessionId)
 {
     m_watchdog.stop(sessionId);
+}
+
+void UploadReceiver::tellOutOfSpace(const QString &sessionId)
+{
+    if (m_toldOutOfSpace.contains(sessionId))
+        return;
+    m_toldOutOfSpace.insert(sessionId);
+    const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
+    if (ui && ui->hasNavigatorContext())
+        ui->showErrorSnackBar(currentTranslations().text(QStringLiteral("errors.notEnoughSpace")));
 }
 
 void UploadReceiver::afterReceivedFile(ServerService &service, std::optional<ReceiveSessionState> ended)

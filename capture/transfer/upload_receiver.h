@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -80,6 +81,9 @@ public:
     bool isReceiving(ServerService &service, const QString &sessionId) const;
     void markSessionActivity(ServerService &service, const QString &sessionId);
     void stopSessionWatchdog(const QString &sessionId);
+    // Tells the receiving user that the disk is full, once per session however many of
+    // its files meet it.
+    void tellOutOfSpace(const QString &sessionId);
     // After an upload: when it ended the session, the session is closed and its arrival
     // shown, as an event of its own.
     void afterReceivedFile(ServerService &service, std::optional<ReceiveSessionState> ended);
@@ -91,4 +95,5 @@ private:
     Container &m_container;
     ReceiveSessionWatchdog m_watchdog;
     QPointer<ServerService> m_watchedService;
+    QSet<QString> m_toldOutOfSpace;
 };

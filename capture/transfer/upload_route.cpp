@@ -1,7 +1,6 @@
 #include "capture/transfer/upload_route.h"
 
 #include "capture/files/file_names.h"
-#include "capture/files/file_system_error.h"
 #include "capture/files/move_into_place.h"
 #include "capture/files/save_stream_to_file.h"
 #include "capture/files/transfer_canceled.h"
@@ -10,13 +9,10 @@
 #include "capture/gallery/add_gallery_item_action.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
+#include "capture/transfer/upload_failure.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/logging/logger.h"
-#include "core/persistence/settings_store_error.h"
-#include "core/services/user_interface_services.h"
-#include "core/services/user_interface_services_provider.h"
 #include "core/state/container.h"
-#include "core/texts/text_lookup.h"
 #include "core/transfers/progress_provider.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
@@ -26,41 +22,6 @@
 #include <memory>
 
 namespace {
-
-struct ErrorInfo
-{
-    QString code;
-    QString message;
-};
-
-const QString kNotEnoughSpace = QStringLiteral("Not enough space");
-
-// What the peer is told: what happened, in words, never a local path (the full detail
-// goes to the local log).
-ErrorInfo errorInfoOf(const std::exception &error)
-{
-    const QString writeFailed = QStringLiteral("WRITE_FAILED");
-    if (const auto *upload = dynamic_cast<const UploadError *>(&error))
-        return {upload->code(), upload->message()};
-    if (dynamic_cast<const TransferCanceled *>(&error))
-        return {QStringLiteral("SESSION_INVALID"), QStringLiteral("Server is in invalid state")};
-    if (const auto *file = dynamic_cast<const FileSystemError *>(&error))
-        return {writeFailed, file->outOfSpace() ? kNotEnoughSpace : file->message()};
-    if (const auto *store = dynamic_cast<const SettingsStoreError *>(&error))
-        return {writeFailed,
-                store->outOfSpace() ? kNotEnoughSpace : QStringLiteral("Could not save the Gallery")};
-    return {writeFailed, QStringLiteral("Could not save the file")};
-}
-
-// The local user learns of a full disk too; other failures are the sender's to show.
-void tellWhenOutOfSpace(Container &container, const ErrorInfo &failure)
-{
-    if (failure.message != kNotEnoughSpace)
-        return;
-    const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
-    if (ui && ui->hasNavigatorContext())
-        ui->showErrorSnackBar(currentTranslations().text(QStringLiteral("errors.notEnoughSpace")));
-}
 
 UploadError sizeMismatch(qint64 announced, qint64 received)
 {
@@ -110,19 +71,26 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
 
     const UploadCheckResult checked =
         co_await receiver.checkUploadSession(service, *fileId, peerIp, *sessionId, *token);
-    if (const auto *refusal = std::get_if<UploadCheckResult::Rejected>(&checked.outcome))
+    if (const auto *refusal = std::get_if<UploadCheckResult::Rejected>(&checked.outcome)) {
+        if (refusal->fileFailed) {
+            receiver.afterReceivedFile(service, refusal->ended);
+            if (UploadFailure{refusal->code, refusal->message}.outOfSpace())
+                receiver.tellOutOfSpace(*sessionId);
+        }
         co_return jsonReply(refusal->status, refusal->message, refusal->code);
+    }
     const UploadCheckResult::Accepted accepted = std::get<UploadCheckResult::Accepted>(checked.outcome);
     const FileDto &announced = accepted.file.file;
     const QString &destination = accepted.destinationPath;
-    const QString temporary = uploadTempPath(destination, *sessionId);
+    QString temporary;
     Container &container = service.container();
     ProgressNotifier &progress = container.read(progressProvider);
 
-    std::optional<ErrorInfo> failure;
+    std::optional<UploadFailure> failure;
     bool inPlace = false;
     std::optional<ReceiveSessionState> ended;
     try {
+        temporary = uploadTempPath(uploadTempFolder(accepted.destinationDirectory), *sessionId);
         service.addLog(QStringLiteral("[TCP] Saving ") + announced.fileName + QStringLiteral(" to ") +
                        temporary);
         const CancelCheck isCanceled = [&receiver, &service, id = *sessionId] {
@@ -155,7 +123,7 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
                        QStringLiteral(" saved and added to Gallery"));
         progress.setProgress(announced.id, *sessionId, 1.0);
     } catch (const std::exception &error) {
-        failure = errorInfoOf(error);
+        failure = uploadFailureOf(error);
         Logger(QStringLiteral("FileSaver"))
             .warning(QStringLiteral("Saving the upload of %1 failed").arg(announced.fileName),
                      QString::fromUtf8(error.what()));
@@ -165,7 +133,8 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
         co_return jsonReply(200);
     }
 
-    deleteFileIfExists(temporary);
+    if (!temporary.isEmpty())
+        deleteFileIfExists(temporary);
     // A file without its gallery item would lie in the folder unseen, its name lost.
     if (inPlace)
         deleteFileIfExists(destination);
@@ -174,6 +143,7 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
     service.addLog(QStringLiteral("[TCP] Failed to save file ") + announced.fileName + QStringLiteral(": ") +
                    failure->message);
     receiver.afterReceivedFile(service, endedByFailure);
-    tellWhenOutOfSpace(container, *failure);
+    if (failure->outOfSpace())
+        receiver.tellOutOfSpace(*sessionId);
     co_return jsonReply(500, failure->message, failure->code);
 }

@@ -1,6 +1,7 @@
 #include "core/persistence/settings_store.h"
 
 #include "core/logging/logger.h"
+#include "core/persistence/file_writes.h"
 #include "core/persistence/settings_store_error.h"
 
 #include <QDir>
@@ -231,16 +232,20 @@ void SettingsStore::save() const
         return;
     ensureFolder(m_filePath);
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SettingsStoreError(describe(m_filePath, file.errorString()));
+    const auto fail = [this](const FileFailure &failure) {
+        throw SettingsStoreError(describe(m_filePath, failure.reason), failure.outOfSpace);
+    };
+    // Unbuffered, so that a full disk shows at the write that meets it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(lastFileFailure(file));
     // Set on the temporary file before anything is written into it.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
-    // A full disk may show only when the buffer is flushed, or only at the commit; the
-    // old file is replaced only when all three succeeded.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        throw SettingsStoreError(describe(m_filePath, file.errorString()),
-                                 file.error() == QFileDevice::ResourceError);
+    if (const std::optional<FileFailure> failure = writeAll(file, bytes))
+        fail(*failure);
+    // The old file is replaced only when everything was written.
+    if (!file.commit())
+        fail(lastFileFailure(file));
 }
 
 void SettingsStore::noteSaveFailure(const QString &reason)

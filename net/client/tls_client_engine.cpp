@@ -1,6 +1,7 @@
 #include "net/client/tls_client_engine.h"
 
 #include <QSslCertificate>
+#include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslKey>
 
@@ -33,6 +34,19 @@ ssl_ctx_st *newContext(const QSslConfiguration &tls)
     if (!context)
         return nullptr;
     SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    // The suites of the peers' TLS policy (peer_tls_configuration), as Qt's own
+    // connections take them.
+    QByteArray tls12Suites;
+    QByteArray tls13Suites;
+    for (const QSslCipher &cipher : tls.ciphers()) {
+        QByteArray &suites = cipher.protocol() == QSsl::TlsV1_3 ? tls13Suites : tls12Suites;
+        suites += (suites.isEmpty() ? "" : ":") + cipher.name().toLatin1();
+    }
+    if ((!tls12Suites.isEmpty() && SSL_CTX_set_cipher_list(context, tls12Suites.constData()) != 1) ||
+        (!tls13Suites.isEmpty() && SSL_CTX_set_ciphersuites(context, tls13Suites.constData()) != 1)) {
+        SSL_CTX_free(context);
+        return nullptr;
+    }
     // Every connection does a full handshake, so every one is checked.
     SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
     SSL_CTX_set_options(context, SSL_OP_NO_TICKET | SSL_OP_NO_RENEGOTIATION);

@@ -1,6 +1,7 @@
 #include "net/http/http_server.h"
 
 #include "core/logging/logger.h"
+#include "net/client/peer_tls_configuration.h"
 #include "net/http/http_connection.h"
 #include "net/http/http_error.h"
 #include "net/http/http_listener.h"
@@ -35,7 +36,7 @@ quint16 HttpServer::start(const QHostAddress &address, quint16 port)
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(m_certificate);
     tls.setPrivateKey(m_privateKey);
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    applyPeerTlsPolicy(tls);
     tls.setPeerVerifyMode(QSslSocket::QueryPeer);
     // Qt's clients offer h2 first; a reply in h2 would not reach our HTTP/1.1 parser.
     tls.setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});

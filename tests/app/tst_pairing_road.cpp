@@ -11,6 +11,7 @@
 #include "core/startup/application_id.h"
 #include "net/favorites/favorites_provider.h"
 #include "support/await_task.h"
+#include "support/free_port.h"
 #include "support/raw_tls_client.h"
 #include "support/shown_pairing_page.h"
 #include "support/test_identity.h"
@@ -21,7 +22,6 @@
 #include <QJsonObject>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTcpServer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -48,13 +48,6 @@ QByteArray pairRequest()
     return rawRequest("POST", "/korvel/remote/pair", toJsonText(pair));
 }
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::Any, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 class TstPairingRoad : public QObject
@@ -73,7 +66,7 @@ private Q_SLOTS:
         std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
         QVERIFY(app);
         // Not the default port, which other tests of the run may hold meanwhile.
-        const quint16 port = freePort();
+        const quint16 port = freeTcpPort();
         awaitTask(app->container->notifier(settingsProvider).setPort(port));
         awaitTask(startHomePage(*app));
 

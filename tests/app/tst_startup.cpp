@@ -14,6 +14,7 @@
 #include "net/security/security_context_provider.h"
 #include "net/server/server_provider.h"
 #include "support/await_task.h"
+#include "support/free_port.h"
 #include "support/log_recorder.h"
 #include "support/small_disk.h"
 #include "support/test_identity.h"
@@ -75,13 +76,6 @@ struct ShowListener
         QVERIFY(QTest::qWaitFor([this] { return waiting == 0; }));
     }
 };
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -228,7 +222,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(bool, answered);
-        const quint16 port = freePort();
+        const quint16 port = freeTcpPort();
         ShowListener listener(port, status);
         const bool shown = awaitTask(SingleInstanceProbe::askRunningInstance(
             m_identity, port, SingleInstanceProbe::kAnswerLimit, std::chrono::milliseconds(1000)));
@@ -238,14 +232,14 @@ private Q_SLOTS:
 
     void probeWithoutListenerFails()
     {
-        QVERIFY(!awaitTask(SingleInstanceProbe::askRunningInstance(m_identity, freePort())));
+        QVERIFY(!awaitTask(SingleInstanceProbe::askRunningInstance(m_identity, freeTcpPort())));
     }
 
     // Past the handshake the probe waits only as long as it is told to. The listener
     // shares this test's event loop, so the handshake gets more than the real 100 ms.
     void probeGivesUpOnSilentInstance()
     {
-        const quint16 port = freePort();
+        const quint16 port = freeTcpPort();
         ShowListener listener(port, 0);
         QElapsedTimer clock;
         clock.start();

@@ -15,6 +15,7 @@
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/server_test_fixture.h"
+#include "support/small_disk.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
 
@@ -225,6 +226,22 @@ private Q_SLOTS:
             m_captured->ui->lastAction->onPressed();
             QCOMPARE(m_capture->prefsOpened, 1);
         }
+    }
+
+    // A Gallery folder where no file can be made (no free inode left): the capture fails
+    // before the grab, at its file name, and the requester still hears of it.
+    void noFreeInodeIsReported()
+    {
+        SmallDisk disk(1 << 20, m_captured->galleryDirectory(), 16);
+        GLINTPANE_MOUNT_SMALL_DISK(disk);
+        start();
+        disk.fillInodes();
+        awaitTask(m_job->runCaptureJob(request()));
+
+        QVERIFY(requesterToldOfFailure());
+        QVERIFY(capturedLog().contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
+        QVERIFY(m_capture->calls.isEmpty());
+        QVERIFY(received().isEmpty());
     }
 
     // A capture that cannot be delivered is reported instead of dropped: a busy

@@ -4,7 +4,9 @@
 #include "capture/files/file_names.h"
 #include "capture/files/upload_temp_files.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestFileNames : public QObject
@@ -18,7 +20,7 @@ private Q_SLOTS:
     void numberedNames();
     void relativeToFolder_data();
     void relativeToFolder();
-    void uploadTempPathLiesNextToItsDestination();
+    void uploadTempPathLiesApart();
     void timestampedNames();
 };
 
@@ -111,14 +113,23 @@ void TestFileNames::relativeToFolder()
     QCOMPARE(::relativeToFolder(path, QStringLiteral("/g/Gallery")), relative);
 }
 
-void TestFileNames::uploadTempPathLiesNextToItsDestination()
+// Beside the Gallery folder, never in it, and not longer for a longer final name.
+void TestFileNames::uploadTempPathLiesApart()
 {
+    QTemporaryDir root;
+    const QString gallery = root.filePath(QStringLiteral("Gallery"));
+    const QString folder = uploadTempFolder(gallery);
+    QCOMPARE(folder, gallery + QStringLiteral(".uploads"));
+    QCOMPARE(uploadTempFolder(gallery + QLatin1Char('/')), folder);
+
     const QString session = QStringLiteral("0123456789abcdef0123456789abcdef");
-    const QString first = uploadTempPath(QStringLiteral("/g/Gallery/photos/photo.png"), session);
-    const QRegularExpression form(QStringLiteral("^/g/Gallery/photos/\\.photo\\.png\\.") + session +
+    const QString first = uploadTempPath(folder, session);
+    QVERIFY(QFileInfo(folder).isDir());
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(folder) +
+                                  QStringLiteral("/") + session +
                                   QStringLiteral("\\.[0-9a-f]{32}\\.uploading$"));
     QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
-    QVERIFY(uploadTempPath(QStringLiteral("/g/Gallery/photos/photo.png"), session) != first);
+    QVERIFY(uploadTempPath(folder, session) != first);
 }
 
 void TestFileNames::timestampedNames()

@@ -161,13 +161,16 @@ void TestUploadFiles::failedWriteLeavesNoFile()
 void TestUploadFiles::moveIntoPlaceOntoAFreeName()
 {
     QTemporaryDir folder;
-    const QString temporary = uploadTempPath(folder.filePath(QStringLiteral("a.png")), QStringLiteral("s"));
+    const QString temporary =
+        uploadTempPath(uploadTempFolder(folder.filePath(QStringLiteral("Gallery"))), QStringLiteral("s"));
     writeTestFile(temporary, "image");
 
-    moveIntoPlace(folder.filePath(QStringLiteral("a.png")), temporary);
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Gallery"))));
+    moveIntoPlace(folder.filePath(QStringLiteral("Gallery/a.png")), temporary);
 
-    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("a.png")});
-    QCOMPARE(readTestFile(folder.filePath(QStringLiteral("a.png"))), QByteArray("image"));
+    QCOMPARE(entries(folder.filePath(QStringLiteral("Gallery"))), QStringList{QStringLiteral("a.png")});
+    QCOMPARE(entries(folder.filePath(QStringLiteral("Gallery.uploads"))), QStringList());
+    QCOMPARE(readTestFile(folder.filePath(QStringLiteral("Gallery/a.png"))), QByteArray("image"));
 }
 
 void TestUploadFiles::moveIntoPlaceNeverReplaces_data()
@@ -238,23 +241,25 @@ void TestUploadFiles::moveAcrossFileSystemsCopies()
     QVERIFY(!QFileInfo::exists(temporary));
 }
 
+// Only names of the temporary form, in the folder of unfinished uploads itself, go.
 void TestUploadFiles::staleUploadFilesAreRemoved()
 {
     QTemporaryDir folder;
     QTemporaryDir outside;
     const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
-    const QString stale =
-        QStringLiteral(".a.png.") + hex + QLatin1Char('.') + hex + QStringLiteral(".uploading");
-    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("photos")));
-    const QStringList removed{stale, QStringLiteral("photos/") + stale};
-    const QStringList kept{QStringLiteral("a.png"),
-                           QStringLiteral(".a.png.short.") + hex + QStringLiteral(".uploading"),
-                           stale + QStringLiteral(".keep"), stale.mid(1)};
+    const QString stale = hex + QLatin1Char('.') + hex + QStringLiteral(".uploading");
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("deeper")));
+    const QStringList removed{stale, hex + QLatin1Char('.') + QString(hex).replace('0', 'f') + ".uploading"};
+    const QStringList kept{
+        QStringLiteral("a.png"), QStringLiteral("short.") + hex + QStringLiteral(".uploading"),
+        stale + QStringLiteral(".keep"), QLatin1Char('.') + stale, QStringLiteral("deeper/") + stale};
     for (const QString &name : removed + kept)
         writeTestFile(folder.filePath(name), "bytes");
-    // A link to another folder is not followed into.
-    writeTestFile(outside.filePath(stale), "bytes");
-    QVERIFY(QFile::link(outside.path(), folder.filePath(QStringLiteral("linked"))));
+    // A link is not followed.
+    writeTestFile(outside.filePath(QStringLiteral("target")), "bytes");
+    const QString link =
+        hex + QLatin1Char('.') + QString(hex).replace('1', 'e') + QStringLiteral(".uploading");
+    QVERIFY(QFile::link(outside.filePath(QStringLiteral("target")), folder.filePath(link)));
 
     QCOMPARE(removeStaleUploadFiles(folder.path()), 2);
 
@@ -262,7 +267,7 @@ void TestUploadFiles::staleUploadFilesAreRemoved()
         QVERIFY2(!QFileInfo::exists(folder.filePath(name)), qPrintable(name));
     for (const QString &name : kept)
         QVERIFY2(QFileInfo::exists(folder.filePath(name)), qPrintable(name));
-    QVERIFY(QFileInfo::exists(outside.filePath(stale)));
+    QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("target"))));
 }
 
 QTEST_GUILESS_MAIN(TestUploadFiles)

@@ -1,6 +1,7 @@
 // moc cannot parse <concepts> when it is the first standard header that it meets.
 #include <QTest>
 
+#include "capture/files/upload_temp_files.h"
 #include "capture/gallery/add_gallery_item_action.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
@@ -28,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -150,6 +152,21 @@ class TestUploadReceiver : public QObject
         return found;
     }
 
+    QStringList filesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    int upload(const QString &sessionId, const QJsonObject &tokens, const QString &fileId,
+               const QByteArray &body, QByteArray *reply = nullptr)
+    {
+        const RawResponse answer =
+            request(rawRequest("POST", uploadPath(sessionId, fileId, tokens.value(fileId).toString()), body));
+        if (reply)
+            *reply = answer.body;
+        return answer.status;
+    }
+
     QStringList networkLog()
     {
         QStringList lines;
@@ -175,7 +192,8 @@ class TestUploadReceiver : public QObject
         const QString client = TestIdentity::client().fingerprint;
         m_fixture->create({savedLaptop("paired", client, "their-1"),
                            savedLaptop("unpaired", client, std::nullopt),
-                           savedLaptop("foreign", kOtherFingerprint, "their-3")});
+                           savedLaptop("foreign", kOtherFingerprint, "their-3"),
+                           savedLaptop("desk", TestIdentity::server().fingerprint, "their-4")});
         m_port = m_fixture->start();
         QVERIFY(m_port);
     }
@@ -369,8 +387,9 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return client.unsentBytes() == 0; }));
         QTest::qWait(400); // past the writer's 250 ms gathering, so anything gathered is written
         qint64 largest = 0;
-        for (const QString &name : filesInGallery())
-            largest = std::max(largest, QFileInfo(QDir(gallery()).filePath(name)).size());
+        const QString unfinished = uploadTempFolder(gallery());
+        for (const QString &name : filesIn(unfinished))
+            largest = std::max(largest, QFileInfo(QDir(unfinished).filePath(name)).size());
         QVERIFY2(largest <= 10, qPrintable(QString::number(largest)));
 
         client.stream(QByteArray(1024 * 1024, 'x'));
@@ -401,39 +420,148 @@ private Q_SLOTS:
         QCOMPARE(preUpload(offer("paired", {fileJson("f2", "b.png", 4)})).status, 200);
     }
 
-    // A full disk while the body is written, or only when the gallery list is stored:
-    // the peer hears what happened in words, the store is untouched, no file is left.
+    // A full disk however the write meets it (no room for the first page, room for only
+    // part of the body, no free inode, or only at the store write): the peer hears it in
+    // words, the store is untouched, no file is left, and the receiving user is told once
+    // for the session, though both its files fail.
     void fullDisk_data()
     {
         QTest::addColumn<qint64>("spare");
-        QTest::newRow("while the file is written") << qint64(0);
-        QTest::newRow("at the store write") << qint64(4096);
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<bool>("noInode");
+        QTest::newRow("while the file is written") << qint64(0) << 4 << false;
+        QTest::newRow("a short write") << qint64(8192) << 20'000 << false;
+        QTest::newRow("no free inode") << qint64(-1) << 4 << true;
+        QTest::newRow("at the store write") << qint64(4096) << 4 << false;
     }
 
     void fullDisk()
     {
         QFETCH(qint64, spare);
+        QFETCH(int, bodyBytes);
+        QFETCH(bool, noInode);
         m_fixture = std::make_unique<ServerTestFixture>();
-        SmallDisk disk(1 << 20, QFileInfo(m_fixture->storePath()).absolutePath());
-        GLINTPANE_MOUNT_SMALL_DISK(disk);
+        // Gone before the fixture, which can then remove the folder it was mounted on.
+        auto disk = std::make_unique<SmallDisk>(1 << 20, QFileInfo(m_fixture->storePath()).absolutePath(),
+                                                noInode ? 64 : 0);
+        GLINTPANE_MOUNT_SMALL_DISK(*disk);
         startFixture();
         QVERIFY(QDir().mkpath(gallery()));
-        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", "a.png", 4)}));
+        const auto [sessionId, tokens] = accepted(
+            offer("paired", {fileJson("f1", "a.png", bodyBytes), fileJson("f2", "b.png", bodyBytes)}));
         const QByteArray storeBefore = readTestFile(m_fixture->storePath());
 
-        disk.fill();
-        disk.freeUp(spare);
-        const RawResponse reply =
-            request(rawRequest("POST", uploadPath(sessionId, "f1", tokens.value("f1").toString()), "abcd"));
-        QCOMPARE(reply.status, 500);
-        QCOMPARE(reply.body, message("Not enough space", "WRITE_FAILED"));
+        if (noInode) {
+            disk->fillInodes();
+        } else {
+            disk->fill();
+            disk->freeUp(spare);
+        }
+        for (const QString &file : {"f1", "f2"}) {
+            QByteArray reply;
+            QCOMPARE(upload(sessionId, tokens, file, QByteArray(bodyBytes, 'x'), &reply), 500);
+            QCOMPARE(reply, message("Not enough space", "WRITE_FAILED"));
+        }
         QCOMPARE(readTestFile(m_fixture->storePath()), storeBefore);
         QCOMPARE(filesInGallery(), QStringList());
+        QCOMPARE(filesIn(uploadTempFolder(gallery())), QStringList());
         QVERIFY(container().read(galleryProvider).isEmpty());
         QCOMPARE(m_fixture->ui->requests,
                  QStringList{"error: " + currentTranslations().text("errors.notEnoughSpace")});
         settle();
+        QVERIFY(!session());
+        disk.reset();
         m_fixture.reset();
+    }
+
+    // A destination that cannot be had (a sub-folder that is a symbolic link or a file,
+    // a name too long to be stored) is refused in words before a byte is written; the
+    // file fails, and the session ends with its last file instead of blocking every
+    // other peer until the watchdog. A file beside it is still received.
+    void blockedDestination_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withAnother");
+        QTest::addColumn<QString>("refusal");
+
+        const QString tooLong = QString(252, 'n') + ".png";
+        QTest::newRow("sub-folder is a symbolic link")
+            << "link"
+            << "photos/a.png" << false << "Folder is a symbolic link: photos";
+        QTest::newRow("sub-folder is a file") << "file"
+                                              << "photos/a.png" << false << "Not a folder: photos";
+        QTest::newRow("deeper sub-folder is a file, beside a good file")
+            << "file"
+            << "photos/x/a.png" << true << "Not a folder: photos";
+        QTest::newRow("name of 256 bytes") << "" << tooLong << false << "File name too long: " + tooLong;
+    }
+
+    void blockedDestination()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, name);
+        QFETCH(bool, withAnother);
+        QFETCH(QString, refusal);
+
+        QTemporaryDir outside;
+        QVERIFY(QDir().mkpath(gallery()));
+        const QString photos = QDir(gallery()).filePath("photos");
+        if (blocker == "link")
+            QVERIFY(QFile::link(outside.path(), photos));
+        else if (blocker == "file")
+            writeTestFile(photos, "not a folder");
+        QList<QJsonObject> files{fileJson("f1", name, 4)};
+        if (withAnother)
+            files.append(fileJson("f2", "b.png", 4));
+        const auto [sessionId, tokens] = accepted(offer("paired", files));
+
+        QByteArray reply;
+        QCOMPARE(upload(sessionId, tokens, "f1", "abcd", &reply), 500);
+        QCOMPARE(reply, message(refusal, "WRITE_FAILED"));
+        QVERIFY(networkLog().contains("[TCP] Failed to save file " + name + ": " + refusal));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        if (withAnother) {
+            // The peer can go on with its other file.
+            QVERIFY(session());
+            QCOMPARE(session()->files.value("f1").status, FileStatus::failed);
+            QCOMPARE(upload(sessionId, tokens, "f2", "efgh"), 200);
+        }
+        settle();
+        QVERIFY(!session());
+        QCOMPARE(container().read(galleryProvider).size(), withAnother ? 1 : 0);
+
+        // Another peer's offer arrives at once and is taken.
+        QCOMPARE(preUpload(offer("desk", {fileJson("f3", "c.png", 4)}), Identity::server).status, 200);
+    }
+
+    // Names are judged by their own length: a name of 250 bytes is saved as it is.
+    void longNameIsSaved()
+    {
+        const QString name = QString(246, 'n') + ".png";
+        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", name, 4)}));
+        QCOMPARE(upload(sessionId, tokens, "f1", "abcd"), 200);
+        QCOMPARE(filesInGallery(), QStringList{name});
+        QCOMPARE(container().read(galleryProvider).first().fileName, name);
+    }
+
+    // A received file named like an unfinished upload is the peer's file like any
+    // other: the clean-up at the next start leaves it and its item alone, and takes only
+    // what an upload left unfinished.
+    void receivedFileLikeATemporaryOneSurvivesARestart()
+    {
+        const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString name = ".x.png." + hex + "." + hex + ".uploading";
+        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", name, 4)}));
+        QCOMPARE(upload(sessionId, tokens, "f1", "abcd"), 200);
+        const QString leftOver = QDir(uploadTempFolder(gallery())).filePath(hex + "." + hex + ".uploading");
+        writeTestFile(leftOver, "unfinished");
+
+        QCOMPARE(removeStaleUploadFiles(uploadTempFolder(gallery())), 1);
+        QCOMPARE(filesInGallery(), QStringList{name});
+        QCOMPARE(readTestFile(QDir(gallery()).filePath(name)), QByteArray("abcd"));
+        QCOMPARE(container().read(galleryProvider).first().fileName, name);
+        QVERIFY(!QFileInfo::exists(leftOver));
     }
 
     // A file that appears at the reserved destination while the upload runs is never
@@ -445,7 +573,7 @@ private Q_SLOTS:
         QVERIFY(upload.connectTo(m_port));
         upload.send("POST " + uploadPath(sessionId, "f1", tokens.value("f1").toString()) +
                     " HTTP/1.1\r\nhost: 127.0.0.1\r\ncontent-length: 6\r\n\r\nabc");
-        QVERIFY(waitUntil([&] { return filesInGallery().size() == 1; }));
+        QVERIFY(waitUntil([&] { return filesIn(uploadTempFolder(gallery())).size() == 1; }));
         const QString destination = QDir(gallery()).filePath("a.png");
         writeTestFile(destination, "theirs");
 
@@ -507,8 +635,11 @@ private Q_SLOTS:
         upload.send("POST " + uploadPath(sessionId, "f1", tokens.value("f1").toString()) +
                     " HTTP/1.1\r\nhost: 127.0.0.1\r\ncontent-length: 2000000\r\n\r\n");
         upload.stream(QByteArray(1'500'000, 'x'));
-        QVERIFY(waitUntil([&] { return filesInGallery().size() == 1; }));
-        QVERIFY(filesInGallery().first().endsWith(".uploading"));
+        // The unfinished file lies apart from the Gallery's own files.
+        const QString unfinished = uploadTempFolder(gallery());
+        QVERIFY(waitUntil([&] { return filesIn(unfinished).size() == 1; }));
+        QVERIFY(filesIn(unfinished).first().endsWith(".uploading"));
+        QCOMPARE(filesInGallery(), QStringList());
 
         const RawResponse cancelled =
             request(rawRequest("POST", "/korvel/remote/cancel?sessionId=" + sessionId.toUtf8()));
@@ -519,6 +650,7 @@ private Q_SLOTS:
         QCOMPARE(reply->status, 500);
         QCOMPARE(reply->body, message("Server is in invalid state", "SESSION_INVALID"));
         QCOMPARE(filesInGallery(), QStringList());
+        QCOMPARE(filesIn(unfinished), QStringList());
         QVERIFY(!session());
     }
 

@@ -1,6 +1,7 @@
 #include "support/main_view_window.h"
 
 #include "i18n/bundled_language_units.h"
+#include "ui/gallery/gallery_thumbnail_provider.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -72,6 +73,7 @@ MainViewWindow::MainViewWindow(bool welcomeDone)
         QCoro::waitFor(store.writeBool(RootPageModel::welcomeCompletedKey, true));
     ui = std::make_unique<AppUi>(store);
     engine = std::make_unique<QQmlApplicationEngine>();
+    GalleryThumbnailProvider::installInto(*engine);
     engine->load(AppUi::mainView());
     if (!engine->rootObjects().isEmpty())
         window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());

@@ -31,7 +31,8 @@ bool privateMounts(QString &error)
 
 } // namespace
 
-SmallDisk::SmallDisk(qint64 bytes, QString mountPoint) : m_bytes(bytes), m_mountPoint(std::move(mountPoint))
+SmallDisk::SmallDisk(qint64 bytes, QString mountPoint, qint64 inodes)
+    : m_bytes(bytes), m_mountPoint(std::move(mountPoint)), m_inodes(inodes)
 {
 }
 
@@ -46,7 +47,9 @@ bool SmallDisk::mount()
     if (!m_dir.isValid() || !privateMounts(m_error))
         return false;
     QDir().mkpath(path());
-    const QByteArray options = "size=" + QByteArray::number(m_bytes) + ",mode=0700";
+    QByteArray options = "size=" + QByteArray::number(m_bytes) + ",mode=0700";
+    if (m_inodes > 0)
+        options += ",nr_inodes=" + QByteArray::number(m_inodes);
     if (::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", 0, options.constData()) != 0) {
         m_error = QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -68,6 +71,17 @@ void SmallDisk::fill()
     while (::write(fd, block.constData(), 1) > 0) {
     }
     ::close(fd);
+}
+
+void SmallDisk::fillInodes()
+{
+    for (int n = 0;; ++n) {
+        const QByteArray name = QFile::encodeName(path()) + "/.inode-" + QByteArray::number(n);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return;
+        ::close(fd);
+    }
 }
 
 void SmallDisk::freeUp(qint64 bytes)

@@ -12,7 +12,8 @@ class SmallDisk
 public:
     // Mounted over `mountPoint` when one is given (what was there is hidden until the
     // disk goes), else over a temporary folder of its own.
-    explicit SmallDisk(qint64 bytes = 256 * 1024, QString mountPoint = {});
+    // With `inodes`, the disk holds at most that many files and folders.
+    explicit SmallDisk(qint64 bytes = 256 * 1024, QString mountPoint = {}, qint64 inodes = 0);
     ~SmallDisk();
 
     // False (with the reason in error()) where no mount namespace can be made.
@@ -23,6 +24,9 @@ public:
     // Takes every free byte; freeUp() gives them back, all or `bytes` of them.
     void fill();
     void freeUp(qint64 bytes = -1);
+    // Takes every free inode (with empty files), so that no file or folder can be made
+    // while bytes are still free.
+    void fillInodes();
     // Nothing can be written any more, as on a read-only folder.
     bool makeReadOnly();
 
@@ -30,6 +34,7 @@ private:
     QTemporaryDir m_dir;
     qint64 m_bytes;
     QString m_mountPoint;
+    qint64 m_inodes;
     bool m_mounted = false;
     QString m_error;
 };

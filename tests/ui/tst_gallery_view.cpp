@@ -7,7 +7,6 @@
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
 #include "support/test_files.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
 
 #include <QDir>
 #include <QImage>
@@ -51,8 +50,6 @@ private Q_SLOTS:
             dir.path(), {createGalleryItem("shot.png", Now)}, Now, {}, {uiServicesProvider.overrideWith(ui)});
 
         MainViewWindow view(true);
-        view.engine->addImageProvider(QLatin1String(GalleryThumbnailProvider::providerId),
-                                      new GalleryThumbnailProvider);
         view.window->resize(900, 700);
         view.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.window));

@@ -1,6 +1,8 @@
 #include "ui/gallery/gallery_thumbnail_provider.h"
 
-#include <QImageReader>
+#include "capture/gallery/image_decoding.h"
+
+#include <QQmlEngine>
 #include <QRunnable>
 #include <QUrl>
 
@@ -11,9 +13,10 @@ namespace {
 
 constexpr int DefaultWidth = 500;
 
-QString cacheKey(const QString &id, int width)
+QString cacheKey(const QString &id, QSize bound)
 {
-    return id + QLatin1Char('@') + QString::number(width);
+    return id + QLatin1Char('@') + QString::number(bound.width()) + QLatin1Char('x') +
+           QString::number(bound.height());
 }
 
 qsizetype costOf(const QImage &image)
@@ -62,12 +65,19 @@ GalleryThumbnailProvider::~GalleryThumbnailProvider()
 }
 
 // "<version>/<path in base64url>": no character of a file name can confuse the URL.
-QUrl GalleryThumbnailProvider::sourceFor(const QString &path, qint64 version)
+QUrl GalleryThumbnailProvider::sourceFor(const QString &path, qint64 version, const char *provider)
 {
     const QByteArray encoded =
         path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QUrl(QStringLiteral("image://%1/%2/%3")
-                    .arg(QLatin1String(providerId), QString::number(version), QString::fromLatin1(encoded)));
+                    .arg(QLatin1String(provider), QString::number(version), QString::fromLatin1(encoded)));
+}
+
+void GalleryThumbnailProvider::installInto(QQmlEngine &engine)
+{
+    engine.addImageProvider(QLatin1String(providerId), new GalleryThumbnailProvider);
+    // Viewer pages are few and large: the views' own cache keeps the ones in use.
+    engine.addImageProvider(QLatin1String(viewerProviderId), new GalleryThumbnailProvider(0));
 }
 
 QString GalleryThumbnailProvider::pathOf(const QString &id)
@@ -81,40 +91,28 @@ QString GalleryThumbnailProvider::pathOf(const QString &id)
     return decoded ? QString::fromUtf8(*decoded) : QString();
 }
 
-QImage GalleryThumbnailProvider::cached(const QString &id, int width) const
+QImage GalleryThumbnailProvider::cached(const QString &id, QSize bound) const
 {
     QMutexLocker lock(&m_mutex);
-    const QImage *image = m_cache.object(cacheKey(id, width));
+    const QImage *image = m_cache.object(cacheKey(id, bound));
     return image ? *image : QImage();
 }
 
-void GalleryThumbnailProvider::store(const QString &id, int width, const QImage &image)
+void GalleryThumbnailProvider::store(const QString &id, QSize bound, const QImage &image)
 {
     QMutexLocker lock(&m_mutex);
-    m_cache.insert(cacheKey(id, width), new QImage(image), costOf(image));
-}
-
-QImage GalleryThumbnailProvider::decodeAtWidth(const QString &path, int width)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && full.width() > width) {
-        const int height = std::max(1, int(qint64(full.height()) * width / full.width()));
-        reader.setScaledSize(QSize(width, height));
-    }
-    QImage image = reader.read();
-    if (!image.isNull() && image.width() > width)
-        image = image.scaledToWidth(width, Qt::SmoothTransformation);
-    return image;
+    if (m_cache.maxCost() > 0)
+        m_cache.insert(cacheKey(id, bound), new QImage(image), costOf(image));
 }
 
 QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QString &id,
                                                                     const QSize &requestedSize)
 {
     auto *response = new ThumbnailResponse;
-    const int width = requestedSize.width() > 0 ? requestedSize.width() : DefaultWidth;
-    const QImage hit = cached(id, width);
+    // A source without a size is a thumbnail of the usual width.
+    const QSize bound =
+        requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize : QSize(DefaultWidth, 0);
+    const QImage hit = cached(id, bound);
     if (!hit.isNull()) {
         // Finished after the engine has connected to the response.
         QMetaObject::invokeMethod(
@@ -122,13 +120,13 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
         return response;
     }
     const QString path = pathOf(id);
-    m_pool.start([this, id, width, path, response] {
+    m_pool.start([this, id, bound, path, response] {
         // A thumbnail scrolled away before its turn is not decoded.
         QImage image;
         if (!response->isCancelled() && !path.isEmpty())
-            image = decodeAtWidth(path, width);
+            image = decodeImageWithin(path, bound);
         if (!image.isNull())
-            store(id, width, image);
+            store(id, bound, image);
         response->finish(image);
     });
     return response;

@@ -5,18 +5,19 @@
 #include "capture/gallery/delete_gallery_items_action.h"
 #include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/image_decoding.h"
 #include "capture/gallery/image_edit.h"
 #include "capture/gallery/trash_gallery_items_action.h"
 #include "capture/platform/clipboard_service.h"
 #include "core/logging/logger.h"
 #include "core/texts/text_lookup.h"
 #include "ui/gallery/file_details_model.h"
+#include "ui/gallery/gallery_thumbnail_provider.h"
 #include "ui/gallery/gallery_view_rules.h"
 #include "ui/viewmodels/screen_services.h"
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QImageReader>
 #include <QPointer>
 #include <QSaveFile>
 #include <QUrlQuery>
@@ -134,10 +135,10 @@ QString ImageViewerModel::currentPath() const
 QUrl ImageViewerModel::sourceOf(const GalleryItem &item) const
 {
     try {
-        QUrl url = QUrl::fromLocalFile(galleryItemPath(m_galleryFolder, item));
-        // The version makes an edited file a new image for the views' cache.
-        url.setQuery(QStringLiteral("v=%1").arg(item.version));
-        return url;
+        // Decoded no larger than the page shows it; the version makes an edited file a
+        // new image for the views' cache.
+        return GalleryThumbnailProvider::sourceFor(galleryItemPath(m_galleryFolder, item), item.version,
+                                                   GalleryThumbnailProvider::viewerProviderId);
     } catch (const std::exception &) {
         // A stored name that leaves the Gallery folder names no file to show.
         return {};
@@ -400,12 +401,10 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
     QString failure;
     try {
         const QFuture<QString> editing = QtConcurrent::run([=] {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QImage source = reader.read();
+            QString error;
+            const QImage source = decodeWholeImage(path, &error);
             if (source.isNull())
-                throw std::runtime_error(
-                    ("Could not read " + path + ": " + reader.errorString()).toStdString());
+                throw std::runtime_error(("Could not read " + path + ": " + error).toStdString());
             return writeEditedImage(
                 path, applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop, square));
         });

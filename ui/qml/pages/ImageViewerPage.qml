@@ -73,7 +73,9 @@ Rectangle {
         delegate: ZoomableImage {
             required property url imageSource
             required property int index
-            width: pager.width
+            // Never 0 wide, not even before the page is laid out: the list would take
+            // every item as in view and make them all at once.
+            width: Math.max(1, pager.width)
             height: pager.height
             source: imageSource
             sideMargin: page.sideMargin

@@ -50,8 +50,9 @@ Item {
                 anchors.rightMargin: root.sideMargin * root.zoom
                 anchors.topMargin: 72 * root.zoom
                 anchors.bottomMargin: 72 * root.zoom
-                source: root.source
-                // Decoded at the size shown; sharper steps only when zoomed in.
+                // Loaded once it has a size, so that it is decoded at the size shown;
+                // sharper steps only when zoomed in.
+                source: width > 0 && height > 0 ? root.source : ""
                 sourceSize.width: Math.ceil(flick.width * Math.min(Math.max(1, Math.ceil(root.zoom)), 4))
                 sourceSize.height: Math.ceil(flick.height * Math.min(Math.max(1, Math.ceil(root.zoom)), 4))
                 fillMode: Image.PreserveAspectFit
