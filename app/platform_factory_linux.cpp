@@ -3,7 +3,7 @@
 #include "capture/platform/capture_error.h"
 #include "capture/platform/capture_service_portal.h"
 #include "capture/platform/capture_service_x11.h"
-#include "capture/platform/clipboard_service_x11.h"
+#include "capture/platform/clipboard_service_qt.h"
 #include "capture/platform/display_connection_x11.h"
 #include "net/dnssd/avahi_dns_sd.h"
 #include "net/network_state/network_address_source_linux.h"
@@ -45,7 +45,7 @@ bool PlatformFactory::isWaylandSession()
 
 std::unique_ptr<ClipboardService> PlatformFactory::nativeClipboardService()
 {
-    return std::make_unique<ClipboardServiceX11>();
+    return std::make_unique<ClipboardServiceQt>();
 }
 
 std::unique_ptr<TrayService> PlatformFactory::trayService()

@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils x11-xserver-utils trayer dbus avahi-daemon avahi-utils
   imagemagick iproute2 util-linux libglib2.0-dev
   sway swaybg grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland
-  wl-clipboard
+  wl-clipboard wtype
 )
 
 missing=()

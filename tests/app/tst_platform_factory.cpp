@@ -4,7 +4,7 @@
 #include "app/platform_factory.h"
 #include "capture/platform/capture_service_portal.h"
 #include "capture/platform/capture_service_x11.h"
-#include "capture/platform/clipboard_service_x11.h"
+#include "capture/platform/clipboard_service_qt.h"
 #include "capture/platform/fake_capture_service.h"
 #include "capture/platform/fake_clipboard_service.h"
 #include "support/log_recorder.h"
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(dynamic_cast<CaptureServicePortal *>(capture.get()) != nullptr, kind == "portal");
         QTEST(log.lines(QStringLiteral("Init")).filter(QStringLiteral("is \"")), "warnings");
         // Each facility has its own variable.
-        QVERIFY(dynamic_cast<ClipboardServiceX11 *>(PlatformFactory::clipboardService().get()));
+        QVERIFY(dynamic_cast<ClipboardServiceQt *>(PlatformFactory::clipboardService().get()));
         qputenv("GLINTPANE_PLATFORM_CLIPBOARD", "fake");
         QVERIFY(dynamic_cast<FakeClipboardService *>(PlatformFactory::clipboardService().get()));
     }
