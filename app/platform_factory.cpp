@@ -7,27 +7,48 @@
 #include "net/nearby/discovery_slots.h"
 #include "net/network_state/network_state_provider.h"
 
-bool PlatformFactory::wantsFake(const char *facility)
+namespace {
+
+const QString kFake = QStringLiteral("fake");
+
+} // namespace
+
+QString PlatformFactory::platformChoice(const char *facility, const QStringList &known)
 {
     const QString variable = QStringLiteral("GLINTPANE_PLATFORM_") + QString::fromLatin1(facility);
     const QString value = qEnvironmentVariable(variable.toLatin1().constData());
     if (value.isEmpty())
-        return false;
-    if (value == QLatin1String("fake")) {
-        Logger(QStringLiteral("Init")).info(variable + QStringLiteral(": using the fake"));
-        return true;
+        return {};
+    if (known.contains(value)) {
+        Logger(QStringLiteral("Init"))
+            .info(variable +
+                  (value == kFake ? QStringLiteral(": using the fake") : QStringLiteral(": using ") + value));
+        return value;
     }
+    QStringList quoted;
+    for (const QString &name : known)
+        quoted.append(u'"' + name + u'"');
+    const QString names =
+        quoted.size() == 1
+            ? QStringLiteral("only %1 is known").arg(quoted.first())
+            : QStringLiteral("known are %1 and %2")
+                  .arg(quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")), quoted.last());
     Logger(QStringLiteral("Init"))
-        .warning(QStringLiteral("%1 is \"%2\"; only \"fake\" is known, the platform's own is used")
-                     .arg(variable, value));
-    return false;
+        .warning(QStringLiteral("%1 is \"%2\"; %3, the platform's own is used").arg(variable, value, names));
+    return {};
+}
+
+bool PlatformFactory::wantsFake(const char *facility)
+{
+    return platformChoice(facility, {kFake}) == kFake;
 }
 
 std::unique_ptr<CaptureService> PlatformFactory::captureService()
 {
-    if (wantsFake("CAPTURE"))
+    const QString choice = platformChoice("CAPTURE", QStringList{kFake} + nativeCaptureChoices());
+    if (choice == kFake)
         return std::make_unique<FakeCaptureService>();
-    return nativeCaptureService();
+    return nativeCaptureService(choice);
 }
 
 std::unique_ptr<ClipboardService> PlatformFactory::clipboardService()

@@ -3,6 +3,7 @@
 #include "core/state/slot_base.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -19,7 +20,9 @@ class WindowFrameBrightness;
 // The one place that picks each platform facility's implementation for this build
 // (platform_factory_<platform>.cpp). For manual runs an environment variable
 // GLINTPANE_PLATFORM_<FACILITY>=fake takes the fake instead, where one is offered:
-// CAPTURE and CLIPBOARD.
+// CAPTURE and CLIPBOARD. On Linux the session picks the capture (the desktop portal in
+// a Wayland session, X11 otherwise); GLINTPANE_PLATFORM_CAPTURE=x11 or =portal picks it
+// instead.
 class PlatformFactory
 {
 public:
@@ -42,9 +45,19 @@ public:
     // Whether GLINTPANE_PLATFORM_<facility> asks for the fake; another value than
     // "fake" is logged and ignored.
     static bool wantsFake(const char *facility);
+    // What GLINTPANE_PLATFORM_<facility> names of `known` (logged), else empty; another
+    // value is logged and ignored.
+    static QString platformChoice(const char *facility, const QStringList &known);
+
+    // Whether this is a Wayland session, where X11 sees only its own clients' windows:
+    // XDG_SESSION_TYPE says so, or without a session type a Wayland display is there and
+    // no X11 server that is not Xwayland.
+    static bool isWaylandSession();
 
 private:
-    // This platform's own implementations, one file per platform.
-    static std::unique_ptr<CaptureService> nativeCaptureService();
+    // This platform's own implementations, one file per platform. choice: one of
+    // nativeCaptureChoices() that the environment names, else empty (the platform decides).
+    static QStringList nativeCaptureChoices();
+    static std::unique_ptr<CaptureService> nativeCaptureService(const QString &choice);
     static std::unique_ptr<ClipboardService> nativeClipboardService();
 };

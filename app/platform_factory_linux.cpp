@@ -1,7 +1,10 @@
 #include "app/platform_factory.h"
 
+#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service_portal.h"
 #include "capture/platform/capture_service_x11.h"
-#include "capture/platform/clipboard_service_x11.h"
+#include "capture/platform/clipboard_service_qt.h"
+#include "capture/platform/display_connection_x11.h"
 #include "net/dnssd/avahi_dns_sd.h"
 #include "net/network_state/network_address_source_linux.h"
 #include "ui/desktop/autostart_service_linux.h"
@@ -13,14 +16,36 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
-std::unique_ptr<CaptureService> PlatformFactory::nativeCaptureService()
+QStringList PlatformFactory::nativeCaptureChoices()
 {
+    return {QStringLiteral("x11"), QStringLiteral("portal")};
+}
+
+std::unique_ptr<CaptureService> PlatformFactory::nativeCaptureService(const QString &choice)
+{
+    if (choice == QLatin1String("portal") || (choice.isEmpty() && isWaylandSession()))
+        return std::make_unique<CaptureServicePortal>();
     return std::make_unique<CaptureServiceX11>();
+}
+
+bool PlatformFactory::isWaylandSession()
+{
+    const QString type = qEnvironmentVariable("XDG_SESSION_TYPE");
+    if (type == QLatin1String("wayland"))
+        return true;
+    if (type == QLatin1String("x11") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    try {
+        const DisplayConnectionX11 display;
+        return display.isXwayland();
+    } catch (const CaptureError &) {
+        return true;
+    }
 }
 
 std::unique_ptr<ClipboardService> PlatformFactory::nativeClipboardService()
 {
-    return std::make_unique<ClipboardServiceX11>();
+    return std::make_unique<ClipboardServiceQt>();
 }
 
 std::unique_ptr<TrayService> PlatformFactory::trayService()

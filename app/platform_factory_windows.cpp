@@ -11,6 +11,16 @@
 // Capture, clipboard, the address source and DNS-SD have no Windows implementation
 // yet; a Windows build fails to link until they do.
 
+QStringList PlatformFactory::nativeCaptureChoices()
+{
+    return {};
+}
+
+bool PlatformFactory::isWaylandSession()
+{
+    return false;
+}
+
 std::unique_ptr<TrayService> PlatformFactory::trayService()
 {
     return std::make_unique<TrayServiceQt>();

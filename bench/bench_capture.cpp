@@ -2,15 +2,22 @@
 // on a private Xvfb of that size that this benchmark starts: a capture as the service
 // takes it (kept connection and shared-memory buffer, parallel PNG strips) against
 // ImageMagick's `import -window root` of the same screen, and against one strip (a
-// single-threaded encode) of the same grab, with the file sizes. Run it as
+// single-threaded encode) of the same grab, with the file sizes. And in a Wayland
+// session of its own (a headless Sway with the desktop portal, PrivateSwaySession), one
+// 1920x1080 photo-like output: a capture through the portal as the service takes it
+// (the portal's picture, cut out and encoded) against `grim` writing a PNG of the same
+// output. Run it as
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen $PWD/build/bench/bench_capture [rounds]
 
+#include "capture/platform/capture_service_portal.h"
 #include "capture/platform/capture_session_x11.h"
 #include "capture/platform/display_connection_x11.h"
 #include "capture/platform/png_encoder.h"
 #include "capture/platform/png_file_writer.h"
 #include "capture/platform/screen_grabber_x11.h"
+#include "support/await_task.h"
 #include "support/bench_pictures.h"
+#include "support/private_sway_session.h"
 #include "support/private_xvfb.h"
 #include "support/test_screen_x11.h"
 
@@ -108,14 +115,53 @@ Result measure(const char *content, const QImage &picture, const QString &folder
     return result;
 }
 
+void measurePortal(const QString &folder, int rounds)
+{
+    CaptureServicePortal service;
+    const QString captured = folder + QStringLiteral("/portal.png");
+    const auto capture = [&] {
+        if (!awaitTask(service.captureScreen(captured, false, 0)))
+            std::printf("  the portal's capture failed\n");
+    };
+    capture();
+    const double captureMs = medianMs(rounds, capture);
+    const double grabMs = medianMs(rounds, [&] { awaitTask(service.grabDesktop()); });
+    const QImage desktop = awaitTask(service.grabDesktop());
+    const QList<QRect> screens = CaptureServicePortal::screenGeometries();
+    const double encodeMs = medianMs(rounds, [&] {
+        PngFileWriter::write(CaptureServicePortal::cutOutMonitor(desktop, screens, 0), captured);
+    });
+    const QString grimmed = folder + QStringLiteral("/grim.png");
+    const double grimMs = medianMs(rounds, [&] {
+        QProcess::execute(QStringLiteral("grim"),
+                          {QStringLiteral("-o"), PrivateSwaySession::outputName(0), grimmed});
+    });
+    std::printf("\nphoto-like content, 1920x1080, Wayland (headless Sway, desktop portal)\n");
+    std::printf("  portal's picture, decoded:     %8.2f ms\n", grabMs);
+    std::printf("  cut out and encode:            %8.2f ms  %8.0f KiB\n", encodeMs, kib(captured));
+    std::printf("  capture to file (grab+encode): %8.2f ms\n", captureMs);
+    std::printf("  grim -o (PNG):                 %8.2f ms  %8.0f KiB  (capture: %.3fx its time)\n", grimMs,
+                kib(grimmed), captureMs / grimMs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The Wayland session comes first: it must be made before any thread, and the
+    // application's screens are its outputs.
+    PrivateSwaySession session;
+    const bool wayland = session.start({{QPoint(0, 0), BenchPictures::photoLike(QSize(1920, 1080))}});
+    if (!wayland) {
+        std::printf("No Wayland session: %s\n", qPrintable(session.error()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
     std::printf("%d cores\n", QThread::idealThreadCount());
     QTemporaryDir folder;
+    if (wayland)
+        measurePortal(folder.path(), rounds);
     std::map<std::pair<QString, int>, Result> results;
     for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
         results[{QStringLiteral("photo"), size.width()}] =

@@ -24,7 +24,8 @@ function(glintpane_warnings target)
 endfunction()
 
 # Collects the sources of one floor. Files named *_windows.* or *_mac.* belong to
-# other platforms and are left out of this Linux build; *_x11.* and *_linux.* are
+# other platforms and are left out of this Linux build; *_x11.*, *_linux.* and
+# *_portal.* (the desktop portal of Wayland sessions) are
 # left out everywhere else.
 function(glintpane_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
@@ -35,7 +36,7 @@ function(glintpane_collect_sources out dir)
       if(name MATCHES "_(windows|mac|ios|android)$")
         continue()
       endif()
-    elseif(name MATCHES "_(x11|linux)$")
+    elseif(name MATCHES "_(x11|linux|portal)$")
       continue()
     endif()
     list(APPEND kept "${f}")

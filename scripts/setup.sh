@@ -15,6 +15,8 @@ PACKAGES=(
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils trayer dbus avahi-daemon avahi-utils
   imagemagick iproute2 util-linux libglib2.0-dev
+  sway swaybg grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland
+  wl-clipboard wtype
 )
 
 missing=()

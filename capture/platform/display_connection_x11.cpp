@@ -57,6 +57,14 @@ DisplayConnectionX11::DisplayConnectionX11()
     g_openConnections.append(this);
 }
 
+bool DisplayConnectionX11::isXwayland() const
+{
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    return XQueryExtension(m_display, "XWAYLAND", &opcode, &event, &error) != 0;
+}
+
 DisplayConnectionX11::~DisplayConnectionX11()
 {
     // Every request has been answered before the connection leaves the list, and it

@@ -27,6 +27,8 @@ public:
     void readRootArea();
     // The display's name, as DISPLAY gave it.
     QByteArray name() const { return m_name; }
+    // Whether the server is Xwayland, which sees only its own clients' windows.
+    bool isXwayland() const;
 
     // Waits until the server has handled every request so far; when one of them
     // failed, throws CaptureError with `what` and the server's error text.

@@ -1,6 +1,6 @@
 // Copying an image file to the X11 clipboard through Qt.
 
-#include "capture/platform/clipboard_service_x11.h"
+#include "capture/platform/clipboard_service_qt.h"
 #include "capture/platform/fake_capture_service.h"
 #include "support/log_recorder.h"
 
@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestClipboardServiceX11 : public QObject
+class TestClipboardServiceQt : public QObject
 {
     Q_OBJECT
 
@@ -21,11 +21,11 @@ private Q_SLOTS:
     void leavesTheClipboardAloneOnBadFiles();
 
 private:
-    ClipboardServiceX11 m_service;
+    ClipboardServiceQt m_service;
     QTemporaryDir m_folder;
 };
 
-void TestClipboardServiceX11::copiesTheImage()
+void TestClipboardServiceQt::copiesTheImage()
 {
     const QString path = m_folder.filePath(QStringLiteral("known.png"));
     QVERIFY(FakeCaptureService::knownImage().save(path));
@@ -35,7 +35,7 @@ void TestClipboardServiceX11::copiesTheImage()
              FakeCaptureService::knownImage());
 }
 
-void TestClipboardServiceX11::leavesTheClipboardAloneOnBadFiles_data()
+void TestClipboardServiceQt::leavesTheClipboardAloneOnBadFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
@@ -44,7 +44,7 @@ void TestClipboardServiceX11::leavesTheClipboardAloneOnBadFiles_data()
     QTest::newRow("not an image") << "notes.png" << QByteArray("just some text\n");
 }
 
-void TestClipboardServiceX11::leavesTheClipboardAloneOnBadFiles()
+void TestClipboardServiceQt::leavesTheClipboardAloneOnBadFiles()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -62,5 +62,5 @@ void TestClipboardServiceX11::leavesTheClipboardAloneOnBadFiles()
     QCOMPARE(recorder.records(QStringLiteral("ClipboardService"), LogLevel::Warning).size(), 1);
 }
 
-QTEST_MAIN(TestClipboardServiceX11)
+QTEST_MAIN(TestClipboardServiceQt)
 #include "tst_clipboard_service_x11.moc"

@@ -9,10 +9,14 @@
 // no device, listens for multicast announcements, and pairs when told.
 //
 //   capture_peer --identity server|client --port P --peer-ip IP [--peer-port P2] [--listen]
-//                [--unpaired] [--bench-screen]
+//                [--unpaired] [--bench-screen] [--wayland]
 //
 // --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
 // and a 3840x2160 monitor, both photo-like.
+// --wayland: in place of the Xvfb, a Wayland session of its own (a headless Sway with the
+// desktop portal, PrivateSwaySession) whose two outputs, laid out as TestMonitorsX11's
+// monitors, show CapturePeerScreen's backgrounds; it has no windows, and the platform
+// factory picks the capture for that session (the portal's). "pointer" does nothing there.
 //
 // Commands in: "pair <ip> <port> <fingerprint>" (asks the device there to pair, as the
 // add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|->
@@ -42,6 +46,7 @@
 #include "support/fake_user_interface_services.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
+#include "support/private_sway_session.h"
 #include "support/private_xvfb.h"
 #include "support/test_identity.h"
 
@@ -100,6 +105,7 @@ public:
 };
 
 const QString kBenchScreenOption = QStringLiteral("bench-screen");
+const QString kWaylandOption = QStringLiteral("wayland");
 
 // The benchmark's monitors: L 1920x1080 (primary) and R 3840x2160 beside it.
 constexpr QRect kBenchLeft{0, 0, 1920, 1080};
@@ -207,6 +213,7 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"port", "HTTPS port (the other side's too).", "port", "41283"});
     parser.addOption({"peer-ip", "The address of the other side.", "ip"});
     parser.addOption({kBenchScreenOption, "Photo-like 1920x1080 and 3840x2160 monitors."});
+    parser.addOption({kWaylandOption, "A Wayland session of its own instead of an X display."});
     parser.addOption({"unpaired", "Know no device; listen for announcements and pair when told."});
     parser.addOption({"peer-port", "The other side's HTTPS port, when not --port.", "port"});
     parser.addOption({"listen", "Listen for announcements while paired too."});
@@ -216,8 +223,11 @@ static int runInstance(int argc, char **argv)
     const TestIdentity &other = server ? TestIdentity::client() : TestIdentity::server();
     const qint64 port = parser.value("port").toLongLong();
 
-    TestScreenX11 screen;
-    paintScreen(screen, parser.isSet(kBenchScreenOption));
+    std::optional<TestScreenX11> screen;
+    if (!parser.isSet(kWaylandOption)) {
+        screen.emplace();
+        paintScreen(*screen, parser.isSet(kBenchScreenOption));
+    }
 
     QTemporaryDir dir;
     auto persistence = peerPersistence(dir.path(), identity, port);
@@ -255,7 +265,8 @@ static int runInstance(int argc, char **argv)
             captures->failNext = true;
             say(QStringLiteral("DONE fail-next"));
         } else if (verb == QLatin1String("pointer") && words.size() == 3) {
-            screen.movePointer(QPoint(words.at(1).toInt(), words.at(2).toInt()));
+            if (screen)
+                screen->movePointer(QPoint(words.at(1).toInt(), words.at(2).toInt()));
             say(QStringLiteral("DONE pointer"));
         } else if (verb == QLatin1String("grab") && words.size() == 2) {
             step(grab(captures, words.at(1).toInt(), dir.filePath(QStringLiteral("grab.png"))), {});
@@ -268,10 +279,22 @@ static int runInstance(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    const auto given = [argc, argv](const QString &option) {
+        return std::any_of(argv + 1, argv + argc, [&option](const char *argument) {
+            return QByteArray(argument) == "--" + option.toLatin1();
+        });
+    };
+    if (given(kWaylandOption)) {
+        PrivateSwaySession session;
+        if (!session.start({{TestMonitorsX11::left.topLeft(), CapturePeerScreen::background(0)},
+                            {TestMonitorsX11::right.topLeft(), CapturePeerScreen::background(1)}})) {
+            say(QStringLiteral("FAILED no Wayland session: ") + session.error());
+            return 1;
+        }
+        return runInstance(argc, argv);
+    }
     QProcess xvfb;
-    const bool benchScreen = std::any_of(argv + 1, argv + argc, [](const char *argument) {
-        return QByteArray(argument) == "--" + kBenchScreenOption.toLatin1();
-    });
+    const bool benchScreen = given(kBenchScreenOption);
     if (!startDisplay(xvfb, benchScreen)) {
         say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
         return 1;

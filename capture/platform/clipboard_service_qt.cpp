@@ -1,4 +1,4 @@
-#include "capture/platform/clipboard_service_x11.h"
+#include "capture/platform/clipboard_service_qt.h"
 
 #include "capture/gallery/image_decoding.h"
 #include "core/logging/logger.h"
@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-QCoro::Task<bool> ClipboardServiceX11::copyImage(QString imagePath)
+QCoro::Task<bool> ClipboardServiceQt::copyImage(QString imagePath)
 {
     const Logger log(QStringLiteral("ClipboardService"));
     QClipboard *clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
