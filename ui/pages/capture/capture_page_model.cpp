@@ -1,53 +1,307 @@
-#include "ui/pages/capture_page_model.h"
+#include "ui/pages/capture_page_view_model.h"
 
+#include "capture/request/capture_page_actions.h"
+#include "core/logging/start_logged.h"
+#include "core/settings/settings_provider.h"
+#include "core/startup/startup_slots.h"
+#include "core/state/container.h"
+#include "core/texts/device_type_label.h"
+#include "core/transfers/progress_provider.h"
 #include "net/pairing/pairing_candidate.h"
+#include "net/scan/scan_facade.h"
+#include "net/server/server_provider.h"
+#include "ui/pages/capture_device_tile.h"
+#include "ui/pages/capture_page_provider.h"
+#include "ui/viewmodels/device_type_icon.h"
 
-#include <algorithm>
+#include <QPointer>
+#include <QScopeGuard>
 
-QList<DeviceType> hiddenDeviceTypesOf(qint64 bits)
+namespace {
+
+const Logger &pageLogger()
 {
-    QList<DeviceType> hidden;
-    for (std::size_t position = 0; position < EnumInfo<DeviceType>::names.size(); ++position) {
-        if (bits & (qint64(1) << position))
-            hidden.append(static_cast<DeviceType>(position));
-    }
-    return hidden;
+    static const Logger logger(QStringLiteral("CapturePage"));
+    return logger;
 }
 
-QList<Device> savedDevicesFirst(QList<Device> devices, const QList<FavoriteDevice> &saved)
+// The fingerprint of this computer's card.
+const QString kThisDevice = QStringLiteral("this_device");
+
+QVariantMap cardMap(const QString &key, const Device &device, const CaptureCardValues &values)
 {
-    qsizetype front = 0;
-    for (const FavoriteDevice &entry : saved) {
-        const auto found = std::find_if(devices.begin(), devices.end(), [&entry](const Device &device) {
-            return device.fingerprint == entry.fingerprint;
-        });
-        if (found == devices.end())
-            continue;
-        const qsizetype at = found - devices.begin();
-        if (at > front)
-            devices.move(at, front);
-        ++front;
-    }
-    return devices;
+    return {{QStringLiteral("key"), key},
+            {QStringLiteral("name"), values.name},
+            {QStringLiteral("paired"), values.paired},
+            {QStringLiteral("modelText"), values.modelText},
+            {QStringLiteral("info"), values.info},
+            {QStringLiteral("icon"), deviceTypeIconSource(device.deviceType)},
+            {QStringLiteral("monitor"), values.monitor ? int(*values.monitor) : -1},
+            {QStringLiteral("progress"), values.progress.value_or(-1.0)}};
 }
 
-CapturePageModel classifyCaptureDevices(const QList<Device> &found, const QList<FavoriteDevice> &saved,
-                                        bool scanning, CaptureListFilter filter)
+// The types the filter menu offers; this computer only on desktops.
+QList<DeviceType> filterableTypes(bool desktop)
 {
-    CapturePageModel model;
-    model.hiddenDeviceTypes = hiddenDeviceTypesOf(filter.hideDeviceTypes);
-    for (const Device &device : found) {
-        // Phones and tablets cannot be captured: not even the hidden section lists them.
-        if (device.deviceType == DeviceType::android || device.deviceType == DeviceType::ios)
-            continue;
-        const std::optional<FavoriteDevice> entry = savedDeviceByFingerprint(saved, device.fingerprint);
-        const bool hidden = model.hiddenDeviceTypes.contains(device.deviceType) ||
-                            (entry ? entry->hideDevice : filter.hideUnpaired);
-        (hidden ? model.hiddenDevices : model.shownDevices).append(device);
+    QList<DeviceType> types{DeviceType::mac, DeviceType::windows, DeviceType::linux};
+    if (desktop)
+        types.append(DeviceType::thisDevice);
+    return types;
+}
+
+} // namespace
+
+CapturePageViewModel::CapturePageViewModel(QObject *parent) : QObject(parent)
+{
+}
+
+CapturePageViewModel::~CapturePageViewModel() = default;
+
+void CapturePageViewModel::attach(Wiring wiring)
+{
+    m_wiring.emplace(std::move(wiring));
+    Container &container = m_wiring->container;
+    const auto follow = [this] { rebuild(); };
+    container.listen(capturePageProvider, this, follow);
+    container.listen(deviceInfoProvider, this, follow);
+    container.listen(serverProvider, this, follow);
+    container.listen(progressProvider, this, follow);
+    container.listen(settingsProvider, this, [this] {
+        rebuild();
+        Q_EMIT optionsChanged();
+    });
+    rebuild();
+    Q_EMIT modeChanged();
+    Q_EMIT optionsChanged();
+}
+
+int CapturePageViewModel::mode() const
+{
+    return m_wiring ? m_wiring->actions->rememberedCaptureMode() : CapturePageActions::kScreenMode;
+}
+
+bool CapturePageViewModel::includeCursor() const
+{
+    return m_wiring && m_wiring->container.read(settingsProvider).includeCursor;
+}
+
+bool CapturePageViewModel::previewCaptures() const
+{
+    return m_wiring && m_wiring->container.read(settingsProvider).previewCaptures;
+}
+
+QVariantMap CapturePageViewModel::peerCard(const Device &device) const
+{
+    Container &container = m_wiring->container;
+    const std::optional<FavoriteDevice> saved =
+        savedDeviceByFingerprint(m_model.savedDevices, device.fingerprint);
+    const std::optional<ServerState> server = container.read(serverProvider);
+    const std::optional<double> progress = transferProgressFrom(
+        device.ip, server ? server->session : std::nullopt, container.read(progressProvider));
+    return cardMap(device.ip, device,
+                   captureTileValues(device, saved, mode() == CapturePageActions::kWindowMode, progress));
+}
+
+void CapturePageViewModel::rebuild()
+{
+    Container &container = m_wiring->container;
+    m_model = container.read(capturePageProvider);
+    m_shownCards.clear();
+    m_hiddenCards.clear();
+    for (const Device &device : std::as_const(m_model.shownDevices))
+        m_shownCards.append(peerCard(device));
+    for (const Device &device : std::as_const(m_model.hiddenDevices))
+        m_hiddenCards.append(peerCard(device));
+
+    int count = int(m_shownCards.size());
+    m_thisDeviceCard.clear();
+    m_thisDevice.reset();
+    if (m_wiring->desktop) {
+        const DeviceInfo info = container.read(deviceInfoProvider);
+        m_thisDevice = Device{.ip = container.read(settingsProvider).deviceName,
+                              .port = 0,
+                              .fingerprint = kThisDevice,
+                              .alias = deviceTypeLabel(DeviceType::thisDevice),
+                              .deviceModel = info.deviceModel,
+                              .deviceType = info.deviceType,
+                              .monitorCount = info.monitorCount};
+        m_thisDeviceMonitor = checkedThisDeviceMonitor(m_thisDeviceMonitor, info.monitorCount);
+        CaptureCardValues values{.name = m_thisDevice->alias,
+                                 .paired = true,
+                                 .modelText = info.deviceModel.isEmpty() ? deviceTypeLabel(info.deviceType)
+                                                                         : info.deviceModel,
+                                 .info = m_thisDevice->ip};
+        if (mode() != CapturePageActions::kWindowMode)
+            values.monitor = m_thisDeviceMonitor;
+        m_thisDeviceCard = cardMap(kThisDevice, *m_thisDevice, values);
+        if (!isThisDeviceHidden())
+            ++count;
     }
-    model.shownDevices = savedDevicesFirst(std::move(model.shownDevices), saved);
-    model.hiddenDevices = savedDevicesFirst(std::move(model.hiddenDevices), saved);
-    model.savedDevices = saved;
-    model.scanning = scanning;
-    return model;
+
+    // The placeholder stands for devices still to come: while nothing is listed, or
+    // while a scan runs. It comes and goes smoothly only between two non-empty lists.
+    m_placeholderShown = count == 0 || m_model.scanning;
+    m_placeholderAnimated = count > 0 && m_previousEntryCount > 0;
+    m_previousEntryCount = count;
+    Q_EMIT cardsChanged();
+}
+
+QVariantList CapturePageViewModel::filterItems() const
+{
+    QVariantList items;
+    for (const DeviceType type : filterableTypes(isDesktop())) {
+        items.append(QVariantMap{{QStringLiteral("type"), int(type)},
+                                 {QStringLiteral("label"), deviceTypeLabel(type)},
+                                 {QStringLiteral("shown"), !m_model.hiddenDeviceTypes.contains(type)},
+                                 {QStringLiteral("divided"), type == DeviceType::thisDevice}});
+    }
+    return items;
+}
+
+const Device *CapturePageViewModel::findDevice(const QString &key) const
+{
+    for (const QList<Device> *list : {&m_model.shownDevices, &m_model.hiddenDevices}) {
+        for (const Device &device : *list)
+            if (device.ip == key)
+                return &device;
+    }
+    return nullptr;
+}
+
+void CapturePageViewModel::firstFrame()
+{
+    if (!m_wiring)
+        return;
+    startLogged(m_wiring->actions->onCapturePageFirstFrame(), pageLogger(),
+                QStringLiteral("Storing the capture mode failed"));
+}
+
+void CapturePageViewModel::selectMode(int index)
+{
+    if (!m_wiring || (index != CapturePageActions::kScreenMode && index != CapturePageActions::kWindowMode))
+        return;
+    QPointer<CapturePageViewModel> self(this);
+    auto select = [](QPointer<CapturePageViewModel> self, std::shared_ptr<CapturePageActions> actions,
+                     int index) -> QCoro::Task<void> {
+        auto store = actions->selectCaptureMode(index);
+        if (self)
+            Q_EMIT self->modeChanged();
+        co_await std::move(store);
+        if (self)
+            self->rebuild();
+    };
+    startLogged(select(self, m_wiring->actions, index), pageLogger(),
+                QStringLiteral("Storing the capture mode failed"));
+}
+
+std::optional<CapturePageViewModel::Tile> CapturePageViewModel::tileOf(const QString &key) const
+{
+    const Device *device = m_wiring ? findDevice(key) : nullptr;
+    if (!device)
+        return std::nullopt;
+    Tile tile{.device = *device,
+              .saved = savedDeviceByFingerprint(m_model.savedDevices, device->fingerprint)};
+    tile.monitor =
+        captureTileValues(*device, tile.saved, mode() == CapturePageActions::kWindowMode, std::nullopt)
+            .monitor;
+    return tile;
+}
+
+void CapturePageViewModel::tapDevice(const QString &key)
+{
+    if (const std::optional<Tile> tile = tileOf(key))
+        startLogged(m_model.captureDevice(tile->device, tile->monitor), pageLogger(),
+                    QStringLiteral("Capturing a device failed"));
+}
+
+void CapturePageViewModel::tapMonitor(const QString &key)
+{
+    const std::optional<Tile> tile = tileOf(key);
+    if (!tile || !tile->saved || !tile->monitor)
+        return;
+    const qint64 next = nextMonitor(*tile->monitor, tile->device.monitorCount.value_or(1));
+    startLogged(m_model.storeMonitor(*tile->saved, next), pageLogger(),
+                QStringLiteral("Storing the monitor failed"));
+}
+
+void CapturePageViewModel::tapThisDevice()
+{
+    if (!m_wiring || !m_thisDevice)
+        return;
+    const std::optional<int> monitor =
+        m_thisDeviceMonitor ? std::optional<int>(int(*m_thisDeviceMonitor)) : std::nullopt;
+    QPointer<CapturePageViewModel> self(this);
+    startLogged(m_wiring->actions->captureThisDevice(mode(), monitor, [self] { return !self.isNull(); }),
+                pageLogger(), QStringLiteral("Capturing this device failed"));
+}
+
+void CapturePageViewModel::tapThisDeviceMonitor()
+{
+    if (!m_thisDevice || !m_thisDeviceMonitor)
+        return;
+    m_thisDeviceMonitor = nextMonitor(*m_thisDeviceMonitor, m_thisDevice->monitorCount.value_or(1));
+    rebuild();
+}
+
+void CapturePageViewModel::refresh()
+{
+    if (!m_wiring)
+        return;
+    m_refreshing = true;
+    Q_EMIT refreshingChanged();
+    startLogged(runRefresh(), pageLogger(), QStringLiteral("The scan of the capture page failed"));
+}
+
+QCoro::Task<void> CapturePageViewModel::runRefresh()
+{
+    QPointer<CapturePageViewModel> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self) {
+            self->m_refreshing = false;
+            Q_EMIT self->refreshingChanged();
+        }
+    });
+    auto scan = forceSmartScan(m_wiring->container);
+    co_await std::move(scan);
+}
+
+void CapturePageViewModel::toggleHidden()
+{
+    m_hiddenExpanded = !m_hiddenExpanded;
+    Q_EMIT hiddenExpandedChanged();
+}
+
+void CapturePageViewModel::toggleType(int type)
+{
+    if (!m_wiring || !filterableTypes(isDesktop()).contains(static_cast<DeviceType>(type)))
+        return;
+    QList<DeviceType> hidden = m_model.hiddenDeviceTypes;
+    const auto toggled = static_cast<DeviceType>(type);
+    if (!hidden.removeOne(toggled))
+        hidden.append(toggled);
+    // The menu shows the new state at once; the settings follow.
+    m_model.hiddenDeviceTypes = hidden;
+    Q_EMIT cardsChanged();
+    startLogged(m_wiring->container.notifier(settingsProvider).setHideDeviceTypes(hidden), pageLogger(),
+                QStringLiteral("Storing the hidden device types failed"));
+}
+
+void CapturePageViewModel::openHelp()
+{
+    if (m_wiring && m_wiring->openUrl)
+        m_wiring->openUrl(guideUrl);
+}
+
+void CapturePageViewModel::setIncludeCursor(bool on)
+{
+    if (m_wiring)
+        startLogged(m_wiring->container.notifier(settingsProvider).setIncludeCursor(on), pageLogger(),
+                    QStringLiteral("Storing the cursor setting failed"));
+}
+
+void CapturePageViewModel::setPreviewCaptures(bool on)
+{
+    if (m_wiring)
+        startLogged(m_wiring->container.notifier(settingsProvider).setPreviewCaptures(on), pageLogger(),
+                    QStringLiteral("Storing the preview setting failed"));
 }

@@ -1,62 +1,131 @@
 #pragma once
 
-#include "core/records/device.h"
-#include "core/records/device_type.h"
-#include "core/records/favorite_device.h"
+#include "ui/pages/capture_page_model.h"
+#include "ui/qml_shared_instance.h"
 
-#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-// What the capture page lists: the found devices it shows and those it hides (its
-// collapsible section), both with the saved devices first in the user's order, and the
-// two operations a device tile calls. Rebuilt whole when its inputs change.
-struct CapturePageModel
+class CapturePageActions;
+class Container;
+
+// The capture page (`CaptureScreen` in QML): the mode tab, the cards of the found
+// devices and of this computer, the placeholder, the hidden section, the type filter,
+// the scans and the quick options. Cards are maps with `key` (the address), `name`,
+// `paired`, `modelText`, `info`, `icon`, `monitor` (-1: no chip) and `progress` (-1:
+// no transfer).
+class CapturePageViewModel : public QObject, public QmlSharedInstance<CapturePageViewModel>
 {
-    using CaptureDevice = std::function<QCoro::Task<void>(Device, std::optional<qint64> monitor)>;
-    using StoreMonitor = std::function<QCoro::Task<void>(FavoriteDevice, qint64 monitor)>;
+    Q_OBJECT
+    QML_NAMED_ELEMENT(CaptureScreen)
+    QML_SINGLETON
+    Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY cardsChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(QVariantList shownCards READ shownCards NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList hiddenCards READ hiddenCards NOTIFY cardsChanged)
+    Q_PROPERTY(bool desktop READ isDesktop NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantMap thisDeviceCard READ thisDeviceCard NOTIFY cardsChanged)
+    Q_PROPERTY(bool thisDeviceHidden READ isThisDeviceHidden NOTIFY cardsChanged)
+    Q_PROPERTY(bool placeholderShown READ isPlaceholderShown NOTIFY cardsChanged)
+    Q_PROPERTY(bool placeholderAnimated READ isPlaceholderAnimated NOTIFY cardsChanged)
+    Q_PROPERTY(bool hiddenExpanded READ isHiddenExpanded NOTIFY hiddenExpandedChanged)
+    Q_PROPERTY(QVariantList filterItems READ filterItems NOTIFY cardsChanged)
+    Q_PROPERTY(bool includeCursor READ includeCursor NOTIFY optionsChanged)
+    Q_PROPERTY(bool previewCaptures READ previewCaptures NOTIFY optionsChanged)
 
-    QList<Device> shownDevices;
-    QList<Device> hiddenDevices;
-    // As the favourites hold them, in stored order.
-    QList<FavoriteDevice> savedDevices;
-    bool scanning = false;
-    // In declaration order; the type filter toggles entries of this list before storing it.
-    QList<DeviceType> hiddenDeviceTypes;
-    CaptureDevice captureDevice;
-    StoreMonitor storeMonitor;
+public:
+    // Where "Need help?" leads.
+    static inline const QUrl guideUrl{QStringLiteral("https://glintpane.app/guide")};
 
-    // The operations are the same for every model: only the listed values count.
-    bool operator==(const CapturePageModel &other) const
+    struct Wiring
     {
-        return shownDevices == other.shownDevices && hiddenDevices == other.hiddenDevices &&
-               savedDevices == other.savedDevices && scanning == other.scanning &&
-               hiddenDeviceTypes == other.hiddenDeviceTypes;
-    }
+        Container &container;
+        std::shared_ptr<CapturePageActions> actions;
+        // Windows, macOS or Linux: the page offers this computer's card.
+        bool desktop = true;
+        // Opens a web page in the browser.
+        std::function<void(QUrl)> openUrl;
+    };
+
+    explicit CapturePageViewModel(QObject *parent);
+    ~CapturePageViewModel() override;
+
+    // Follows the container from now on; before, the page lists nothing.
+    void attach(Wiring wiring);
+
+    int mode() const;
+    bool scanning() const { return m_model.scanning; }
+    bool refreshing() const { return m_refreshing; }
+    QVariantList shownCards() const { return m_shownCards; }
+    QVariantList hiddenCards() const { return m_hiddenCards; }
+    bool isDesktop() const { return m_wiring && m_wiring->desktop; }
+    QVariantMap thisDeviceCard() const { return m_thisDeviceCard; }
+    bool isThisDeviceHidden() const { return m_model.hiddenDeviceTypes.contains(DeviceType::thisDevice); }
+    bool isPlaceholderShown() const { return m_placeholderShown; }
+    bool isPlaceholderAnimated() const { return m_placeholderAnimated; }
+    bool isHiddenExpanded() const { return m_hiddenExpanded; }
+    QVariantList filterItems() const;
+    bool includeCursor() const;
+    bool previewCaptures() const;
+    const CapturePageModel &model() const { return m_model; }
+
+    // After the page's first frame: a quick scan unless one runs, and the tab stored.
+    Q_INVOKABLE void firstFrame();
+    Q_INVOKABLE void selectMode(int index);
+    // A tap on a found device's card (by its address): it is captured, or asked to pair.
+    Q_INVOKABLE void tapDevice(const QString &key);
+    Q_INVOKABLE void tapMonitor(const QString &key);
+    Q_INVOKABLE void tapThisDevice();
+    Q_INVOKABLE void tapThisDeviceMonitor();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void toggleHidden();
+    // Shows a hidden type or hides a shown one (by DeviceType index).
+    Q_INVOKABLE void toggleType(int type);
+    Q_INVOKABLE void openHelp();
+    Q_INVOKABLE void setIncludeCursor(bool on);
+    Q_INVOKABLE void setPreviewCaptures(bool on);
+
+Q_SIGNALS:
+    void modeChanged();
+    void cardsChanged();
+    void refreshingChanged();
+    void hiddenExpandedChanged();
+    void optionsChanged();
+
+private:
+    void rebuild();
+    QVariantMap peerCard(const Device &device) const;
+    const Device *findDevice(const QString &key) const;
+    // A found device with its saved entry and the monitor its card offers.
+    struct Tile
+    {
+        Device device;
+        std::optional<FavoriteDevice> saved;
+        std::optional<qint64> monitor;
+    };
+    std::optional<Tile> tileOf(const QString &key) const;
+    QCoro::Task<void> runRefresh();
+
+    std::optional<Wiring> m_wiring;
+    CapturePageModel m_model;
+    QVariantList m_shownCards;
+    QVariantList m_hiddenCards;
+    QVariantMap m_thisDeviceCard;
+    std::optional<Device> m_thisDevice;
+    std::optional<qint64> m_thisDeviceMonitor;
+    int m_previousEntryCount = 0;
+    bool m_placeholderShown = true;
+    bool m_placeholderAnimated = false;
+    bool m_hiddenExpanded = false;
+    bool m_refreshing = false;
 };
-
-// The settings the list depends on.
-struct CaptureListFilter
-{
-    bool hideUnpaired = false;
-    // Bit n hides the DeviceType of index n.
-    qint64 hideDeviceTypes = 0;
-
-    bool operator==(const CaptureListFilter &) const = default;
-};
-
-// The types that the bit set hides, in declaration order; bits above the last type are
-// ignored.
-QList<DeviceType> hiddenDeviceTypesOf(qint64 bits);
-
-// Sorts the found devices (in the nearby list's order) into shown and hidden; phones
-// and tablets go nowhere. Leaves the operations empty.
-CapturePageModel classifyCaptureDevices(const QList<Device> &found, const QList<FavoriteDevice> &saved,
-                                        bool scanning, CaptureListFilter filter);
-
-// Moves the devices that have a saved entry to the front, in the saved order; the
-// others keep their order behind them.
-QList<Device> savedDevicesFirst(QList<Device> devices, const QList<FavoriteDevice> &saved);
