@@ -1,4 +1,4 @@
-#include "capture/transfer/cancel_route.h"
+#include "capture/routes/cancel_route.h"
 
 #include "capture/transfer/upload_receiver.h"
 #include "capture/transfer/upload_sender_provider.h"

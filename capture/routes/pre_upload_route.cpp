@@ -1,4 +1,4 @@
-#include "capture/transfer/pre_upload_route.h"
+#include "capture/routes/pre_upload_route.h"
 
 #include "capture/transfer/upload_receiver.h"
 #include "core/ids/unique_ids.h"

@@ -1,9 +1,9 @@
-#include "capture/transfer/upload_hooks.h"
+#include "capture/routes/upload_hooks.h"
 
-#include "capture/transfer/cancel_route.h"
-#include "capture/transfer/pre_upload_route.h"
+#include "capture/routes/cancel_route.h"
+#include "capture/routes/pre_upload_route.h"
+#include "capture/routes/upload_route.h"
 #include "capture/transfer/upload_receiver.h"
-#include "capture/transfer/upload_route.h"
 
 void addUploadHooks(ServerHooks &hooks, std::shared_ptr<UploadReceiver> receiver)
 {

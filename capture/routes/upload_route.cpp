@@ -1,4 +1,4 @@
-#include "capture/transfer/upload_route.h"
+#include "capture/routes/upload_route.h"
 
 #include "capture/files/file_names.h"
 #include "capture/files/move_into_place.h"

@@ -1,4 +1,4 @@
-#include "core/json/iso_date_time.h"
+#include "core/records/iso_date_time.h"
 
 #include <cstdlib>
 

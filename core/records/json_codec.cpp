@@ -1,6 +1,6 @@
-#include "core/json/json_codec.h"
+#include "core/records/json_codec.h"
 
-#include "core/json/iso_date_time.h"
+#include "core/records/iso_date_time.h"
 
 #include <QJsonDocument>
 #include <QLocale>

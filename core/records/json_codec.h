@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json/mapping_error.h"
 #include "core/records/enum_info.h"
+#include "core/records/mapping_error.h"
 #include "core/records/nullable_arg.h"
 #include "core/records/ordered_map.h"
 

@@ -1,4 +1,4 @@
-#include "core/json/mapping_error.h"
+#include "core/records/mapping_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "net/routes/rate_limiter.h"
+#include "net/http/rate_limiter.h"
 
 #include <algorithm>
 

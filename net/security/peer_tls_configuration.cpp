@@ -1,4 +1,4 @@
-#include "net/client/peer_tls_configuration.h"
+#include "net/security/peer_tls_configuration.h"
 
 #include "net/security/tls_identity.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/routes/rate_limiter.h"
+#include "net/http/rate_limiter.h"
 
 // The per-sender limits of the peer routes, per minute: "info" 60, "pair" 10, and 20 that
 // "capture" and "pre-upload" share. The other routes are not limited.

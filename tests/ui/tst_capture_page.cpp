@@ -10,9 +10,9 @@
 #include "support/pairing_peer.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
-#include "ui/pages/capture_device_tile.h"
-#include "ui/pages/capture_page_provider.h"
-#include "ui/pages/capture_page_view_model.h"
+#include "ui/pages/capture/capture_device_tile.h"
+#include "ui/pages/capture/capture_page_model.h"
+#include "ui/pages/capture/capture_page_provider.h"
 
 #include <QTest>
 
@@ -66,7 +66,7 @@ QString fingerprints(const QList<Device> &devices)
     return list.join(u' ');
 }
 
-void attachPage(CapturePageViewModel &page, Container &container)
+void attachPage(CapturePageModel &page, Container &container)
 {
     page.attach(
         {.container = container,
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         QFETCH(bool, hideUnpaired);
         QFETCH(qint64, hideTypes);
-        const CapturePageModel model =
+        const CaptureDeviceLists model =
             classifyCaptureDevices(::found(found), ::saved(saved), false, {hideUnpaired, hideTypes});
         QTEST(fingerprints(model.shownDevices), "shown");
         QTEST(fingerprints(model.hiddenDevices), "hidden");
@@ -246,7 +246,7 @@ private Q_SLOTS:
         const Device deskDevice = desk.asDevice();
         PairingPeer self(TestIdentity::client(), "Laptop");
         Container &container = self.container();
-        CapturePageViewModel page(nullptr);
+        CapturePageModel page(nullptr);
         attachPage(page, container);
         container.notifier(nearbyDevicesProvider).addOrUpdateDevice(deskDevice);
         QCOMPARE(page.shownCards().size(), 1);
@@ -284,7 +284,7 @@ private Q_SLOTS:
     {
         PairingPeer self(TestIdentity::client(), "Laptop");
         Container &container = self.container();
-        CapturePageViewModel page(nullptr);
+        CapturePageModel page(nullptr);
         attachPage(page, container);
         QVERIFY(!page.isThisDeviceHidden());
         QVERIFY(!page.isPlaceholderShown());

@@ -12,7 +12,7 @@
 #include "support/main_view_window.h"
 #include "support/pairing_peer.h"
 #include "support/test_identity.h"
-#include "ui/pages/capture_page_view_model.h"
+#include "ui/pages/capture/capture_page_model.h"
 
 #include <QQuickItem>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/app_ui.h"
+#include "ui/app/app_ui.h"
 
 AppUi::AppUi(BoolStore &store)
     : theme(nullptr), texts(nullptr), navigator(nullptr), snackBars(nullptr),
@@ -14,7 +14,7 @@ AppUi::AppUi(BoolStore &store)
     HomeShellModel::installShared(&homeShell);
     SavedDevicesModel::installShared(&savedDevices);
     GalleryPageModel::installShared(&gallery);
-    CapturePageViewModel::installShared(&capturePage);
+    CapturePageModel::installShared(&capturePage);
     SettingsPageModel::installShared(&settingsPage);
     WelcomePageModel::installShared(&welcome);
 }
@@ -29,7 +29,7 @@ AppUi::~AppUi()
     HomeShellModel::installShared(nullptr);
     SavedDevicesModel::installShared(nullptr);
     GalleryPageModel::installShared(nullptr);
-    CapturePageViewModel::installShared(nullptr);
+    CapturePageModel::installShared(nullptr);
     SettingsPageModel::installShared(nullptr);
     WelcomePageModel::installShared(nullptr);
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ui/gallery/gallery_page_model.h"
-#include "ui/pages/capture_page_view_model.h"
+#include "ui/pages/capture/capture_page_model.h"
+#include "ui/pages/devices/saved_devices_model.h"
+#include "ui/pages/gallery/gallery_page_model.h"
+#include "ui/pages/home_shell/home_shell_model.h"
+#include "ui/pages/root/root_page_model.h"
+#include "ui/pages/settings/settings_page_model.h"
+#include "ui/pages/welcome/welcome_page_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 #include "ui/theme/theme_controller.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/home_shell_model.h"
-#include "ui/viewmodels/root_page_model.h"
-#include "ui/viewmodels/saved_devices_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/settings_page_model.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
-#include "ui/viewmodels/welcome_page_model.h"
 
 class BoolStore;
 
@@ -35,7 +35,7 @@ public:
     HomeShellModel homeShell;
     SavedDevicesModel savedDevices;
     GalleryPageModel gallery;
-    CapturePageViewModel capturePage;
+    CapturePageModel capturePage;
     SettingsPageModel settingsPage;
     WelcomePageModel welcome;
 

@@ -17,7 +17,7 @@ Item {
         anchors.fill: parent
         spacing: 8
         Repeater {
-            model: HomeShell.destinations.slice(0, 3)
+            model: HomeShellModel.destinations.slice(0, 3)
             delegate: AbstractButton {
                 id: item
                 required property int index

@@ -23,8 +23,8 @@ AppSheet {
             leftPadding: 24
             rightPadding: 24
             text: Texts.settings.includeCursorLabel
-            checked: CaptureScreen.includeCursor
-            onToggled: CaptureScreen.setIncludeCursor(checked)
+            checked: CapturePageModel.includeCursor
+            onToggled: CapturePageModel.setIncludeCursor(checked)
         }
         SwitchDelegate {
             objectName: "previewCapturesSwitch"
@@ -32,8 +32,8 @@ AppSheet {
             leftPadding: 24
             rightPadding: 24
             text: Texts.settings.showCapturePreview
-            checked: CaptureScreen.previewCaptures
-            onToggled: CaptureScreen.setPreviewCaptures(checked)
+            checked: CapturePageModel.previewCaptures
+            onToggled: CapturePageModel.setPreviewCaptures(checked)
         }
         MenuSeparator { Layout.fillWidth: true }
         Item { implicitHeight: 7 }

@@ -27,7 +27,7 @@ ColumnLayout {
     }
 
     Repeater {
-        model: HomeShell.destinations
+        model: HomeShellModel.destinations
         delegate: ColumnLayout {
             id: destination
             required property int index
@@ -61,6 +61,6 @@ ColumnLayout {
         text: Texts.common.error
         iconName: "error"
         contentColor: Theme.colors.error
-        onClicked: entries.selected(HomeShell.serverErrorEntry)
+        onClicked: entries.selected(HomeShellModel.serverErrorEntry)
     }
 }

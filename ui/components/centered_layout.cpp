@@ -1,6 +1,6 @@
-#include "ui/viewmodels/centered_layout.h"
+#include "ui/components/centered_layout.h"
 
-#include "ui/viewmodels/home_shell_model.h"
+#include "ui/pages/home_shell/home_shell_model.h"
 
 #include <QMarginsF>
 

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/device_type_icon.h"
+#include "ui/components/device_type_icon.h"
 
 #include "core/records/enum_info.h"
 

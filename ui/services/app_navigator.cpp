@@ -1,4 +1,4 @@
-#include "ui/viewmodels/app_navigator.h"
+#include "ui/services/app_navigator.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/qml_shared_instance.h"
-#include "ui/viewmodels/navigator_route.h"
+#include "ui/services/navigator_route.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/navigator_route.h"
+#include "ui/services/navigator_route.h"
 
 NavigatorRoute::NavigatorRoute(Kind kind, QUrl source, QVariantMap properties, QObject *parent)
     : QObject(parent), m_kind(kind), m_source(std::move(source)), m_properties(std::move(properties))

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/reported_task.h"
+#include "ui/services/reported_task.h"
 
 #include <exception>
 

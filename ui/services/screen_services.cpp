@@ -1,7 +1,7 @@
-#include "ui/viewmodels/screen_services.h"
+#include "ui/services/screen_services.h"
 
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/view_texts.h"
 
 ScreenServices::ScreenServices(AppNavigator &navigator, SnackBarHost &snackBars, const ViewTexts &texts)
     : m_navigator(navigator), m_snackBars(snackBars), m_texts(texts)

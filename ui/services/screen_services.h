@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/viewmodels/snack_bar_host.h"
+#include "ui/services/snack_bar_host.h"
 
 #include <QMarginsF>
 #include <QString>

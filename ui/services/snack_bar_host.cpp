@@ -1,4 +1,4 @@
-#include "ui/viewmodels/snack_bar_host.h"
+#include "ui/services/snack_bar_host.h"
 
 SnackBarHost::SnackBarHost(QObject *parent) : QObject(parent)
 {

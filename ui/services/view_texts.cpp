@@ -1,4 +1,4 @@
-#include "ui/viewmodels/view_texts.h"
+#include "ui/services/view_texts.h"
 
 #include "core/texts/locale_settings.h"
 #include "core/texts/text_table.h"

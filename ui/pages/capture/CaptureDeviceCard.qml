@@ -1,4 +1,4 @@
-// One device of the capture page, from a card map of the CaptureScreen view model:
+// One device of the capture page, from a card map of the CapturePageModel view model:
 // its name (" *" when not paired), the model and address or a transfer's progress,
 // and the monitor chip when a monitor applies.
 import QtQuick

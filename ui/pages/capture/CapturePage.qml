@@ -1,6 +1,6 @@
 // The capture page: the mode tabs, the found computers and this one as cards, the
 // hidden section with its hint, the type filter and the scans. Everything it shows
-// and does goes through the CaptureScreen view model.
+// and does goes through the CapturePageModel view model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,7 +14,7 @@ Item {
     property bool wide: true
     readonly property real sideInset: Math.max(0, (width - 500) / 2 - 16)
 
-    Component.onCompleted: Qt.callLater(CaptureScreen.firstFrame)
+    Component.onCompleted: Qt.callLater(CapturePageModel.firstFrame)
 
     // Moving through the cards by Tab keeps the one with the focus in sight.
     Connections {
@@ -39,9 +39,9 @@ Item {
     Component {
         id: thisDeviceCard
         CaptureDeviceCard {
-            card: CaptureScreen.thisDeviceCard
-            onTapped: CaptureScreen.tapThisDevice()
-            onMonitorTapped: CaptureScreen.tapThisDeviceMonitor()
+            card: CapturePageModel.thisDeviceCard
+            onTapped: CapturePageModel.tapThisDevice()
+            onMonitorTapped: CapturePageModel.tapThisDeviceMonitor()
         }
     }
 
@@ -60,7 +60,7 @@ Item {
         ScrollBar.vertical: ScrollBar {}
 
         // Pulled down far enough: a smart scan.
-        onDragEnded: if (contentY < -60) CaptureScreen.refresh()
+        onDragEnded: if (contentY < -60) CapturePageModel.refresh()
 
         NumberAnimation {
             id: scrollToEnd
@@ -95,7 +95,7 @@ Item {
                         id: tab
                         required property var modelData
                         required property int index
-                        readonly property bool selected: CaptureScreen.mode === index
+                        readonly property bool selected: CapturePageModel.mode === index
                         objectName: "modeTab" + index
                         width: 100
                         height: 100
@@ -126,7 +126,7 @@ Item {
                                 tint: tab.selected ? Theme.colors.onPrimary : Theme.colors.onSurfaceVariant
                             }
                         }
-                        onClicked: CaptureScreen.selectMode(index)
+                        onClicked: CapturePageModel.selectMode(index)
                     }
                 }
             }
@@ -147,8 +147,8 @@ Item {
                 }
                 ScanButton {
                     objectName: "scanButton"
-                    scanning: CaptureScreen.scanning
-                    onClicked: CaptureScreen.refresh()
+                    scanning: CapturePageModel.scanning
+                    onClicked: CapturePageModel.refresh()
                 }
                 IconButton {
                     id: filterButton
@@ -161,7 +161,7 @@ Item {
                         objectName: "filterMenu"
                         y: filterButton.height
                         Repeater {
-                            model: CaptureScreen.filterItems
+                            model: CapturePageModel.filterItems
                             delegate: ColumnLayout {
                                 required property var modelData
                                 width: filterMenu.availableWidth
@@ -181,7 +181,7 @@ Item {
                                     Accessible.role: Accessible.CheckBox
                                     Accessible.checkable: true
                                     Accessible.checked: modelData.shown
-                                    onClicked: CaptureScreen.toggleType(modelData.type)
+                                    onClicked: CapturePageModel.toggleType(modelData.type)
                                 }
                             }
                         }
@@ -191,7 +191,7 @@ Item {
 
             BusyIndicator {
                 Layout.alignment: Qt.AlignHCenter
-                visible: CaptureScreen.refreshing && list.contentY <= 0
+                visible: CapturePageModel.refreshing && list.contentY <= 0
                 running: visible
             }
 
@@ -199,17 +199,17 @@ Item {
             Item {
                 id: placeholderSlot
                 // The layout keeps the last height of an item that has none: say it.
-                property real shownHeight: CaptureScreen.placeholderShown ? placeholder.implicitHeight : 0
+                property real shownHeight: CapturePageModel.placeholderShown ? placeholder.implicitHeight : 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: shownHeight
                 clip: true
-                opacity: CaptureScreen.placeholderShown ? 1 : 0
+                opacity: CapturePageModel.placeholderShown ? 1 : 0
                 Behavior on shownHeight {
-                    enabled: CaptureScreen.placeholderAnimated
+                    enabled: CapturePageModel.placeholderAnimated
                     NumberAnimation { duration: 500; easing.type: Easing.InOutQuad }
                 }
                 Behavior on opacity {
-                    enabled: CaptureScreen.placeholderAnimated
+                    enabled: CapturePageModel.placeholderAnimated
                     NumberAnimation { duration: 500 }
                 }
                 DevicePlaceholderCard {
@@ -217,23 +217,23 @@ Item {
                     objectName: "devicePlaceholder"
                     width: parent.width
                     visible: placeholderSlot.shownHeight > 0
-                    shimmering: CaptureScreen.scanning
+                    shimmering: CapturePageModel.scanning
                 }
             }
 
             Repeater {
-                model: CaptureScreen.shownCards
+                model: CapturePageModel.shownCards
                 delegate: CaptureDeviceCard {
                     required property var modelData
                     Layout.fillWidth: true
                     card: modelData
-                    onTapped: CaptureScreen.tapDevice(card.key)
-                    onMonitorTapped: CaptureScreen.tapMonitor(card.key)
+                    onTapped: CapturePageModel.tapDevice(card.key)
+                    onMonitorTapped: CapturePageModel.tapMonitor(card.key)
                 }
             }
             Loader {
                 Layout.fillWidth: true
-                active: CaptureScreen.desktop && !CaptureScreen.thisDeviceHidden
+                active: CapturePageModel.desktop && !CapturePageModel.thisDeviceHidden
                 visible: active
                 sourceComponent: thisDeviceCard
             }
@@ -242,11 +242,11 @@ Item {
                 objectName: "hiddenToggle"
                 Layout.alignment: Qt.AlignHCenter
                 padding: 8
-                icon.source: CaptureScreen.hiddenExpanded ? "icons/expand_less.svg" : "icons/expand_more.svg"
-                tip: CaptureScreen.hiddenExpanded ? Texts.capture.showLess : Texts.capture.showMore
+                icon.source: CapturePageModel.hiddenExpanded ? "icons/expand_less.svg" : "icons/expand_more.svg"
+                tip: CapturePageModel.hiddenExpanded ? Texts.capture.showLess : Texts.capture.showMore
                 onClicked: {
-                    CaptureScreen.toggleHidden();
-                    if (CaptureScreen.hiddenExpanded)
+                    CapturePageModel.toggleHidden();
+                    if (CapturePageModel.hiddenExpanded)
                         scrollLater.restart();
                 }
             }
@@ -258,7 +258,7 @@ Item {
                 objectName: "hiddenSection"
                 Layout.fillWidth: true
                 spacing: 0
-                visible: CaptureScreen.hiddenExpanded
+                visible: CapturePageModel.hiddenExpanded
                 onVisibleChanged: if (visible) fadeIn.restart()
                 NumberAnimation on opacity {
                     id: fadeIn
@@ -268,18 +268,18 @@ Item {
                 }
 
                 Repeater {
-                    model: CaptureScreen.hiddenExpanded ? CaptureScreen.hiddenCards : []
+                    model: CapturePageModel.hiddenExpanded ? CapturePageModel.hiddenCards : []
                     delegate: CaptureDeviceCard {
                         required property var modelData
                         Layout.fillWidth: true
                         card: modelData
-                        onTapped: CaptureScreen.tapDevice(card.key)
-                        onMonitorTapped: CaptureScreen.tapMonitor(card.key)
+                        onTapped: CapturePageModel.tapDevice(card.key)
+                        onMonitorTapped: CapturePageModel.tapMonitor(card.key)
                     }
                 }
                 Loader {
                     Layout.fillWidth: true
-                    active: CaptureScreen.desktop && CaptureScreen.thisDeviceHidden
+                    active: CapturePageModel.desktop && CapturePageModel.thisDeviceHidden
                     visible: active
                     sourceComponent: thisDeviceCard
                 }
@@ -303,7 +303,7 @@ Item {
                     objectName: "needHelp"
                     Layout.alignment: Qt.AlignHCenter
                     text: Texts.capture.needHelp
-                    onClicked: CaptureScreen.openHelp()
+                    onClicked: CapturePageModel.openHelp()
                 }
             }
         }

@@ -1,4 +1,4 @@
-#include "ui/pages/capture_page_model.h"
+#include "ui/pages/capture/capture_device_lists.h"
 
 #include "net/pairing/pairing_candidate.h"
 
@@ -31,10 +31,10 @@ QList<Device> savedDevicesFirst(QList<Device> devices, const QList<FavoriteDevic
     return devices;
 }
 
-CapturePageModel classifyCaptureDevices(const QList<Device> &found, const QList<FavoriteDevice> &saved,
-                                        bool scanning, CaptureListFilter filter)
+CaptureDeviceLists classifyCaptureDevices(const QList<Device> &found, const QList<FavoriteDevice> &saved,
+                                          bool scanning, CaptureListFilter filter)
 {
-    CapturePageModel model;
+    CaptureDeviceLists model;
     model.hiddenDeviceTypes = hiddenDeviceTypesOf(filter.hideDeviceTypes);
     for (const Device &device : found) {
         // Phones and tablets cannot be captured: not even the hidden section lists them.

@@ -14,7 +14,7 @@
 // What the capture page lists: the found devices it shows and those it hides (its
 // collapsible section), both with the saved devices first in the user's order, and the
 // two operations a device tile calls. Rebuilt whole when its inputs change.
-struct CapturePageModel
+struct CaptureDeviceLists
 {
     using CaptureDevice = std::function<QCoro::Task<void>(Device, std::optional<qint64> monitor)>;
     using StoreMonitor = std::function<QCoro::Task<void>(FavoriteDevice, qint64 monitor)>;
@@ -30,7 +30,7 @@ struct CapturePageModel
     StoreMonitor storeMonitor;
 
     // The operations are the same for every model: only the listed values count.
-    bool operator==(const CapturePageModel &other) const
+    bool operator==(const CaptureDeviceLists &other) const
     {
         return shownDevices == other.shownDevices && hiddenDevices == other.hiddenDevices &&
                savedDevices == other.savedDevices && scanning == other.scanning &&
@@ -54,8 +54,8 @@ QList<DeviceType> hiddenDeviceTypesOf(qint64 bits);
 
 // Sorts the found devices (in the nearby list's order) into shown and hidden; phones
 // and tablets go nowhere. Leaves the operations empty.
-CapturePageModel classifyCaptureDevices(const QList<Device> &found, const QList<FavoriteDevice> &saved,
-                                        bool scanning, CaptureListFilter filter);
+CaptureDeviceLists classifyCaptureDevices(const QList<Device> &found, const QList<FavoriteDevice> &saved,
+                                          bool scanning, CaptureListFilter filter);
 
 // Moves the devices that have a saved entry to the front, in the saved order; the
 // others keep their order behind them.

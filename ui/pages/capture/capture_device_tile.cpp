@@ -1,4 +1,4 @@
-#include "ui/pages/capture_device_tile.h"
+#include "ui/pages/capture/capture_device_tile.h"
 
 #include "core/texts/device_type_label.h"
 #include "core/transfers/progress_notifier.h"

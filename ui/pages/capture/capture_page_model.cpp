@@ -1,4 +1,4 @@
-#include "ui/pages/capture_page_view_model.h"
+#include "ui/pages/capture/capture_page_model.h"
 
 #include "capture/request/capture_page_actions.h"
 #include "core/logging/start_logged.h"
@@ -10,9 +10,9 @@
 #include "net/pairing/pairing_candidate.h"
 #include "net/scan/scan_facade.h"
 #include "net/server/server_provider.h"
-#include "ui/pages/capture_device_tile.h"
-#include "ui/pages/capture_page_provider.h"
-#include "ui/viewmodels/device_type_icon.h"
+#include "ui/components/device_type_icon.h"
+#include "ui/pages/capture/capture_device_tile.h"
+#include "ui/pages/capture/capture_page_provider.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -51,13 +51,13 @@ QList<DeviceType> filterableTypes(bool desktop)
 
 } // namespace
 
-CapturePageViewModel::CapturePageViewModel(QObject *parent) : QObject(parent)
+CapturePageModel::CapturePageModel(QObject *parent) : QObject(parent)
 {
 }
 
-CapturePageViewModel::~CapturePageViewModel() = default;
+CapturePageModel::~CapturePageModel() = default;
 
-void CapturePageViewModel::attach(Wiring wiring)
+void CapturePageModel::attach(Wiring wiring)
 {
     m_wiring.emplace(std::move(wiring));
     Container &container = m_wiring->container;
@@ -75,22 +75,22 @@ void CapturePageViewModel::attach(Wiring wiring)
     Q_EMIT optionsChanged();
 }
 
-int CapturePageViewModel::mode() const
+int CapturePageModel::mode() const
 {
     return m_wiring ? m_wiring->actions->rememberedCaptureMode() : CapturePageActions::kScreenMode;
 }
 
-bool CapturePageViewModel::includeCursor() const
+bool CapturePageModel::includeCursor() const
 {
     return m_wiring && m_wiring->container.read(settingsProvider).includeCursor;
 }
 
-bool CapturePageViewModel::previewCaptures() const
+bool CapturePageModel::previewCaptures() const
 {
     return m_wiring && m_wiring->container.read(settingsProvider).previewCaptures;
 }
 
-QVariantMap CapturePageViewModel::peerCard(const Device &device) const
+QVariantMap CapturePageModel::peerCard(const Device &device) const
 {
     Container &container = m_wiring->container;
     const std::optional<FavoriteDevice> saved =
@@ -102,7 +102,7 @@ QVariantMap CapturePageViewModel::peerCard(const Device &device) const
                    captureTileValues(device, saved, mode() == CapturePageActions::kWindowMode, progress));
 }
 
-void CapturePageViewModel::rebuild()
+void CapturePageModel::rebuild()
 {
     Container &container = m_wiring->container;
     m_model = container.read(capturePageProvider);
@@ -146,7 +146,7 @@ void CapturePageViewModel::rebuild()
     Q_EMIT cardsChanged();
 }
 
-QVariantList CapturePageViewModel::filterItems() const
+QVariantList CapturePageModel::filterItems() const
 {
     QVariantList items;
     for (const DeviceType type : filterableTypes(isDesktop())) {
@@ -158,7 +158,7 @@ QVariantList CapturePageViewModel::filterItems() const
     return items;
 }
 
-const Device *CapturePageViewModel::findDevice(const QString &key) const
+const Device *CapturePageModel::findDevice(const QString &key) const
 {
     for (const QList<Device> *list : {&m_model.shownDevices, &m_model.hiddenDevices}) {
         for (const Device &device : *list)
@@ -168,7 +168,7 @@ const Device *CapturePageViewModel::findDevice(const QString &key) const
     return nullptr;
 }
 
-void CapturePageViewModel::firstFrame()
+void CapturePageModel::firstFrame()
 {
     if (!m_wiring)
         return;
@@ -176,12 +176,12 @@ void CapturePageViewModel::firstFrame()
                 QStringLiteral("Storing the capture mode failed"));
 }
 
-void CapturePageViewModel::selectMode(int index)
+void CapturePageModel::selectMode(int index)
 {
     if (!m_wiring || (index != CapturePageActions::kScreenMode && index != CapturePageActions::kWindowMode))
         return;
-    QPointer<CapturePageViewModel> self(this);
-    auto select = [](QPointer<CapturePageViewModel> self, std::shared_ptr<CapturePageActions> actions,
+    QPointer<CapturePageModel> self(this);
+    auto select = [](QPointer<CapturePageModel> self, std::shared_ptr<CapturePageActions> actions,
                      int index) -> QCoro::Task<void> {
         auto store = actions->selectCaptureMode(index);
         if (self)
@@ -194,7 +194,7 @@ void CapturePageViewModel::selectMode(int index)
                 QStringLiteral("Storing the capture mode failed"));
 }
 
-std::optional<CapturePageViewModel::Tile> CapturePageViewModel::tileOf(const QString &key) const
+std::optional<CapturePageModel::Tile> CapturePageModel::tileOf(const QString &key) const
 {
     const Device *device = m_wiring ? findDevice(key) : nullptr;
     if (!device)
@@ -207,14 +207,14 @@ std::optional<CapturePageViewModel::Tile> CapturePageViewModel::tileOf(const QSt
     return tile;
 }
 
-void CapturePageViewModel::tapDevice(const QString &key)
+void CapturePageModel::tapDevice(const QString &key)
 {
     if (const std::optional<Tile> tile = tileOf(key))
         startLogged(m_model.captureDevice(tile->device, tile->monitor), pageLogger(),
                     QStringLiteral("Capturing a device failed"));
 }
 
-void CapturePageViewModel::tapMonitor(const QString &key)
+void CapturePageModel::tapMonitor(const QString &key)
 {
     const std::optional<Tile> tile = tileOf(key);
     if (!tile || !tile->saved || !tile->monitor)
@@ -224,18 +224,18 @@ void CapturePageViewModel::tapMonitor(const QString &key)
                 QStringLiteral("Storing the monitor failed"));
 }
 
-void CapturePageViewModel::tapThisDevice()
+void CapturePageModel::tapThisDevice()
 {
     if (!m_wiring || !m_thisDevice)
         return;
     const std::optional<int> monitor =
         m_thisDeviceMonitor ? std::optional<int>(int(*m_thisDeviceMonitor)) : std::nullopt;
-    QPointer<CapturePageViewModel> self(this);
+    QPointer<CapturePageModel> self(this);
     startLogged(m_wiring->actions->captureThisDevice(mode(), monitor, [self] { return !self.isNull(); }),
                 pageLogger(), QStringLiteral("Capturing this device failed"));
 }
 
-void CapturePageViewModel::tapThisDeviceMonitor()
+void CapturePageModel::tapThisDeviceMonitor()
 {
     if (!m_thisDevice || !m_thisDeviceMonitor)
         return;
@@ -243,7 +243,7 @@ void CapturePageViewModel::tapThisDeviceMonitor()
     rebuild();
 }
 
-void CapturePageViewModel::refresh()
+void CapturePageModel::refresh()
 {
     if (!m_wiring)
         return;
@@ -252,9 +252,9 @@ void CapturePageViewModel::refresh()
     startLogged(runRefresh(), pageLogger(), QStringLiteral("The scan of the capture page failed"));
 }
 
-QCoro::Task<void> CapturePageViewModel::runRefresh()
+QCoro::Task<void> CapturePageModel::runRefresh()
 {
-    QPointer<CapturePageViewModel> self(this);
+    QPointer<CapturePageModel> self(this);
     const auto done = qScopeGuard([self] {
         if (self) {
             self->m_refreshing = false;
@@ -265,13 +265,13 @@ QCoro::Task<void> CapturePageViewModel::runRefresh()
     co_await std::move(scan);
 }
 
-void CapturePageViewModel::toggleHidden()
+void CapturePageModel::toggleHidden()
 {
     m_hiddenExpanded = !m_hiddenExpanded;
     Q_EMIT hiddenExpandedChanged();
 }
 
-void CapturePageViewModel::toggleType(int type)
+void CapturePageModel::toggleType(int type)
 {
     if (!m_wiring || !filterableTypes(isDesktop()).contains(static_cast<DeviceType>(type)))
         return;
@@ -286,20 +286,20 @@ void CapturePageViewModel::toggleType(int type)
                 QStringLiteral("Storing the hidden device types failed"));
 }
 
-void CapturePageViewModel::openHelp()
+void CapturePageModel::openHelp()
 {
     if (m_wiring && m_wiring->openUrl)
         m_wiring->openUrl(guideUrl);
 }
 
-void CapturePageViewModel::setIncludeCursor(bool on)
+void CapturePageModel::setIncludeCursor(bool on)
 {
     if (m_wiring)
         startLogged(m_wiring->container.notifier(settingsProvider).setIncludeCursor(on), pageLogger(),
                     QStringLiteral("Storing the cursor setting failed"));
 }
 
-void CapturePageViewModel::setPreviewCaptures(bool on)
+void CapturePageModel::setPreviewCaptures(bool on)
 {
     if (m_wiring)
         startLogged(m_wiring->container.notifier(settingsProvider).setPreviewCaptures(on), pageLogger(),

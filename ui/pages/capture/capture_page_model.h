@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/capture_page_model.h"
+#include "ui/pages/capture/capture_device_lists.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QObject>
@@ -18,15 +18,15 @@
 class CapturePageActions;
 class Container;
 
-// The capture page (`CaptureScreen` in QML): the mode tab, the cards of the found
+// The capture page: the mode tab, the cards of the found
 // devices and of this computer, the placeholder, the hidden section, the type filter,
 // the scans and the quick options. Cards are maps with `key` (the address), `name`,
 // `paired`, `modelText`, `info`, `icon`, `monitor` (-1: no chip) and `progress` (-1:
 // no transfer).
-class CapturePageViewModel : public QObject, public QmlSharedInstance<CapturePageViewModel>
+class CapturePageModel : public QObject, public QmlSharedInstance<CapturePageModel>
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(CaptureScreen)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY cardsChanged)
@@ -57,8 +57,8 @@ public:
         std::function<void(QUrl)> openUrl;
     };
 
-    explicit CapturePageViewModel(QObject *parent);
-    ~CapturePageViewModel() override;
+    explicit CapturePageModel(QObject *parent);
+    ~CapturePageModel() override;
 
     // Follows the container from now on; before, the page lists nothing.
     void attach(Wiring wiring);
@@ -77,7 +77,7 @@ public:
     QVariantList filterItems() const;
     bool includeCursor() const;
     bool previewCaptures() const;
-    const CapturePageModel &model() const { return m_model; }
+    const CaptureDeviceLists &model() const { return m_model; }
 
     // After the page's first frame: a quick scan unless one runs, and the tab stored.
     Q_INVOKABLE void firstFrame();
@@ -117,7 +117,7 @@ private:
     QCoro::Task<void> runRefresh();
 
     std::optional<Wiring> m_wiring;
-    CapturePageModel m_model;
+    CaptureDeviceLists m_model;
     QVariantList m_shownCards;
     QVariantList m_hiddenCards;
     QVariantMap m_thisDeviceCard;

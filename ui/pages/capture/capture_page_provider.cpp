@@ -1,4 +1,4 @@
-#include "ui/pages/capture_page_provider.h"
+#include "ui/pages/capture/capture_page_provider.h"
 
 #include "capture/request/capture_peer_device.h"
 #include "core/settings/settings_provider.h"
@@ -18,12 +18,12 @@ const ViewSlot<CaptureListFilter> captureListFilterProvider{
 
 } // namespace
 
-const ViewSlot<CapturePageModel> capturePageProvider{
+const ViewSlot<CaptureDeviceLists> capturePageProvider{
     "capturePageProvider", [](ViewScope &scope) {
         const NearbyDevicesState nearby = scope.watch(nearbyDevicesProvider);
         const QList<FavoriteDevice> saved = scope.watch(favoritesProvider);
         const CaptureListFilter filter = scope.watch(captureListFilterProvider);
-        CapturePageModel model =
+        CaptureDeviceLists model =
             classifyCaptureDevices(nearby.devices.values(), saved, nearby.scanningNow, filter);
         Container *container = &scope.container();
         model.captureDevice = [container](Device device, std::optional<qint64> monitor) {

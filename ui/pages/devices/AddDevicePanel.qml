@@ -8,7 +8,7 @@ import Glintpane.Ui
 FormDialog {
     id: panel
 
-    property AddDevice model
+    property AddDevicePanelModel model
 
     // 80 from the window's top and bottom (24 in a low window), beside the actions and
     // the frame's padding.

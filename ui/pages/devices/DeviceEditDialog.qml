@@ -9,7 +9,7 @@ import Glintpane.Ui
 FormDialog {
     id: dialog
 
-    property DeviceEdit model
+    property DeviceEditModel model
 
     Connections {
         target: dialog.model

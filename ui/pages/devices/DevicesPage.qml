@@ -12,7 +12,7 @@ Item {
     property real topInset: 0
     property real bottomInset: 0
 
-    readonly property bool wide: !HomeShell.narrow
+    readonly property bool wide: !HomeShellModel.narrow
     readonly property var layout: ScreenLayout.centered(width)
     readonly property bool roomy: wide || layout.contentWidth >= 500
     readonly property real sidePadding: roomy ? Math.max(16, layout.leftMargin) : 0
@@ -57,7 +57,7 @@ Item {
                         Label {
                             objectName: "ownDeviceName"
                             Layout.fillWidth: true
-                            text: SavedDevices.ownAlias
+                            text: SavedDevicesModel.ownAlias
                             color: Theme.colors.onSurface
                             font.pixelSize: Theme.type.bodyLarge
                             maximumLineCount: 2
@@ -69,7 +69,7 @@ Item {
                             icon.source: "icons/edit.svg"
                             iconSize: 18
                             tip: Texts.deviceDetails.editName
-                            onClicked: SavedDevices.editThisDeviceName()
+                            onClicked: SavedDevicesModel.editThisDeviceName()
                         }
                     }
                 }
@@ -80,7 +80,7 @@ Item {
     ListView {
         id: list
         objectName: "savedDevicesList"
-        visible: SavedDevices.count > 0
+        visible: SavedDevicesModel.count > 0
         anchors.fill: parent
         topMargin: page.topInset + page.verticalPadding
         bottomMargin: page.bottomInset + page.verticalPadding
@@ -120,7 +120,7 @@ Item {
                 text: row.name
                 Accessible.name: row.name
                 Accessible.onPressAction: clicked()
-                onClicked: SavedDevices.editSavedDevice(row.index)
+                onClicked: SavedDevicesModel.editSavedDevice(row.index)
                 background: Rectangle {
                     radius: page.tileRadius
                     color: tile.down ? Theme.colors.surfaceContainerHighest
@@ -146,7 +146,7 @@ Item {
                         icon.source: "icons/delete_outline.svg"
                         tint: Theme.colors.error
                         tip: Texts.devicesPage.deviceDelete
-                        onClicked: SavedDevices.deleteSavedDevice(row.index)
+                        onClicked: SavedDevicesModel.deleteSavedDevice(row.index)
                     }
                     Item {
                         objectName: "dragHandle_" + row.index
@@ -204,7 +204,7 @@ Item {
                 const middle = tileY + page.rowHeight / 2 - firstRowY;
                 const over = Math.floor(middle / page.rowHeight);
                 const gap = middle - over * page.rowHeight < page.rowHeight / 2 ? over : over + 1;
-                return Math.max(0, Math.min(SavedDevices.count, gap));
+                return Math.max(0, Math.min(SavedDevicesModel.count, gap));
             }
             function end() {
                 if (!dragging)
@@ -212,7 +212,7 @@ Item {
                 const from = fromIndex;
                 const to = gapAt();
                 cancel();
-                SavedDevices.reorder(from, to);
+                SavedDevicesModel.reorder(from, to);
             }
             function cancel() {
                 dragging = false;
@@ -265,7 +265,7 @@ Item {
     // No saved device: the header, and the message in the rest of the height.
     Flickable {
         objectName: "noSavedDevices"
-        visible: SavedDevices.count === 0
+        visible: SavedDevicesModel.count === 0
         anchors.fill: parent
         anchors.topMargin: page.topInset + page.verticalPadding
         anchors.bottomMargin: page.bottomInset

@@ -8,7 +8,7 @@ import Glintpane.Ui
 FormDialog {
     id: dialog
 
-    property AddressLookup model
+    property AddressLookupModel model
 
     title: Texts.ipLookup.ipLookupTitle
 

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/add_device_panel_model.h"
+#include "ui/pages/devices/add_device_panel_model.h"
 
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"
@@ -6,9 +6,9 @@
 #include "net/pairing/pair_with_device.h"
 #include "net/scan/scan_facade.h"
 #include "net/scan/scan_facade_provider.h"
-#include "ui/viewmodels/address_lookup_model.h"
-#include "ui/viewmodels/device_type_icon.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/components/device_type_icon.h"
+#include "ui/pages/devices/address_lookup_model.h"
+#include "ui/services/screen_services.h"
 
 #include <QSet>
 

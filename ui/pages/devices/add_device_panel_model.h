@@ -15,7 +15,7 @@ class ScreenServices;
 class AddDevicePanelModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(AddDevice)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the devices page")
     Q_PROPERTY(bool scanning READ isScanning NOTIFY scanningChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)

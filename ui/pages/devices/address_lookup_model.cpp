@@ -1,10 +1,10 @@
-#include "ui/viewmodels/address_lookup_model.h"
+#include "ui/pages/devices/address_lookup_model.h"
 
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "net/pairing/connect_to_address.h"
 #include "net/pairing/manual_address_dialog.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/services/screen_services.h"
 
 #include <QPointer>
 

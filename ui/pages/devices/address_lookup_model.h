@@ -13,7 +13,7 @@ class ScreenServices;
 class AddressLookupModel : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(AddressLookup)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the add-device panel")
     Q_PROPERTY(bool lookingUp READ isLookingUp NOTIFY changed)
     Q_PROPERTY(bool lookupFailed READ hasLookupFailed NOTIFY changed)

@@ -1,6 +1,6 @@
-#include "ui/viewmodels/device_edit_model.h"
+#include "ui/pages/devices/device_edit_model.h"
 
-#include "ui/viewmodels/screen_services.h"
+#include "ui/services/screen_services.h"
 
 #include <QPointer>
 

@@ -18,7 +18,7 @@ class ScreenServices;
 class DeviceEditModel : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(DeviceEdit)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the pages that edit a saved device")
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString fieldText READ fieldText WRITE setFieldText NOTIFY fieldTextChanged)

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/saved_devices_model.h"
+#include "ui/pages/devices/saved_devices_model.h"
 
 #include "core/logging/logger.h"
 #include "core/settings/settings_provider.h"
@@ -14,10 +14,10 @@
 #include "net/scan/scan_facade.h"
 #include "net/scan/scan_facade_provider.h"
 #include "net/server/server_provider.h"
-#include "ui/viewmodels/add_device_panel_model.h"
-#include "ui/viewmodels/device_edit_model.h"
-#include "ui/viewmodels/device_type_icon.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/components/device_type_icon.h"
+#include "ui/pages/devices/add_device_panel_model.h"
+#include "ui/pages/devices/device_edit_model.h"
+#include "ui/services/screen_services.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 class Container;
 class ScreenServices;
 
-// The devices page (`SavedDevices` in QML): this computer's name as the others see it,
+// The devices page: this computer's name as the others see it,
 // and the saved devices in the user's order, one row each. The rows are a copy of the
 // saved list that a drag changes at once; the saved list's next state replaces it. The
 // page writes nothing itself: every change is an action on the saved list or, for the
@@ -23,7 +23,7 @@ class ScreenServices;
 class SavedDevicesModel : public QAbstractListModel, public QmlSharedInstance<SavedDevicesModel>
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(SavedDevices)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString ownAlias READ ownAlias NOTIFY ownAliasChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)

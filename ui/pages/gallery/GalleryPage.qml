@@ -11,7 +11,7 @@ Item {
 
     property real topInset: 0
     property real bottomInset: 0
-    readonly property bool wide: !HomeShell.narrow
+    readonly property bool wide: !HomeShellModel.narrow
     readonly property real sideInset: 10
 
     ColumnLayout {
@@ -32,7 +32,7 @@ Item {
             spacing: 0
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: Gallery.chips
+            model: GalleryPageModel.chips
             delegate: GalleryGroupChip {
                 required property var modelData
                 required property int index
@@ -41,7 +41,7 @@ Item {
                 label: modelData.label
                 iconSource: modelData.icon
                 selected: modelData.selected
-                onTapped: Gallery.selectGroup(modelData.view)
+                onTapped: GalleryPageModel.selectGroup(modelData.view)
             }
             footer: Row {
                 height: chipRow.height
@@ -61,21 +61,21 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     label: Texts.gallery.trash
                     iconSource: "icons/trash.svg"
-                    selected: Gallery.inTrash
-                    onTapped: Gallery.openTrash()
+                    selected: GalleryPageModel.inTrash
+                    onTapped: GalleryPageModel.openTrash()
                 }
                 TextButton {
                     objectName: "gallerySelect"
                     anchors.verticalCenter: parent.verticalCenter
                     text: Texts.gallery.select
-                    enabled: !Gallery.selecting && Gallery.shownCount > 0
+                    enabled: !GalleryPageModel.selecting && GalleryPageModel.shownCount > 0
                     opacity: enabled ? 1 : 0
                     Behavior on opacity {
                         NumberAnimation {
                             duration: 350
                         }
                     }
-                    onClicked: Gallery.enterSelection("")
+                    onClicked: GalleryPageModel.enterSelection("")
                 }
             }
             // The wheel scrolls the row sideways, not the page.
@@ -91,7 +91,7 @@ Item {
 
         // The Trash header.
         ColumnLayout {
-            visible: Gallery.inTrash
+            visible: GalleryPageModel.inTrash
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -111,9 +111,9 @@ Item {
                 }
                 FilledButton {
                     objectName: "galleryEmptyNow"
-                    visible: Gallery.shownCount > 0
+                    visible: GalleryPageModel.shownCount > 0
                     text: Texts.gallery.emptyNow
-                    onClicked: Gallery.emptyTrash()
+                    onClicked: GalleryPageModel.emptyTrash()
                 }
             }
             Rectangle {
@@ -127,7 +127,7 @@ Item {
 
         // The empty states.
         Item {
-            visible: Gallery.shownCount === 0
+            visible: GalleryPageModel.shownCount === 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             Column {
@@ -135,7 +135,7 @@ Item {
                 spacing: 16
                 TintedIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: !Gallery.inTrash
+                    visible: !GalleryPageModel.inTrash
                     size: 128
                     source: "icons/photo_library.svg"
                     tint: Theme.colors.onSurfaceVariant
@@ -143,7 +143,7 @@ Item {
                 Label {
                     objectName: "galleryEmptyText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: Gallery.inTrash ? Texts.gallery.empty : Texts.gallery.galleryEmptyTitle
+                    text: GalleryPageModel.inTrash ? Texts.gallery.empty : Texts.gallery.galleryEmptyTitle
                     color: Theme.colors.onSurfaceVariant
                     font.pixelSize: Theme.type.emptyTitle
                 }
@@ -153,15 +153,15 @@ Item {
         GridView {
             id: grid
             objectName: "galleryGrid"
-            visible: Gallery.shownCount > 0
+            visible: GalleryPageModel.shownCount > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             readonly property real inset: page.wide ? page.sideInset : 0
-            readonly property int columns: Gallery.columnCount(width - 2 * inset, Gallery.zoom)
+            readonly property int columns: GalleryPageModel.columnCount(width - 2 * inset, GalleryPageModel.zoom)
             leftMargin: inset
             rightMargin: inset
             topMargin: 8
-            bottomMargin: Math.max(Gallery.selecting ? 88 : 0, page.wide ? 16 : 4)
+            bottomMargin: Math.max(GalleryPageModel.selecting ? 88 : 0, page.wide ? 16 : 4)
             cellWidth: Math.floor((width - 2 * inset) / columns)
             cellHeight: cellWidth
             clip: true
@@ -169,16 +169,16 @@ Item {
             cacheBuffer: cellHeight * 2
             keyNavigationEnabled: true
             activeFocusOnTab: true
-            model: Gallery.tiles
+            model: GalleryPageModel.tiles
             ScrollBar.vertical: ScrollBar {}
             delegate: GalleryTile {
                 width: grid.cellWidth
                 height: grid.cellHeight
-                selecting: Gallery.selecting
+                selecting: GalleryPageModel.selecting
                 current: grid.activeFocus && GridView.isCurrentItem
             }
-            Keys.onReturnPressed: Gallery.tapTile(currentIndex)
-            Keys.onSpacePressed: Gallery.tapTile(currentIndex)
+            Keys.onReturnPressed: GalleryPageModel.tapTile(currentIndex)
+            Keys.onSpacePressed: GalleryPageModel.tapTile(currentIndex)
         }
     }
 

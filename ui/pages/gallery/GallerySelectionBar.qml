@@ -10,16 +10,16 @@ Rectangle {
     id: bar
 
     readonly property color foreground: Theme.dark ? Theme.colors.onPrimaryContainer : Theme.colors.onPrimary
-    readonly property bool any: Gallery.selectedCount > 0
+    readonly property bool any: GalleryPageModel.selectedCount > 0
 
     height: 56
     radius: 16
     color: Theme.dark ? Theme.colors.primaryContainer : Theme.colors.primary
-    opacity: Gallery.selecting ? 1 : 0
-    enabled: Gallery.selecting
+    opacity: GalleryPageModel.selecting ? 1 : 0
+    enabled: GalleryPageModel.selecting
     visible: opacity > 0
     transform: Translate {
-        y: Gallery.selecting ? 0 : bar.height * 2 / 7
+        y: GalleryPageModel.selecting ? 0 : bar.height * 2 / 7
         Behavior on y {
             NumberAnimation {
                 duration: 350
@@ -47,40 +47,40 @@ Rectangle {
             objectName: "selectionClose"
             tip: Texts.common.cancel
             icon.source: "icons/close.svg"
-            onClicked: Gallery.exitSelection()
+            onClicked: GalleryPageModel.exitSelection()
         }
         Label {
             objectName: "selectionCount"
             Layout.fillWidth: true
             Layout.leftMargin: 8
-            text: Gallery.selectedCount
+            text: GalleryPageModel.selectedCount
             color: bar.foreground
             font.pixelSize: Theme.type.selectionCount
             maximumLineCount: 2
         }
         BarButton {
             objectName: "selectionRestore"
-            visible: Gallery.inTrash
+            visible: GalleryPageModel.inTrash
             enabled: bar.any
             tip: Texts.gallery.restore
             icon.source: "icons/restore.svg"
-            onClicked: Gallery.restoreSelection()
+            onClicked: GalleryPageModel.restoreSelection()
         }
         BarButton {
             objectName: "selectionDelete"
-            visible: Gallery.inTrash
+            visible: GalleryPageModel.inTrash
             enabled: bar.any
             tip: Texts.gallery.delete
             icon.source: "icons/delete_forever.svg"
-            onClicked: Gallery.deleteSelection()
+            onClicked: GalleryPageModel.deleteSelection()
         }
         BarButton {
             objectName: "selectionTrash"
-            visible: !Gallery.inTrash
+            visible: !GalleryPageModel.inTrash
             enabled: bar.any
             tip: Texts.gallery.moveToTrash
             icon.source: "icons/trash.svg"
-            onClicked: Gallery.moveSelectedToTrash()
+            onClicked: GalleryPageModel.moveSelectedToTrash()
         }
         BarButton {
             id: menuButton
@@ -97,14 +97,14 @@ Rectangle {
                     objectName: "selectionSelectAll"
                     height: 48
                     text: Texts.selection.selectAll
-                    enabled: Gallery.selectedCount < Gallery.barShownCount
-                    onTriggered: Gallery.selectAllShown()
+                    enabled: GalleryPageModel.selectedCount < GalleryPageModel.barShownCount
+                    onTriggered: GalleryPageModel.selectAllShown()
                 }
                 MenuItem {
                     objectName: "selectionInvert"
                     height: 48
                     text: Texts.selection.invertSelection
-                    onTriggered: Gallery.invertShownSelection()
+                    onTriggered: GalleryPageModel.invertShownSelection()
                 }
             }
         }

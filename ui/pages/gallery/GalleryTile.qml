@@ -20,7 +20,7 @@ Item {
     Accessible.name: fileName
     Accessible.checkable: selecting
     Accessible.checked: selected
-    Accessible.onPressAction: Gallery.tapTile(index)
+    Accessible.onPressAction: GalleryPageModel.tapTile(index)
 
     Rectangle {
         anchors.fill: parent
@@ -89,7 +89,7 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: Gallery.tapTile(tile.index)
-        onPressAndHold: Gallery.longPressTile(tile.index)
+        onClicked: GalleryPageModel.tapTile(tile.index)
+        onPressAndHold: GalleryPageModel.longPressTile(tile.index)
     }
 }

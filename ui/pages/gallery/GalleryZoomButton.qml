@@ -3,8 +3,8 @@ import QtQuick
 import Glintpane.Ui
 
 ExtendedFloatingButton {
-    readonly property bool zoomedIn: Gallery.zoom > 0
+    readonly property bool zoomedIn: GalleryPageModel.zoom > 0
     iconSource: zoomedIn ? "icons/zoom_out.svg" : "icons/zoom_in.svg"
     text: zoomedIn ? Texts.gallery.viewer.zoomOut : Texts.gallery.viewer.zoomIn
-    onClicked: Gallery.toggleZoom()
+    onClicked: GalleryPageModel.toggleZoom()
 }

@@ -1,4 +1,4 @@
-#include "ui/gallery/gallery_page_model.h"
+#include "ui/pages/gallery/gallery_page_model.h"
 
 #include "capture/gallery/add_dropped_images.h"
 #include "capture/gallery/delete_gallery_items_action.h"
@@ -10,9 +10,9 @@
 #include "core/settings/settings_provider.h"
 #include "core/texts/text_lookup.h"
 #include "net/favorites/favorites_provider.h"
-#include "ui/viewmodels/device_type_icon.h"
-#include "ui/viewmodels/home_tab_provider.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/components/device_type_icon.h"
+#include "ui/pages/home_shell/home_tab_provider.h"
+#include "ui/services/screen_services.h"
 
 #include <QPointer>
 

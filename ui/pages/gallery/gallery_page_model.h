@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/device_type.h"
-#include "ui/gallery/gallery_tile_model.h"
-#include "ui/gallery/gallery_view_rules.h"
+#include "ui/pages/gallery/gallery_tile_model.h"
+#include "ui/pages/gallery/gallery_view_rules.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QObject>
@@ -15,14 +15,14 @@
 class Container;
 class ScreenServices;
 
-// The Gallery destination (`Gallery` in QML): the chips of its views (All, one per
+// The Gallery destination: the chips of its views (All, one per
 // source device, the Trash), the shown tiles, the zoom level, multi-select and its
 // actions. Everything is derived again from the gallery list and the saved devices
 // whenever either changes; changes go through the gallery store's actions.
 class GalleryPageModel : public QObject, public QmlSharedInstance<GalleryPageModel>
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Gallery)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(GalleryTileModel *tiles READ tiles CONSTANT)

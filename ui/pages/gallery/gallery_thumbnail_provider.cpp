@@ -1,4 +1,4 @@
-#include "ui/gallery/gallery_thumbnail_provider.h"
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
 
 #include "capture/gallery/image_decoding.h"
 

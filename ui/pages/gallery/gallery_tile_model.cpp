@@ -1,7 +1,7 @@
-#include "ui/gallery/gallery_tile_model.h"
+#include "ui/pages/gallery/gallery_tile_model.h"
 
 #include "capture/gallery/gallery_item_path.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
 
 #include <exception>
 

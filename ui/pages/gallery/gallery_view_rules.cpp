@@ -1,4 +1,4 @@
-#include "ui/gallery/gallery_view_rules.h"
+#include "ui/pages/gallery/gallery_view_rules.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 // The home shell: a side navigation beside the pages when the window is wide; an
 // app bar, a drawer and a bottom bar over the first three destinations when it is
-// narrow. The destination comes from the HomeShell view model.
+// narrow. The destination comes from the HomeShellModel view model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +9,7 @@ import Glintpane.Ui
 Item {
     id: shell
 
-    readonly property bool narrow: HomeShell.narrow
+    readonly property bool narrow: HomeShellModel.narrow
     readonly property bool mirrored: LayoutMirroring.enabled
     readonly property real appBarHeight: 56
     readonly property real bottomBarHeight: 80
@@ -28,9 +28,9 @@ Item {
         width: visible ? implicitWidth : 0
         windowWidth: shell.width
         windowHeight: shell.height
-        currentIndex: HomeShell.currentTab
-        showServerError: HomeShell.serverErrorShown
-        onSelected: index => HomeShell.onNavigationSelected(index, false)
+        currentIndex: HomeShellModel.currentTab
+        showServerError: HomeShellModel.serverErrorShown
+        onSelected: index => HomeShellModel.onNavigationSelected(index, false)
     }
 
     StackLayout {
@@ -39,15 +39,15 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        currentIndex: HomeShell.currentTab
+        currentIndex: HomeShellModel.currentTab
         Repeater {
-            model: HomeShell.destinations.length
+            model: HomeShellModel.destinations.length
             // A destination is built when it is first shown: the first frame waits only
             // for the page it shows.
             delegate: LazyLoader {
                 id: pageLoader
                 required property int index
-                when: index === HomeShell.currentTab
+                when: index === HomeShellModel.currentTab
                 // Narrow: the pages scroll behind the app bar and the bottom bar.
                 readonly property real topInset: shell.narrow ? shell.appBarHeight : 0
                 readonly property real bottomInset: shell.narrow ? shell.bottomBarHeight : 0
@@ -86,7 +86,7 @@ Item {
     // The destination's own action: the capture page's quick options.
     ExtendedFloatingButton {
         objectName: "quickOptionsButton"
-        visible: HomeShell.currentTab === 0
+        visible: HomeShellModel.currentTab === 0
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
@@ -98,8 +98,8 @@ Item {
 
     // The floating button of the devices destination.
     LazyLoader {
-        when: HomeShell.currentTab === 2
-        visible: HomeShell.currentTab === 2
+        when: HomeShellModel.currentTab === 2
+        visible: HomeShellModel.currentTab === 2
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
@@ -108,14 +108,14 @@ Item {
             objectName: "addDeviceButton"
             iconSource: "icons/add.svg"
             text: Texts.devicesPage.add
-            onClicked: SavedDevices.openAddDevicePanel()
+            onClicked: SavedDevicesModel.openAddDevicePanel()
         }
     }
 
     // The Gallery's zoom button, hidden while the Gallery selects.
     LazyLoader {
-        when: HomeShell.currentTab === 1
-        visible: HomeShell.currentTab === 1 && !Gallery.selecting
+        when: HomeShellModel.currentTab === 1
+        visible: HomeShellModel.currentTab === 1 && !GalleryPageModel.selecting
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
@@ -142,7 +142,7 @@ Item {
             if (drop.source || !drop.hasUrls)
                 return;
             drop.acceptProposedAction();
-            Gallery.addDroppedUrls(drop.urls);
+            GalleryPageModel.addDroppedUrls(drop.urls);
         }
     }
     LazyLoader {
@@ -179,26 +179,26 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: Texts[HomeShell.destinations[HomeShell.currentTab].section][HomeShell.destinations[HomeShell.currentTab].key]
+                    text: Texts[HomeShellModel.destinations[HomeShellModel.currentTab].section][HomeShellModel.destinations[HomeShellModel.currentTab].key]
                     color: Theme.colors.onSurface
                     font.pixelSize: Theme.type.titleLarge
                     elide: Text.ElideRight
                 }
                 IconButton {
                     objectName: "appBarError"
-                    visible: HomeShell.serverErrorShown
+                    visible: HomeShellModel.serverErrorShown
                     icon.source: "icons/error.svg"
                     tint: Theme.colors.error
                     tip: Texts.common.error
-                    onClicked: HomeShell.restartServerWithConfirm()
+                    onClicked: HomeShellModel.restartServerWithConfirm()
                 }
                 IconButton {
                     objectName: "appBarSettings"
-                    visible: !HomeShell.serverErrorShown
+                    visible: !HomeShellModel.serverErrorShown
                     icon.source: "icons/settings_outline.svg"
                     tint: Theme.colors.onSurface
                     tip: Texts.settings.settingsTab
-                    onClicked: HomeShell.pushStandalonePage(3)
+                    onClicked: HomeShellModel.pushStandalonePage(3)
                 }
             }
         }
@@ -214,8 +214,8 @@ Item {
         source: "BottomNavigation.qml"
         onLoaded: {
             item.objectName = "bottomNavigation"
-            item.currentIndex = Qt.binding(() => HomeShell.bottomBarIndex)
-            item.selected.connect(index => HomeShell.selectHomeTab(index))
+            item.currentIndex = Qt.binding(() => HomeShellModel.bottomBarIndex)
+            item.selected.connect(index => HomeShellModel.selectHomeTab(index))
         }
     }
 
@@ -261,11 +261,11 @@ Item {
                         // The narrow drawer leaves the server error to the app-bar button.
                         NavigationEntries {
                             Layout.fillWidth: true
-                            currentIndex: HomeShell.currentTab
+                            currentIndex: HomeShellModel.currentTab
                             showServerError: false
                             onSelected: index => {
                                 drawer.close();
-                                HomeShell.onNavigationSelected(index, true);
+                                HomeShellModel.onNavigationSelected(index, true);
                             }
                         }
                     }

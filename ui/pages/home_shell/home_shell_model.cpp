@@ -1,8 +1,8 @@
-#include "ui/viewmodels/home_shell_model.h"
+#include "ui/pages/home_shell/home_shell_model.h"
 
 #include "core/logging/logger.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/view_texts.h"
 
 #include <QTimer>
 #include <QUrl>

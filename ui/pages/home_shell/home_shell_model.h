@@ -16,13 +16,13 @@
 class ScreenServices;
 class ViewTexts;
 
-// The home shell (`HomeShell` in QML): which destination is shown, whether the
+// The home shell: which destination is shown, whether the
 // window is narrow (app bar, drawer and bottom bar) or wide (side navigation),
 // and the server-error entry that offers to restart the server.
 class HomeShellModel : public QObject, public QmlSharedInstance<HomeShellModel>
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(HomeShell)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int currentTab READ currentTabIndex NOTIFY currentTabChanged)
     Q_PROPERTY(int bottomBarIndex READ bottomBarIndex NOTIFY currentTabChanged)

@@ -1,3 +1,3 @@
-#include "ui/viewmodels/home_tab_provider.h"
+#include "ui/pages/home_shell/home_tab_provider.h"
 
 const ActionSlot<HomeTabNotifier> homeTabProvider{"homeTabProvider"};

@@ -8,7 +8,7 @@ import Glintpane.Ui
 Rectangle {
     id: editor
 
-    property ImageViewer viewer
+    property ImageViewerModel viewer
     property url source
 
     property int turns: 0

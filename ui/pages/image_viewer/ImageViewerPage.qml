@@ -12,7 +12,7 @@ import Glintpane.Ui
 Rectangle {
     id: page
 
-    property ImageViewer model
+    property ImageViewerModel model
     property bool zoomed: false
     readonly property real sideMargin: Math.min(width, height) < 400 ? 16 : Math.min(width, height) < 700 ? 32 : 48
 

@@ -1,10 +1,10 @@
-#include "ui/gallery/file_details_model.h"
+#include "ui/pages/image_viewer/file_details_model.h"
 
 #include "capture/gallery/gallery_item_path.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/favorites/favorites_provider.h"
-#include "ui/viewmodels/device_type_icon.h"
+#include "ui/components/device_type_icon.h"
 
 #include <QFileInfo>
 #include <QImageReader>

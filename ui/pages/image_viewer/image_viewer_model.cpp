@@ -1,4 +1,4 @@
-#include "ui/viewmodels/image_viewer_model.h"
+#include "ui/pages/image_viewer/image_viewer_model.h"
 
 #include "capture/files/move_into_place.h"
 #include "capture/gallery/add_gallery_item_action.h"
@@ -11,10 +11,10 @@
 #include "capture/platform/clipboard_service.h"
 #include "core/logging/logger.h"
 #include "core/texts/text_lookup.h"
-#include "ui/gallery/file_details_model.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
-#include "ui/gallery/gallery_view_rules.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
+#include "ui/pages/gallery/gallery_view_rules.h"
+#include "ui/pages/image_viewer/file_details_model.h"
+#include "ui/services/screen_services.h"
 
 #include <QDesktopServices>
 #include <QFile>

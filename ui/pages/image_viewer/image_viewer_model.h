@@ -23,7 +23,7 @@ class ScreenServices;
 class ImageViewerModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(ImageViewer)
+    QML_ELEMENT
     QML_UNCREATABLE("Opened through the user interface services")
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/network_info_model.h"
+#include "ui/pages/network_info/network_info_model.h"
 
 #include "core/logging/logger.h"
 #include "core/logging/network_log_provider.h"
@@ -7,9 +7,9 @@
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/network_state/network_state_provider.h"
-#include "ui/viewmodels/reported_task.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/services/reported_task.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/view_texts.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -19,7 +19,7 @@ struct LogEntry;
 class NetworkInfoModel : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(NetworkInfoModel)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the settings page")
     // {prefix, text}: "[09:05:03] " and the line, oldest first.
     Q_PROPERTY(QVariantList logLines READ logLines NOTIFY changed)

@@ -8,7 +8,7 @@ import Glintpane.Ui
 Item {
     id: page
 
-    property PairingRequest model
+    property PairingRequestModel model
 
     readonly property real topBarHeight: 56
     // Small windows get smaller icons, buttons, gaps and type.

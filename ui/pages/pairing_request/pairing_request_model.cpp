@@ -1,11 +1,11 @@
-#include "ui/viewmodels/pairing_request_model.h"
+#include "ui/pages/pairing_request/pairing_request_model.h"
 
 #include "core/logging/logger.h"
 #include "core/startup/platform.h"
 #include "core/texts/text_lookup.h"
-#include "ui/viewmodels/device_edit_model.h"
-#include "ui/viewmodels/device_type_icon.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/components/device_type_icon.h"
+#include "ui/pages/devices/device_edit_model.h"
+#include "ui/services/screen_services.h"
 
 #include <QPointer>
 

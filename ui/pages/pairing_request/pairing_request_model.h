@@ -35,7 +35,7 @@ struct PairingOperations
 class PairingRequestModel : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(PairingRequest)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the server's pairing prompt")
     Q_PROPERTY(QString name READ name NOTIFY candidateChanged)
     Q_PROPERTY(QString ip READ ip NOTIFY candidateChanged)

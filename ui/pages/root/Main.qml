@@ -34,10 +34,10 @@ ApplicationWindow {
     }
 
     Shortcut {
-        enabled: HomeShell.quitShortcut
+        enabled: HomeShellModel.quitShortcut
         sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
-        onActivated: HomeShell.quitApp()
+        onActivated: HomeShellModel.quitApp()
     }
 
     RootView {

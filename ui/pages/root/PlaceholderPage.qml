@@ -10,7 +10,7 @@ Item {
     property bool standalone: false
     property real topInset: 0
     property real bottomInset: 0
-    readonly property var destination: HomeShell.destinations[tab]
+    readonly property var destination: HomeShellModel.destinations[tab]
 
     // Opened on its own, the page has a way back.
     BackButton {

@@ -6,14 +6,14 @@ import Glintpane.Ui
 Item {
     // The root fills the window: its width is the window width the shell's form
     // follows, as the views have it.
-    onWidthChanged: HomeShell.setWindowWidth(width)
-    Component.onCompleted: HomeShell.setWindowWidth(width)
+    onWidthChanged: HomeShellModel.setWindowWidth(width)
+    Component.onCompleted: HomeShellModel.setWindowWidth(width)
 
     // The shell is built when the welcome pages are finished, and shows as they fade out:
     // a first start holds only the pages it shows.
     Loader {
         anchors.fill: parent
-        active: !RootPage.showWelcome
+        active: !RootPageModel.showWelcome
         sourceComponent: HomeShellView {}
     }
 
@@ -22,11 +22,11 @@ Item {
         objectName: "welcomeLayer"
         anchors.fill: parent
         // Without the welcome pages at start the home shell shows at once, with no fade.
-        active: RootPage.welcomeAtStart
+        active: RootPageModel.welcomeAtStart
         // The pages load by address: a start without them never compiles them.
         sourceComponent: Item {
             visible: opacity > 0
-            opacity: RootPage.showWelcome ? 1 : 0
+            opacity: RootPageModel.showWelcome ? 1 : 0
             onVisibleChanged: if (!visible) Qt.callLater(() => welcomeLayer.active = false)
             Behavior on opacity {
                 NumberAnimation {
@@ -43,7 +43,7 @@ Item {
             Connections {
                 target: welcomePages.item
                 function onFinished() {
-                    RootPage.completeWelcome()
+                    RootPageModel.completeWelcome()
                 }
             }
         }

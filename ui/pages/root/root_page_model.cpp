@@ -1,7 +1,7 @@
-#include "ui/viewmodels/root_page_model.h"
+#include "ui/pages/root/root_page_model.h"
 
 #include "core/logging/logger.h"
-#include "ui/viewmodels/bool_store.h"
+#include "ui/services/bool_store.h"
 
 #include <QPointer>
 

@@ -9,12 +9,12 @@
 
 class BoolStore;
 
-// The root page (`RootPage` in QML): the welcome pages lie over the home shell
+// The root page: the welcome pages lie over the home shell
 // until the user finishes them once; the flag is kept in the settings store.
 class RootPageModel : public QObject, public QmlSharedInstance<RootPageModel>
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(RootPage)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged)
     // Whether the welcome pages were shown when the root page was made: without

@@ -30,7 +30,7 @@ FormDialog {
             }
             ToolButton {
                 objectName: "editTranslation"
-                visible: SettingsModel.desktop
+                visible: SettingsPageModel.desktop
                 icon.source: "icons/edit.svg"
                 icon.color: Theme.colors.onSurfaceVariant
                 ToolTip.visible: hovered

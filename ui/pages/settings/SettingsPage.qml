@@ -18,7 +18,7 @@ Item {
     readonly property var themeNames: [texts.themeMode.lightTheme, texts.themeMode.themeSystem, texts.themeMode.darkTheme]
     readonly property var themeIcons: ["icons/theme_light.svg", "icons/theme_system.svg", "icons/theme_dark.svg"]
 
-    Component.onCompleted: SettingsModel.pageShown()
+    Component.onCompleted: SettingsPageModel.pageShown()
 
     GradientBackdrop {
         anchors.fill: parent
@@ -53,25 +53,25 @@ Item {
                     label: page.texts.includeCursorLabel
                     iconSource: "icons/cursor.svg"
                     switchable: true
-                    value: SettingsModel.includeCursor
-                    onToggled: value => SettingsModel.setSwitch("includeCursor", value)
+                    value: SettingsPageModel.includeCursor
+                    onToggled: value => SettingsPageModel.setSwitch("includeCursor", value)
                 }
                 SettingsRow {
                     objectName: "previewCapturesRow"
                     label: page.texts.showCapturePreview
                     iconSource: "icons/preview.svg"
                     switchable: true
-                    value: SettingsModel.previewCaptures
-                    onToggled: value => SettingsModel.setSwitch("previewCaptures", value)
+                    value: SettingsPageModel.previewCaptures
+                    onToggled: value => SettingsPageModel.setSwitch("previewCaptures", value)
                 }
                 SettingsRow {
                     objectName: "saveRemoteCapturesRow"
-                    visible: SettingsModel.desktop
+                    visible: SettingsPageModel.desktop
                     label: page.texts.saveLocalCaptures
                     iconSource: "icons/save.svg"
                     switchable: true
-                    value: SettingsModel.saveRemoteCaptures
-                    onToggled: value => SettingsModel.setSwitch("saveRemoteCaptures", value)
+                    value: SettingsPageModel.saveRemoteCaptures
+                    onToggled: value => SettingsPageModel.setSwitch("saveRemoteCaptures", value)
                 }
             }
 
@@ -80,38 +80,38 @@ Item {
                 SettingsRow {
                     objectName: "deviceNameRow"
                     label: page.texts.deviceNameLabel
-                    subtitle: SettingsModel.deviceName
+                    subtitle: SettingsPageModel.deviceName
                     iconSource: "icons/device_thisDevice.svg"
-                    onActivated: SettingsModel.editDeviceName()
+                    onActivated: SettingsPageModel.editDeviceName()
                 }
                 SettingsRow {
                     objectName: "portAndDiscoveryRow"
                     label: page.texts.portAndDiscovery
-                    subtitle: String(SettingsModel.port)
+                    subtitle: String(SettingsPageModel.port)
                     iconSource: "icons/lan.svg"
-                    onActivated: SettingsModel.openPortAndDiscovery()
+                    onActivated: SettingsPageModel.openPortAndDiscovery()
                 }
                 SettingsRow {
                     objectName: "hideUnpairedRow"
                     label: page.texts.hideUnpairedDevices
                     iconSource: "icons/visibility_off.svg"
                     switchable: true
-                    value: SettingsModel.hideUnpaired
-                    onToggled: value => SettingsModel.setSwitch("hideUnpaired", value)
+                    value: SettingsPageModel.hideUnpaired
+                    onToggled: value => SettingsPageModel.setSwitch("hideUnpaired", value)
                 }
                 SettingsRow {
                     objectName: "blockUnpairedRow"
                     label: page.texts.blockPairingRequests
                     iconSource: "icons/block.svg"
                     switchable: true
-                    value: SettingsModel.blockUnpaired
-                    onToggled: value => SettingsModel.setSwitch("blockUnpaired", value)
+                    value: SettingsPageModel.blockUnpaired
+                    onToggled: value => SettingsPageModel.setSwitch("blockUnpaired", value)
                 }
                 SettingsRow {
                     objectName: "networkLogRow"
                     label: page.texts.networkLogAndInfo
                     iconSource: "icons/info_outline.svg"
-                    onActivated: SettingsModel.openNetworkLog()
+                    onActivated: SettingsPageModel.openNetworkLog()
                 }
             }
 
@@ -120,16 +120,16 @@ Item {
                 SettingsRow {
                     objectName: "languageRow"
                     label: page.texts.language
-                    subtitle: SettingsModel.languageName
+                    subtitle: SettingsPageModel.languageName
                     iconSource: "icons/language.svg"
-                    onActivated: SettingsModel.openLanguage()
+                    onActivated: SettingsPageModel.openLanguage()
                 }
                 SettingsRow {
                     objectName: "themeRow"
                     label: page.texts.theme
-                    subtitle: page.themeNames[SettingsModel.themeChoice] || ""
+                    subtitle: page.themeNames[SettingsPageModel.themeChoice] || ""
                     iconSource: "icons/theme_system.svg"
-                    onActivated: SettingsModel.cycleTheme()
+                    onActivated: SettingsPageModel.cycleTheme()
                     Row {
                         spacing: 0
                         Repeater {
@@ -138,7 +138,7 @@ Item {
                                 required property int index
                                 objectName: "themeChoice" + index
                                 checkable: false
-                                checked: SettingsModel.themeChoice === index
+                                checked: SettingsPageModel.themeChoice === index
                                 icon.source: page.themeIcons[index]
                                 icon.color: checked ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
                                 background: Rectangle {
@@ -150,7 +150,7 @@ Item {
                                 ToolTip.visible: hovered
                                 ToolTip.text: page.themeNames[index]
                                 Accessible.name: page.themeNames[index]
-                                onClicked: SettingsModel.chooseTheme(index)
+                                onClicked: SettingsPageModel.chooseTheme(index)
                             }
                         }
                     }
@@ -158,14 +158,14 @@ Item {
                 SettingsRow {
                     objectName: "accentColorRow"
                     label: page.texts.accentColor
-                    subtitle: page.texts.colorMode[SettingsModel.colorModeKey]
+                    subtitle: page.texts.colorMode[SettingsPageModel.colorModeKey]
                     iconSource: "icons/palette.svg"
-                    onActivated: SettingsModel.openAccentColor()
+                    onActivated: SettingsPageModel.openAccentColor()
                     Rectangle {
                         width: 48
                         height: 48
                         radius: 24
-                        color: SettingsModel.swatchColor
+                        color: SettingsPageModel.swatchColor
                         border.width: 1
                         border.color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g,
                                               Theme.colors.onSurface.b, 0.2)
@@ -177,39 +177,39 @@ Item {
                 title: page.texts.groupTitles.application
                 SettingsRow {
                     objectName: "autostartRow"
-                    visible: SettingsModel.desktop
+                    visible: SettingsPageModel.desktop
                     label: page.texts.autostartLabel
                     iconSource: "icons/power.svg"
                     switchable: true
-                    value: SettingsModel.autostart
-                    onToggled: value => SettingsModel.setAutostart(value)
+                    value: SettingsPageModel.autostart
+                    onToggled: value => SettingsPageModel.setAutostart(value)
                 }
                 SettingsRow {
                     objectName: "closeToTrayRow"
-                    visible: SettingsModel.desktop
+                    visible: SettingsPageModel.desktop
                     label: page.texts.keepRunningInBackground
                     iconSource: "icons/tray.svg"
                     switchable: true
-                    value: SettingsModel.closeToTray
-                    onToggled: value => SettingsModel.setSwitch("closeToTray", value)
+                    value: SettingsPageModel.closeToTray
+                    onToggled: value => SettingsPageModel.setSwitch("closeToTray", value)
                 }
                 SettingsRow {
                     objectName: "showWelcomeRow"
                     label: page.texts.showWelcomeAgain
                     iconSource: "icons/waving.svg"
-                    onActivated: SettingsModel.showWelcomeAgain()
+                    onActivated: SettingsPageModel.showWelcomeAgain()
                 }
                 SettingsRow {
                     objectName: "feedbackRow"
                     label: page.texts.sendFeedback
                     iconSource: "icons/feedback.svg"
-                    onActivated: SettingsModel.openFeedback()
+                    onActivated: SettingsPageModel.openFeedback()
                 }
                 SettingsRow {
                     objectName: "homepageRow"
                     label: page.texts.homepage
                     iconSource: "icons/home.svg"
-                    onActivated: SettingsModel.openHomepage()
+                    onActivated: SettingsPageModel.openHomepage()
                 }
             }
             Item {

@@ -1,12 +1,12 @@
-#include "ui/viewmodels/color_page_model.h"
+#include "ui/pages/settings/color_page_model.h"
 
 #include "core/logging/logger.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
+#include "ui/services/reported_task.h"
+#include "ui/services/screen_services.h"
 #include "ui/theme/theme_controller.h"
-#include "ui/viewmodels/reported_task.h"
-#include "ui/viewmodels/screen_services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -17,7 +17,7 @@ class ScreenServices;
 class ColorPageModel : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(ColorPageModel)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the settings page")
     Q_PROPERTY(QColor selectedColor READ selectedColor NOTIFY changed)
     Q_PROPERTY(bool dynamic READ isDynamic NOTIFY changed)

@@ -1,11 +1,11 @@
-#include "ui/viewmodels/language_dialog_model.h"
+#include "ui/pages/settings/language_dialog_model.h"
 
 #include "core/logging/logger.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
-#include "ui/viewmodels/reported_task.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/services/reported_task.h"
+#include "ui/services/screen_services.h"
 
 #include <QFile>
 #include <QPointer>

@@ -23,7 +23,7 @@ class ViewTexts;
 class LanguageDialogModel : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(LanguageDialogModel)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the settings page")
     // {name, tag}: the system option first, then every language in order.
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)

@@ -1,13 +1,13 @@
-#include "ui/viewmodels/network_settings_dialog_model.h"
+#include "ui/pages/settings/network_settings_dialog_model.h"
 
 #include "core/logging/logger.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "ui/desktop/firewall_rules.h"
 #include "ui/desktop/firewall_service.h"
-#include "ui/viewmodels/network_settings_input.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/settings/network_settings_input.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/view_texts.h"
 
 #include <QPointer>
 

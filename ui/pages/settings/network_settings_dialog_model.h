@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/viewmodels/settings_page_model.h"
+#include "ui/pages/settings/settings_page_model.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +19,7 @@ class ViewTexts;
 class NetworkSettingsDialogModel : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(NetworkSettingsDialogModel)
+    QML_ELEMENT
     QML_UNCREATABLE("Made by the settings page")
     Q_PROPERTY(QString portText READ portText CONSTANT)
     Q_PROPERTY(QString multicastText READ multicastText CONSTANT)

@@ -1,4 +1,4 @@
-#include "ui/viewmodels/network_settings_input.h"
+#include "ui/pages/settings/network_settings_input.h"
 
 #include "core/persistence/settings_migration.h"
 #include "net/scan/ip_range.h"

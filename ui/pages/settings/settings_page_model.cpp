@@ -1,4 +1,4 @@
-#include "ui/viewmodels/settings_page_model.h"
+#include "ui/pages/settings/settings_page_model.h"
 
 #include "capture/gallery/purge_expired_trash.h"
 #include "core/logging/logger.h"
@@ -12,14 +12,14 @@
 #include "net/scan/scan_facade_provider.h"
 #include "net/server/server_provider.h"
 #include "ui/desktop/autostart_service.h"
+#include "ui/pages/network_info/network_info_model.h"
+#include "ui/pages/settings/color_page_model.h"
+#include "ui/pages/settings/language_dialog_model.h"
+#include "ui/pages/settings/network_settings_dialog_model.h"
+#include "ui/services/reported_task.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/view_texts.h"
 #include "ui/theme/theme_controller.h"
-#include "ui/viewmodels/color_page_model.h"
-#include "ui/viewmodels/language_dialog_model.h"
-#include "ui/viewmodels/network_info_model.h"
-#include "ui/viewmodels/network_settings_dialog_model.h"
-#include "ui/viewmodels/reported_task.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/view_texts.h"
 
 #include <QDesktopServices>
 #include <QTimer>

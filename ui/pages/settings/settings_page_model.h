@@ -40,13 +40,13 @@ struct SettingsPageHooks
     std::chrono::milliseconds multicastRestartDelay = std::chrono::seconds(1);
 };
 
-// The settings page (`SettingsModel` in QML): the user's settings as the rows show
+// The settings page: the user's settings as the rows show
 // them, and what each row does. Switches write through the settings notifier at once;
 // the name and the port restart the server and the discovery.
 class SettingsPageModel : public QObject, public QmlSharedInstance<SettingsPageModel>
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(SettingsModel)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool includeCursor READ includeCursor NOTIFY changed)
     Q_PROPERTY(bool previewCaptures READ previewCaptures NOTIFY changed)

@@ -31,7 +31,7 @@ Rectangle {
     signal finished()
 
     color: Theme.colors.surface
-    Component.onCompleted: WelcomeModel.loadLanguageNames()
+    Component.onCompleted: WelcomePageModel.loadLanguageNames()
 
     function finish() {
         if (finishing)
@@ -83,16 +83,16 @@ Rectangle {
             objectName: "welcomeLanguage"
             Layout.maximumWidth: Math.max(160, topBar.width - 64)
             Layout.preferredWidth: 260
-            model: WelcomeModel.languages
-            currentIndex: WelcomeModel.currentLanguage
+            model: WelcomePageModel.languages
+            currentIndex: WelcomePageModel.currentLanguage
             textRole: "name"
             ToolTip.visible: hovered
             ToolTip.text: Texts.settings.language
             Accessible.name: Texts.settings.language
-            onActivated: index => WelcomeModel.chooseLanguage(index)
+            onActivated: index => WelcomePageModel.chooseLanguage(index)
             contentItem: LanguageBadgeRow {
                 leftPadding: 12
-                entry: chooser.currentIndex >= 0 ? WelcomeModel.languages[chooser.currentIndex] : null
+                entry: chooser.currentIndex >= 0 ? WelcomePageModel.languages[chooser.currentIndex] : null
             }
             delegate: ItemDelegate {
                 required property var modelData

@@ -1,11 +1,11 @@
-#include "ui/viewmodels/welcome_page_model.h"
+#include "ui/pages/welcome/welcome_page_model.h"
 
 #include "core/logging/logger.h"
 #include "core/records/app_locale.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
-#include "ui/viewmodels/reported_task.h"
+#include "ui/services/reported_task.h"
 
 #include <QPointer>
 #include <QVariantMap>

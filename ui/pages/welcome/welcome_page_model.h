@@ -13,13 +13,13 @@
 
 class Container;
 
-// The welcome pages' language chooser (`WelcomeModel` in QML): the 22 languages with
+// The welcome pages' language chooser: the 22 languages with
 // their badges and own names, the language in use, and a choice that is stored and
 // applied at once with the tray menu rebuilt.
 class WelcomePageModel : public QObject, public QmlSharedInstance<WelcomePageModel>
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(WelcomeModel)
+    QML_ELEMENT
     QML_SINGLETON
     // {tag, code, name}: the badge's short code and the language's own name (its tag
     // until its table is loaded).
