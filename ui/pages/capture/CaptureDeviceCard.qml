@@ -1,4 +1,5 @@
-// One device of the capture page, from a card map of the CapturePageModel view model:
+// One device of the capture page, from a row of its card lists (or this computer's
+// card map) in CapturePageModel:
 // its name (" *" when not paired), the model and address or a transfer's progress,
 // and the monitor chip when a monitor applies.
 import QtQuick
@@ -32,7 +33,7 @@ DeviceCard {
     }
     trailing: ToolButton {
         objectName: "monitorChip_" + deviceCard.card.key
-        visible: deviceCard.card.monitor >= 0
+        visible: deviceCard.card.hasMonitor
         width: visible ? implicitWidth : 0
         padding: 12
         hoverEnabled: true
@@ -61,7 +62,7 @@ DeviceCard {
         width: parent ? parent.width : 0
         height: 60
         Flow {
-            visible: deviceCard.card.progress < 0
+            visible: !deviceCard.card.hasProgress
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             spacing: 10
@@ -78,7 +79,7 @@ DeviceCard {
         }
         Rectangle {
             objectName: "transferProgress"
-            visible: deviceCard.card.progress >= 0
+            visible: deviceCard.card.hasProgress
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.right: parent.right

@@ -224,9 +224,9 @@ Item {
             Repeater {
                 model: CapturePageModel.shownCards
                 delegate: CaptureDeviceCard {
-                    required property var modelData
+                    required property var model
                     Layout.fillWidth: true
-                    card: modelData
+                    card: model
                     onTapped: CapturePageModel.tapDevice(card.key)
                     onMonitorTapped: CapturePageModel.tapMonitor(card.key)
                 }
@@ -270,9 +270,9 @@ Item {
                 Repeater {
                     model: CapturePageModel.hiddenExpanded ? CapturePageModel.hiddenCards : []
                     delegate: CaptureDeviceCard {
-                        required property var modelData
+                        required property var model
                         Layout.fillWidth: true
-                        card: modelData
+                        card: model
                         onTapped: CapturePageModel.tapDevice(card.key)
                         onMonitorTapped: CapturePageModel.tapMonitor(card.key)
                     }

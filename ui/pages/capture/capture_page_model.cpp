@@ -28,16 +28,19 @@ const Logger &pageLogger()
 // The fingerprint of this computer's card.
 const QString kThisDevice = QStringLiteral("this_device");
 
-QVariantMap cardMap(const QString &key, const Device &device, const CaptureCardValues &values)
+QVariantMap cardMap(const CaptureCard &card)
 {
-    return {{QStringLiteral("key"), key},
+    const CaptureCardValues &values = card.values;
+    return {{QStringLiteral("key"), card.key},
             {QStringLiteral("name"), values.name},
             {QStringLiteral("paired"), values.paired},
             {QStringLiteral("modelText"), values.modelText},
             {QStringLiteral("info"), values.info},
-            {QStringLiteral("icon"), deviceTypeIconSource(device.deviceType)},
-            {QStringLiteral("monitor"), values.monitor ? int(*values.monitor) : -1},
-            {QStringLiteral("progress"), values.progress.value_or(-1.0)}};
+            {QStringLiteral("icon"), card.icon},
+            {QStringLiteral("hasMonitor"), values.monitor.has_value()},
+            {QStringLiteral("monitor"), int(values.monitor.value_or(0))},
+            {QStringLiteral("hasProgress"), values.progress.has_value()},
+            {QStringLiteral("progress"), values.progress.value_or(0.0)}};
 }
 
 // The types the filter menu offers; this computer only on desktops.
@@ -61,16 +64,23 @@ void CapturePageModel::attach(Wiring wiring)
 {
     m_wiring.emplace(std::move(wiring));
     Container &container = m_wiring->container;
-    const auto follow = [this] { rebuild(); };
+    const auto follow = [this] { update(); };
     container.listen(capturePageProvider, this, follow);
     container.listen(deviceInfoProvider, this, follow);
     container.listen(serverProvider, this, follow);
     container.listen(progressProvider, this, follow);
-    container.listen(settingsProvider, this, [this] {
-        rebuild();
-        Q_EMIT optionsChanged();
+    m_settings = container.read(capturePageSettingsProvider);
+    container.listen(capturePageSettingsProvider, this, [this] {
+        const CapturePageSettings before = m_settings;
+        m_settings = m_wiring->container.read(capturePageSettingsProvider);
+        if (before.includeCursor != m_settings.includeCursor ||
+            before.previewCaptures != m_settings.previewCaptures)
+            Q_EMIT optionsChanged();
+        if (before.deviceName != m_settings.deviceName)
+            update();
     });
-    rebuild();
+    update();
+    Q_EMIT desktopChanged();
     Q_EMIT modeChanged();
     Q_EMIT optionsChanged();
 }
@@ -82,15 +92,15 @@ int CapturePageModel::mode() const
 
 bool CapturePageModel::includeCursor() const
 {
-    return m_wiring && m_wiring->container.read(settingsProvider).includeCursor;
+    return m_wiring && m_settings.includeCursor;
 }
 
 bool CapturePageModel::previewCaptures() const
 {
-    return m_wiring && m_wiring->container.read(settingsProvider).previewCaptures;
+    return m_wiring && m_settings.previewCaptures;
 }
 
-QVariantMap CapturePageModel::peerCard(const Device &device) const
+CaptureCard CapturePageModel::peerCard(const Device &device) const
 {
     Container &container = m_wiring->container;
     const std::optional<FavoriteDevice> saved =
@@ -98,27 +108,32 @@ QVariantMap CapturePageModel::peerCard(const Device &device) const
     const std::optional<ServerState> server = container.read(serverProvider);
     const std::optional<double> progress = transferProgressFrom(
         device.ip, server ? server->session : std::nullopt, container.read(progressProvider));
-    return cardMap(device.ip, device,
-                   captureTileValues(device, saved, mode() == CapturePageActions::kWindowMode, progress));
+    return {.key = device.ip,
+            .icon = deviceTypeIconSource(device.deviceType),
+            .values = captureTileValues(device, saved, mode() == CapturePageActions::kWindowMode, progress)};
 }
 
-void CapturePageModel::rebuild()
+void CapturePageModel::update()
 {
     Container &container = m_wiring->container;
+    const CaptureDeviceLists before = m_model;
     m_model = container.read(capturePageProvider);
-    m_shownCards.clear();
-    m_hiddenCards.clear();
+    QList<CaptureCard> shown;
+    QList<CaptureCard> hidden;
     for (const Device &device : std::as_const(m_model.shownDevices))
-        m_shownCards.append(peerCard(device));
+        shown.append(peerCard(device));
     for (const Device &device : std::as_const(m_model.hiddenDevices))
-        m_hiddenCards.append(peerCard(device));
+        hidden.append(peerCard(device));
+    m_shownCards.setCards(shown);
+    m_hiddenCards.setCards(hidden);
 
-    int count = int(m_shownCards.size());
+    int count = int(shown.size());
+    const QVariantMap thisDeviceBefore = m_thisDeviceCard;
     m_thisDeviceCard.clear();
     m_thisDevice.reset();
     if (m_wiring->desktop) {
         const DeviceInfo info = container.read(deviceInfoProvider);
-        m_thisDevice = Device{.ip = container.read(settingsProvider).deviceName,
+        m_thisDevice = Device{.ip = m_settings.deviceName,
                               .port = 0,
                               .fingerprint = kThisDevice,
                               .alias = deviceTypeLabel(DeviceType::thisDevice),
@@ -133,17 +148,27 @@ void CapturePageModel::rebuild()
                                  .info = m_thisDevice->ip};
         if (mode() != CapturePageActions::kWindowMode)
             values.monitor = m_thisDeviceMonitor;
-        m_thisDeviceCard = cardMap(kThisDevice, *m_thisDevice, values);
+        m_thisDeviceCard =
+            cardMap({.key = kThisDevice, .icon = deviceTypeIconSource(info.deviceType), .values = values});
         if (!isThisDeviceHidden())
             ++count;
     }
+    if (m_thisDeviceCard != thisDeviceBefore)
+        Q_EMIT thisDeviceCardChanged();
+    if (m_model.scanning != before.scanning)
+        Q_EMIT scanningChanged();
+    if (m_model.hiddenDeviceTypes != before.hiddenDeviceTypes)
+        Q_EMIT filterChanged();
 
     // The placeholder stands for devices still to come: while nothing is listed, or
     // while a scan runs. It comes and goes smoothly only between two non-empty lists.
+    const bool shownBefore = m_placeholderShown;
+    const bool animatedBefore = m_placeholderAnimated;
     m_placeholderShown = count == 0 || m_model.scanning;
     m_placeholderAnimated = count > 0 && m_previousEntryCount > 0;
     m_previousEntryCount = count;
-    Q_EMIT cardsChanged();
+    if (m_placeholderShown != shownBefore || m_placeholderAnimated != animatedBefore)
+        Q_EMIT placeholderChanged();
 }
 
 QVariantList CapturePageModel::filterItems() const
@@ -188,7 +213,7 @@ void CapturePageModel::selectMode(int index)
             Q_EMIT self->modeChanged();
         co_await std::move(store);
         if (self)
-            self->rebuild();
+            self->update();
     };
     startLogged(select(self, m_wiring->actions, index), pageLogger(),
                 QStringLiteral("Storing the capture mode failed"));
@@ -240,7 +265,7 @@ void CapturePageModel::tapThisDeviceMonitor()
     if (!m_thisDevice || !m_thisDeviceMonitor)
         return;
     m_thisDeviceMonitor = nextMonitor(*m_thisDeviceMonitor, m_thisDevice->monitorCount.value_or(1));
-    rebuild();
+    update();
 }
 
 void CapturePageModel::refresh()
@@ -281,7 +306,7 @@ void CapturePageModel::toggleType(int type)
         hidden.append(toggled);
     // The menu shows the new state at once; the settings follow.
     m_model.hiddenDeviceTypes = hidden;
-    Q_EMIT cardsChanged();
+    Q_EMIT filterChanged();
     startLogged(m_wiring->container.notifier(settingsProvider).setHideDeviceTypes(hidden), pageLogger(),
                 QStringLiteral("Storing the hidden device types failed"));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/pages/capture/capture_card_list_model.h"
 #include "ui/pages/capture/capture_device_lists.h"
+#include "ui/pages/capture/capture_page_provider.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QObject>
@@ -20,26 +22,28 @@ class Container;
 
 // The capture page: the mode tab, the cards of the found
 // devices and of this computer, the placeholder, the hidden section, the type filter,
-// the scans and the quick options. Cards are maps with `key` (the address), `name`,
-// `paired`, `modelText`, `info`, `icon`, `monitor` (-1: no chip) and `progress` (-1:
-// no transfer).
+// the scans and the quick options. The found devices' cards are list models whose rows
+// change one by one; this computer's card is a map with the roles of those rows
+// (`key`, `name`, `paired`, `modelText`, `info`, `icon`, `hasMonitor`, `monitor`,
+// `hasProgress`, `progress`). Each property reports its own changes, and only when it
+// changed.
 class CapturePageModel : public QObject, public QmlSharedInstance<CapturePageModel>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
-    Q_PROPERTY(bool scanning READ scanning NOTIFY cardsChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    Q_PROPERTY(QVariantList shownCards READ shownCards NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList hiddenCards READ hiddenCards NOTIFY cardsChanged)
-    Q_PROPERTY(bool desktop READ isDesktop NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantMap thisDeviceCard READ thisDeviceCard NOTIFY cardsChanged)
-    Q_PROPERTY(bool thisDeviceHidden READ isThisDeviceHidden NOTIFY cardsChanged)
-    Q_PROPERTY(bool placeholderShown READ isPlaceholderShown NOTIFY cardsChanged)
-    Q_PROPERTY(bool placeholderAnimated READ isPlaceholderAnimated NOTIFY cardsChanged)
+    Q_PROPERTY(CaptureCardListModel *shownCards READ shownCards CONSTANT)
+    Q_PROPERTY(CaptureCardListModel *hiddenCards READ hiddenCards CONSTANT)
+    Q_PROPERTY(bool desktop READ isDesktop NOTIFY desktopChanged)
+    Q_PROPERTY(QVariantMap thisDeviceCard READ thisDeviceCard NOTIFY thisDeviceCardChanged)
+    Q_PROPERTY(bool thisDeviceHidden READ isThisDeviceHidden NOTIFY filterChanged)
+    Q_PROPERTY(bool placeholderShown READ isPlaceholderShown NOTIFY placeholderChanged)
+    Q_PROPERTY(bool placeholderAnimated READ isPlaceholderAnimated NOTIFY placeholderChanged)
     Q_PROPERTY(bool hiddenExpanded READ isHiddenExpanded NOTIFY hiddenExpandedChanged)
-    Q_PROPERTY(QVariantList filterItems READ filterItems NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList filterItems READ filterItems NOTIFY filterChanged)
     Q_PROPERTY(bool includeCursor READ includeCursor NOTIFY optionsChanged)
     Q_PROPERTY(bool previewCaptures READ previewCaptures NOTIFY optionsChanged)
 
@@ -66,8 +70,8 @@ public:
     int mode() const;
     bool scanning() const { return m_model.scanning; }
     bool refreshing() const { return m_refreshing; }
-    QVariantList shownCards() const { return m_shownCards; }
-    QVariantList hiddenCards() const { return m_hiddenCards; }
+    CaptureCardListModel *shownCards() { return &m_shownCards; }
+    CaptureCardListModel *hiddenCards() { return &m_hiddenCards; }
     bool isDesktop() const { return m_wiring && m_wiring->desktop; }
     QVariantMap thisDeviceCard() const { return m_thisDeviceCard; }
     bool isThisDeviceHidden() const { return m_model.hiddenDeviceTypes.contains(DeviceType::thisDevice); }
@@ -97,14 +101,18 @@ public:
 
 Q_SIGNALS:
     void modeChanged();
-    void cardsChanged();
+    void scanningChanged();
+    void desktopChanged();
+    void thisDeviceCardChanged();
+    void filterChanged();
+    void placeholderChanged();
     void refreshingChanged();
     void hiddenExpandedChanged();
     void optionsChanged();
 
 private:
-    void rebuild();
-    QVariantMap peerCard(const Device &device) const;
+    void update();
+    CaptureCard peerCard(const Device &device) const;
     const Device *findDevice(const QString &key) const;
     // A found device with its saved entry and the monitor its card offers.
     struct Tile
@@ -118,8 +126,9 @@ private:
 
     std::optional<Wiring> m_wiring;
     CaptureDeviceLists m_model;
-    QVariantList m_shownCards;
-    QVariantList m_hiddenCards;
+    CapturePageSettings m_settings;
+    CaptureCardListModel m_shownCards;
+    CaptureCardListModel m_hiddenCards;
     QVariantMap m_thisDeviceCard;
     std::optional<Device> m_thisDevice;
     std::optional<qint64> m_thisDeviceMonitor;

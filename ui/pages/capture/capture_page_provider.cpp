@@ -34,3 +34,11 @@ const ViewSlot<CaptureDeviceLists> capturePageProvider{
         };
         return model;
     }};
+
+const ViewSlot<CapturePageSettings> capturePageSettingsProvider{
+    "capturePageSettingsProvider", [](ViewScope &scope) {
+        const SettingsState settings = scope.watch(settingsProvider);
+        return CapturePageSettings{.deviceName = settings.deviceName,
+                                   .includeCursor = settings.includeCursor,
+                                   .previewCaptures = settings.previewCaptures};
+    }};
