@@ -1,5 +1,6 @@
 #include "net/http/connection_places.h"
 #include "net/http/http_server.h"
+#include "support/gate.h"
 #include "support/raw_tls_client.h"
 #include "support/test_http_server.h"
 #include "support/wait_until.h"
@@ -12,16 +13,6 @@
 #include <memory>
 
 using namespace std::chrono_literals;
-
-// Holds a handler until the test opens it.
-class Gate : public QObject
-{
-    Q_OBJECT
-public:
-    void open() { Q_EMIT opened(); }
-Q_SIGNALS:
-    void opened();
-};
 
 namespace {
 
@@ -218,7 +209,8 @@ void TestConnectionPlaces::aRequestUnderWayKeepsItsPlace()
     }
     QVERIFY(waitUntil([&] { return started == 4; }));
 
-    QVERIFY(!requestFrom(server->port(), alias(4)));
+    RawTlsClient newcomer;
+    QVERIFY(!newcomer.connectTo(server->port(), 20000, QStringLiteral("127.0.0.1"), alias(4)));
 
     gate.open();
     for (const auto &client : clients) {
