@@ -42,7 +42,6 @@ public:
     void take(QObject *connection, const QHostAddress &address);
     void release(QObject *connection);
     void setCuttable(QObject *connection, bool cuttable);
-    bool holds(QObject *connection) const { return m_places.contains(connection); }
 
     static bool isOwnAddress(const QHostAddress &address);
 
