@@ -30,6 +30,7 @@ HttpConnection::HttpConnection(QSslSocket *socket, const HttpRouter &router, con
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
     connect(m_socket, &QSslSocket::readyRead, this, &HttpConnection::readInput);
     connect(m_socket, &QSslSocket::disconnected, this, &HttpConnection::finish);
+    connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &HttpConnection::updateCuttable);
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError) {
             serverLog().fine([&] { return QStringLiteral("Connection from %1 failed").arg(m_peerAddress); },
@@ -191,6 +192,7 @@ void HttpConnection::startRequest(HttpRequestHead head)
     m_request = std::make_shared<HttpRequest>(std::move(head), m_peerAddress, m_peerCertificate);
     m_request->attach([this] { onBodyWanted(); });
     m_phase = Phase::Serving;
+    updateCuttable();
 }
 
 QCoro::Task<> HttpConnection::serve(std::shared_ptr<HttpRequest> request, HttpHandler handler)
@@ -218,6 +220,7 @@ void HttpConnection::reply(const std::shared_ptr<HttpRequest> &request, const Ht
     m_phase = Phase::WaitingForHead;
     m_parser.resume();
     m_timer.start(m_limits.idleTimeout);
+    updateCuttable();
     scheduleRead(); // a pipelined request may be waiting
 }
 
@@ -252,6 +255,17 @@ void HttpConnection::dropRequest(const QString &reason)
     if (m_request) {
         m_request->detach(reason);
         m_request.reset();
+    }
+}
+
+// Cutting the connection with a reply not yet written out would lose the reply.
+void HttpConnection::updateCuttable()
+{
+    const bool cuttable = !m_finished && m_phase == Phase::WaitingForHead && m_socket->bytesToWrite() == 0 &&
+                          m_socket->encryptedBytesToWrite() == 0;
+    if (cuttable != m_cuttable) {
+        m_cuttable = cuttable;
+        Q_EMIT cuttableChanged(cuttable);
     }
 }
 

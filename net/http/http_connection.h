@@ -28,6 +28,11 @@ public:
     // Drops the connection at once; a handler still running finds its reply dropped.
     void abort();
 
+Q_SIGNALS:
+    // Whether the connection may be cut to make room for another: only while it waits
+    // for a request head with all of its replies written. It starts so.
+    void cuttableChanged(bool cuttable);
+
 private:
     enum class Phase {
         WaitingForHead, // no request yet (fresh, or kept alive after a reply)
@@ -48,6 +53,7 @@ private:
     void closeAfterReply(bool bodyRead);
     void dropRequest(const QString &reason);
     void finish();
+    void updateCuttable();
 
     QSslSocket *m_socket;
     const HttpRouter &m_router;
@@ -63,4 +69,5 @@ private:
     bool m_reading = false;
     bool m_disconnecting = false;
     bool m_finished = false;
+    bool m_cuttable = true;
 };

@@ -6,14 +6,22 @@
 #include <QTimer>
 
 HttpListener::HttpListener(QSslConfiguration tls, Limits limits, QObject *parent)
-    : QTcpServer(parent), m_tls(std::move(tls)), m_limits(limits)
+    : QTcpServer(parent), m_tls(std::move(tls)), m_limits(limits),
+      m_places({.remotePlaces = limits.maxConnections, .placesPerAddress = limits.maxConnectionsPerAddress})
 {
+}
+
+void HttpListener::setCuttable(QObject *socket, bool cuttable)
+{
+    m_places.setCuttable(socket, cuttable);
 }
 
 void HttpListener::incomingConnection(qintptr handle)
 {
     const QHostAddress address = accepted_descriptor::peerAddress(handle);
-    if (address.isNull() || !admits(address)) {
+    const ConnectionPlaces::Admission admission =
+        address.isNull() ? ConnectionPlaces::Admission{} : m_places.admit(address);
+    if (!admission.admitted) {
         accepted_descriptor::refuse(handle);
         return;
     }
@@ -22,41 +30,41 @@ void HttpListener::incomingConnection(qintptr handle)
         delete socket;
         return;
     }
+    if (admission.cut) {
+        cut(static_cast<QSslSocket *>(admission.cut));
+    }
     track(socket, address);
     startHandshake(socket);
 }
 
-bool HttpListener::admits(const QHostAddress &address) const
-{
-    if (m_perAddress.value(address) >= m_limits.maxConnectionsPerAddress)
-        return false;
-    if (address.isLoopback())
-        return m_loopbackCount < m_limits.maxConnectionsPerAddress;
-    return m_remoteCount < m_limits.maxConnections;
-}
-
 void HttpListener::track(QSslSocket *socket, const QHostAddress &address)
 {
-    m_liveSockets.insert(socket, address);
-    ++m_perAddress[address];
-    ++(address.isLoopback() ? m_loopbackCount : m_remoteCount);
+    m_places.take(socket, address);
     // Not connected with the listener as the context: the handshake's connections to the
     // listener are cut when the socket is handed over. A closed socket waits for its
     // deferred deletion; its place is free already.
-    connect(socket, &QAbstractSocket::disconnected, &m_tracker, [this, socket] { release(socket); });
-    connect(socket, &QObject::destroyed, &m_tracker, [this, socket] { release(socket); });
+    connect(socket, &QAbstractSocket::disconnected, &m_tracker, [this, socket] { m_places.release(socket); });
+    connect(socket, &QObject::destroyed, &m_tracker, [this, socket] { m_places.release(socket); });
 }
 
-void HttpListener::release(QObject *socket)
+// A socket still in its handshake is the listener's own; one that was handed over closes,
+// and its connection ends with it.
+void HttpListener::cut(QSslSocket *socket)
 {
-    const auto found = m_liveSockets.constFind(socket);
-    if (found == m_liveSockets.cend())
+    if (socket->parent() == this) {
+        dropHandshake(socket);
         return;
-    const QHostAddress address = *found;
-    m_liveSockets.erase(found);
-    if (--m_perAddress[address] <= 0)
-        m_perAddress.remove(address);
-    --(address.isLoopback() ? m_loopbackCount : m_remoteCount);
+    }
+    m_places.release(socket);
+    socket->abort();
+}
+
+void HttpListener::dropHandshake(QSslSocket *socket)
+{
+    disconnect(socket, nullptr, this, nullptr);
+    m_places.release(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void HttpListener::startHandshake(QSslSocket *socket)
@@ -67,12 +75,7 @@ void HttpListener::startHandshake(QSslSocket *socket)
 
     auto *deadline = new QTimer(socket);
     deadline->setSingleShot(true);
-    const auto drop = [this, socket] {
-        disconnect(socket, nullptr, this, nullptr);
-        release(socket);
-        socket->abort();
-        socket->deleteLater();
-    };
+    const auto drop = [this, socket] { dropHandshake(socket); };
     connect(deadline, &QTimer::timeout, this, drop);
     connect(socket, &QAbstractSocket::errorOccurred, this, drop);
     connect(socket, &QAbstractSocket::disconnected, this, drop);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
-#include <QHostAddress>
+#include "net/http/connection_places.h"
+
 #include <QSslConfiguration>
 #include <QTcpServer>
 
@@ -13,10 +13,9 @@ class QSslSocket;
 // runs the TLS handshake on the socket itself, bounded by its own time-out, so that a
 // client that stalls or drops in the handshake never holds up the ones behind it.
 //
-// Every socket it made that is still alive (in its handshake or serving) keeps a place.
-// One address may hold a few places only, and all remote addresses together a fixed
-// number; loopback has places of its own, so a local start-up probe or "show" gets
-// through whatever the network does. A connection above its limit is closed at once.
+// Every socket it made that is still alive (in its handshake or serving) keeps a place
+// (ConnectionPlaces says who gets one and whose place a newcomer takes when all are
+// taken). A connection that gets no place is closed at once.
 class HttpListener : public QTcpServer
 {
     Q_OBJECT
@@ -31,6 +30,11 @@ public:
 
     HttpListener(QSslConfiguration tls, Limits limits, QObject *parent);
 
+    // Whether the connection on this socket may give its place to a newcomer: true from the
+    // start (the handshake) and whenever it waits for a request head with nothing left to
+    // write, false while a request is under way.
+    void setCuttable(QObject *socket, bool cuttable);
+
 Q_SIGNALS:
     // The handshake succeeded; the receiver takes the socket over (parent included).
     void connectionEncrypted(QSslSocket *socket);
@@ -39,16 +43,13 @@ protected:
     void incomingConnection(qintptr handle) override;
 
 private:
-    bool admits(const QHostAddress &address) const;
     void track(QSslSocket *socket, const QHostAddress &address);
-    void release(QObject *socket);
+    void cut(QSslSocket *socket);
+    void dropHandshake(QSslSocket *socket);
     void startHandshake(QSslSocket *socket);
 
     const QSslConfiguration m_tls;
     const Limits m_limits;
-    QHash<QObject *, QHostAddress> m_liveSockets;
-    QHash<QHostAddress, int> m_perAddress;
-    int m_remoteCount = 0;
-    int m_loopbackCount = 0;
+    ConnectionPlaces m_places;
     QObject m_tracker; // the context of the sockets' release; goes first
 };

@@ -47,8 +47,11 @@ quint16 HttpServer::start(const QHostAddress &address, quint16 port)
                                        .maxConnectionsPerAddress = m_limits.maxConnectionsPerAddress,
                                        .socketReadBufferBytes = m_limits.bodyBufferBytes},
                                       this);
-    connect(listener, &HttpListener::connectionEncrypted, this,
-            [this](QSslSocket *socket) { new HttpConnection(socket, m_router, m_limits, this); });
+    connect(listener, &HttpListener::connectionEncrypted, this, [this, listener](QSslSocket *socket) {
+        auto *connection = new HttpConnection(socket, m_router, m_limits, this);
+        connect(connection, &HttpConnection::cuttableChanged, listener,
+                [listener, socket](bool cuttable) { listener->setCuttable(socket, cuttable); });
+    });
     // A flood fills the kernel's queue of new connections faster than they are refused;
     // a long queue keeps the good peers' connections from being dropped (and retried a
     // second later) meanwhile.

@@ -1,6 +1,7 @@
 #include "core/state/container.h"
 #include "core/state/container_error.h"
 #include "support/await_task.h"
+#include "support/gate.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -70,15 +71,6 @@ public:
 };
 
 const ActionSlot<ListNotifier> listSlot{"listSlot"};
-
-class Gate : public QObject
-{
-    Q_OBJECT
-public:
-    void open() { Q_EMIT opened(); }
-Q_SIGNALS:
-    void opened();
-};
 
 // Appends after an optional wait: the shape of an action that writes its list to the
 // store before it gives the new list.

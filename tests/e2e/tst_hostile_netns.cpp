@@ -88,8 +88,9 @@ private Q_SLOTS:
         expectAnswered(*good, 3);
     }
 
-    // Remote hosts that take every remote place shut out a third one, never loopback:
-    // the server's own readiness probe and a second start's "show" get through.
+    // Remote hosts that take every remote place with idle connections shut out neither a
+    // third one, which takes the place of one of theirs, nor loopback: the server's own
+    // readiness probe and a second start's "show" get through.
     void loopbackHasPlacesOfItsOwn()
     {
         const QString port = QStringLiteral("41321");
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QTest::qWait(200); // the server takes them all
 
         third->send("probe 1");
-        QCOMPARE(third->takeLine("PROBED ", 60000).split(u' ').value(1), QStringLiteral("0"));
+        QCOMPARE(third->takeLine("PROBED ", 60000).split(u' ').value(1), QStringLiteral("1"));
         expectAnswered(*server, 3);
     }
 };

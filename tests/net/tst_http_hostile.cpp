@@ -12,12 +12,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Short times so that hostile clients run out quickly.
-const HttpServerLimits kLimits{.handshakeTimeout = 300ms,
-                               .idleTimeout = 300ms,
-                               .lingerTimeout = 100ms,
-                               .maxConnections = 6,
-                               .maxConnectionsPerAddress = 6};
+// A well-behaved client on a loaded machine can take longer than a short deadline for
+// its handshake or its head, and is then dropped like a hostile one. So a test gets a
+// short deadline only for what it waits to run out; everything else has time to spare.
+enum class Deadline { none, handshake, head };
+
+HttpServerLimits limits(Deadline shortDeadline)
+{
+    return {.handshakeTimeout = shortDeadline == Deadline::handshake ? 300ms : 600s,
+            .idleTimeout = shortDeadline == Deadline::head ? 300ms : 600s,
+            .lingerTimeout = 100ms,
+            .maxConnections = 6,
+            .maxConnectionsPerAddress = 6};
+}
+
+const HttpServerLimits kLimits = limits(Deadline::none);
 
 HttpRouter router()
 {
@@ -69,6 +78,8 @@ private Q_SLOTS:
     void closedConnectionsFreeTheirPlace();
 
 private:
+    void shorten(Deadline deadline) { m_server = startTestServer(router(), limits(deadline)); }
+
     std::unique_ptr<HttpServer> m_server;
 };
 
@@ -96,6 +107,9 @@ void TestHttpHostile::plainTcpClients_data()
 void TestHttpHostile::plainTcpClients()
 {
     QFETCH(QByteArray, bytes);
+    if (bytes.isEmpty()) {
+        shorten(Deadline::handshake);
+    }
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
     QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
@@ -127,6 +141,9 @@ void TestHttpHostile::tlsClients()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, status);
+    if (status == 0) {
+        shorten(Deadline::head);
+    }
     RawTlsClient client;
     QVERIFY(client.connectTo(m_server->port()));
     client.send(bytes);
@@ -142,6 +159,7 @@ void TestHttpHostile::tlsClients()
 // The head has one deadline; bytes that keep trickling in do not extend it.
 void TestHttpHostile::tricklingTheHeadDoesNotHoldTheConnection()
 {
+    shorten(Deadline::head);
     RawTlsClient client;
     QVERIFY(client.connectTo(m_server->port()));
     const QByteArray head = rawRequest("GET", "/ok");
@@ -158,6 +176,7 @@ void TestHttpHostile::tricklingTheHeadDoesNotHoldTheConnection()
 
 void TestHttpHostile::connectionFlood()
 {
+    shorten(Deadline::handshake);
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 0; i < kLimits.maxConnections; ++i) {
         silent.push_back(std::make_unique<QTcpSocket>());

@@ -3,6 +3,7 @@
 #include "net/http/peer_address_text.h"
 #include "net/routes/json_reply.h"
 #include "net/routes/read_body_limited.h"
+#include "support/gate.h"
 #include "support/raw_tls_client.h"
 #include "support/test_http_server.h"
 #include "support/wait_until.h"
@@ -14,16 +15,6 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-// Holds a handler until the test opens it.
-class Gate : public QObject
-{
-    Q_OBJECT
-public:
-    void open() { Q_EMIT opened(); }
-Q_SIGNALS:
-    void opened();
-};
 
 namespace {
 

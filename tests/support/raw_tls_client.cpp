@@ -16,8 +16,11 @@ RawTlsClient::RawTlsClient(const TestIdentity *identity)
     QObject::connect(&m_socket, &QSslSocket::encryptedBytesWritten, &m_socket, [this] { topUp(); });
 }
 
-bool RawTlsClient::connectTo(quint16 port, int timeoutMs, const QString &host)
+bool RawTlsClient::connectTo(quint16 port, int timeoutMs, const QString &host, const QHostAddress &from)
 {
+    if (!from.isNull() && !m_socket.bind(from)) {
+        return false;
+    }
     m_socket.connectToHostEncrypted(host, port);
     waitUntil([&] { return m_socket.isEncrypted() || m_socket.state() == QAbstractSocket::UnconnectedState; },
               timeoutMs);

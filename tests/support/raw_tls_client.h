@@ -3,6 +3,7 @@
 #include "support/test_identity.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QMap>
 #include <QSslSocket>
 
@@ -25,7 +26,9 @@ public:
     // Presents the identity's certificate; nullptr presents none.
     explicit RawTlsClient(const TestIdentity *identity = &TestIdentity::client());
 
-    bool connectTo(quint16 port, int timeoutMs = 5000, const QString &host = QStringLiteral("127.0.0.1"));
+    // From `from` when given (a loopback alias stands for another host).
+    bool connectTo(quint16 port, int timeoutMs = 5000, const QString &host = QStringLiteral("127.0.0.1"),
+                   const QHostAddress &from = {});
     void send(const QByteArray &bytes);
     // Sends in pieces as the connection drains, like a client streaming a file, so
     // that what the server does not read stays here.
