@@ -331,7 +331,6 @@ constexpr quint16 kPeerPort = 41283;
 constexpr quint16 kHostileFirstPort = 41283;
 constexpr int kHostilePorts = 8;
 constexpr int kAnnouncementsPerSecond = 100;
-constexpr int kHostileHelloSpacingMs = 20000;
 const QString kMulticastGroup = QStringLiteral("224.0.0.192");
 
 QString clientSideIp(int host)
@@ -536,10 +535,22 @@ private:
 
 // The 50 good peers in one host, each on an address and with an identity of its own,
 // answering "info" and "hello" at once; each introduces itself to the instance by
-// "hello". Says "PEERS <serving> <hellos answered>".
+// "hello". Says "PEERS <serving> <hellos answered>"; "report" says "CHECKED <peers asked
+// "info" at least once> <fewest "info"s to one peer> <most>".
 class GoodPeersOfInstance : public QObject
 {
 public:
+    void handle(const QString &command)
+    {
+        if (command != u"report")
+            return;
+        const auto [fewest, most] = std::minmax_element(m_infos->cbegin(), m_infos->cend());
+        say(QStringLiteral("CHECKED %1 %2 %3")
+                .arg(std::count_if(m_infos->cbegin(), m_infos->cend(), [](int n) { return n > 0; }))
+                .arg(*fewest)
+                .arg(*most));
+    }
+
     QCoro::Task<void> start()
     {
         const QPointer<GoodPeersOfInstance> self(this);
@@ -561,7 +572,10 @@ public:
             const auto &[identity, fingerprint] = m_identities[size_t(i)];
             const JsonObjectText body = registerBody(QStringLiteral("Good %1").arg(i), fingerprint);
             HttpRouter router;
-            router.add("GET", "/korvel/remote/info", [body](HttpRequest &) { return registerReply(body); });
+            router.add("GET", "/korvel/remote/info", [body, infos = m_infos, i](HttpRequest &) {
+                ++(*infos)[size_t(i)];
+                return registerReply(body);
+            });
             router.add("POST", "/korvel/remote/hello", [body](HttpRequest &) { return registerReply(body); });
             m_servers.push_back(
                 std::make_unique<HttpServer>(identity.certificate, identity.privateKey, std::move(router)));
@@ -584,6 +598,7 @@ public:
 private:
     std::vector<std::pair<TlsIdentity, QString>> m_identities;
     std::vector<std::unique_ptr<HttpServer>> m_servers;
+    std::shared_ptr<std::vector<int>> m_infos = std::make_shared<std::vector<int>>(kGoodPeers, 0);
 };
 
 // A TLS server that reads a request head and answers it one byte a second, a well-formed
@@ -591,7 +606,11 @@ private:
 class TricklingServer : public QTcpServer
 {
 public:
-    TricklingServer(QByteArray reply, int *accepted) : m_reply(std::move(reply)), m_accepted(accepted) {}
+    // `closed` learns of each connection that the caller gave up, with the request line.
+    TricklingServer(QByteArray reply, int *accepted, std::function<void(const QByteArray &)> closed)
+        : m_reply(std::move(reply)), m_accepted(accepted), m_closed(std::move(closed))
+    {
+    }
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -619,7 +638,10 @@ protected:
             if (received->size() > 64 * 1024)
                 socket->abort();
         });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QSslSocket::disconnected, socket, [this, socket, received] {
+            m_closed(received->left(received->indexOf("\r\n")));
+            socket->deleteLater();
+        });
         connect(socket, &QSslSocket::errorOccurred, socket, [socket] {
             if (socket->state() == QAbstractSocket::UnconnectedState)
                 socket->deleteLater();
@@ -630,11 +652,13 @@ protected:
 private:
     const QByteArray m_reply;
     int *m_accepted;
+    const std::function<void(const QByteArray &)> m_closed;
 };
 
-// The hostile host: trickling servers on its ports, a "hello" every 20 s (so that it is
-// listed), and 100 announcements a second. "report" says "HOSTILE <datagrams sent>
-// <connections accepted> <hellos answered>".
+// The hostile host: trickling servers on its ports, a "hello" at the start and again
+// whenever a heartbeat check gave up on it (so that it is listed again), and 100
+// announcements a second. "report" says "HOSTILE <datagrams sent> <connections accepted>
+// <hellos answered> <heartbeat checks given up>".
 class HostileOfInstance : public QObject
 {
 public:
@@ -645,7 +669,14 @@ public:
         const QByteArray reply = "HTTP/1.1 200 OK\r\ncontent-type: application/json\r\ncontent-length: " +
                                  QByteArray::number(body.size()) + "\r\n\r\n" + body;
         for (int i = 0; i < kHostilePorts; ++i) {
-            m_servers.push_back(std::make_unique<TricklingServer>(reply, &m_accepted));
+            m_servers.push_back(
+                std::make_unique<TricklingServer>(reply, &m_accepted, [this](const QByteArray &line) {
+                    if (!line.startsWith("GET /korvel/remote/info"))
+                        return;
+                    ++m_checksGivenUp;
+                    if (!m_helloAgain.isActive())
+                        m_helloAgain.start(5000);
+                }));
             if (!m_servers.back()->listen(QHostAddress(clientSideIp(kHostileHost)),
                                           quint16(kHostileFirstPort + i)))
                 throw std::runtime_error("the hostile host cannot listen");
@@ -659,17 +690,21 @@ public:
                 m_socket.setMulticastInterface(iface);
         }
         connect(&m_announcing, &QTimer::timeout, this, [this] { announce(); });
-        connect(&m_helloTimer, &QTimer::timeout, this, [this] { hello(); });
+        m_helloAgain.setSingleShot(true);
+        connect(&m_helloAgain, &QTimer::timeout, this, [this] { hello(); });
         m_clock.start();
         m_announcing.start(10);
-        m_helloTimer.start(kHostileHelloSpacingMs);
         hello();
     }
 
     void handle(const QString &command)
     {
         if (command == u"report")
-            say(QStringLiteral("HOSTILE %1 %2 %3").arg(m_sent).arg(m_accepted).arg(m_hellosAnswered));
+            say(QStringLiteral("HOSTILE %1 %2 %3 %4")
+                    .arg(m_sent)
+                    .arg(m_accepted)
+                    .arg(m_hellosAnswered)
+                    .arg(m_checksGivenUp));
     }
 
 private:
@@ -703,8 +738,9 @@ private:
         };
         switch (m_sent % 10) {
         case 0:
-            // Its own fingerprint, at one of its trickling ports.
-            return announcementLine(TestIdentity::server().fingerprint, hostilePort());
+            // Its own fingerprint, at one of its trickling ports other than the listed one.
+            return announcementLine(TestIdentity::server().fingerprint,
+                                    quint16(kHostileFirstPort + 1 + random.bounded(kHostilePorts - 1)));
         case 1:
             // A fingerprint nobody has, at a port where nothing listens.
             return announcementLine(randomHex(40), quint16(1024 + random.bounded(60000)));
@@ -727,11 +763,12 @@ private:
     QByteArray m_hello;
     QUdpSocket m_socket;
     QTimer m_announcing;
-    QTimer m_helloTimer;
+    QTimer m_helloAgain;
     QElapsedTimer m_clock;
     qint64 m_sent = 0;
     int m_accepted = 0;
     int m_hellosAnswered = 0;
+    int m_checksGivenUp = 0;
 };
 
 template <typename Role> int runCommanded(std::unique_ptr<Role> role)
@@ -782,23 +819,27 @@ int runClientSide(int seconds)
     const QStringList r = instance.takeLine(QStringLiteral("REPORT "), 30000).split(u' ');
     hostile.send(QStringLiteral("report"));
     const QStringList h = hostile.takeLine(QStringLiteral("HOSTILE "), 30000).split(u' ');
+    good.send(QStringLiteral("report"));
+    const QStringList g = good.takeLine(QStringLiteral("CHECKED "), 30000).split(u' ');
     const auto number = [](const QStringList &words, int i) { return words.value(i).toLongLong(); };
 
     std::printf("Client soak of %d s: a whole instance, %d good peers listed by their \"hello\" (%s of %d "
                 "answered, %s listed before the soak), one hostile host\n",
                 seconds, kGoodPeers, qPrintable(peers.section(u' ', 2, 2)), kGoodPeers,
                 qPrintable(listed.section(u' ', 1, 1)));
-    std::printf("  hostile host: %lld announcements sent (%d a second), %lld connections to its trickling "
-                "ports, %lld of its \"hello\"s answered; listed %lld times, taken off by the heartbeat %lld "
-                "times\n",
-                number(h, 1), kAnnouncementsPerSecond, number(h, 2), number(h, 3), number(r, 11),
-                number(r, 10));
+    std::printf(
+        "  hostile host: %lld announcements sent (%d a second), %lld connections to its trickling "
+        "ports, %lld of its \"hello\"s answered; listed %lld times, %lld heartbeat checks of it given "
+        "up, taken off by the heartbeat %lld times\n",
+        number(h, 1), kAnnouncementsPerSecond, number(h, 2), number(h, 3), number(r, 11), number(h, 4),
+        number(r, 10));
     std::printf(
         "  heartbeat passes: %lld, median %lld ms, longest %lld ms (aim: never longer than 10000 ms), "
         "%lld longer than 1 s\n",
         number(r, 1), number(r, 2), number(r, 3), number(r, 4));
-    std::printf("  good peers: %lld of %d listed at the end, %lld taken off by the heartbeat\n", number(r, 8),
-                kGoodPeers, number(r, 9));
+    std::printf("  good peers: %lld of %d listed at the end, %lld taken off by the heartbeat; %lld of them "
+                "checked, %lld to %lld checks each\n",
+                number(r, 8), kGoodPeers, number(r, 9), number(g, 1), number(g, 2), number(g, 3));
     std::printf("  instance memory: %.1f MiB at start, %.1f MiB peak, %.1f MiB at end (growth %.1f MiB; aim: "
                 "under 10 MiB)\n",
                 number(r, 5) / 1024.0, number(r, 6) / 1024.0, number(r, 7) / 1024.0,
@@ -883,8 +924,7 @@ int main(int argc, char **argv)
     if (role == u"instance-peers") {
         auto peers = std::make_unique<GoodPeersOfInstance>();
         step(peers->start(), {});
-        StdinCommands commands([](const QString &) {});
-        return QCoreApplication::exec();
+        return runCommanded(std::move(peers));
     }
 
     const QString side = parser.value(QStringLiteral("side"));
