@@ -535,13 +535,16 @@ private:
 
 // The 50 good peers in one host, each on an address and with an identity of its own,
 // answering "info" and "hello" at once; each introduces itself to the instance by
-// "hello". Says "PEERS <serving> <hellos answered>"; "report" says "CHECKED <peers asked
-// "info" at least once> <fewest "info"s to one peer> <most>".
+// "hello" when told ("hello"). Says "SERVING" once they serve and "PEERS <serving>
+// <hellos answered>" after the hellos; "report" says "CHECKED <peers asked "info" at
+// least once> <fewest "info"s to one peer> <most>".
 class GoodPeersOfInstance : public QObject
 {
 public:
     void handle(const QString &command)
     {
+        if (command == u"hello")
+            sayHellos();
         if (command != u"report")
             return;
         const auto [fewest, most] = std::minmax_element(m_infos->cbegin(), m_infos->cend());
@@ -581,6 +584,12 @@ public:
                 std::make_unique<HttpServer>(identity.certificate, identity.privateKey, std::move(router)));
             m_servers.back()->start(QHostAddress(goodPeerIp(i)), kPeerPort);
         }
+        say(QStringLiteral("SERVING"));
+    }
+
+private:
+    void sayHellos()
+    {
         auto left = std::make_shared<int>(kGoodPeers);
         auto answered = std::make_shared<int>(0);
         for (int i = 0; i < kGoodPeers; ++i) {
@@ -595,7 +604,6 @@ public:
         }
     }
 
-private:
     std::vector<std::pair<TlsIdentity, QString>> m_identities;
     std::vector<std::unique_ptr<HttpServer>> m_servers;
     std::shared_ptr<std::vector<int>> m_infos = std::make_shared<std::vector<int>>(kGoodPeers, 0);
@@ -798,22 +806,29 @@ int runClientSide(int seconds)
         return 1;
     }
     NetnsProcess good(hosts, kGoodPeersHost, self, {"--role", "instance-peers"});
-    const QString peers = good.takeLine(QStringLiteral("PEERS "), 180000);
-    if (peers.isEmpty()) {
+    if (!good.waitFor(QStringLiteral("SERVING"), 180000)) {
         std::fprintf(stderr, "the good peers did not start\n");
         return 1;
     }
-    QString listed;
-    for (int i = 0; i < 100; ++i) {
-        instance.send(QStringLiteral("listed"));
-        listed = instance.takeLine(QStringLiteral("LISTED "));
-        if (listed.section(u' ', 1, 1).toInt() == kGoodPeers)
-            break;
-        waitMs(200);
-    }
+    // The hostile host is listed first, so that it is among the first the heartbeat checks.
+    const auto waitListed = [&instance](int good, int hostile) {
+        QString listed;
+        for (int i = 0; i < 150; ++i) {
+            instance.send(QStringLiteral("listed"));
+            listed = instance.takeLine(QStringLiteral("LISTED "));
+            if (listed.section(u' ', 1, 1).toInt() >= good && listed.section(u' ', 2, 2).toInt() >= hostile)
+                break;
+            waitMs(200);
+        }
+        return listed;
+    };
+    NetnsProcess hostile(hosts, kHostileHost, self, {"--role", "instance-hostile"});
+    waitListed(0, 1);
+    good.send(QStringLiteral("hello"));
+    const QString peers = good.takeLine(QStringLiteral("PEERS "), 60000);
+    const QString listed = waitListed(kGoodPeers, 0);
     instance.send(QStringLiteral("start"));
     instance.waitFor(QStringLiteral("STARTED"));
-    NetnsProcess hostile(hosts, kHostileHost, self, {"--role", "instance-hostile"});
     waitMs(seconds * 1000);
     instance.send(QStringLiteral("report"));
     const QStringList r = instance.takeLine(QStringLiteral("REPORT "), 30000).split(u' ');
