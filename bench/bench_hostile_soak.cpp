@@ -397,7 +397,8 @@ QCoro::Task<HttpResponse> registerReply(JsonObjectText body)
 // listener on. Commands: "listed" ("LISTED <good peers listed> <hostile listed 0|1>"),
 // "start" (the soak starts: passes and memory are counted from here), "report"
 // ("REPORT <passes> <median ms> <longest ms> <passes over 1 s> <RSS KiB at start> <peak>
-// <at end> <good peers listed> <good peers removed> <hostile removals> <hostile listings>").
+// <at end> <good peers listed> <good peers removed> <hostile removals> <hostile listings>
+// <hostile listed now 0|1>").
 class SoakedInstance : public QObject
 {
 public:
@@ -503,7 +504,7 @@ private:
         const auto slow = std::count_if(passes.cbegin(), passes.cend(), [](qint64 ms) { return ms > 1000; });
         const qint64 endKiB = residentKiB();
         m_peakKiB = std::max(m_peakKiB, endKiB);
-        say(QStringLiteral("REPORT %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
+        say(QStringLiteral("REPORT %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12")
                 .arg(passes.size())
                 .arg(median)
                 .arg(longest)
@@ -514,7 +515,8 @@ private:
                 .arg(goodListed())
                 .arg(m_goodRemoved)
                 .arg(m_hostileRemoved)
-                .arg(m_hostileListings));
+                .arg(m_hostileListings)
+                .arg(hostileListed() ? 1 : 0));
     }
 
     QTemporaryDir m_dir;
@@ -666,7 +668,7 @@ private:
 // The hostile host: trickling servers on its ports, a "hello" at the start and again
 // whenever a heartbeat check gave up on it (so that it is listed again), and 100
 // announcements a second. "report" says "HOSTILE <datagrams sent> <connections accepted>
-// <hellos answered> <heartbeat checks given up>".
+// <hellos answered> <heartbeat checks given up> <verifying hellos given up>".
 class HostileOfInstance : public QObject
 {
 public:
@@ -679,6 +681,8 @@ public:
         for (int i = 0; i < kHostilePorts; ++i) {
             m_servers.push_back(
                 std::make_unique<TricklingServer>(reply, &m_accepted, [this](const QByteArray &line) {
+                    if (line.startsWith("POST /korvel/remote/hello"))
+                        ++m_hellosGivenUp;
                     if (!line.startsWith("GET /korvel/remote/info"))
                         return;
                     ++m_checksGivenUp;
@@ -708,11 +712,12 @@ public:
     void handle(const QString &command)
     {
         if (command == u"report")
-            say(QStringLiteral("HOSTILE %1 %2 %3 %4")
+            say(QStringLiteral("HOSTILE %1 %2 %3 %4 %5")
                     .arg(m_sent)
                     .arg(m_accepted)
                     .arg(m_hellosAnswered)
-                    .arg(m_checksGivenUp));
+                    .arg(m_checksGivenUp)
+                    .arg(m_hellosGivenUp));
     }
 
 private:
@@ -777,6 +782,7 @@ private:
     int m_accepted = 0;
     int m_hellosAnswered = 0;
     int m_checksGivenUp = 0;
+    int m_hellosGivenUp = 0;
 };
 
 template <typename Role> int runCommanded(std::unique_ptr<Role> role)
@@ -839,15 +845,17 @@ int runClientSide(int seconds)
     const auto number = [](const QStringList &words, int i) { return words.value(i).toLongLong(); };
 
     std::printf("Client soak of %d s: a whole instance, %d good peers listed by their \"hello\" (%s of %d "
-                "answered, %s listed before the soak), one hostile host\n",
+                "answered, %s listed before the soak), one hostile host (listed before the soak: %s, at "
+                "the end: %lld)\n",
                 seconds, kGoodPeers, qPrintable(peers.section(u' ', 2, 2)), kGoodPeers,
-                qPrintable(listed.section(u' ', 1, 1)));
-    std::printf(
-        "  hostile host: %lld announcements sent (%d a second), %lld connections to its trickling "
-        "ports, %lld of its \"hello\"s answered; listed %lld times, %lld heartbeat checks of it given "
-        "up, taken off by the heartbeat %lld times\n",
-        number(h, 1), kAnnouncementsPerSecond, number(h, 2), number(h, 3), number(r, 11), number(h, 4),
-        number(r, 10));
+                qPrintable(listed.section(u' ', 1, 1)), qPrintable(listed.section(u' ', 2, 2)),
+                number(r, 12));
+    std::printf("  hostile host: %lld announcements sent (%d a second), %lld connections to its trickling "
+                "ports, %lld of its \"hello\"s answered; listed again %lld times; the instance gave up %lld "
+                "\"info\" checks and %lld verifying \"hello\"s of its trickled replies; taken off by the "
+                "heartbeat %lld times\n",
+                number(h, 1), kAnnouncementsPerSecond, number(h, 2), number(h, 3), number(r, 11),
+                number(h, 4), number(h, 5), number(r, 10));
     std::printf(
         "  heartbeat passes: %lld, median %lld ms, longest %lld ms (aim: never longer than 10000 ms), "
         "%lld longer than 1 s\n",
