@@ -1,19 +1,51 @@
-// A soak of the peer server under a hostile host: 50 well-behaved peers, each from an
-// address of its own, send "info", "hello" and "notify" in turn, about one request a
-// second each, while one hostile address holds as many connections as it can (idle TCP
-// connections that never start their handshake, and TLS connections that send their
-// request head one byte a second), opening new ones as the server closes them. Reports
-// the good peers' median and 99th-percentile latency, their failed requests, and the
-// server's memory at the start and at the end.
+// Soaks under a hostile host, from both sides.
 //
-// Run by hand inside a network namespace of its own (it adds a veth pair with the
-// peers' addresses there, and refuses to run where any interface but loopback exists):
-//   tests/run-in-netns.sh build/bench/bench_hostile_soak [--seconds 120]
+// The server side: 50 well-behaved peers, each from an address of its own, send "info",
+// "hello" and "notify" in turn, about one request a second each, while one hostile
+// address holds as many connections as it can (idle TCP connections that never start
+// their handshake, and TLS connections that send their request head one byte a second),
+// opening new ones as the server closes them. Reports the good peers' median and
+// 99th-percentile latency, their failed requests, and the server's memory at the start
+// and at the end. The server runs in this process; the good peers and the hostile host
+// each run in a child process (this program again, with --role), so that their work
+// does not show as the server's latency.
 //
-// The server runs in this process; the good peers and the hostile host each run in a
-// child process (this program again, with --role), so that their work does not show as
-// the server's latency.
+// The client side: a whole instance (server, UDP multicast listener, nearby list and
+// its heartbeat) in a host of tests/e2e/netns-harness.sh, 50 good peers that introduce
+// themselves by "hello" from addresses of their own in a second host, and a hostile
+// third host that sends 100 UDP announcements a second (forged and malformed
+// fingerprints, varied ports, exits, its own address as the source), introduces itself
+// by "hello" every 20 s so that it is listed, and answers every call one byte a second.
+// Reports the heartbeat passes (how many, the median and the longest), whether the good
+// peers stay listed, and the instance's memory at the start, its peak and at the end.
+//
+// Run by hand inside a network namespace of its own (the server side adds a veth pair
+// with the peers' addresses there, and refuses to run where any interface but loopback
+// exists; the client side makes its hosts with the namespace harness):
+//   tests/run-in-netns.sh tests/support/run-test.sh offscreen \
+//       $PWD/build/bench/bench_hostile_soak [--seconds 120] [--side server|client|both]
 
+#include "app/platform_factory.h"
+#include "core/logging/network_log_provider.h"
+#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/services/silent_user_interface_services.h"
+#include "core/services/user_interface_services_provider.h"
+#include "core/startup/startup_slots.h"
+#include "core/state/container.h"
+#include "net/discovery/protocol_token.h"
+#include "net/http/http_server.h"
+#include "net/multicast/announcement_line.h"
+#include "net/nearby/discovery_wiring.h"
+#include "net/nearby/nearby_devices_provider.h"
+#include "net/routes/json_reply.h"
+#include "net/routes/own_register_dto.h"
+#include "net/security/security_context_generator.h"
+#include "net/security/tls_identity.h"
+#include "net/server/server_hooks_provider.h"
+#include "support/netns_hosts.h"
+#include "support/peer_console.h"
+#include "support/peer_instance.h"
 #include "support/saved_laptop.h"
 #include "support/server_test_fixture.h"
 #include "support/test_identity.h"
@@ -21,18 +53,26 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -278,30 +318,561 @@ QString childLine(QProcess &child, const char *prefix)
     return {};
 }
 
-} // namespace
+// --- the client side -----------------------------------------------------------------
 
-int main(int argc, char **argv)
+const QString kClientSubnet = QStringLiteral("10.98.0");
+constexpr int kInstanceHost = 1;
+constexpr int kHostileHost = 2;
+constexpr int kGoodPeersHost = 3;
+constexpr int kFirstGoodAddress = 10;
+constexpr quint16 kPeerPort = 41283;
+// The hostile host answers on these ports, and names them (and others) in its
+// announcements.
+constexpr quint16 kHostileFirstPort = 41283;
+constexpr int kHostilePorts = 8;
+constexpr int kAnnouncementsPerSecond = 100;
+const QString kMulticastGroup = QStringLiteral("224.0.0.192");
+
+QString clientSideIp(int host)
 {
-    QCoreApplication app(argc, argv);
-    raiseDescriptorLimit();
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("seconds"), QStringLiteral("length of the soak"), QStringLiteral("s"),
-                      QStringLiteral("120")});
-    parser.addOption({QStringLiteral("role"), QStringLiteral("good or hostile (child processes)"),
-                      QStringLiteral("role")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("the server's port"), QStringLiteral("port")});
-    parser.addOption({QStringLiteral("calm"), QStringLiteral("no hostile host: the good peers' baseline")});
-    parser.process(app);
-    const int seconds = parser.value(QStringLiteral("seconds")).toInt();
-    const QString role = parser.value(QStringLiteral("role"));
-    const quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());
-    if (role == u"good")
-        return runGoodPeers(port, seconds);
-    if (role == u"hostile")
-        return runHostile(port, seconds);
-    if (role == u"calm")
-        return 0;
+    return kClientSubnet + u'.' + QString::number(host);
+}
 
+QString goodPeerIp(int index)
+{
+    return clientSideIp(kFirstGoodAddress + index);
+}
+
+JsonObjectText registerBody(const QString &alias, const QString &fingerprint)
+{
+    return JsonObjectText(registerDtoOf(Device{.port = kPeerPort,
+                                               .fingerprint = fingerprint,
+                                               .alias = alias,
+                                               .deviceModel = QStringLiteral("Linux"),
+                                               .deviceType = DeviceType::linux}));
+}
+
+// One "hello" to the instance under test from `from`, showing `identity`; `done` learns
+// whether it was answered 200 (within 20 s).
+void sayHello(QObject *owner, const QString &from, const TlsIdentity &identity, const QByteArray &body,
+              std::function<void(bool)> done)
+{
+    auto *socket = new QSslSocket(owner);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->setLocalCertificate(identity.certificate);
+    socket->setPrivateKey(identity.privateKey);
+    socket->bind(QHostAddress(from));
+    auto received = std::make_shared<QByteArray>();
+    auto finished = std::make_shared<bool>(false);
+    const auto finish = [socket, received, finished, done = std::move(done)] {
+        if (std::exchange(*finished, true))
+            return;
+        done(received->startsWith("HTTP/1.1 200"));
+        socket->deleteLater();
+    };
+    const QString instance = clientSideIp(kInstanceHost);
+    QObject::connect(socket, &QSslSocket::encrypted, socket, [socket, body, instance] {
+        socket->write("POST /korvel/remote/hello HTTP/1.1\r\nhost: " + instance.toUtf8() +
+                      "\r\nconnection: close\r\ncontent-type: application/json\r\ncontent-length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    });
+    QObject::connect(socket, &QSslSocket::readyRead, socket,
+                     [socket, received] { *received += socket->readAll(); });
+    QObject::connect(socket, &QSslSocket::disconnected, socket, finish);
+    QObject::connect(socket, &QSslSocket::errorOccurred, socket,
+                     [finish](QAbstractSocket::SocketError error) {
+                         if (error != QAbstractSocket::RemoteHostClosedError)
+                             finish();
+                     });
+    QTimer::singleShot(20000, socket, finish);
+    socket->connectToHostEncrypted(instance, kPeerPort);
+}
+
+QCoro::Task<HttpResponse> registerReply(JsonObjectText body)
+{
+    co_return jsonReply(200, std::nullopt, std::nullopt, body);
+}
+
+// The instance under test, composed as the application composes it, with the multicast
+// listener on. Commands: "listed" ("LISTED <good peers listed> <hostile listed 0|1>"),
+// "start" (the soak starts: passes and memory are counted from here), "report"
+// ("REPORT <passes> <median ms> <longest ms> <passes over 1 s> <RSS KiB at start> <peak>
+// <at end> <good peers listed> <good peers removed> <hostile removals> <hostile listings>
+// <hostile listed now 0|1>").
+class SoakedInstance : public QObject
+{
+public:
+    SoakedInstance()
+    {
+        m_persistence = peerPersistence(m_dir.path(), TestIdentity::client(), kPeerPort);
+        m_persistence->setMulticastScan(true);
+        m_persistence->setMdnsScan(false);
+        QList<Override> overrides = PlatformFactory::containerOverrides();
+        overrides.append({
+            persistenceProvider.overrideWith(m_persistence),
+            deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 1}),
+            uiServicesProvider.overrideWith(std::make_shared<SilentUserInterfaceServices>()),
+            serverHooksProvider.overrideWithBuilder([](Container &container) {
+                ServerHooks hooks;
+                addDiscoveryServerHooks(container, hooks);
+                return hooks;
+            }),
+        });
+        m_container = std::make_unique<Container>(overrides);
+        watch();
+        step(start(m_container.get()), {});
+        connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
+        m_poll.start(10);
+        connect(&m_memory, &QTimer::timeout, this,
+                [this] { m_peakKiB = std::max(m_peakKiB, residentKiB()); });
+    }
+
+    void handle(const QString &command)
+    {
+        if (command == u"listed") {
+            say(QStringLiteral("LISTED %1 %2").arg(goodListed()).arg(hostileListed() ? 1 : 0));
+        } else if (command == u"start") {
+            m_passes.clear();
+            m_goodRemoved = m_hostileRemoved = m_hostileListings = 0;
+            m_startKiB = m_peakKiB = residentKiB();
+            m_memory.start(1000);
+            m_soaking = true;
+            say(QStringLiteral("STARTED"));
+        } else if (command == u"report") {
+            report();
+        }
+    }
+
+private:
+    static QCoro::Task<void> start(Container *container)
+    {
+        startDiscovery(*container);
+        co_await serveAndSayReady(container);
+    }
+
+    NearbyDevicesNotifier &nearby() const { return m_container->notifier(nearbyDevicesProvider); }
+
+    int goodListed() const
+    {
+        int listed = 0;
+        for (int i = 0; i < kGoodPeers; ++i)
+            listed += nearby().hasDeviceAt(goodPeerIp(i)) ? 1 : 0;
+        return listed;
+    }
+
+    bool hostileListed() const { return nearby().hasDeviceAt(clientSideIp(kHostileHost)); }
+
+    void watch()
+    {
+        m_container->listen(nearbyDevicesProvider, &nearby(), [this] {
+            const bool listed = hostileListed();
+            if (listed && !m_hostileWasListed && m_soaking)
+                ++m_hostileListings;
+            m_hostileWasListed = listed;
+        });
+        // The heartbeat tells of each device it takes off the list in the network log.
+        connect(&m_container->entry(networkLogProvider), &SlotEntry::changed, this, [this] {
+            const QList<LogEntry> lines = m_container->read(networkLogProvider);
+            if (!m_soaking || lines.isEmpty() || !lines.last().log.contains(u"failed heartbeat checks"))
+                return;
+            if (lines.last().log.contains(QStringLiteral(", ") + clientSideIp(kHostileHost) +
+                                          QStringLiteral(" after")))
+                ++m_hostileRemoved;
+            else
+                ++m_goodRemoved;
+        });
+    }
+
+    void poll()
+    {
+        const bool running = nearby().isHeartbeatRunning();
+        if (running && !m_passClock.isValid()) {
+            m_passClock.start();
+        } else if (!running && m_passClock.isValid()) {
+            if (m_soaking)
+                m_passes.push_back(m_passClock.elapsed());
+            m_passClock.invalidate();
+        }
+    }
+
+    void report()
+    {
+        std::vector<qint64> passes = m_passes;
+        std::sort(passes.begin(), passes.end());
+        const qint64 median = passes.empty() ? 0 : passes[passes.size() / 2];
+        const qint64 longest = passes.empty() ? 0 : passes.back();
+        const auto slow = std::count_if(passes.cbegin(), passes.cend(), [](qint64 ms) { return ms > 1000; });
+        const qint64 endKiB = residentKiB();
+        m_peakKiB = std::max(m_peakKiB, endKiB);
+        say(QStringLiteral("REPORT %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12")
+                .arg(passes.size())
+                .arg(median)
+                .arg(longest)
+                .arg(slow)
+                .arg(m_startKiB)
+                .arg(m_peakKiB)
+                .arg(endKiB)
+                .arg(goodListed())
+                .arg(m_goodRemoved)
+                .arg(m_hostileRemoved)
+                .arg(m_hostileListings)
+                .arg(hostileListed() ? 1 : 0));
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<PersistenceService> m_persistence;
+    std::unique_ptr<Container> m_container;
+    QTimer m_poll;
+    QTimer m_memory;
+    QElapsedTimer m_passClock;
+    std::vector<qint64> m_passes;
+    bool m_soaking = false;
+    bool m_hostileWasListed = false;
+    int m_goodRemoved = 0;
+    int m_hostileRemoved = 0;
+    int m_hostileListings = 0;
+    qint64 m_startKiB = 0;
+    qint64 m_peakKiB = 0;
+};
+
+// The 50 good peers in one host, each on an address and with an identity of its own,
+// answering "info" and "hello" at once; each introduces itself to the instance by
+// "hello" when told ("hello"). Says "SERVING" once they serve and "PEERS <serving>
+// <hellos answered>" after the hellos; "report" says "CHECKED <peers asked "info" at
+// least once> <fewest "info"s to one peer> <most>".
+class GoodPeersOfInstance : public QObject
+{
+public:
+    void handle(const QString &command)
+    {
+        if (command == u"hello")
+            sayHellos();
+        if (command != u"report")
+            return;
+        const auto [fewest, most] = std::minmax_element(m_infos->cbegin(), m_infos->cend());
+        say(QStringLiteral("CHECKED %1 %2 %3")
+                .arg(std::count_if(m_infos->cbegin(), m_infos->cend(), [](int n) { return n > 0; }))
+                .arg(*fewest)
+                .arg(*most));
+    }
+
+    QCoro::Task<void> start()
+    {
+        const QPointer<GoodPeersOfInstance> self(this);
+        for (int i = 0; i < kGoodPeers; ++i) {
+            if (QProcess::execute("ip", {"addr", "add", goodPeerIp(i) + "/24", "dev", "eth0"}) != 0)
+                throw std::runtime_error("cannot add the good peers' addresses");
+        }
+        // All at once on the worker threads: each key is a prime search.
+        std::vector<QCoro::Task<StoredSecurityContext>> generating;
+        for (int i = 0; i < kGoodPeers; ++i)
+            generating.push_back(generateSecurityContextOnWorker(QStringLiteral("Good %1").arg(i)));
+        for (auto &task : generating) {
+            const StoredSecurityContext stored = co_await std::move(task);
+            if (!self)
+                co_return;
+            m_identities.push_back({TlsIdentity::fromStored(stored), stored.certificateHash});
+        }
+        for (int i = 0; i < kGoodPeers; ++i) {
+            const auto &[identity, fingerprint] = m_identities[size_t(i)];
+            const JsonObjectText body = registerBody(QStringLiteral("Good %1").arg(i), fingerprint);
+            HttpRouter router;
+            router.add("GET", "/korvel/remote/info", [body, infos = m_infos, i](HttpRequest &) {
+                ++(*infos)[size_t(i)];
+                return registerReply(body);
+            });
+            router.add("POST", "/korvel/remote/hello", [body](HttpRequest &) { return registerReply(body); });
+            m_servers.push_back(
+                std::make_unique<HttpServer>(identity.certificate, identity.privateKey, std::move(router)));
+            m_servers.back()->start(QHostAddress(goodPeerIp(i)), kPeerPort);
+        }
+        say(QStringLiteral("SERVING"));
+    }
+
+private:
+    void sayHellos()
+    {
+        auto left = std::make_shared<int>(kGoodPeers);
+        auto answered = std::make_shared<int>(0);
+        for (int i = 0; i < kGoodPeers; ++i) {
+            const auto &[identity, fingerprint] = m_identities[size_t(i)];
+            sayHello(this, goodPeerIp(i), identity,
+                     registerBody(QStringLiteral("Good %1").arg(i), fingerprint).text(),
+                     [left, answered](bool ok) {
+                         *answered += ok ? 1 : 0;
+                         if (--*left == 0)
+                             say(QStringLiteral("PEERS %1 %2").arg(kGoodPeers).arg(*answered));
+                     });
+        }
+    }
+
+    std::vector<std::pair<TlsIdentity, QString>> m_identities;
+    std::vector<std::unique_ptr<HttpServer>> m_servers;
+    std::shared_ptr<std::vector<int>> m_infos = std::make_shared<std::vector<int>>(kGoodPeers, 0);
+};
+
+// A TLS server that reads a request head and answers it one byte a second, a well-formed
+// "info"/"hello" reply that would take minutes to arrive.
+class TricklingServer : public QTcpServer
+{
+public:
+    // `closed` learns of each connection that the caller gave up, with the request line.
+    TricklingServer(QByteArray reply, int *accepted, std::function<void(const QByteArray &)> closed)
+        : m_reply(std::move(reply)), m_accepted(accepted), m_closed(std::move(closed))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        ++*m_accepted;
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->setLocalCertificate(TestIdentity::server().certificate);
+        socket->setPrivateKey(TestIdentity::server().key);
+        auto *trickle = new QTimer(socket);
+        auto received = std::make_shared<QByteArray>();
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(trickle, &QTimer::timeout, socket, [this, socket, sent] {
+            if (*sent < m_reply.size())
+                socket->write(m_reply.mid((*sent)++, 1));
+        });
+        connect(socket, &QSslSocket::readyRead, socket, [socket, received, trickle] {
+            *received += socket->readAll();
+            if (!trickle->isActive() && received->contains("\r\n\r\n"))
+                trickle->start(1000);
+            if (received->size() > 64 * 1024)
+                socket->abort();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, [this, socket, received] {
+            m_closed(received->left(received->indexOf("\r\n")));
+            socket->deleteLater();
+        });
+        connect(socket, &QSslSocket::errorOccurred, socket, [socket] {
+            if (socket->state() == QAbstractSocket::UnconnectedState)
+                socket->deleteLater();
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    const QByteArray m_reply;
+    int *m_accepted;
+    const std::function<void(const QByteArray &)> m_closed;
+};
+
+// The hostile host: trickling servers on its ports, a "hello" at the start and again
+// whenever a heartbeat check gave up on it (so that it is listed again), and 100
+// announcements a second. "report" says "HOSTILE <datagrams sent> <connections accepted>
+// <hellos answered> <heartbeat checks given up> <verifying hellos given up>".
+class HostileOfInstance : public QObject
+{
+public:
+    HostileOfInstance()
+    {
+        const QByteArray body =
+            registerBody(QStringLiteral("Hostile"), TestIdentity::server().fingerprint).text();
+        const QByteArray reply = "HTTP/1.1 200 OK\r\ncontent-type: application/json\r\ncontent-length: " +
+                                 QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        for (int i = 0; i < kHostilePorts; ++i) {
+            m_servers.push_back(
+                std::make_unique<TricklingServer>(reply, &m_accepted, [this](const QByteArray &line) {
+                    if (line.startsWith("POST /korvel/remote/hello"))
+                        ++m_hellosGivenUp;
+                    if (!line.startsWith("GET /korvel/remote/info"))
+                        return;
+                    ++m_checksGivenUp;
+                    if (!m_helloAgain.isActive())
+                        m_helloAgain.start(5000);
+                }));
+            if (!m_servers.back()->listen(QHostAddress(clientSideIp(kHostileHost)),
+                                          quint16(kHostileFirstPort + i)))
+                throw std::runtime_error("the hostile host cannot listen");
+        }
+        m_identity = TlsIdentity{TestIdentity::server().key, TestIdentity::server().certificate};
+        m_hello = body;
+        m_socket.bind(QHostAddress(clientSideIp(kHostileHost)), 0);
+        m_socket.setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
+        for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+            if (iface.name() == u"eth0")
+                m_socket.setMulticastInterface(iface);
+        }
+        connect(&m_announcing, &QTimer::timeout, this, [this] { announce(); });
+        m_helloAgain.setSingleShot(true);
+        connect(&m_helloAgain, &QTimer::timeout, this, [this] { hello(); });
+        m_clock.start();
+        m_announcing.start(10);
+        hello();
+    }
+
+    void handle(const QString &command)
+    {
+        if (command == u"report")
+            say(QStringLiteral("HOSTILE %1 %2 %3 %4 %5")
+                    .arg(m_sent)
+                    .arg(m_accepted)
+                    .arg(m_hellosAnswered)
+                    .arg(m_checksGivenUp)
+                    .arg(m_hellosGivenUp));
+    }
+
+private:
+    void hello()
+    {
+        sayHello(this, clientSideIp(kHostileHost), m_identity, m_hello,
+                 [this](bool ok) { m_hellosAnswered += ok ? 1 : 0; });
+    }
+
+    // Catches up to 100 a second however late the timer fires.
+    void announce()
+    {
+        const qint64 due = m_clock.elapsed() * kAnnouncementsPerSecond / 1000;
+        while (m_sent < due) {
+            m_socket.writeDatagram(nextAnnouncement(), QHostAddress(kMulticastGroup), kPeerPort);
+            ++m_sent;
+        }
+    }
+
+    QByteArray nextAnnouncement()
+    {
+        QRandomGenerator &random = *QRandomGenerator::global();
+        const auto randomHex = [&random](int length) {
+            QByteArray bytes(length / 2 + 1, Qt::Uninitialized);
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            return QString::fromLatin1(bytes.toHex().left(length));
+        };
+        const auto hostilePort = [&random] {
+            return quint16(kHostileFirstPort + random.bounded(kHostilePorts));
+        };
+        switch (m_sent % 10) {
+        case 0:
+            // Its own fingerprint, at one of its trickling ports other than the listed one.
+            return announcementLine(TestIdentity::server().fingerprint,
+                                    quint16(kHostileFirstPort + 1 + random.bounded(kHostilePorts - 1)));
+        case 1:
+            // A fingerprint nobody has, at a port where nothing listens.
+            return announcementLine(randomHex(40), quint16(1024 + random.bounded(60000)));
+        case 2:
+            // A fingerprint far too long.
+            return announcementLine(randomHex(40 + random.bounded(1400)), hostilePort());
+        case 3:
+            // The exit of someone else.
+            return announcementLine(randomHex(40), std::nullopt);
+        case 4:
+            return kProtocolToken.toUtf8() + "|" + randomHex(40).toUtf8() + "|not-a-port";
+        default:
+            // Forged fingerprints at its trickling ports.
+            return announcementLine(randomHex(40), hostilePort());
+        }
+    }
+
+    std::vector<std::unique_ptr<TricklingServer>> m_servers;
+    TlsIdentity m_identity;
+    QByteArray m_hello;
+    QUdpSocket m_socket;
+    QTimer m_announcing;
+    QTimer m_helloAgain;
+    QElapsedTimer m_clock;
+    qint64 m_sent = 0;
+    int m_accepted = 0;
+    int m_hellosAnswered = 0;
+    int m_checksGivenUp = 0;
+    int m_hellosGivenUp = 0;
+};
+
+template <typename Role> int runCommanded(std::unique_ptr<Role> role)
+{
+    StdinCommands commands([&role](const QString &command) { role->handle(command); });
+    return QCoreApplication::exec();
+}
+
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int runClientSide(int seconds)
+{
+    NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
+    if (hosts.start({"--hosts", "3", "--subnet", kClientSubnet}) != NetnsHosts::Start::ready) {
+        std::fprintf(stderr, "no private hosts: %s\n", qPrintable(hosts.error()));
+        return 1;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    NetnsProcess instance(hosts, kInstanceHost, self, {"--role", "instance"});
+    if (!instance.waitFor(QStringLiteral("READY %1").arg(kPeerPort), 60000)) {
+        std::fprintf(stderr, "the instance did not start\n");
+        return 1;
+    }
+    NetnsProcess good(hosts, kGoodPeersHost, self, {"--role", "instance-peers"});
+    if (!good.waitFor(QStringLiteral("SERVING"), 180000)) {
+        std::fprintf(stderr, "the good peers did not start\n");
+        return 1;
+    }
+    // The hostile host is listed first, so that it is among the first the heartbeat checks.
+    const auto waitListed = [&instance](int good, int hostile) {
+        QString listed;
+        for (int i = 0; i < 150; ++i) {
+            instance.send(QStringLiteral("listed"));
+            listed = instance.takeLine(QStringLiteral("LISTED "));
+            if (listed.section(u' ', 1, 1).toInt() >= good && listed.section(u' ', 2, 2).toInt() >= hostile)
+                break;
+            waitMs(200);
+        }
+        return listed;
+    };
+    NetnsProcess hostile(hosts, kHostileHost, self, {"--role", "instance-hostile"});
+    waitListed(0, 1);
+    good.send(QStringLiteral("hello"));
+    const QString peers = good.takeLine(QStringLiteral("PEERS "), 60000);
+    const QString listed = waitListed(kGoodPeers, 0);
+    instance.send(QStringLiteral("start"));
+    instance.waitFor(QStringLiteral("STARTED"));
+    waitMs(seconds * 1000);
+    instance.send(QStringLiteral("report"));
+    const QStringList r = instance.takeLine(QStringLiteral("REPORT "), 30000).split(u' ');
+    hostile.send(QStringLiteral("report"));
+    const QStringList h = hostile.takeLine(QStringLiteral("HOSTILE "), 30000).split(u' ');
+    good.send(QStringLiteral("report"));
+    const QStringList g = good.takeLine(QStringLiteral("CHECKED "), 30000).split(u' ');
+    const auto number = [](const QStringList &words, int i) { return words.value(i).toLongLong(); };
+
+    std::printf("Client soak of %d s: a whole instance, %d good peers listed by their \"hello\" (%s of %d "
+                "answered, %s listed before the soak), one hostile host (listed before the soak: %s, at "
+                "the end: %lld)\n",
+                seconds, kGoodPeers, qPrintable(peers.section(u' ', 2, 2)), kGoodPeers,
+                qPrintable(listed.section(u' ', 1, 1)), qPrintable(listed.section(u' ', 2, 2)),
+                number(r, 12));
+    std::printf("  hostile host: %lld announcements sent (%d a second), %lld connections to its trickling "
+                "ports, %lld of its \"hello\"s answered; listed again %lld times; the instance gave up %lld "
+                "\"info\" checks and %lld verifying \"hello\"s of its trickled replies; taken off by the "
+                "heartbeat %lld times\n",
+                number(h, 1), kAnnouncementsPerSecond, number(h, 2), number(h, 3), number(r, 11),
+                number(h, 4), number(h, 5), number(r, 10));
+    std::printf(
+        "  heartbeat passes: %lld, median %lld ms, longest %lld ms (aim: never longer than 10000 ms), "
+        "%lld longer than 1 s\n",
+        number(r, 1), number(r, 2), number(r, 3), number(r, 4));
+    std::printf("  good peers: %lld of %d listed at the end, %lld taken off by the heartbeat; %lld of them "
+                "checked, %lld to %lld checks each\n",
+                number(r, 8), kGoodPeers, number(r, 9), number(g, 1), number(g, 2), number(g, 3));
+    std::printf("  instance memory: %.1f MiB at start, %.1f MiB peak, %.1f MiB at end (growth %.1f MiB; aim: "
+                "under 10 MiB)\n",
+                number(r, 5) / 1024.0, number(r, 6) / 1024.0, number(r, 7) / 1024.0,
+                (number(r, 7) - number(r, 5)) / 1024.0);
+    return hosts.stop() ? 0 : 1;
+}
+
+// The server side: the server in this process, the peers in child processes.
+int runServerSide(int seconds, bool calm)
+{
     if (!addAddresses())
         return 1;
     ServerTestFixture fixture;
@@ -322,12 +893,11 @@ int main(int argc, char **argv)
                         QString::number(seconds)});
         return process;
     };
-    const bool calm = parser.isSet(QStringLiteral("calm"));
     const std::unique_ptr<QProcess> hostile =
         child(calm ? QStringLiteral("calm") : QStringLiteral("hostile"));
     const std::unique_ptr<QProcess> good = child(QStringLiteral("good"));
-    QTimer::singleShot((seconds + 2) * 1000, &app, &QCoreApplication::quit);
-    app.exec();
+    QTimer::singleShot((seconds + 2) * 1000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
     const qint64 memoryAtEnd = residentKiB();
 
     const QStringList goodResult = childLine(*good, "GOOD").split(u' ');
@@ -343,4 +913,48 @@ int main(int argc, char **argv)
     std::printf("  server memory: %.1f MiB at start, %.1f MiB at end (growth %.1f MiB)\n",
                 memoryAtStart / 1024.0, memoryAtEnd / 1024.0, (memoryAtEnd - memoryAtStart) / 1024.0);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    raiseDescriptorLimit();
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("seconds"), QStringLiteral("length of each soak"), QStringLiteral("s"),
+                      QStringLiteral("120")});
+    parser.addOption({QStringLiteral("side"), QStringLiteral("server, client or both"),
+                      QStringLiteral("side"), QStringLiteral("both")});
+    parser.addOption(
+        {QStringLiteral("role"), QStringLiteral("a child process's part"), QStringLiteral("role")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("the server's port"), QStringLiteral("port")});
+    parser.addOption({QStringLiteral("calm"), QStringLiteral("no hostile host: the good peers' baseline")});
+    parser.process(app);
+    const int seconds = parser.value(QStringLiteral("seconds")).toInt();
+    const QString role = parser.value(QStringLiteral("role"));
+    const quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());
+    if (role == u"good")
+        return runGoodPeers(port, seconds);
+    if (role == u"hostile")
+        return runHostile(port, seconds);
+    if (role == u"calm")
+        return 0;
+    if (role == u"instance")
+        return runCommanded(std::make_unique<SoakedInstance>());
+    if (role == u"instance-hostile")
+        return runCommanded(std::make_unique<HostileOfInstance>());
+    if (role == u"instance-peers") {
+        auto peers = std::make_unique<GoodPeersOfInstance>();
+        step(peers->start(), {});
+        return runCommanded(std::move(peers));
+    }
+
+    const QString side = parser.value(QStringLiteral("side"));
+    int status = 0;
+    if (side != u"server")
+        status = runClientSide(seconds);
+    if (side != u"client" && status == 0)
+        status = runServerSide(seconds, parser.isSet(QStringLiteral("calm")));
+    return status;
 }

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 NearbyHeartbeat::NearbyHeartbeat(Host host, Timing timing) : m_host(std::move(host)), m_timing(timing)
 {
 }
@@ -219,11 +221,24 @@ QCoro::Task<void> NearbyHeartbeat::round()
             queued.insert(device.fingerprint);
         }
     }
+    // The longest unchecked go first: with more devices due than one round takes, each
+    // gets its turn, instead of the head of the list again and again while the tail is
+    // never checked (and at last dropped as stale though it answers).
+    QList<Device> due;
     for (const Device &device : std::as_const(candidates)) {
+        if (!queued.contains(device.fingerprint) && isDue(device, at))
+            due.append(device);
+    }
+    const auto lastCheck = [this](const Device &device) -> std::optional<NearbyTime> {
+        const auto record = m_records.constFind(device.fingerprint);
+        return record == m_records.constEnd() ? std::nullopt : record->lastCheck;
+    };
+    std::stable_sort(due.begin(), due.end(),
+                     [&lastCheck](const Device &a, const Device &b) { return lastCheck(a) < lastCheck(b); });
+    for (const Device &device : std::as_const(due)) {
         if (batch.size() >= limit)
             break;
-        if (!queued.contains(device.fingerprint) && isDue(device, at))
-            batch.append(device);
+        batch.append(device);
     }
     if (batch.isEmpty())
         co_return;

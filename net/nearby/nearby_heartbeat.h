@@ -20,9 +20,10 @@
 
 // What keeps the nearby list honest: when each listed device last answered or was seen
 // announcing itself, a round every interval that re-checks the devices that are due
-// with "info" (at most `limit` at a time, queued rechecks first), the removal of those
-// that stop answering, and a recheck shortly after a round for devices queued while it
-// ran. Peers busy in a transfer are never checked or pruned.
+// with "info" (at most `limit` at a time: queued rechecks first, then the longest
+// unchecked), the removal of those that stop answering, and a recheck shortly after a
+// round for devices queued while it ran. Peers busy in a transfer are never checked or
+// pruned.
 class NearbyHeartbeat : public QObject
 {
 public:

@@ -160,9 +160,15 @@ private Q_SLOTS:
         QCOMPARE(f.view.ui->navigator.depth(), 1);
         QVERIFY(f.answers.isEmpty());
 
-        // The floating snack bar lies over Decline until it is closed.
+        // The floating snack bar lies over Decline until it has closed, and a click there
+        // may be lost while it fades out: so the wait is for the popup that holds it, not
+        // for its close button, which hides at once.
+        QQuickItem *bar = f.view.item(QStringLiteral("snackBarClose"));
+        while (bar && !bar->inherits("QQuickPopupItem"))
+            bar = bar->parentItem();
+        QVERIFY(bar);
         QVERIFY(f.view.click(QStringLiteral("snackBarClose")));
-        QTRY_VERIFY(!isShown(f.view.item(QStringLiteral("snackBarClose"))));
+        QTRY_VERIFY(!bar->isVisible());
         QVERIFY(f.view.click(QStringLiteral("pairingDecline")));
         awaitTask(std::move(page));
         QCOMPARE(f.answers, QList<bool>{false});

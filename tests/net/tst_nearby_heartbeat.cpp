@@ -144,6 +144,26 @@ private Q_SLOTS:
         list.round(heartbeat);
         QVERIFY(list.checked.isEmpty());
     }
+
+    // More devices due than a round takes: each has its turn, the head of the list is not
+    // checked again while the tail waits.
+    void roundsTakeTheLongestUncheckedFirst()
+    {
+        List list;
+        for (int n = 1; n <= 5; ++n) {
+            list.devices.append(peer(n));
+            list.answering.insert(peer(n).fingerprint);
+        }
+        NearbyHeartbeat heartbeat(list.host(), {.limit = 2});
+        for (int n = 1; n <= 5; ++n)
+            heartbeat.recordContact(peer(n));
+        for (int round = 0; round < 4; ++round) {
+            list.now += 30s; // everyone due again
+            list.round(heartbeat);
+        }
+        QCOMPARE(list.checked, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5",
+                                            "10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNearbyHeartbeat)
