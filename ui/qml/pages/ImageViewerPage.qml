@@ -5,7 +5,6 @@
 // copies it, saves a copy elsewhere or shows its file information.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -37,7 +36,7 @@ Rectangle {
         } else if (ctrl && event.key === Qt.Key_C) {
             page.model.copy();
         } else if (ctrl && event.key === Qt.Key_S) {
-            saveDialog.open();
+            saveDialog.ask();
         } else if (ctrl && event.key === Qt.Key_I) {
             page.model.showFileInfo();
         } else {
@@ -64,8 +63,29 @@ Rectangle {
         cacheBuffer: width
         clip: true
         model: page.model
-        currentIndex: page.model ? page.model.currentIndex : 0
-        onCurrentIndexChanged: if (page.model) page.model.currentIndex = currentIndex
+        // The list and the model each keep the index and follow the other; no binding
+        // between them, which a right-to-left layout would turn into a loop.
+        property bool placed: false
+        function place() {
+            if (!page.model || width <= 0)
+                return;
+            const index = page.model.currentIndex;
+            placed = false;
+            positionViewAtIndex(index, ListView.Beginning);
+            currentIndex = index;
+            placed = true;
+        }
+        Component.onCompleted: place()
+        onWidthChanged: place()
+        onCountChanged: if (!placed) place()
+        onCurrentIndexChanged: if (placed && page.model) page.model.currentIndex = currentIndex
+        Connections {
+            target: page.model
+            function onCurrentIndexChanged() {
+                if (pager.currentIndex !== page.model.currentIndex)
+                    pager.currentIndex = page.model.currentIndex;
+            }
+        }
         transform: Translate {
             id: swipe
             y: 0
@@ -159,7 +179,7 @@ Rectangle {
                     height: visible ? 48 : 0
                     text: Texts.gallery.saveAs
                     icon.source: "icons/save.svg"
-                    onTriggered: saveDialog.open()
+                    onTriggered: saveDialog.ask()
                 }
                 MenuItem {
                     objectName: "viewerFileInfo"
@@ -179,7 +199,8 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         tip: Texts.gallery.viewer.previous
-        icon.source: "icons/chevron_left.svg"
+        // Pointing outwards on either side.
+        icon.source: page.LayoutMirroring.enabled ? "icons/chevron_right.svg" : "icons/chevron_left.svg"
         enabled: pager.currentIndex > 0
         opacity: hover.hovered && enabled ? 1 : 0
         visible: opacity > 0
@@ -196,7 +217,7 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         tip: Texts.gallery.viewer.next
-        icon.source: "icons/chevron_right.svg"
+        icon.source: page.LayoutMirroring.enabled ? "icons/chevron_left.svg" : "icons/chevron_right.svg"
         enabled: page.model && pager.currentIndex < page.model.count - 1
         opacity: hover.hovered && enabled ? 1 : 0
         visible: opacity > 0
@@ -293,10 +314,11 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: saveDialog
-        fileMode: FileDialog.SaveFile
-        selectedFile: page.model ? "file:///" + page.model.currentFileName : ""
+        objectName: "viewerSaveDialog"
+        folder: page.model ? page.model.saveFolder : ""
+        suggestedFile: page.model ? page.model.suggestedSaveFile : ""
         onAccepted: page.model.saveAs(selectedFile)
     }
 }
