@@ -320,6 +320,7 @@ private Q_SLOTS:
         QTest::newRow("right-to-left, first") << true << 0;
         QTest::newRow("right-to-left, middle") << true << 1;
         QTest::newRow("right-to-left, last") << true << 2;
+        QTest::newRow("left-to-right, last") << false << 2;
     }
     void imageViewerOpensTheTappedImage()
     {
@@ -354,8 +355,10 @@ private Q_SLOTS:
         auto *shown = qobject_cast<QQuickItem *>(pager->property("currentItem").value<QObject *>());
         QVERIFY(shown);
         QCOMPARE(shown->property("index").toInt(), initialIndex);
-        const QPointF middle = shown->mapToScene(QPointF(shown->width() / 2, shown->height() / 2));
-        QCOMPARE(middle.x(), pager->mapToScene(QPointF(pager->width() / 2, 0)).x());
+        const auto middleOf = [](QQuickItem *item) {
+            return item->mapToScene(QPointF(item->width() / 2, 0)).x();
+        };
+        QTRY_COMPARE(middleOf(shown), middleOf(pager));
         QTRY_COMPARE(pager->property("currentIndex").toInt(), initialIndex);
 
         // The paging arrows stand at the sides and point outwards: the previous one on the

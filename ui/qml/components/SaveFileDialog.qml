@@ -3,6 +3,7 @@
 // `suggestedFile`, every time it opens.
 import QtQuick
 import QtQuick.Dialogs
+import Glintpane.Ui
 
 FileDialog {
     id: dialog
@@ -17,4 +18,5 @@ FileDialog {
     }
 
     fileMode: FileDialog.SaveFile
+    acceptLabel: Texts.common.save
 }

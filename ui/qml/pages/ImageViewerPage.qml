@@ -71,13 +71,17 @@ Rectangle {
                 return;
             const index = page.model.currentIndex;
             placed = false;
-            positionViewAtIndex(index, ListView.Beginning);
+            const duration = highlightMoveDuration;
+            highlightMoveDuration = 0;
             currentIndex = index;
+            positionViewAtIndex(index, ListView.Beginning);
+            highlightMoveDuration = duration;
             placed = true;
         }
-        Component.onCompleted: place()
-        onWidthChanged: place()
-        onCountChanged: if (!placed) place()
+        // Once the pages have taken the new width.
+        Component.onCompleted: Qt.callLater(place)
+        onWidthChanged: Qt.callLater(place)
+        onCountChanged: if (!placed) Qt.callLater(place)
         onCurrentIndexChanged: if (placed && page.model) page.model.currentIndex = currentIndex
         Connections {
             target: page.model
@@ -86,13 +90,29 @@ Rectangle {
                     pager.currentIndex = page.model.currentIndex;
             }
         }
-        transform: Translate {
-            id: swipe
-            y: 0
-        }
+        // Right to left the list keeps its left-to-right layout and is drawn mirrored,
+        // each page mirrored back: the first image on the right, swiped from the left,
+        // where a mirrored list itself would scroll to another page than its current one.
+        readonly property bool mirrored: page.LayoutMirroring.enabled
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+        transform: [
+            Scale {
+                origin.x: pager.width / 2
+                xScale: pager.mirrored ? -1 : 1
+            },
+            Translate {
+                id: swipe
+                y: 0
+            }
+        ]
         delegate: ZoomableImage {
             required property url imageSource
             required property int index
+            transform: Scale {
+                origin.x: width / 2
+                xScale: pager.mirrored ? -1 : 1
+            }
             // Never 0 wide, not even before the page is laid out: the list would take
             // every item as in view and make them all at once.
             width: Math.max(1, pager.width)
