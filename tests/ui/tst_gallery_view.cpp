@@ -9,8 +9,8 @@
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
 #include "support/test_files.h"
-#include "ui/viewmodels/image_viewer_model.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/pages/image_viewer/image_viewer_model.h"
+#include "ui/services/screen_services.h"
 
 #include <QDir>
 #include <QImage>

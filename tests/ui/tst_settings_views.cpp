@@ -11,7 +11,7 @@
 #include "support/fake_language_operations.h"
 #include "support/fake_network_address_source.h"
 #include "support/main_view_window.h"
-#include "ui/viewmodels/license_texts.h"
+#include "ui/pages/about/license_texts.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
