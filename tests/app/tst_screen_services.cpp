@@ -361,6 +361,14 @@ private Q_SLOTS:
         QTRY_COMPARE(middleOf(shown), middleOf(pager));
         QTRY_COMPARE(pager->property("currentIndex").toInt(), initialIndex);
 
+        // A double click zooms the shown image in about the pointer, a second one back out.
+        const QPoint centre = shown->mapToScene(QPointF(shown->width() / 2, shown->height() / 2)).toPoint();
+        QTest::mouseDClick(f.view.window, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(shown->property("zoom").toReal() >= 2);
+        QTest::mouseDClick(f.view.window, Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown->property("zoom").toReal(), 1.0);
+        QCOMPARE(pager->property("currentIndex").toInt(), initialIndex);
+
         // The paging arrows stand at the sides and point outwards: the previous one on the
         // leading side.
         QQuickItem *previous = f.view.item(QStringLiteral("viewerPrevious"));
