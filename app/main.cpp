@@ -1,3 +1,4 @@
+#include "app/platform_factory.h"
 #include "app/startup.h"
 #include "app/startup_stage.h"
 #include "capture/gallery/image_decoding.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
                      "Glintpane needs a graphical session: no display was found (DISPLAY is not set).\n");
         return EXIT_FAILURE;
     }
+    PlatformFactory::chooseFileDialogs();
     QApplication app(argc, argv);
     returnLargeAllocationsToSystem();
     limitImageDecoding();

@@ -49,6 +49,11 @@ public:
     // value is logged and ignored.
     static QString platformChoice(const char *facility, const QStringList &known);
 
+    // Before the application object: save and open dialogs go through the desktop's own
+    // file chooser (on Linux the XDG desktop portal's, in a desktop session) unless the
+    // environment picks a platform theme itself; without one Qt's own dialog shows.
+    static void chooseFileDialogs();
+
     // Whether this is a Wayland session, where X11 sees only its own clients' windows:
     // XDG_SESSION_TYPE says so, or without a session type a Wayland display is there and
     // no X11 server that is not Xwayland.

@@ -43,6 +43,18 @@ bool PlatformFactory::isWaylandSession()
     }
 }
 
+void PlatformFactory::chooseFileDialogs()
+{
+    // The portal's theme keeps the desktop's own theme for everything but the dialogs. A
+    // session without a desktop (a bare X server) keeps Qt's dialog rather than waiting
+    // for a portal that nobody runs.
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME") ||
+        qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+}
+
 std::unique_ptr<ClipboardService> PlatformFactory::nativeClipboardService()
 {
     return std::make_unique<ClipboardServiceQt>();

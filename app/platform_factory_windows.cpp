@@ -46,3 +46,8 @@ std::unique_ptr<WindowFrameBrightness> PlatformFactory::windowFrameBrightness()
 {
     return std::make_unique<WindowFrameBrightnessWindows>();
 }
+
+void PlatformFactory::chooseFileDialogs()
+{
+    // The platform's own dialogs are Qt's default here.
+}

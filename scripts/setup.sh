@@ -10,7 +10,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
-  qml6-module-qttest
+  qml6-module-qttest qml6-module-qt-labs-folderlistmodel qt6-xdgdesktopportal-platformtheme
   qcoro-qt6-dev libssl-dev openssl libhttp-parser-dev libavahi-client-dev libspng-dev zlib1g-dev
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils trayer dbus avahi-daemon avahi-utils

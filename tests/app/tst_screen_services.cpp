@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/screen_user_interface_services.h"
+#include "core/texts/locale_settings.h"
 #include "support/await_task.h"
 #include "support/main_view_window.h"
 
@@ -13,6 +14,8 @@
 #include <QCoroTimer>
 #include <QDir>
 #include <QImage>
+#include <QQmlProperty>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -100,7 +103,11 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { ViewWarnings::install(); }
-    void cleanup() { ViewWarnings::verifyNone(); }
+    void cleanup()
+    {
+        ViewWarnings::verifyNone();
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en));
+    }
 
     void pairingPageAnswersOnce_data()
     {
@@ -307,6 +314,120 @@ private Q_SLOTS:
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
+        QVERIFY(f.view.click(QStringLiteral("viewerClose")));
+        QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    void imageViewerOpensTheTappedImage_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("initialIndex");
+        QTest::newRow("left-to-right, middle") << false << 1;
+        QTest::newRow("right-to-left, first") << true << 0;
+        QTest::newRow("right-to-left, middle") << true << 1;
+        QTest::newRow("right-to-left, last") << true << 2;
+        QTest::newRow("left-to-right, last") << false << 2;
+    }
+    void imageViewerOpensTheTappedImage()
+    {
+        QFETCH(bool, rightToLeft);
+        QFETCH(int, initialIndex);
+        if (rightToLeft)
+            QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::ar));
+        Fixture f;
+        f.view.window->resize(900, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        const QStringList names{"first.png", "second.png", "third.png"};
+        QList<GalleryItem> items;
+        for (const QString &name : names) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QVERIFY(image.save(QDir(f.gallery.path()).filePath(name)));
+            GalleryItem item;
+            item.id = name;
+            item.fileName = name;
+            item.alias = name;
+            items.append(item);
+        }
+        f.services.showImageViewer(ImageViewerArgs{.items = items, .initialIndex = initialIndex});
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerClose"))));
+        QQuickItem *pager = f.view.item(QStringLiteral("viewerPager"));
+        // The list settles on the tapped image and stays there, and that image is the one
+        // drawn in the middle of the window.
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), initialIndex);
+        QTRY_VERIFY(!pager->property("moving").toBool());
+        QCOMPARE(f.view.item(QStringLiteral("viewerTitle"))->property("text").toString(),
+                 names[initialIndex]);
+        auto *shown = qobject_cast<QQuickItem *>(pager->property("currentItem").value<QObject *>());
+        QVERIFY(shown);
+        QCOMPARE(shown->property("index").toInt(), initialIndex);
+        const auto middleOf = [](QQuickItem *item) {
+            return item->mapToScene(QPointF(item->width() / 2, 0)).x();
+        };
+        QTRY_COMPARE(middleOf(shown), middleOf(pager));
+        QTRY_COMPARE(pager->property("currentIndex").toInt(), initialIndex);
+
+        // A double click zooms the shown image in about the pointer, a second one back out.
+        const QPoint centre = shown->mapToScene(QPointF(shown->width() / 2, shown->height() / 2)).toPoint();
+        QTest::mouseDClick(f.view.window, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(shown->property("zoom").toReal() >= 2);
+        QTest::mouseDClick(f.view.window, Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown->property("zoom").toReal(), 1.0);
+        QCOMPARE(pager->property("currentIndex").toInt(), initialIndex);
+
+        // The paging arrows stand at the sides and point outwards: the previous one on the
+        // leading side.
+        QQuickItem *previous = f.view.item(QStringLiteral("viewerPrevious"));
+        const bool previousOnRight = previous->mapToScene(QPointF(0, 0)).x() > f.view.window->width() / 2;
+        QCOMPARE(previousOnRight, rightToLeft);
+        const QString outwards =
+            rightToLeft ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left");
+        QVERIFY(QQmlProperty::read(previous, QStringLiteral("icon.source"))
+                    .toUrl()
+                    .toString()
+                    .contains(outwards));
+        saveViewShot(f.view, QStringLiteral("image viewer ") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(f.view.click(QStringLiteral("viewerClose")));
+        QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    // Save as asks the platform's save dialog, which starts in the Pictures folder with
+    // the image's name, and writes the image where the dialog says.
+    void saveAsWritesTheFile()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(QDir().mkpath(pictures));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        const QString original = QDir(f.gallery.path()).filePath(QStringLiteral("shot one.png"));
+        QVERIFY(image.save(original));
+        GalleryItem item;
+        item.id = QStringLiteral("shot");
+        item.fileName = QStringLiteral("shot one.png");
+        f.services.showImageViewer(ImageViewerArgs{.items = {item}});
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerMenu"))));
+        QVERIFY(f.view.click(QStringLiteral("viewerMenu")));
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerSaveAs"))));
+        QVERIFY(f.view.click(QStringLiteral("viewerSaveAs")));
+
+        QObject *dialog = f.view.item(QStringLiteral("viewerPager"))
+                              ->parentItem()
+                              ->findChild<QObject *>(QStringLiteral("viewerSaveDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(pictures));
+        const QString target = QDir(pictures).filePath(QStringLiteral("shot one.png"));
+        QCOMPARE(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(target));
+        saveViewShot(f.view, QStringLiteral("save as dialog"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+        QTRY_VERIFY(QFile::exists(target));
+        QFile written(target);
+        QFile source(original);
+        QVERIFY(written.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), source.readAll());
+        QTRY_COMPARE(f.view.ui->snackBars.message(), QStringLiteral("Image saved"));
         QVERIFY(f.view.click(QStringLiteral("viewerClose")));
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
     }

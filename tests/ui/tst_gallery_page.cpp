@@ -5,6 +5,8 @@
 #include "capture/gallery/gallery_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
+#include "core/texts/locale_settings.h"
+#include "i18n/bundled_language_units.h"
 #include "support/gallery_test_store.h"
 #include "support/test_files.h"
 #include "ui/pages/gallery/gallery_page_model.h"
@@ -224,6 +226,26 @@ private Q_SLOTS:
                  QStringLiteral("Start taking screenshots!"));
         QVERIFY(chips.first().toMap().value("selected").toBool());
         QCOMPARE(m_page->shownCount(), 0);
+    }
+
+    void chipsFollowTheLanguage()
+    {
+        BundledLanguageUnits::install();
+        openPage({shot("a", {}, {}), shot("b", QString(40, QLatin1Char('b')), "Office PC")});
+        QCOMPARE(m_page->chips().first().toMap().value("label").toString(), QStringLiteral("All"));
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::de));
+        const QString all =
+            LocaleSettings::instance().currentTranslations().text(QStringLiteral("gallery.all"));
+        const QStringList thisDevice =
+            LocaleSettings::instance().currentTranslations().list(QStringLiteral("deviceTypes"));
+        QStringList labels;
+        for (const QVariant &chip : m_page->chips())
+            labels.append(chip.toMap().value("label").toString());
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en));
+        QVERIFY(all != QStringLiteral("All"));
+        QVERIFY2(labels.contains(all), qPrintable(labels.join(", ")));
+        QVERIFY2(labels.contains(thisDevice.value(int(DeviceType::thisDevice))),
+                 qPrintable(labels.join(", ")));
     }
 
     void trashAndRestoreKeepFilesAndCount()

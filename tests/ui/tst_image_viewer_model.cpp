@@ -5,6 +5,8 @@
 #include "capture/gallery/gallery_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
+#include "core/texts/locale_settings.h"
+#include "i18n/bundled_language_units.h"
 #include "support/await_task.h"
 #include "support/gallery_test_store.h"
 #include "support/test_files.h"
@@ -21,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(AppLocale)
 
 namespace {
 
@@ -74,6 +78,8 @@ class TestImageViewerModel : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { BundledLanguageUnits::install(); }
+
     void survivesListsWithoutThatImage_data()
     {
         QTest::addColumn<int>("count");
@@ -205,6 +211,41 @@ private Q_SLOTS:
         QCOMPARE(QImageReader(gallery() + "/b.jpg").size(), QSize(4, 4));
         QCOMPARE(model->currentFileName(), QStringLiteral("b.jpg"));
         QCOMPARE(galleryFileNames(stored()), (QStringList{"a.png", "b.jpg"}));
+    }
+
+    // A failure on the editor's worker thread reaches the user as its own description.
+    void failedEditTellsWhatFailed()
+    {
+        openGallery({"a.png"});
+        writeTestFile(gallery() + "/a.png", "not an image");
+        auto model = viewer(0);
+        model->saveEdit(1, false, false, QRectF(0, 0, 1, 1));
+        QTRY_VERIFY(!model->busy());
+        QVERIFY(m_snackBars.isShown());
+        QVERIFY(m_snackBars.isError());
+        QVERIFY2(m_snackBars.message().startsWith(QStringLiteral("Could not read ")),
+                 qPrintable(m_snackBars.message()));
+        QCOMPARE(stored().at(0).version, 0);
+    }
+
+    void itemDateHasTheWholeYear_data()
+    {
+        QTest::addColumn<AppLocale>("language");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("English") << AppLocale::en << "12/17/2026 ";
+        QTest::newRow("German") << AppLocale::de << "17.12.2026 ";
+        QTest::newRow("Japanese") << AppLocale::ja << "2026/12/17 ";
+    }
+    void itemDateHasTheWholeYear()
+    {
+        QFETCH(AppLocale, language);
+        QFETCH(QString, date);
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(language));
+        GalleryItem item = createGalleryItem(QStringLiteral("a.png"), Now);
+        item.timestamp = QDateTime(QDate(2026, 12, 17), QTime(9, 5, 3), Qt::LocalTime).toUTC();
+        const QString text = formatItemDate(item);
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en));
+        QVERIFY2(text.startsWith(date), qPrintable(text));
     }
 
     void fileSizesAndDetails_data()

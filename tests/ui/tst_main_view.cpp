@@ -15,11 +15,13 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <limits>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 Q_DECLARE_METATYPE(ThemeMode)
+Q_DECLARE_METATYPE(AppLocale)
 
 using Window = MainViewWindow;
 
@@ -116,6 +118,86 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
         QVERIFY(isShown(w.item(QStringLiteral("sideNavigation"))));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("capturePage"))));
+    }
+
+    void welcomeCardsHoldTheirTexts_data()
+    {
+        QTest::addColumn<AppLocale>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English, wide") << AppLocale::en << 820;
+        QTest::newRow("German, narrow") << AppLocale::de << 420;
+        QTest::newRow("French, narrow") << AppLocale::fr << 420;
+        QTest::newRow("French, wide") << AppLocale::fr << 1100;
+    }
+    void welcomeCardsHoldTheirTexts()
+    {
+        QFETCH(AppLocale, language);
+        QFETCH(int, width);
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(language));
+        Window w(false);
+        w.window->resize(width, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        QTRY_COMPARE(w.window->contentItem()->width(), qreal(width));
+        QQuickItem *steps = w.item(QStringLiteral("welcomeSteps"));
+        QVERIFY(steps);
+        QList<QQuickItem *> pending{steps};
+        QList<QQuickItem *> cards;
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (item->objectName() == QLatin1String("welcomeStepCard"))
+                cards.append(item);
+            pending.append(item->childItems());
+        }
+        QCOMPARE(cards.size(), 3);
+        // Every body text ends inside its card, and the tallest card has no room to
+        // spare: 20 below its text.
+        qreal leastRoom = std::numeric_limits<qreal>::max();
+        for (QQuickItem *card : cards) {
+            QQuickItem *face = card->childItems().value(0);
+            QQuickItem *body = card->findChild<QQuickItem *>(QStringLiteral("welcomeStepBody"));
+            QVERIFY(face && body);
+            QTRY_VERIFY(body->height() > 0);
+            const qreal bodyBottom = body->mapToItem(face, QPointF(0, body->height())).y();
+            QVERIFY2(bodyBottom <= face->height() - 19.5,
+                     qPrintable(QStringLiteral("%1 > %2").arg(bodyBottom).arg(face->height())));
+            leastRoom = std::min(leastRoom, face->height() - bodyBottom);
+        }
+        QVERIFY2(qAbs(leastRoom - 20) <= 1, qPrintable(QString::number(leastRoom)));
+        saveViewShot(w, QStringLiteral("welcome ") + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // An error snack bar shows in the error colours; the floating button rises above it,
+    // and a sheet opened under it keeps its button uncovered and pressable.
+    void snackBarsKeepClearOfButtons()
+    {
+        Window w(true);
+        w.window->resize(820, 708);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        QQuickItem *button = w.item(QStringLiteral("quickOptionsButton"));
+        QTRY_VERIFY(isShown(button));
+        const auto sceneRect = [](QQuickItem *item) {
+            return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
+        };
+        w.ui->snackBars.showError(QStringLiteral("Saving failed"), std::nullopt, std::nullopt);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("snackBar"))));
+        QQuickItem *bar = w.item(QStringLiteral("snackBar"));
+        QCOMPARE(bar->property("color").value<QColor>(), w.ui->theme.scheme().color(ColorRole::error));
+        QTRY_VERIFY(sceneRect(button).bottom() <= sceneRect(bar).top());
+        saveViewShot(w, "error snack bar");
+
+        auto answer = w.ui->services.showConfirmSheet(QStringLiteral("Server Error"),
+                                                      QStringLiteral("Other devices cannot connect."),
+                                                      QStringLiteral("Restart Server"), true);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("confirmAction"))));
+        QQuickItem *action = w.item(QStringLiteral("confirmAction"));
+        QTRY_VERIFY(sceneRect(bar).bottom() <= sceneRect(action).top());
+        saveViewShot(w, "snack bar over a sheet");
+        QVERIFY(w.click(QStringLiteral("confirmAction")));
+        QVERIFY(QCoro::waitFor(answer));
+        w.ui->snackBars.dismiss();
+        QTRY_VERIFY(!isShown(w.item(QStringLiteral("snackBar"))));
+        QTRY_COMPARE(w.ui->snackBars.clearance(), 0.0);
+        QTRY_COMPARE(w.ui->snackBars.coveredHeight(), 0.0);
     }
 
     void confirmSheetButtonAnswersTrue()

@@ -11,6 +11,7 @@
 #include "support/fake_language_operations.h"
 #include "support/fake_network_address_source.h"
 #include "support/main_view_window.h"
+#include "ui/pages/about/license_texts.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -124,6 +125,56 @@ private Q_SLOTS:
         QTRY_VERIFY(isShown(w->item("licensesLink")));
         saveViewShot(*w, tag + " about");
         // Every opener hears of its route's end before the window goes.
+        w->ui->navigator.popToFirst();
+        QTest::qWait(50);
+    }
+
+    // The licences page holds each shipped library's licence text, shown when its entry
+    // is opened.
+    void licencesPageHoldsTheTexts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("Qt") << "qt6"
+                            << "GNU LESSER GENERAL PUBLIC LICENSE";
+        QTest::newRow("QCoro") << "qcoro"
+                               << "Permission is hereby granted";
+        QTest::newRow("OpenSSL") << "openssl"
+                                 << "Apache License";
+        QTest::newRow("http-parser") << "http-parser"
+                                     << "Permission is hereby granted";
+        QTest::newRow("Avahi") << "avahi"
+                               << "GNU LESSER GENERAL PUBLIC LICENSE";
+        QTest::newRow("libspng") << "libspng"
+                                 << "Redistribution and use";
+        QTest::newRow("zlib") << "zlib"
+                              << "provided 'as-is'";
+        QTest::newRow("X11") << "x11"
+                             << "Permission is hereby granted";
+    }
+    void licencesPageHoldsTheTexts()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, phrase);
+        QStringList files;
+        for (const QVariant &library : LicenseTexts::libraries())
+            files.append(library.toMap().value(QStringLiteral("file")).toString());
+        QVERIFY(files.contains(file));
+        QVERIFY(LicenseTexts::text(file).contains(phrase));
+        QVERIFY(LicenseTexts::text(QStringLiteral("../i18n/en")).isEmpty());
+        if (file != files.first())
+            return;
+
+        auto w = open(820, ThemeMode::light);
+        QVERIFY(QTest::qWaitForWindowExposed(w->window));
+        w->ui->homeShell.selectHomeTab(4);
+        QVERIFY(w->click(QStringLiteral("licensesLink")));
+        QTRY_VERIFY(isShown(w->item(QStringLiteral("licenseEntry"))));
+        QVERIFY(!isShown(w->item(QStringLiteral("licenseText"))));
+        QVERIFY(w->click(QStringLiteral("licenseEntry")));
+        QTRY_VERIFY(isShown(w->item(QStringLiteral("licenseText"))));
+        QVERIFY(w->item(QStringLiteral("licenseText"))->property("text").toString().contains(phrase));
+        saveViewShot(*w, QStringLiteral("licences"));
         w->ui->navigator.popToFirst();
         QTest::qWait(50);
     }

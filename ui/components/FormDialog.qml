@@ -32,6 +32,8 @@ Item {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: dialog.title
+            // At the layout's start whatever the script (mirrored right to left).
+            horizontalAlignment: Text.AlignLeft
             color: Theme.colors.onSurface
             font.pixelSize: Theme.type.headlineSmall
         }

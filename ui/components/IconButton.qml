@@ -15,9 +15,15 @@ ToolButton {
     icon.width: iconSize
     icon.height: iconSize
     hoverEnabled: true
-    ToolTip.visible: hovered && tip !== ""
+    // The tooltip goes with a press (a menu or a sheet opening under it) and comes back
+    // only after the pointer has left; it never stays longer than a few seconds.
+    property bool tipDismissed: false
+    onPressed: tipDismissed = true
+    onHoveredChanged: if (!hovered) tipDismissed = false
+    ToolTip.visible: hovered && !tipDismissed && tip !== ""
     ToolTip.text: tip
     ToolTip.delay: 500
+    ToolTip.timeout: 5000
     Accessible.name: tip
     // A press from assistive technology clicks, as the pointer does.
     Accessible.onPressAction: clicked()

@@ -76,6 +76,10 @@ Repeater {
                 closePolicy: Popup.CloseOnPressOutside
                 visible: true
                 onClosed: Navigator.dismiss(routeLoader.route)
+                // A snack bar stands above the sheet, never over its buttons.
+                onOpened: SnackBars.clearance = Qt.binding(() => sheet.height)
+                onAboutToHide: SnackBars.clearance = 0
+                Component.onDestruction: if (opened) SnackBars.clearance = 0
                 background: Item {}
                 enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
                 contentItem: Flickable {

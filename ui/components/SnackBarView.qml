@@ -1,7 +1,8 @@
 // Shows the snack bar of the SnackBars host above everything else: a floating,
-// rounded bar in the inverse surface colours with an icon, the message, then the
-// action (in the inverse primary colour) or a close button. It keeps the margins
-// it was given (16 and at most 600 wide otherwise) and is swiped away up or down.
+// rounded bar with an icon, the message, then the action or a close button; in the
+// inverse surface colours (the action in the inverse primary colour), an error in the
+// error colour with its foreground. It keeps the margins it was given (16 and at most
+// 600 wide otherwise), stands above an open sheet, and is swiped away up or down.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,15 +11,16 @@ import Glintpane.Ui
 Popup {
     id: view
 
-    readonly property color barColor: Theme.colors.inverseSurface
-    readonly property color contentColor: Theme.colors.onInverseSurface
+    readonly property color barColor: SnackBars.error ? Theme.colors.error : Theme.colors.inverseSurface
+    readonly property color contentColor: SnackBars.error ? Theme.colors.onError : Theme.colors.onInverseSurface
     readonly property real windowWidth: parent ? parent.width : 0
     // Without margins of its own the bar floats 16 above the bottom, centred, at
     // most 600 wide.
     readonly property real sideMargin: Math.max(16, (windowWidth - 600) / 2)
     readonly property real barLeft: SnackBars.floating ? SnackBars.marginLeft : sideMargin
     readonly property real barRight: SnackBars.floating ? SnackBars.marginRight : sideMargin
-    readonly property real barBottom: SnackBars.floating ? SnackBars.marginBottom : 16
+    readonly property real barBottom: Math.max(SnackBars.floating ? SnackBars.marginBottom : 16,
+                                               SnackBars.clearance > 0 ? SnackBars.clearance + 8 : 0)
     property bool rightToLeft: false
 
     parent: Overlay.overlay
@@ -31,12 +33,17 @@ Popup {
     width: parent ? parent.width - barLeft - barRight : 0
     y: (parent ? parent.height - height - barBottom : 0) + swipe.offset
     visible: SnackBars.shown
+    // What floating buttons rise above.
+    onVisibleChanged: SnackBars.coveredHeight = visible ? height + barBottom : 0
+    onHeightChanged: if (visible) SnackBars.coveredHeight = height + barBottom
+    onBarBottomChanged: if (visible) SnackBars.coveredHeight = height + barBottom
     opacity: 1 - Math.min(1, Math.abs(swipe.offset) / Math.max(1, height))
 
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
 
     background: Rectangle {
+        objectName: "snackBar"
         radius: 8
         color: view.barColor
     }
@@ -87,7 +94,7 @@ Popup {
             TextButton {
                 visible: SnackBars.hasAction
                 text: SnackBars.actionLabel
-                foregroundColor: Theme.colors.inversePrimary
+                foregroundColor: SnackBars.error ? Theme.colors.onError : Theme.colors.inversePrimary
                 onClicked: SnackBars.triggerAction()
             }
             IconButton {

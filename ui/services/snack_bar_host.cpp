@@ -54,3 +54,19 @@ void SnackBarHost::dismiss()
     m_action.reset();
     Q_EMIT changed();
 }
+
+void SnackBarHost::setCoveredHeight(qreal height)
+{
+    if (qFuzzyCompare(height + 1, m_coveredHeight + 1))
+        return;
+    m_coveredHeight = height;
+    Q_EMIT coveredHeightChanged();
+}
+
+void SnackBarHost::setClearance(qreal height)
+{
+    if (qFuzzyCompare(height + 1, m_clearance + 1))
+        return;
+    m_clearance = height;
+    Q_EMIT clearanceChanged();
+}

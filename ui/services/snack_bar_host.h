@@ -36,6 +36,11 @@ class SnackBarHost : public QObject, public QmlSharedInstance<SnackBarHost>
     Q_PROPERTY(qreal marginRight READ marginRight NOTIFY changed)
     Q_PROPERTY(qreal marginBottom READ marginBottom NOTIFY changed)
     Q_PROPERTY(int durationMs READ durationMs NOTIFY changed)
+    // Set by the views: the height at the window's bottom that the shown bar takes (its
+    // own and the gap below it; 0 while none shows), which floating buttons rise above;
+    // and the height at the bottom that the bar keeps clear of (an open sheet).
+    Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged)
+    Q_PROPERTY(qreal clearance READ clearance WRITE setClearance NOTIFY clearanceChanged)
 
 public:
     static constexpr int errorDurationMs = 10000;
@@ -68,11 +73,17 @@ public:
     qreal marginRight() const { return margins().right(); }
     qreal marginBottom() const { return margins().bottom(); }
     int durationMs() const { return m_durationMs; }
+    qreal coveredHeight() const { return m_coveredHeight; }
+    void setCoveredHeight(qreal height);
+    qreal clearance() const { return m_clearance; }
+    void setClearance(qreal height);
     // Time until the shown bar hides itself; -1 when none is shown.
     int remainingMs() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
 Q_SIGNALS:
     void changed();
+    void coveredHeightChanged();
+    void clearanceChanged();
 
 private:
     void show(const QString &message, bool error, int durationMs, std::optional<SnackBarAction> action,
@@ -86,4 +97,6 @@ private:
     std::optional<SnackBarAction> m_action;
     std::optional<QMarginsF> m_margin;
     QTimer m_timer;
+    qreal m_coveredHeight = 0;
+    qreal m_clearance = 0;
 };

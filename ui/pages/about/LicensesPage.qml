@@ -7,17 +7,6 @@ import Glintpane.Ui
 Item {
     id: page
 
-    readonly property var libraries: [
-        {name: "Qt 6", licence: "GNU Lesser General Public License v3"},
-        {name: "QCoro", licence: "MIT License"},
-        {name: "OpenSSL 3", licence: "Apache License 2.0"},
-        {name: "http-parser", licence: "MIT License"},
-        {name: "Avahi", licence: "GNU Lesser General Public License v2.1"},
-        {name: "libspng", licence: "BSD 2-Clause License"},
-        {name: "zlib", licence: "zlib License"},
-        {name: "Xlib, XShm, XFixes", licence: "MIT/X11 License"}
-    ]
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -29,25 +18,65 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Repeater {
-                model: page.libraries
+                model: Licenses.libraries
                 delegate: ColumnLayout {
+                    id: entry
                     required property var modelData
+                    // The licence's whole text, read when first opened.
+                    property bool open: false
+                    property string fullText: ""
                     Layout.fillWidth: true
-                    Layout.bottomMargin: 16
-                    spacing: 2
-                    Label {
+                    Layout.bottomMargin: 8
+                    spacing: 0
+                    ItemDelegate {
+                        objectName: "licenseEntry"
                         Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignLeft
-                        text: modelData.name
-                        color: Theme.colors.onSurface
-                        font.pixelSize: 16
-                        font.weight: Font.Bold
+                        Accessible.name: entry.modelData.name
+                        Accessible.description: entry.modelData.licence
+                        onClicked: {
+                            if (entry.fullText === "")
+                                entry.fullText = Licenses.text(entry.modelData.file);
+                            entry.open = !entry.open;
+                        }
+                        contentItem: RowLayout {
+                            spacing: 12
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: entry.modelData.name
+                                    color: Theme.colors.onSurface
+                                    font.pixelSize: 16
+                                    font.weight: Font.Bold
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: entry.modelData.licence
+                                    color: Theme.colors.onSurfaceVariant
+                                }
+                            }
+                            TintedIcon {
+                                source: entry.open ? "icons/expand_less.svg" : "icons/expand_more.svg"
+                                tint: Theme.colors.onSurfaceVariant
+                            }
+                        }
                     }
                     Label {
+                        objectName: "licenseText"
+                        visible: entry.open
                         Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
                         horizontalAlignment: Text.AlignLeft
-                        text: modelData.licence
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        text: entry.open ? entry.fullText : ""
                         color: Theme.colors.onSurfaceVariant
+                        font.family: "monospace"
+                        font.pixelSize: 12
                     }
                 }
             }

@@ -26,6 +26,8 @@ DeviceCard {
     title: Label {
         width: parent ? parent.width : implicitWidth
         text: deviceCard.card.name
+        // At the layout's start whatever the script (mirrored right to left).
+        horizontalAlignment: Text.AlignLeft
         color: Theme.colors.onSurface
         font.pixelSize: Theme.type.deviceName
         elide: Text.ElideRight

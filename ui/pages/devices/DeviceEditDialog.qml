@@ -27,6 +27,8 @@ FormDialog {
             visible: !dialog.model.editing
             Layout.fillWidth: true
             text: dialog.model.name
+            // At the layout's start whatever the script (mirrored right to left).
+            horizontalAlignment: Text.AlignLeft
             maximumLineCount: 2
             wrapMode: Text.Wrap
             elide: Text.ElideRight

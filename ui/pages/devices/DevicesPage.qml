@@ -118,6 +118,8 @@ Item {
                 // The dragged tile is drawn lifted, following the pointer.
                 opacity: dragArea.dragging && dragArea.fromIndex === row.index ? 0 : 1
                 text: row.name
+                // At the layout's start whatever the script (mirrored right to left).
+                horizontalAlignment: Text.AlignLeft
                 Accessible.name: row.name
                 Accessible.onPressAction: clicked()
                 onClicked: SavedDevicesModel.editSavedDevice(row.index)
@@ -244,6 +246,8 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: dragArea.name
+                    // At the layout's start whatever the script (mirrored right to left).
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: Theme.colors.onSecondaryContainer
                     font.pixelSize: Theme.type.bodyLarge

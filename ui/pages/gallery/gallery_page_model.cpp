@@ -8,6 +8,7 @@
 #include "core/logging/logger.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
+#include "core/texts/locale_settings.h"
 #include "core/texts/text_lookup.h"
 #include "net/favorites/favorites_provider.h"
 #include "ui/components/device_type_icon.h"
@@ -72,6 +73,9 @@ void GalleryPageModel::attach(Container &container, QString galleryFolder, Devic
         if (m_container->read(homeTabProvider) != HomeTab::gallery)
             exitSelection();
     });
+    // The chips' labels (All, this device's group) are texts of the current language.
+    connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
+            &GalleryPageModel::rebuild, Qt::UniqueConnection);
     m_zoom = int(container.read(settingsProvider).galleryZoom);
     Q_EMIT zoomChanged();
     rebuild();

@@ -90,7 +90,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
-        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0) + SnackBars.coveredHeight
         iconSource: "icons/tune.svg"
         text: Texts.capture.quickOptions
         onClicked: Navigator.show(NavigatorRoute.Sheet, Qt.resolvedUrl("CaptureOptionsSheet.qml"))
@@ -103,7 +103,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
-        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0) + SnackBars.coveredHeight
         sourceComponent: ExtendedFloatingButton {
             objectName: "addDeviceButton"
             iconSource: "icons/add.svg"
@@ -119,7 +119,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0)
+        anchors.bottomMargin: 16 + (shell.narrow ? shell.bottomBarHeight : 0) + SnackBars.coveredHeight
         source: "GalleryZoomButton.qml"
         onLoaded: item.objectName = "galleryZoomButton"
     }

@@ -24,6 +24,8 @@ AppSheet {
         Label {
             Layout.fillWidth: true
             text: parent.value
+            // At the layout's start whatever the script (mirrored right to left).
+            horizontalAlignment: Text.AlignLeft
             color: Theme.colors.onSurface
             wrapMode: Text.WrapAnywhere
         }

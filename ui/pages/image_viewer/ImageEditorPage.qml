@@ -10,6 +10,9 @@ Rectangle {
 
     property ImageViewerModel viewer
     property url source
+    // The file's own size: the crop is worked out in its pixels, not in those of the
+    // smaller picture shown.
+    property size imageSize
 
     property int turns: 0
     property bool flipH: false
@@ -22,8 +25,8 @@ Rectangle {
     property real cw: 1
     property real ch: 1
 
-    readonly property real imageW: Math.max(1, picture.implicitWidth)
-    readonly property real imageH: Math.max(1, picture.implicitHeight)
+    readonly property real imageW: imageSize.width > 0 ? imageSize.width : Math.max(1, picture.implicitWidth)
+    readonly property real imageH: imageSize.height > 0 ? imageSize.height : Math.max(1, picture.implicitHeight)
     readonly property bool sideways: turns % 2 === 1
     readonly property real turnedW: sideways ? imageH : imageW
     readonly property real turnedH: sideways ? imageW : imageH
@@ -194,11 +197,15 @@ Rectangle {
                     target: null
                     property real startX
                     property real startY
+                    // A drag that starts on a corner's handle is that handle's alone.
+                    property bool onCorner: false
                     onActiveChanged: if (active) {
                         startX = editor.cx;
                         startY = editor.cy;
+                        const at = centroid.pressPosition;
+                        onCorner = (at.x < 12 || at.x > crop.width - 12) && (at.y < 12 || at.y > crop.height - 12);
                     }
-                    onTranslationChanged: {
+                    onTranslationChanged: if (active && !onCorner) {
                         editor.cx = Math.max(0, Math.min(1 - editor.cw, startX + translation.x / box.width));
                         editor.cy = Math.max(0, Math.min(1 - editor.ch, startY + translation.y / box.height));
                     }
@@ -209,6 +216,7 @@ Rectangle {
                     delegate: Rectangle {
                         id: handle
                         required property int index
+                        objectName: "editorCorner" + index
                         readonly property bool atRight: index % 2 === 1
                         readonly property bool atBottom: index >= 2
                         width: 20
@@ -219,6 +227,7 @@ Rectangle {
                         y: (atBottom ? crop.height : 0) - 10
                         DragHandler {
                             target: null
+                            grabPermissions: PointerHandler.CanTakeOverFromAnything
                             property rect start
                             onActiveChanged: if (active) start = Qt.rect(editor.cx, editor.cy, editor.cw, editor.ch)
                             onTranslationChanged: editor.dragCorner(handle.atRight, handle.atBottom, start,

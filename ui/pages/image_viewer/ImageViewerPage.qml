@@ -5,7 +5,6 @@
 // copies it, saves a copy elsewhere or shows its file information.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -37,7 +36,7 @@ Rectangle {
         } else if (ctrl && event.key === Qt.Key_C) {
             page.model.copy();
         } else if (ctrl && event.key === Qt.Key_S) {
-            saveDialog.open();
+            saveDialog.ask();
         } else if (ctrl && event.key === Qt.Key_I) {
             page.model.showFileInfo();
         } else {
@@ -64,15 +63,56 @@ Rectangle {
         cacheBuffer: width
         clip: true
         model: page.model
-        currentIndex: page.model ? page.model.currentIndex : 0
-        onCurrentIndexChanged: if (page.model) page.model.currentIndex = currentIndex
-        transform: Translate {
-            id: swipe
-            y: 0
+        // The list and the model each keep the index and follow the other; no binding
+        // between them, which a right-to-left layout would turn into a loop.
+        property bool placed: false
+        function place() {
+            if (!page.model || width <= 0)
+                return;
+            const index = page.model.currentIndex;
+            placed = false;
+            const duration = highlightMoveDuration;
+            highlightMoveDuration = 0;
+            currentIndex = index;
+            positionViewAtIndex(index, ListView.Beginning);
+            highlightMoveDuration = duration;
+            placed = true;
         }
+        // Once the pages have taken the new width.
+        Component.onCompleted: Qt.callLater(place)
+        onWidthChanged: Qt.callLater(place)
+        onCountChanged: if (!placed) Qt.callLater(place)
+        onCurrentIndexChanged: if (placed && page.model) page.model.currentIndex = currentIndex
+        Connections {
+            target: page.model
+            function onCurrentIndexChanged() {
+                if (pager.currentIndex !== page.model.currentIndex)
+                    pager.currentIndex = page.model.currentIndex;
+            }
+        }
+        // Right to left the list keeps its left-to-right layout and is drawn mirrored,
+        // each page mirrored back: the first image on the right, swiped from the left,
+        // where a mirrored list itself would scroll to another page than its current one.
+        readonly property bool mirrored: page.LayoutMirroring.enabled
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+        transform: [
+            Scale {
+                origin.x: pager.width / 2
+                xScale: pager.mirrored ? -1 : 1
+            },
+            Translate {
+                id: swipe
+                y: 0
+            }
+        ]
         delegate: ZoomableImage {
             required property url imageSource
             required property int index
+            transform: Scale {
+                origin.x: width / 2
+                xScale: pager.mirrored ? -1 : 1
+            }
             // Never 0 wide, not even before the page is laid out: the list would take
             // every item as in view and make them all at once.
             width: Math.max(1, pager.width)
@@ -159,7 +199,7 @@ Rectangle {
                     height: visible ? 48 : 0
                     text: Texts.gallery.saveAs
                     icon.source: "icons/save.svg"
-                    onTriggered: saveDialog.open()
+                    onTriggered: saveDialog.ask()
                 }
                 MenuItem {
                     objectName: "viewerFileInfo"
@@ -179,7 +219,8 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         tip: Texts.gallery.viewer.previous
-        icon.source: "icons/chevron_left.svg"
+        // Pointing outwards on either side.
+        icon.source: page.LayoutMirroring.enabled ? "icons/chevron_right.svg" : "icons/chevron_left.svg"
         enabled: pager.currentIndex > 0
         opacity: hover.hovered && enabled ? 1 : 0
         visible: opacity > 0
@@ -196,7 +237,7 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         tip: Texts.gallery.viewer.next
-        icon.source: "icons/chevron_right.svg"
+        icon.source: page.LayoutMirroring.enabled ? "icons/chevron_left.svg" : "icons/chevron_right.svg"
         enabled: page.model && pager.currentIndex < page.model.count - 1
         opacity: hover.hovered && enabled ? 1 : 0
         visible: opacity > 0
@@ -293,10 +334,11 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: saveDialog
-        fileMode: FileDialog.SaveFile
-        selectedFile: page.model ? "file:///" + page.model.currentFileName : ""
+        objectName: "viewerSaveDialog"
+        folder: page.model ? page.model.saveFolder : ""
+        suggestedFile: page.model ? page.model.suggestedSaveFile : ""
         onAccepted: page.model.saveAs(selectedFile)
     }
 }

@@ -37,6 +37,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
 
         Item {
+            id: content
             width: flick.width * root.zoom
             height: flick.height * root.zoom
             x: Math.max(0, (flick.contentWidth - width) / 2)
@@ -60,14 +61,49 @@ Item {
                 smooth: true
                 cache: true
             }
-            TintedIcon {
-                anchors.centerIn: parent
-                visible: image.status === Image.Error || root.source.toString() === ""
-                size: 256
-                source: "icons/broken_image.svg"
-                tint: Theme.colors.error
+            // Inside the zoomed content, where a zoomed image's pan does not take the taps.
+            TapHandler {
+                onDoubleTapped: (eventPoint, button) => {
+                    // Twice the fitted size, more for a tall view; at that size or more, back
+                    // to the fitted size.
+                    const target = Math.max(2, 2 * (root.height - 144) / Math.max(1, root.width));
+                    if (root.zoom >= target - 0.001) {
+                        root.zoom = 1;
+                        flick.contentX = 0;
+                        flick.contentY = 0;
+                    } else {
+                        const at = content.mapToItem(root, eventPoint.position.x, eventPoint.position.y);
+                        root.zoomAbout(target / root.zoom, at.x, at.y);
+                    }
+                }
             }
         }
+    }
+    Column {
+        objectName: "viewerImageFailed"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * root.sideMargin, 480)
+        spacing: 16
+        visible: image.status === Image.Error || root.source.toString() === ""
+        TintedIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 256
+            source: "icons/broken_image.svg"
+            tint: Theme.colors.error
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: Texts.errors.imageNotShown
+            color: Theme.colors.onOverlay
+        }
+    }
+    BusyIndicator {
+        objectName: "viewerImageLoading"
+        anchors.centerIn: parent
+        running: image.status === Image.Loading
+        visible: running
     }
 
     PinchHandler {
@@ -79,15 +115,5 @@ Item {
     WheelHandler {
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         onWheel: event => root.zoomAbout(Math.pow(1.0015, event.angleDelta.y), point.position.x, point.position.y)
-    }
-    TapHandler {
-        onDoubleTapped: (eventPoint, button) => {
-            // Twice the fitted size, more for a tall view.
-            const target = Math.max(2, 2 * (root.height - 144) / Math.max(1, root.width));
-            if (root.zoom >= target)
-                root.zoom = 1;
-            else
-                root.zoomAbout(target / root.zoom, eventPoint.position.x, eventPoint.position.y);
-        }
     }
 }

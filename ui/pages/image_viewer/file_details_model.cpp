@@ -69,7 +69,11 @@ QString formatItemDate(const GalleryItem &item)
     static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
     const QString timeFormat =
         locale.timeFormat(QLocale::LongFormat).replace(zone, QStringLiteral(" ")).trimmed();
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+    // The short date with the whole year: many short formats cut it to two digits.
+    static const QRegularExpression shortYear(QStringLiteral("(?<!y)y{1,2}(?!y)"));
+    const QString dateFormat =
+        locale.dateFormat(QLocale::ShortFormat).replace(shortYear, QStringLiteral("yyyy"));
+    return locale.toString(local.date(), dateFormat) + QLatin1Char(' ') +
            locale.toString(local.time(), timeFormat);
 }
 

@@ -14,10 +14,13 @@
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
 #include "ui/pages/gallery/gallery_view_rules.h"
 #include "ui/pages/image_viewer/file_details_model.h"
+#include "ui/services/save_file_location.h"
 #include "ui/services/screen_services.h"
+#include "ui/services/worker_failure.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QImageReader>
 #include <QPointer>
 #include <QSaveFile>
 #include <QUrlQuery>
@@ -119,6 +122,27 @@ QString ImageViewerModel::daysLeftText() const
 QString ImageViewerModel::currentFileName() const
 {
     return m_currentIndex < m_args.items.size() ? m_args.items.at(m_currentIndex).fileName : QString();
+}
+
+QSize ImageViewerModel::currentImageSize() const
+{
+    // The header alone, turned as the decode turns it.
+    QImageReader reader(currentPath());
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size.isValid() ? size : QSize();
+}
+
+QUrl ImageViewerModel::saveFolder() const
+{
+    return saveFolderUrl(QStandardPaths::PicturesLocation);
+}
+
+QUrl ImageViewerModel::suggestedSaveFile() const
+{
+    return suggestedSaveUrl(QStandardPaths::PicturesLocation, currentFileName());
 }
 
 QString ImageViewerModel::currentPath() const
@@ -346,7 +370,7 @@ QCoro::Task<> ImageViewerModel::saveCurrentAs(QUrl target)
             QtConcurrent::run([path, destination] { copyFileAtomically(path, destination); });
         co_await copying;
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        failure = failureText(error);
     }
     if (!self || !m_services)
         co_return;
@@ -380,7 +404,8 @@ void ImageViewerModel::edit()
         return;
     const QVariantMap properties{
         {QStringLiteral("viewer"), QVariant::fromValue(static_cast<QObject *>(this))},
-        {QStringLiteral("source"), sourceOf(m_args.items.at(m_currentIndex))}};
+        {QStringLiteral("source"), sourceOf(m_args.items.at(m_currentIndex))},
+        {QStringLiteral("imageSize"), currentImageSize()}};
     [](ScreenServices &services, QVariantMap properties) -> QCoro::Task<> {
         const QUrl editorPage = ScreenServices::viewUrl(QStringLiteral("ImageEditorPage.qml"));
         co_await services.pushPage(editorPage, properties);
@@ -410,7 +435,7 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
         });
         written = co_await editing;
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        failure = failureText(error);
     }
     if (failure.isEmpty()) {
         // The item names the new file (and a higher version) before an old one goes.
@@ -432,7 +457,7 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
         } catch (const std::exception &error) {
             if (written != path)
                 deleteFileIfExists(written);
-            failure = QString::fromUtf8(error.what());
+            failure = failureText(error);
         }
     }
     if (!self)

@@ -33,6 +33,9 @@ class ImageViewerModel : public QAbstractListModel
     Q_PROPERTY(QString daysLeftText READ daysLeftText NOTIFY currentChanged)
     Q_PROPERTY(QString currentFileName READ currentFileName NOTIFY currentChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Where Save as starts: the Pictures folder, the current file's name.
+    Q_PROPERTY(QUrl saveFolder READ saveFolder CONSTANT)
+    Q_PROPERTY(QUrl suggestedSaveFile READ suggestedSaveFile NOTIFY currentChanged)
 
 public:
     enum Role { SourceRole = Qt::UserRole + 1, FileNameRole, ItemIdRole };
@@ -56,6 +59,10 @@ public:
     QString daysLeftText() const;
     QString currentFileName() const;
     bool busy() const { return m_busy; }
+    QUrl saveFolder() const;
+    QUrl suggestedSaveFile() const;
+    // The current item's image size as its file's header gives it; empty when unknown.
+    QSize currentImageSize() const;
     // The current item's file; empty when there is none.
     QString currentPath() const;
 

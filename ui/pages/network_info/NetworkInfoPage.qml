@@ -124,7 +124,7 @@ Item {
                     spacing: 10
                     FilledButton {
                         objectName: "copyInfo"
-                        text: page.texts.applicationInfo
+                        text: page.texts.copyInfo
                         iconSource: "icons/copy.svg"
                         onClicked: page.model.copyInfo()
                     }

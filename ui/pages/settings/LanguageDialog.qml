@@ -3,7 +3,6 @@
 // saves the stored language's text file for editing.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -36,7 +35,7 @@ FormDialog {
                 ToolTip.visible: hovered
                 ToolTip.text: Texts.translation.editTranslation
                 Accessible.name: Texts.translation.editTranslation
-                onClicked: saveDialog.open()
+                onClicked: saveDialog.ask()
             }
         }
         Repeater {
@@ -66,10 +65,11 @@ FormDialog {
         }
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: saveDialog
-        fileMode: FileDialog.SaveFile
-        selectedFile: dialog.model ? dialog.model.suggestedFileUrl : ""
+        objectName: "languageSaveDialog"
+        folder: dialog.model ? dialog.model.suggestedFolderUrl : ""
+        suggestedFile: dialog.model ? dialog.model.suggestedFileUrl : ""
         onAccepted: dialog.model.exportTo(selectedFile)
     }
 

@@ -5,6 +5,7 @@
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
 #include "ui/services/reported_task.h"
+#include "ui/services/save_file_location.h"
 #include "ui/services/screen_services.h"
 
 #include <QFile>
@@ -60,8 +61,12 @@ QString LanguageDialogModel::suggestedFileName() const
 
 QUrl LanguageDialogModel::suggestedFileUrl() const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedFileName());
+    return suggestedSaveUrl(QStandardPaths::DocumentsLocation, suggestedFileName());
+}
+
+QUrl LanguageDialogModel::suggestedFolderUrl() const
+{
+    return saveFolderUrl(QStandardPaths::DocumentsLocation);
 }
 
 QString LanguageDialogModel::exportAssetPath() const

@@ -30,6 +30,7 @@ class LanguageDialogModel : public QObject
     Q_PROPERTY(int selected READ selectedIndex NOTIFY changed)
     Q_PROPERTY(QString suggestedFileName READ suggestedFileName NOTIFY changed)
     Q_PROPERTY(QUrl suggestedFileUrl READ suggestedFileUrl NOTIFY changed)
+    Q_PROPERTY(QUrl suggestedFolderUrl READ suggestedFolderUrl CONSTANT)
 
 public:
     LanguageDialogModel(Container &container, ScreenServices &services, std::function<void()> rebuildTray,
@@ -41,6 +42,7 @@ public:
     QString suggestedFileName() const;
     // That name in the user's documents folder.
     QUrl suggestedFileUrl() const;
+    QUrl suggestedFolderUrl() const;
     // The asset of the stored language; English when none is stored.
     QString exportAssetPath() const;
 

@@ -86,7 +86,8 @@ Rectangle {
             model: WelcomePageModel.languages
             currentIndex: WelcomePageModel.currentLanguage
             textRole: "name"
-            ToolTip.visible: hovered
+            // Not over the open list's first entry.
+            ToolTip.visible: hovered && !popup.visible
             ToolTip.text: Texts.settings.language
             Accessible.name: Texts.settings.language
             onActivated: index => WelcomePageModel.chooseLanguage(index)
@@ -164,6 +165,17 @@ Rectangle {
                 readonly property int slot: mirrored ? welcome.steps.length - 1 - welcome.page : welcome.page
                 // Left over from the previous step while a step's move runs down to 0.
                 property real offset: 0
+                // As tall as the tallest card for the current texts and width.
+                property real tallest: 0
+                function measure() {
+                    let most = 0;
+                    for (let i = 0; i < stepCards.count; ++i) {
+                        const card = stepCards.itemAt(i);
+                        if (card)
+                            most = Math.max(most, card.needed);
+                    }
+                    tallest = Math.ceil(most);
+                }
                 NumberAnimation {
                     id: slide
                     target: carousel
@@ -174,7 +186,7 @@ Rectangle {
                     easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1, 1]
                 }
                 Layout.fillWidth: true
-                Layout.preferredHeight: 300
+                Layout.preferredHeight: tallest
                 clip: true
                 Row {
                     id: cards
@@ -182,9 +194,18 @@ Rectangle {
                     x: (carousel.width - carousel.cardWidth) / 2 - carousel.slot * carousel.cardWidth + carousel.offset
                        + dragger.activeTranslation.x
                     Repeater {
+                        id: stepCards
                         model: welcome.steps
+                        onItemAdded: carousel.measure()
+                        onItemRemoved: carousel.measure()
                         delegate: Item {
                     required property var modelData
+                    // Outer margins 12 and 36, inner padding 24 and 20, the badge and the
+                    // gaps around the two texts.
+                    readonly property real needed: 48 + 44 + 56 + 16 + stepTitle.implicitHeight + 12
+                                                   + stepBody.implicitHeight
+                    onNeededChanged: carousel.measure()
+                    objectName: "welcomeStepCard"
                     width: carousel.cardWidth
                     height: carousel.height
                     Rectangle {
@@ -218,6 +239,7 @@ Rectangle {
                             }
                             Item { Layout.fillHeight: true }
                             Label {
+                                id: stepTitle
                                 Layout.fillWidth: true
                                 Layout.topMargin: 16
                                 horizontalAlignment: Text.AlignLeft
@@ -228,6 +250,8 @@ Rectangle {
                                 font.weight: Font.Bold
                             }
                             Label {
+                                id: stepBody
+                                objectName: "welcomeStepBody"
                                 Layout.fillWidth: true
                                 Layout.topMargin: 12
                                 horizontalAlignment: Text.AlignLeft
