@@ -1,6 +1,7 @@
 #include "ui/gallery/gallery_thumbnail_provider.h"
 
 #include "capture/gallery/image_decoding.h"
+#include "capture/gallery/thumbnail_cache.h"
 
 #include <QQmlEngine>
 #include <QRunnable>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int DefaultWidth = 500;
+constexpr int DefaultWidth = ThumbnailCache::galleryTileWidth;
 
 QString cacheKey(const QString &id, QSize bound)
 {
@@ -53,7 +54,8 @@ private:
 
 } // namespace
 
-GalleryThumbnailProvider::GalleryThumbnailProvider(qsizetype cacheBytes) : m_cache(cacheBytes / 1024)
+GalleryThumbnailProvider::GalleryThumbnailProvider(qsizetype cacheBytes)
+    : m_cache(cacheBytes / 1024), m_onDisk(cacheBytes > 0)
 {
     m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
 }
@@ -124,7 +126,7 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
         // A thumbnail scrolled away before its turn is not decoded.
         QImage image;
         if (!response->isCancelled() && !path.isEmpty())
-            image = decodeImageWithin(path, bound);
+            image = m_onDisk ? ThumbnailCache().imageWithin(path, bound) : decodeImageWithin(path, bound);
         if (!image.isNull())
             store(id, bound, image);
         response->finish(image);
