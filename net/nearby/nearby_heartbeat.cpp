@@ -266,7 +266,9 @@ QList<Device> NearbyHeartbeat::chooseBatch(const QList<Device> &devices, NearbyT
     // round after round anyway: a round with room left (devices found together all
     // fall due together) gives it to the devices that waited longest, or the last of
     // them would go stale before their turn.
-    const qsizetype roundsPerSpacing = kRecentCheckSpacing / m_timing.interval;
+    // Counted in rounds of the usual spacing: tests and manual runs that drive the rounds
+    // themselves set a long timer.
+    constexpr qsizetype roundsPerSpacing = kRecentCheckSpacing / Timing{}.interval;
     if (candidates.size() > limit * roundsPerSpacing) {
         for (const auto &[lastCheck, device] : std::as_const(candidates)) {
             if (batch.size() >= limit)

@@ -37,13 +37,17 @@ public:
     void cancel() override { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
 
-    // Called on the pool; the finished signal crosses to the view's thread.
+    // Called on the pool or at once. The signal is sent from the response's own thread
+    // once it runs its events again: by then the engine has connected to it, even when
+    // the image was ready before requestImageResponse returned (a thumbnail read back
+    // from disk often is).
     void finish(QImage image)
     {
         m_image = std::move(image);
         if (m_image.isNull())
             m_error = QStringLiteral("The image cannot be read");
-        Q_EMIT finished();
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT finished(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -116,9 +120,7 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
         requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize : QSize(DefaultWidth, 0);
     const QImage hit = cached(id, bound);
     if (!hit.isNull()) {
-        // Finished after the engine has connected to the response.
-        QMetaObject::invokeMethod(
-            response, [response, hit] { response->finish(hit); }, Qt::QueuedConnection);
+        response->finish(hit);
         return response;
     }
     const QString path = pathOf(id);
