@@ -7,7 +7,11 @@
 // Run by hand under a display, inside a network namespace:
 //   tests/run-in-netns.sh bash -c 'Xvfb :91 -screen 0 1600x1000x24 & sleep 0.5;
 //     DISPLAY=:91 QT_QPA_PLATFORM=xcb build/bench/bench_gallery [images, default 2000] [--bombs]'
-// With --bombs every image is a PNG of a few KB that claims 5600x5600 pixels.
+// With --bombs every image is a PNG of a few KB that claims 5600x5600 pixels. With
+// --restart a second process then opens the same Gallery, as after a restart: its
+// thumbnails come from the thumbnail folders that the first one filled (the anchor is
+// the first start's figures, printed before it). The thumbnail folders lie in the
+// bench's own temporary folder.
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
 #include "core/persistence/persistence_provider.h"
@@ -23,6 +27,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QQuickItem>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -30,6 +35,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -133,6 +140,85 @@ qint64 untilVisibleDrawn(QQuickItem *grid, QElapsedTimer &clock)
     }
 }
 
+qint64 cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+struct Scroll
+{
+    qint64 ms = 0;
+    qint64 cpuMs = 0;
+    qint64 longestStall = 0;
+};
+
+// Scrolls through everything, half a screen at a time, waiting for each screen's
+// thumbnails, and watches the event loop.
+Scroll scrollThrough(QQuickItem *grid)
+{
+    Scroll result;
+    QElapsedTimer tick;
+    tick.start();
+    QTimer beat;
+    beat.setInterval(4);
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { result.longestStall = std::max(result.longestStall, tick.restart()); });
+    beat.start();
+    QElapsedTimer scroll;
+    scroll.start();
+    const qint64 cpuBefore = cpuMs();
+    const qreal end = grid->property("contentHeight").toReal() - grid->height();
+    for (qreal y = 0; y <= end + grid->height(); y += grid->height() / 2) {
+        grid->setProperty("contentY", std::min(y, end));
+        QElapsedTimer step;
+        step.start();
+        untilVisibleDrawn(grid, step);
+    }
+    result.ms = scroll.elapsed();
+    result.cpuMs = cpuMs() - cpuBefore;
+    beat.stop();
+    return result;
+}
+
+// The window on the Gallery page showing the Trash, which is empty: the baseline.
+bool showEmptyGallery(MainViewWindow &view, Container &container, const QString &gallery)
+{
+    view.window->resize(1400, 900);
+    view.window->show();
+    if (!QTest::qWaitForWindowExposed(view.window))
+        return false;
+    view.ui->gallery.attach(container, gallery, DeviceType::linux);
+    view.ui->gallery.selectGroup(-2);
+    view.ui->homeShell.selectHomeTab(1);
+    QTest::qWait(1000);
+    return true;
+}
+
+// The second process of --restart: the Gallery of `dir` opened anew.
+int reopen(const QString &dir)
+{
+    const QString gallery = dir + QStringLiteral("/Gallery");
+    auto persistence = std::make_shared<PersistenceService>(
+        std::make_unique<SettingsStore>(dir + QStringLiteral("/settings.json")), gallery, false);
+    Container container({persistenceProvider.overrideWith(persistence)});
+    MainViewWindow view(true);
+    if (!showEmptyGallery(view, container, gallery))
+        return 1;
+    QQuickItem *grid = view.item(QStringLiteral("galleryGrid"));
+    QElapsedTimer clock;
+    clock.start();
+    view.ui->gallery.selectGroup(-1);
+    const qint64 opened = untilVisibleDrawn(grid, clock);
+    const Scroll scroll = scrollThrough(grid);
+    std::printf("after a restart: open to visible thumbnails drawn %lld ms\n", opened);
+    std::printf("after a restart: scroll through all %lld ms, CPU %.1f s, longest event-loop stall %lld ms\n",
+                scroll.ms, scroll.cpuMs / 1000.0, scroll.longestStall);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,11 +226,17 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     returnLargeAllocationsToSystem(); // as the application does
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
-    const bool bombs = argc > 2 && QByteArray(argv[2]) == "--bombs";
+    const QStringList args = app.arguments();
     ViewWarnings::install();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--reopen"))
+        return reopen(args.at(2));
+    const int count = args.size() > 1 ? args.at(1).toInt() : 2000;
+    const bool bombs = args.contains(QStringLiteral("--bombs"));
+    const bool restart = args.contains(QStringLiteral("--restart"));
 
     QTemporaryDir dir;
+    // Thumbnails go to the bench's folder, never to the user's.
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
     const QString gallery = dir.filePath(QStringLiteral("Gallery"));
     QDir().mkpath(gallery);
     if (bombs)
@@ -176,15 +268,8 @@ int main(int argc, char **argv)
     Container container({persistenceProvider.overrideWith(persistence)});
 
     MainViewWindow view(true);
-    view.window->resize(1400, 900);
-    view.window->show();
-    if (!QTest::qWaitForWindowExposed(view.window))
+    if (!showEmptyGallery(view, container, gallery))
         return 1;
-    view.ui->gallery.attach(container, gallery, DeviceType::linux);
-    // The Trash is empty: the baseline is the empty Gallery page.
-    view.ui->gallery.selectGroup(-2);
-    view.ui->homeShell.selectHomeTab(1);
-    QTest::qWait(1000);
     const qint64 emptyKiB = residentKiB();
     QQuickItem *grid = view.item(QStringLiteral("galleryGrid"));
 
@@ -193,25 +278,7 @@ int main(int argc, char **argv)
     view.ui->gallery.selectGroup(-1);
     const qint64 cold = untilVisibleDrawn(grid, clock);
 
-    // Scroll through everything, a screen at a time, and watch the event loop.
-    qint64 longestStall = 0;
-    QElapsedTimer tick;
-    tick.start();
-    QTimer beat;
-    beat.setInterval(4);
-    QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, tick.restart()); });
-    beat.start();
-    QElapsedTimer scroll;
-    scroll.start();
-    const qreal end = grid->property("contentHeight").toReal() - grid->height();
-    for (qreal y = 0; y <= end + grid->height(); y += grid->height() / 2) {
-        grid->setProperty("contentY", std::min(y, end));
-        QElapsedTimer step;
-        step.start();
-        untilVisibleDrawn(grid, step);
-    }
-    const qint64 scrollMs = scroll.elapsed();
-    beat.stop();
+    const Scroll scroll = scrollThrough(grid);
     const qint64 scrolledKiB = residentKiB();
     // What stays once the freed memory has gone back (the trim runs every 2 s).
     QTest::qWait(3000);
@@ -245,7 +312,8 @@ int main(int argc, char **argv)
 
     std::printf("images: %d, visible thumbnails: %lld\n", count, qint64(visibleThumbnails(grid).size()));
     std::printf("open to visible thumbnails drawn: cold %lld ms, reopened %lld ms\n", cold, warm);
-    std::printf("scroll through all: %lld ms, longest event-loop stall %lld ms\n", scrollMs, longestStall);
+    std::printf("scroll through all: %lld ms, CPU %.1f s, longest event-loop stall %lld ms\n", scroll.ms,
+                scroll.cpuMs / 1000.0, scroll.longestStall);
     std::printf("memory: empty Gallery %lld MiB, after scrolling %lld MiB, +%lld MiB\n", emptyKiB / 1024,
                 scrolledKiB / 1024, (scrolledKiB - emptyKiB) / 1024);
     std::printf("memory 3 s after scrolling: %lld MiB, +%lld MiB\n", settledKiB / 1024,
@@ -254,5 +322,13 @@ int main(int argc, char **argv)
                 "%lld MiB, +%lld MiB above the Gallery\n",
                 mostViewerImages, viewerImages, viewerPeakKiB / 1024,
                 (viewerPeakKiB - beforeViewerKiB) / 1024);
+    if (restart) {
+        view.window->hide();
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reopen"), dir.path()});
+        if (!second.waitForFinished(-1) || second.exitCode() != 0)
+            return 1;
+    }
     return 0;
 }

@@ -23,20 +23,6 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// `full` scaled down to fit within `bound`, keeping its aspect; at least one pixel a side.
-QSize fittedSize(QSize full, QSize bound)
-{
-    double scale = 1.0;
-    if (bound.width() > 0 && full.width() > bound.width())
-        scale = std::min(scale, double(bound.width()) / full.width());
-    if (bound.height() > 0 && full.height() > bound.height())
-        scale = std::min(scale, double(bound.height()) / full.height());
-    if (scale >= 1.0)
-        return full;
-    return {std::max(1, int(std::lround(full.width() * scale))),
-            std::max(1, int(std::lround(full.height() * scale)))};
-}
-
 bool tooManyPixels(QSize size)
 {
     return qint64(size.width()) * size.height() > maxDecodedPixels;
@@ -123,7 +109,7 @@ std::optional<QImage> decodePngWithin(const QString &path, QSize bound, QString 
     const bool interlaced = header.interlace_method != SPNG_INTERLACE_NONE;
     const quint32 width = interlaced ? firstPassLength(header.width) : header.width;
     const quint32 height = interlaced ? firstPassLength(header.height) : header.height;
-    const QSize size = fittedSize(QSize(int(header.width), int(header.height)), bound);
+    const QSize size = sizeWithin(QSize(int(header.width), int(header.height)), bound);
     if (interlaced && (size.width() > int(width) || size.height() > int(height)))
         return std::nullopt;
     if (tooManyPixels(size)) {
@@ -184,7 +170,7 @@ QImage decodeWithReader(const QString &path, QSize bound, QString *error)
         setError(error, QStringLiteral("The image is too large"));
         return {};
     }
-    const QSize size = fittedSize(full, bound);
+    const QSize size = sizeWithin(full, bound);
     if (size != full)
         reader.setScaledSize(size);
     QImage image = reader.read();
@@ -193,13 +179,26 @@ QImage decodeWithReader(const QString &path, QSize bound, QString *error)
         return {};
     }
     // A turned image (its orientation tag) is fitted once more.
-    const QSize turned = fittedSize(image.size(), bound);
+    const QSize turned = sizeWithin(image.size(), bound);
     if (turned != image.size())
         image = image.scaled(turned, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
 } // namespace
+
+QSize sizeWithin(QSize full, QSize bound)
+{
+    double scale = 1.0;
+    if (bound.width() > 0 && full.width() > bound.width())
+        scale = std::min(scale, double(bound.width()) / full.width());
+    if (bound.height() > 0 && full.height() > bound.height())
+        scale = std::min(scale, double(bound.height()) / full.height());
+    if (scale >= 1.0)
+        return full;
+    return {std::max(1, int(std::lround(full.width() * scale))),
+            std::max(1, int(std::lround(full.height() * scale)))};
+}
 
 QImage decodeImageWithin(const QString &path, QSize bound, QString *error)
 {

@@ -12,6 +12,10 @@
 // room for screenshots of several 4K screens side by side.
 constexpr qint64 maxDecodedPixels = 8192LL * 8192;
 
+// `full` scaled down to fit within `bound`, keeping its aspect (a side of 0 or less
+// leaves that side free); never scaled up; at least one pixel a side.
+QSize sizeWithin(QSize full, QSize bound);
+
 // The file's image scaled down, keeping its aspect, to fit within `bound` (a side of 0
 // or less leaves that side free); never scaled up. A PNG is decoded row by row and
 // scaled as it comes, so whatever its size it takes only a row and the result in

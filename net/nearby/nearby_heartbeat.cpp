@@ -206,42 +206,10 @@ QCoro::Task<void> NearbyHeartbeat::round()
     if (devices.isEmpty())
         co_return;
     const NearbyTime at = m_host.now();
-    const QSet<QString> busy = m_host.busyFingerprints();
-    QList<Device> candidates;
-    for (const Device &device : devices) {
-        if (!busy.contains(device.fingerprint))
-            candidates.append(device);
-    }
-    const int limit = m_timing.limit;
-    QList<Device> batch;
-    QSet<QString> queued;
-    for (const Device &device : std::as_const(candidates)) {
-        if (batch.size() < limit && m_recheckQueue.contains(device.fingerprint)) {
-            batch.append(device);
-            queued.insert(device.fingerprint);
-        }
-    }
-    // The longest unchecked go first: with more devices due than one round takes, each
-    // gets its turn, instead of the head of the list again and again while the tail is
-    // never checked (and at last dropped as stale though it answers).
-    QList<Device> due;
-    for (const Device &device : std::as_const(candidates)) {
-        if (!queued.contains(device.fingerprint) && isDue(device, at))
-            due.append(device);
-    }
-    const auto lastCheck = [this](const Device &device) -> std::optional<NearbyTime> {
-        const auto record = m_records.constFind(device.fingerprint);
-        return record == m_records.constEnd() ? std::nullopt : record->lastCheck;
-    };
-    std::stable_sort(due.begin(), due.end(),
-                     [&lastCheck](const Device &a, const Device &b) { return lastCheck(a) < lastCheck(b); });
-    for (const Device &device : std::as_const(due)) {
-        if (batch.size() >= limit)
-            break;
-        batch.append(device);
-    }
+    const QList<Device> batch = chooseBatch(devices, at);
     if (batch.isEmpty())
         co_return;
+    const int limit = m_timing.limit;
 
     // The host's runner is cancelled before the heartbeat goes, so no job starts after.
     QList<CheckRunner::Job> jobs;
@@ -257,6 +225,59 @@ QCoro::Task<void> NearbyHeartbeat::round()
             self->recordResult(result);
     });
     co_await runner->finished();
+}
+
+QList<Device> NearbyHeartbeat::chooseBatch(const QList<Device> &devices, NearbyTime at) const
+{
+    // Least recently checked first (never checked before all), ties in list order: the
+    // budget of a round goes round the whole list instead of staying with the devices
+    // that answer first, so every device is checked before it goes stale as long as the
+    // list holds no more than the limit times the rounds of a stale window (320 devices
+    // with 8 checks every 15 s).
+    const QSet<QString> busy = m_host.busyFingerprints();
+    QList<std::pair<std::optional<NearbyTime>, Device>> candidates;
+    for (const Device &device : devices) {
+        if (busy.contains(device.fingerprint))
+            continue;
+        const auto record = m_records.constFind(device.fingerprint);
+        candidates.append({record == m_records.constEnd() ? std::nullopt : record->lastCheck, device});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    const int limit = m_timing.limit;
+    QList<Device> batch;
+    QSet<QString> chosen;
+    const auto choose = [&](const Device &device) {
+        batch.append(device);
+        chosen.insert(device.fingerprint);
+    };
+    for (const auto &[lastCheck, device] : std::as_const(candidates)) {
+        if (batch.size() < limit && m_recheckQueue.contains(device.fingerprint))
+            choose(device);
+    }
+    for (const auto &[lastCheck, device] : std::as_const(candidates)) {
+        if (batch.size() >= limit)
+            break;
+        if (!chosen.contains(device.fingerprint) && isDue(device, at))
+            choose(device);
+    }
+    // A list longer than the rounds can check within the longest spacing is checked
+    // round after round anyway: a round with room left (devices found together all
+    // fall due together) gives it to the devices that waited longest, or the last of
+    // them would go stale before their turn.
+    // Counted in rounds of the usual spacing: tests and manual runs that drive the rounds
+    // themselves set a long timer.
+    constexpr qsizetype roundsPerSpacing = kRecentCheckSpacing / Timing{}.interval;
+    if (candidates.size() > limit * roundsPerSpacing) {
+        for (const auto &[lastCheck, device] : std::as_const(candidates)) {
+            if (batch.size() >= limit)
+                break;
+            if (!chosen.contains(device.fingerprint))
+                choose(device);
+        }
+    }
+    return batch;
 }
 
 void NearbyHeartbeat::recordResult(const CheckResult &result)

@@ -20,10 +20,10 @@
 
 // What keeps the nearby list honest: when each listed device last answered or was seen
 // announcing itself, a round every interval that re-checks the devices that are due
-// with "info" (at most `limit` at a time: queued rechecks first, then the longest
-// unchecked), the removal of those that stop answering, and a recheck shortly after a
-// round for devices queued while it ran. Peers busy in a transfer are never checked or
-// pruned.
+// with "info" (at most `limit` at a time, queued rechecks first, then the least recently
+// checked), the removal of those
+// that stop answering, and a recheck shortly after a round for devices queued while it
+// ran. Peers busy in a transfer are never checked or pruned.
 class NearbyHeartbeat : public QObject
 {
 public:
@@ -107,6 +107,10 @@ private:
     void armRecheck();
     QCoro::Task<void> flight();
     QCoro::Task<void> round();
+    // The devices a round checks: queued rechecks first, then those due, the least
+    // recently checked first, and for a list too long for its spacing, whoever waited
+    // longest; at most `limit`.
+    QList<Device> chooseBatch(const QList<Device> &devices, NearbyTime at) const;
     void recordResult(const CheckResult &result);
 
     Host m_host;

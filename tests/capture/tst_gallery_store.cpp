@@ -10,6 +10,7 @@
 #include "capture/gallery/gallery_provider.h"
 #include "capture/gallery/purge_expired_trash.h"
 #include "capture/gallery/reserve_capture_file.h"
+#include "capture/gallery/thumbnail_cache.h"
 #include "capture/gallery/trash_gallery_items_action.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +125,24 @@ private Q_SLOTS:
         QCOMPARE(fileNames(items()), (QStringList{"b.png", "a.png"}));
         QCOMPARE(items().at(1), edited);
         QCOMPARE(stored(), items());
+    }
+
+    void addWritesTheThumbnailOfTheFile()
+    {
+        qputenv("XDG_CACHE_HOME", m_dir->filePath(QStringLiteral("cache")).toUtf8());
+        QVERIFY(QDir().mkpath(gallery()));
+        QImage shot(1280, 720, QImage::Format_RGB32);
+        shot.fill(Qt::darkCyan);
+        QVERIFY(shot.save(galleryFile("shot.png")));
+        QVERIFY(shot.save(galleryFile("trashed.png")));
+        dispatch(AddGalleryItemAction{item("shot.png")});
+        dispatch(AddGalleryItemAction{item("trashed.png", Now)});
+        waitForBackgroundThumbnails();
+        const ThumbnailCache cache;
+        const QImage thumbnail(cache.thumbnailPath(galleryFile("shot.png"), 512));
+        QCOMPARE(thumbnail.size(), QSize(512, 288));
+        QCOMPARE(thumbnail.text("Thumb::URI"), ThumbnailCache::uriOf(galleryFile("shot.png")));
+        QVERIFY(!QFileInfo::exists(cache.thumbnailPath(galleryFile("trashed.png"), 512)));
     }
 
     void trashAndRestore()

@@ -28,6 +28,10 @@ struct List
     bool mayRun = true;
     QStringList checked;
     QStringList removed; // "ip after n failures"
+    // When set, answers and stale devices reach it as the nearby list passes them on.
+    NearbyHeartbeat *heartbeat = nullptr;
+    QHash<QString, NearbyTime> lastChecked;           // by address
+    QHash<QString, std::chrono::seconds> longestGaps; // between two checks, by address
 
     NearbyHeartbeat::Host host()
     {
@@ -36,9 +40,19 @@ struct List
             .devices = [this] { return devices; },
             .busyFingerprints = [this] { return busy; },
             .mayRun = [this] { return mayRun; },
-            .prune = [] {},
+            .prune =
+                [this] {
+                    if (!heartbeat)
+                        return;
+                    for (const Device &stale : heartbeat->takeStaleDevices())
+                        devices.removeIf([&](const Device &d) { return d.ip == stale.ip; });
+                },
             .check = [this](Device device) { return check(device); },
-            .answered = [](const Device &) {},
+            .answered =
+                [this](const Device &answer) {
+                    if (heartbeat)
+                        heartbeat->recordContact(answer);
+                },
             .failed =
                 [this](const Device &device, int failures) {
                     removed.append(QStringLiteral("%1 after %2").arg(device.ip).arg(failures));
@@ -55,6 +69,11 @@ struct List
     QCoro::Task<NearbyHeartbeat::CheckResult> check(Device device)
     {
         checked.append(device.ip);
+        const auto last = lastChecked.constFind(device.ip);
+        if (last != lastChecked.constEnd())
+            longestGaps[device.ip] = qMax(longestGaps.value(device.ip),
+                                          std::chrono::duration_cast<std::chrono::seconds>(now - *last));
+        lastChecked.insert(device.ip, now);
         const bool answers = answering.contains(device.fingerprint);
         co_return NearbyHeartbeat::CheckResult{device, answers ? std::optional(device) : std::nullopt};
     }
@@ -163,6 +182,66 @@ private Q_SLOTS:
         }
         QCOMPARE(list.checked, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5",
                                             "10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    }
+
+    void everyDeviceIsCheckedBeforeItGoesStale_data()
+    {
+        QTest::addColumn<int>("peers");
+        QTest::addColumn<int>("announcingEvery"); // every n-th peer announces itself each minute
+        QTest::addColumn<bool>("foundTogether");  // every peer announced itself once, at the start
+        QTest::newRow("25 silent peers") << 25 << 0 << false;
+        QTest::newRow("199 silent peers") << 199 << 0 << false;
+        QTest::newRow("300 silent peers") << 300 << 0 << false;
+        QTest::newRow("300 peers found together, silent since") << 300 << 0 << true;
+        QTest::newRow("300 peers, every other one announcing") << 300 << 2 << false;
+        QTest::newRow("300 peers announcing") << 300 << 1 << false;
+    }
+
+    // Fifteen minutes of rounds every 15 s with 8 checks each: a list far longer than
+    // one round stays whole, and no silent device waits longer than the stale window
+    // (one that announces itself stays listed by its announcements).
+    void everyDeviceIsCheckedBeforeItGoesStale()
+    {
+        QFETCH(int, peers);
+        QFETCH(int, announcingEvery);
+        QFETCH(bool, foundTogether);
+        List list;
+        NearbyHeartbeat heartbeat(list.host(), {});
+        list.heartbeat = &heartbeat;
+        QList<Device> announcing;
+        QList<Device> silent;
+        for (int n = 1; n <= peers; ++n) {
+            const Device device{.ip = QStringLiteral("10.0.%1.%2").arg(n / 256).arg(n % 256),
+                                .port = 41283,
+                                .fingerprint = QStringLiteral("fp%1").arg(n),
+                                .alias = QStringLiteral("Peer %1").arg(n)};
+            list.devices.append(device);
+            list.answering.insert(device.fingerprint);
+            heartbeat.recordContact(device);
+            if (foundTogether)
+                heartbeat.markPresence(device.fingerprint, PresenceSource::udp);
+            list.lastChecked.insert(device.ip, list.now);
+            (announcingEvery > 0 && n % announcingEvery == 0 ? announcing : silent).append(device);
+        }
+        for (int round = 1; round <= 60; ++round) {
+            list.now += 15s;
+            if (round % 4 == 0) {
+                for (const Device &device : std::as_const(announcing))
+                    heartbeat.markPresence(device.fingerprint, PresenceSource::udp);
+            }
+            list.round(heartbeat);
+        }
+        QCOMPARE(list.devices.size(), peers);
+        QVERIFY(list.removed.isEmpty());
+        for (const Device &device : std::as_const(silent)) {
+            // Checked again within the run, and never after a longer wait than allowed.
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::seconds>(list.now - list.lastChecked[device.ip]);
+            const std::chrono::seconds longest = qMax(list.longestGaps.value(device.ip), waited);
+            QVERIFY2(longest <= NearbyHeartbeat::kStaleAfter,
+                     qPrintable(
+                         QStringLiteral("%1: %2 s between two checks").arg(device.ip).arg(longest.count())));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
 
 #include "capture/gallery/image_decoding.h"
+#include "capture/gallery/thumbnail_cache.h"
 
 #include <QQmlEngine>
 #include <QRunnable>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int DefaultWidth = 500;
+constexpr int DefaultWidth = ThumbnailCache::galleryTileWidth;
 
 QString cacheKey(const QString &id, QSize bound)
 {
@@ -36,13 +37,17 @@ public:
     void cancel() override { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
 
-    // Called on the pool; the finished signal crosses to the view's thread.
+    // Called on the pool or at once. The signal is sent from the response's own thread
+    // once it runs its events again: by then the engine has connected to it, even when
+    // the image was ready before requestImageResponse returned (a thumbnail read back
+    // from disk often is).
     void finish(QImage image)
     {
         m_image = std::move(image);
         if (m_image.isNull())
             m_error = QStringLiteral("The image cannot be read");
-        Q_EMIT finished();
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT finished(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -53,7 +58,8 @@ private:
 
 } // namespace
 
-GalleryThumbnailProvider::GalleryThumbnailProvider(qsizetype cacheBytes) : m_cache(cacheBytes / 1024)
+GalleryThumbnailProvider::GalleryThumbnailProvider(qsizetype cacheBytes)
+    : m_cache(cacheBytes / 1024), m_onDisk(cacheBytes > 0)
 {
     m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
 }
@@ -114,9 +120,7 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
         requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize : QSize(DefaultWidth, 0);
     const QImage hit = cached(id, bound);
     if (!hit.isNull()) {
-        // Finished after the engine has connected to the response.
-        QMetaObject::invokeMethod(
-            response, [response, hit] { response->finish(hit); }, Qt::QueuedConnection);
+        response->finish(hit);
         return response;
     }
     const QString path = pathOf(id);
@@ -124,7 +128,7 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
         // A thumbnail scrolled away before its turn is not decoded.
         QImage image;
         if (!response->isCancelled() && !path.isEmpty())
-            image = decodeImageWithin(path, bound);
+            image = m_onDisk ? ThumbnailCache().imageWithin(path, bound) : decodeImageWithin(path, bound);
         if (!image.isNull())
             store(id, bound, image);
         response->finish(image);

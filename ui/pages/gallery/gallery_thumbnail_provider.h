@@ -13,12 +13,15 @@ class QQmlEngine;
 // of the image viewer and the editor. Each file is decoded no larger than the size
 // asked for, whatever size it claims (decodeImageWithin), on a pool of its own, off
 // the event loop; thumbnails are kept in a cache bounded by its bytes, so scrolling
-// back shows them at once. The version in the id makes an edited file a new entry.
+// back shows them at once, and on disk (ThumbnailCache), so that after a restart they
+// are read back instead of decoded. The version in the id makes an edited file a new
+// entry.
 class GalleryThumbnailProvider : public QQuickAsyncImageProvider
 {
 public:
     static constexpr const char *providerId = "gallerythumb";
-    // The viewer's and the editor's pages: the same decoding without a cache of its own.
+    // The viewer's and the editor's pages: the same decoding without a cache of its own
+    // (in memory or on disk).
     static constexpr const char *viewerProviderId = "galleryimage";
     // About a hundred 500-wide thumbnails of wide screenshots.
     static constexpr qsizetype defaultCacheBytes = 48 * 1024 * 1024;
@@ -43,4 +46,5 @@ private:
     mutable QMutex m_mutex;
     QCache<QString, QImage> m_cache;
     QThreadPool m_pool;
+    bool m_onDisk; // thumbnails through ThumbnailCache; the viewer's pages decode directly
 };
