@@ -298,24 +298,13 @@ private Q_SLOTS:
 
         first->window->hide();
         QTRY_VERIFY(!first->window->isVisible());
-        // A second launch that found no instance keeps running. On a loaded machine a
-        // launch can miss the first instance's answer within its short limits and carry
-        // on as an instance of its own, as it would for a user; such a launch is ended
-        // and made again, a few times at most.
-        bool ended = false;
-        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-            QProcess second;
-            second.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
-            ended = QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
-            if (!ended) {
-                second.kill();
-                second.waitForFinished();
-                continue;
-            }
-            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(second.exitCode(), 0);
-        }
-        QVERIFY2(ended, "no second launch reached the first instance");
+        // The second launch cannot take the data folder the first holds, so it waits for
+        // the first to answer however loaded the machine is, and ends.
+        QProcess second;
+        second.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
+        QVERIFY(QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, kLaunchWaitMs));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY(first->window->isVisible());
     }
 
