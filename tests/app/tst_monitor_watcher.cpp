@@ -9,6 +9,7 @@
 #include "core/startup/device_info.h"
 #include "core/startup/monitor_count_notifier.h"
 #include "core/startup/startup_slots.h"
+#include "support/capture_to_image.h"
 #include "support/test_monitors_x11.h"
 #include "support/test_screen_x11.h"
 
@@ -92,11 +93,7 @@ private Q_SLOTS:
 private:
     QImage capture(int monitor)
     {
-        const QString path = m_folder.filePath(QStringLiteral("shot.png"));
-        QFile::remove(path);
-        if (!QCoro::waitFor(m_capture.captureScreen(path, false, monitor)))
-            return {};
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        return captureToImage(m_capture, m_folder.filePath(QStringLiteral("shot.png")), false, monitor);
     }
 
     QImage expected(const QRect &area) const

@@ -3,6 +3,7 @@
 // it as itself, and never paints into it the pointer that is on screen 1.
 
 #include "capture/platform/capture_service_x11.h"
+#include "support/capture_to_image.h"
 #include "support/test_screen_x11.h"
 
 #include <QCoroTask>
@@ -113,11 +114,8 @@ private Q_SLOTS:
 private:
     QImage capture(bool includeCursor, int monitor)
     {
-        const QString path = m_folder.filePath(QStringLiteral("shot.png"));
-        QFile::remove(path);
-        if (!QCoro::waitFor(m_service.captureScreen(path, includeCursor, monitor)))
-            return {};
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        return captureToImage(m_service, m_folder.filePath(QStringLiteral("shot.png")), includeCursor,
+                              monitor);
     }
 
     CaptureServiceX11 m_service;
