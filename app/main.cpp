@@ -5,9 +5,12 @@
 #include "core/logging/logger.h"
 #include "core/startup/application_id.h"
 #include "core/startup/large_allocation_policy.h"
+#include "core/texts/text_lookup.h"
 #include "net/security/openssl_process_state.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
 #include <QQuickStyle>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,6 +43,9 @@ QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &runn
             co_return;
         }
         co_await startHomePage(*running);
+    } catch (const InstanceNotAnswering &error) {
+        QMessageBox::warning(nullptr, kApplicationName, error.text());
+        QCoreApplication::exit(EXIT_FAILURE);
     } catch (const std::exception &error) {
         Logger(QStringLiteral("Init"))
             .warning(QStringLiteral("Start-up failed"), QString::fromUtf8(error.what()));
@@ -71,5 +77,16 @@ int main(int argc, char *argv[])
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     QTimer::singleShot(0, &app, [&arguments, &running] { start(arguments, running); });
-    return app.exec();
+    const int status = app.exec();
+    const bool restart = running && running->restartRequested;
+    // Everything closed and saved, and the data folder given up, before the next
+    // process looks for it.
+    running.reset();
+    if (!restart)
+        return status;
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments(arguments))) {
+        QMessageBox::information(nullptr, kApplicationName,
+                                 currentTranslations().text(QStringLiteral("errors.restartAfterReset")));
+    }
+    return EXIT_SUCCESS;
 }

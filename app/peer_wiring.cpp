@@ -5,6 +5,7 @@
 #include "capture/platform/capture_service.h"
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
+#include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/remove_favorite_action.h"
@@ -50,6 +51,16 @@ DiscoveryOperations discoveryOperations(Container &container)
         .quickScan = [&container] { return container.read(scanFacadeProvider)->quickScan(); },
         .lightSmartScan =
             [&container] { return container.read(scanFacadeProvider)->smartScan({.light = true}); },
+    };
+}
+
+std::function<void()> announceThisDevice(Container &container)
+{
+    return [&container] {
+        if (!container.read(settingsProvider).multicastScan ||
+            !container.read(nearbyDevicesProvider).discoverable)
+            return;
+        container.notifier(nearbyDevicesProvider).announceViaMulticast(true, false);
     };
 }
 

@@ -29,6 +29,8 @@ class Container;
 //                          server starts
 //   discoveryOperations    the nearby list's announceExit, the scan facade's quickScan and
 //                          smartScan({.light = true})
+//   announceThisDevice     one announcement of this device now (a changed description),
+//                          unless multicast is off or this device is hidden
 //   pairingAnswer          respondToPairRequest(container, approved)
 //   savedFavoriteLookup    savedDeviceByFingerprint on the saved list
 //   favoriteRestorer       puts back an earlier saved entry (UpdateFavoriteDeviceAction),
@@ -48,6 +50,7 @@ ServerHooks buildServerHooks(Container &container);
 ServerHooks buildServerHooksWith(Container &container, std::shared_ptr<CaptureService> captureService);
 void startPeerServices(Container &container);
 DiscoveryOperations discoveryOperations(Container &container);
+std::function<void()> announceThisDevice(Container &container);
 std::function<bool(bool approved)> pairingAnswer(Container &container);
 std::function<std::optional<FavoriteDevice>(QString)> savedFavoriteLookup(Container &container);
 std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)>

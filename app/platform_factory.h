@@ -39,6 +39,10 @@ public:
     static std::shared_ptr<NetworkAddressSource> networkAddressSource();
     static std::unique_ptr<DnsSdPlatform> dnsSdPlatform();
 
+    // The monitors that this device offers for capture now, numbered as the capture
+    // numbers them.
+    static int monitorCount();
+
     // The container's platform slots: the address source and the DNS-SD service.
     static QList<Override> containerOverrides();
 

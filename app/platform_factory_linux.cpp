@@ -28,6 +28,13 @@ std::unique_ptr<CaptureService> PlatformFactory::nativeCaptureService(const QStr
     return std::make_unique<CaptureServiceX11>();
 }
 
+int PlatformFactory::monitorCount()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return static_cast<int>(CaptureServiceX11::applicationScreenNames().size());
+    return static_cast<int>(QGuiApplication::screens().size());
+}
+
 bool PlatformFactory::isWaylandSession()
 {
     const QString type = qEnvironmentVariable("XDG_SESSION_TYPE");

@@ -7,6 +7,7 @@
 #include "ui/desktop/window_frame_brightness_windows.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 // Capture, clipboard, the address source and DNS-SD have no Windows implementation
 // yet; a Windows build fails to link until they do.
@@ -14,6 +15,11 @@
 QStringList PlatformFactory::nativeCaptureChoices()
 {
     return {};
+}
+
+int PlatformFactory::monitorCount()
+{
+    return static_cast<int>(QGuiApplication::screens().size());
 }
 
 bool PlatformFactory::isWaylandSession()

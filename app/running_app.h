@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/desktop_shell.h"
+#include "app/monitor_watcher.h"
 #include "app/peer_wiring.h"
 #include "app/persistence_bool_store.h"
 #include "core/persistence/persistence_service.h"
+#include "core/persistence/store_lock.h"
 #include "core/records/app_locale.h"
 #include "core/state/container.h"
 #include "ui/app/app_ui.h"
@@ -18,6 +20,8 @@
 // watch, the view before the objects it shows.
 struct RunningApp
 {
+    // The data folder is this process's until the last member before it has gone.
+    std::unique_ptr<StoreLock> storeLock;
     std::shared_ptr<PersistenceService> persistence;
     std::unique_ptr<PersistenceBoolStore> welcomeStore;
     std::unique_ptr<AppUi> ui;
@@ -33,4 +37,9 @@ struct RunningApp
     std::unique_ptr<DesktopShell> desktop;
     std::unique_ptr<FirewallService> firewall;
     std::unique_ptr<Container> container;
+    // Follows the screens into the container; gone before the container.
+    std::unique_ptr<MonitorWatcher> monitors;
+    // Set by a reset of the application's data: a new process takes this one's place
+    // once it has ended.
+    bool restartRequested = false;
 };

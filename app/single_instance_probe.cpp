@@ -1,13 +1,19 @@
 #include "app/single_instance_probe.h"
 
+#include "core/persistence/settings_keys.h"
+#include "core/persistence/settings_store.h"
+#include "core/persistence/settings_table.h"
+#include "core/persistence/store_lock.h"
 #include "core/records/cancel_token.h"
 #include "core/records/stored_security_context.h"
 #include "core/startup/application_id.h"
 #include "net/client/api_url.h"
 #include "net/client/endpoint_cache.h"
 #include "net/client/peer_http_client.h"
+#include "net/security/tls_identity.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -41,11 +47,50 @@ QCoro::Task<bool> isListening(quint16 port, std::chrono::milliseconds limit)
     co_return connected;
 }
 
+// The identity to present: the stored one when it loads, else none.
+TlsIdentity probeIdentity(const std::optional<StoredSecurityContext> &stored)
+{
+    if (stored) {
+        try {
+            return TlsIdentity::fromStored(*stored);
+        } catch (const std::exception &) {
+            // An unusable identity is the running instance's to mend; this call needs none.
+        }
+    }
+    return TlsIdentity{QSslKey(), QSslCertificate()};
+}
+
+// What the store of the running instance says now, read without writing it; an
+// unreadable or missing store gives the default port and no identity.
+struct HeldStoreView
+{
+    qint64 port = 0;
+    std::optional<StoredSecurityContext> identity;
+};
+
+HeldStoreView viewHeldStore(const QString &storeFile)
+{
+    HeldStoreView view;
+    try {
+        const SettingsStore store(storeFile);
+        view.port = settingOf(&SettingsState::port).read(store);
+        const std::optional<QString> key = store.readString(SettingsKeys::key);
+        const std::optional<QString> cert = store.readString(SettingsKeys::cert);
+        const std::optional<QString> fingerprint = store.readString(SettingsKeys::fingerprint);
+        if (key && cert && fingerprint)
+            view.identity = StoredSecurityContext{*key, *cert, *fingerprint};
+    } catch (const std::exception &) {
+        view.port = settingOf(&SettingsState::port).defaultValue;
+    }
+    return view;
+}
+
 } // namespace
 
-QCoro::Task<bool> SingleInstanceProbe::askRunningInstance(StoredSecurityContext securityContext, qint64 port,
-                                                          std::chrono::milliseconds answerLimit,
-                                                          std::chrono::milliseconds connectTimeout)
+QCoro::Task<bool>
+SingleInstanceProbe::askRunningInstance(std::optional<StoredSecurityContext> securityContext, qint64 port,
+                                        std::chrono::milliseconds answerLimit,
+                                        std::chrono::milliseconds connectTimeout)
 {
     // Nothing listening on the port, no instance: known without setting TLS up, which
     // would hold the window of the usual start back by the loading of its backend.
@@ -58,8 +103,10 @@ QCoro::Task<bool> SingleInstanceProbe::askRunningInstance(StoredSecurityContext 
 
     try {
         // A cache of its own: the probe must not leave what it saw in the shared one.
-        const auto client =
-            createPeerHttpClient(connectTimeout, securityContext, std::make_shared<EndpointCache>());
+        const auto client = std::make_shared<PeerHttpClient>(
+            probeIdentity(securityContext), std::make_shared<EndpointCache>(),
+            peerHttpClientOptions(connectTimeout, std::chrono::seconds(15), true, std::nullopt,
+                                  std::nullopt));
         QUrl url(apiUrl(ApiRoute::show, QStringLiteral("127.0.0.1"), static_cast<int>(port)));
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("token"), kApplicationId);
@@ -75,5 +122,25 @@ QCoro::Task<bool> SingleInstanceProbe::askRunningInstance(StoredSecurityContext 
     } catch (const std::exception &) {
         // Whatever went wrong, no instance brought itself forward.
         co_return false;
+    }
+}
+
+QCoro::Task<SingleInstanceProbe::HeldStoreOutcome>
+SingleInstanceProbe::askInstanceHolding(StoreLock &lock, QString storeFile, std::chrono::milliseconds budget)
+{
+    constexpr std::chrono::milliseconds pause{250};
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const HeldStoreView view = viewHeldStore(storeFile);
+        const bool shown = co_await askRunningInstance(view.identity, view.port, kHeldStoreAnswerLimit,
+                                                       kHeldStoreConnectTimeout);
+        if (shown)
+            co_return HeldStoreOutcome::shown;
+        if (lock.tryAgain() == StoreLock::State::held)
+            co_return HeldStoreOutcome::lockTaken;
+        if (std::chrono::milliseconds(clock.elapsed()) + pause >= budget)
+            co_return HeldStoreOutcome::noAnswer;
+        co_await QCoro::sleepFor(pause);
     }
 }

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
+class StoreLock;
 struct StoredSecurityContext;
 
 // Asks an instance already running on this computer to come to the front: a POST to
@@ -21,7 +23,24 @@ public:
     // stays silent must not hold the launch up for longer than this.
     static constexpr std::chrono::milliseconds kAnswerLimit{1500};
 
-    static QCoro::Task<bool> askRunningInstance(StoredSecurityContext securityContext, qint64 port,
+    // Without a stored identity (a first start, a store just reset) the call presents
+    // no certificate; the route needs none.
+    static QCoro::Task<bool> askRunningInstance(std::optional<StoredSecurityContext> securityContext,
+                                                qint64 port,
                                                 std::chrono::milliseconds answerLimit = kAnswerLimit,
                                                 std::chrono::milliseconds connectTimeout = kConnectTimeout);
+
+    // A launch whose data folder another process holds (StoreLock) asks that instance,
+    // at the port and with the identity its store holds at each try, until it answers,
+    // the folder comes free (the other process ended) or `budget` has passed. An
+    // instance still making its identity or starting its server answers once it can.
+    enum class HeldStoreOutcome { shown, lockTaken, noAnswer };
+    // Long enough for a first start's key search and server start on a loaded machine.
+    static constexpr std::chrono::milliseconds kHeldStoreBudget{90000};
+    // A busy instance's TLS handshake and answer.
+    static constexpr std::chrono::milliseconds kHeldStoreConnectTimeout{5000};
+    static constexpr std::chrono::milliseconds kHeldStoreAnswerLimit{20000};
+    static QCoro::Task<HeldStoreOutcome>
+    askInstanceHolding(StoreLock &lock, QString storeFile,
+                       std::chrono::milliseconds budget = kHeldStoreBudget);
 };

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/bundled_language_operations.h"
+#include "app/monitor_watcher.h"
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
 #include "app/screen_user_interface_services.h"
@@ -10,6 +11,9 @@
 #include "capture/gallery/daily_trash_purge.h"
 #include "core/logging/logger.h"
 #include "core/persistence/persistence_provider.h"
+#include "core/persistence/settings_store.h"
+#include "core/persistence/settings_store_error.h"
+#include "core/persistence/settings_table.h"
 #include "core/records/app_locale.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
@@ -29,6 +33,7 @@
 #include "ui/desktop/firewall_service.h"
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
@@ -73,7 +78,7 @@ QList<Override> containerOverrides(const QStringList &arguments,
 {
     QList<Override> overrides = {
         persistenceProvider.overrideWith(persistence),
-        deviceRawInfoProvider.overrideWith(readPlatformDeviceInfo(QGuiApplication::screens().size())),
+        deviceRawInfoProvider.overrideWith(readPlatformDeviceInfo(PlatformFactory::monitorCount())),
         appArgumentsProvider.overrideWith(arguments),
         dynamicColorsProvider.overrideWith(dynamicColors),
         languageOperationsProvider.overrideWith(bundledLanguageOperations()),
@@ -103,6 +108,12 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
                                           [&app] { return runIfGiven(app.discovery.quickScan); });
     app.firewall = PlatformFactory::firewallService();
     DesktopShell *desktop = app.desktop.get();
+    const auto quit = [desktop] {
+        if (desktop)
+            desktop->quitApp();
+        else
+            QCoreApplication::quit();
+    };
     app.ui->settingsPage.attach(container,
                                 SettingsPageHooks{.autostart = desktop ? &desktop->autostart() : nullptr,
                                                   .firewall = app.firewall.get(),
@@ -117,13 +128,13 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
                                                           if (desktop)
                                                               desktop->rebuildTray();
                                                       },
-                                                  .openUrl = {}});
-    app.ui->homeShell.setQuitOperation([desktop] {
-        if (desktop)
-            desktop->quitApp();
-        else
-            QCoreApplication::quit();
-    });
+                                                  .openUrl = {},
+                                                  .restartApp =
+                                                      [&app, quit] {
+                                                          app.restartRequested = true;
+                                                          quit();
+                                                      }});
+    app.ui->homeShell.setQuitOperation(quit);
     app.ui->welcome.attach(container, [desktop] {
         if (desktop)
             desktop->rebuildTray();
@@ -148,28 +159,88 @@ void tellWhenSavingFails(PersistenceService &persistence,
     });
 }
 
+// A launch on a folder that another process holds writes nothing there: it reads the
+// language of that store for its words, asks that instance to come to the front, and
+// ends. True when the folder came free meanwhile and this launch is the instance.
+QCoro::Task<bool> deferToHoldingInstance(StoreLock &lock, const QString &dataFolder,
+                                         std::chrono::milliseconds budget)
+{
+    const QString storeFile = PersistenceService::storeFilePath(dataFolder);
+    using Outcome = SingleInstanceProbe::HeldStoreOutcome;
+    const Outcome outcome = co_await SingleInstanceProbe::askInstanceHolding(lock, storeFile, budget);
+    if (outcome == Outcome::lockTaken)
+        co_return true;
+    if (outcome == Outcome::shown)
+        co_return false;
+    LanguageOperations language = bundledLanguageOperations();
+    std::optional<QString> tag;
+    try {
+        tag = SettingsStore(storeFile).readString(settingOf(&SettingsState::locale).key);
+    } catch (const std::exception &) {
+        // The device's language, then.
+    }
+    if (tag)
+        co_await language.setLocaleFromTag(*tag);
+    else
+        co_await language.useDeviceLocale();
+    const QString text = currentTranslations().text(QStringLiteral("errors.instanceNotAnswering"));
+    Logger(QStringLiteral("Init"))
+        .warning(QStringLiteral("Another instance holds %1 and does not answer")
+                     .arg(QDir::toNativeSeparators(dataFolder)));
+    throw InstanceNotAnswering(text);
+}
+
 } // namespace
 
-QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
+InstanceNotAnswering::InstanceNotAnswering(const QString &text)
+    : std::runtime_error(text.toStdString()), m_text(text)
+{
+}
+
+QStringList restartArguments(const QStringList &arguments)
+{
+    QStringList kept;
+    for (const QString &argument : arguments) {
+        if (argument != QLatin1String("/startup") && argument != QLatin1String("-startup"))
+            kept.append(argument);
+    }
+    return kept;
+}
+
+QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments,
+                                                 std::chrono::milliseconds heldStoreBudget)
 {
     initLogging(arguments);
 
     auto app = std::make_unique<RunningApp>();
+    // Nothing is written into the data folder before it is this process's: two
+    // instances on one store would each save their own memory over the other's.
+    const QString dataFolder = PersistenceService::dataFolderPath();
+    if (dataFolder.isEmpty())
+        throw SettingsStoreError("The settings store cannot be opened: no application-data folder");
+    app->storeLock = std::make_unique<StoreLock>(dataFolder);
+    if (app->storeLock->state() == StoreLock::State::heldByAnother) {
+        const bool ours = co_await deferToHoldingInstance(*app->storeLock, dataFolder, heldStoreBudget);
+        if (!ours)
+            co_return std::unique_ptr<RunningApp>();
+    }
     // No generator: a first start (or an unusable identity) makes its identity once the
     // window is up (below).
     LanguageOperations language = bundledLanguageOperations();
     const PersistenceService::SecurityContextGenerator noGenerator;
-    const QString applicationDataFolder; // empty: the application-data folder
-    app->persistence = co_await PersistenceService::initialize(std::move(language), noGenerator,
-                                                               applicationDataFolder, storedIdentityProblem);
+    app->persistence = co_await PersistenceService::initialize(std::move(language), noGenerator, dataFolder,
+                                                               storedIdentityProblem);
     // The shown language's rule before the window; the other languages' tables are
     // read after the first frame (startHomePage).
     app->pluralRuleSetFirst = LocaleSettings::instance().currentAppLocale();
     co_await installPluralResolver(app->pluralRuleSetFirst);
 
-    // Only an instance with a stored identity can be serving already.
-    if (isDesktop() && app->persistence->hasSecurityContext()) {
-        const StoredSecurityContext identity = app->persistence->getSecurityContext();
+    // An instance on another data folder may serve this port; the probe needs no
+    // identity of this store's.
+    if (isDesktop()) {
+        std::optional<StoredSecurityContext> identity;
+        if (app->persistence->hasSecurityContext())
+            identity = app->persistence->getSecurityContext();
         const qint64 port = app->persistence->getPort();
         const bool answered = co_await SingleInstanceProbe::askRunningInstance(identity, port);
         if (answered)
@@ -203,6 +274,9 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments)
     app->container =
         std::make_unique<Container>(containerOverrides(arguments, app->persistence, dynamicColors, services));
     app->discovery = discoveryOperations(*app->container);
+    app->monitors = std::make_unique<MonitorWatcher>(
+        *app->container, [] { return readPlatformDeviceInfo(PlatformFactory::monitorCount()).monitorCount; },
+        announceThisDevice(*app->container));
     feedViewsFromSlots(*app->container, *app->ui, app->desktop.get());
     connectViewsToPeers(*app, *services);
     services->setContainer(app->container.get());

@@ -104,11 +104,18 @@ bool CaptureServiceX11::isWaylandSession()
 QStringList CaptureServiceX11::applicationScreenNames()
 {
     // The index that a peer asks for counts the screens this application announces,
-    // and Qt lists them in its own order (the primary first), not RandR's.
+    // and Qt lists them in its own order (the primary first), not RandR's. Only the
+    // monitors of the X screen that the captures open (DISPLAY's, where Qt puts the
+    // primary screen) are offered: another X screen's monitors carry names of their own
+    // screen's RandR, which the capture's root would read as its own.
     QStringList names;
     if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        for (const QScreen *screen : QGuiApplication::screens())
-            names.append(screen->name());
+        const QScreen *primary = QGuiApplication::primaryScreen();
+        const QList<QScreen *> sameXScreen = primary ? primary->virtualSiblings() : QList<QScreen *>();
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (sameXScreen.contains(screen))
+                names.append(screen->name());
+        }
     }
     return names;
 }

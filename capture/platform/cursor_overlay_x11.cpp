@@ -23,6 +23,14 @@ bool CursorOverlayX11::draw(DisplayConnectionX11 &connection, QImage &image, QPo
     int eventBase = 0, errorBase = 0;
     if (!XFixesQueryExtension(display, &eventBase, &errorBase))
         return false;
+    // On a display of several X screens the pointer may be on another one; its
+    // position would then be read as a place on this screen.
+    Window pointerRoot = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, connection.root(), &pointerRoot, &child, &rootX, &rootY, &windowX, &windowY,
+                       &buttons))
+        return connection.succeeded();
     XFixesCursorImage *cursor = XFixesGetCursorImage(display);
     if (!connection.succeeded() || !cursor) {
         if (cursor)

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -123,13 +124,12 @@ QCoro::Task<std::shared_ptr<PersistenceService>>
 PersistenceService::initialize(LanguageOperations language, SecurityContextGenerator generateSecurityContext,
                                QString dataFolder, SecurityContextCheck checkSecurityContext)
 {
-    if (dataFolder.isEmpty())
-        dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    dataFolder = dataFolderPath(dataFolder);
     if (dataFolder.isEmpty())
         throw SettingsStoreError("The settings store cannot be opened: no application-data folder");
 
     std::optional<StoreRecovery> recovery;
-    std::unique_ptr<SettingsStore> store = openStore(QDir(dataFolder).filePath(kStoreFileName), recovery);
+    std::unique_ptr<SettingsStore> store = openStore(storeFilePath(dataFolder), recovery);
 
     if (const std::optional<QString> tag = store->readString(settingOf(&SettingsState::locale).key))
         co_await language.setLocaleFromTag(*tag);
@@ -152,6 +152,17 @@ PersistenceService::initialize(LanguageOperations language, SecurityContextGener
     auto service = std::make_shared<PersistenceService>(std::move(store), galleryDirectory, portMigrated);
     service->setRecovery(std::move(recovery));
     co_return service;
+}
+
+QString PersistenceService::dataFolderPath(const QString &dataFolder)
+{
+    return dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                : dataFolder;
+}
+
+QString PersistenceService::storeFilePath(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(kStoreFileName);
 }
 
 PersistenceService::PersistenceService(std::unique_ptr<SettingsStore> store, QString galleryDirectory,
@@ -268,7 +279,29 @@ bool PersistenceService::hasWelcomeCompletedKey() const
 
 void PersistenceService::resetAppData()
 {
-    if (!m_galleryDirectory.isEmpty())
-        QDir(m_galleryDirectory).removeRecursively();
-    m_store->clearUntilRestart();
+    // A store that never reaches its file cannot be emptied: the items there would
+    // outlive their files.
+    if (m_store->isHeldInMemory())
+        throw SettingsStoreError((QDir::toNativeSeparators(m_store->filePath()) +
+                                  QStringLiteral(": the settings store cannot be written"))
+                                     .toStdString());
+    const QString gallery = QDir::fromNativeSeparators(m_galleryDirectory);
+    QString aside;
+    if (!gallery.isEmpty() && QFileInfo::exists(gallery)) {
+        aside = gallery + QStringLiteral(".removed-") +
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        if (!QDir().rename(gallery, aside))
+            throw SettingsStoreError(
+                (QDir::toNativeSeparators(gallery) + QStringLiteral(": cannot be moved away")).toStdString());
+    }
+    try {
+        m_store->clearUntilRestart();
+    } catch (const SettingsStoreError &) {
+        if (!aside.isEmpty())
+            QDir().rename(aside, gallery);
+        throw;
+    }
+    if (!aside.isEmpty() && !QDir(aside).removeRecursively())
+        initLogger().warning(QStringLiteral("The removed Gallery folder could not be deleted whole: ") +
+                             QDir::toNativeSeparators(aside));
 }

@@ -60,6 +60,11 @@ public:
 
     PersistenceService(std::unique_ptr<SettingsStore> store, QString galleryDirectory, bool portMigrated);
 
+    // The folder of the store: `dataFolder`, or the application-data folder when empty
+    // (empty when there is none); and the store's file in a folder.
+    static QString dataFolderPath(const QString &dataFolder = {});
+    static QString storeFilePath(const QString &dataFolder);
+
     // Whether the store holds this device's whole identity (key, certificate,
     // fingerprint), and storing a new one in its place.
     bool hasSecurityContext() const;
@@ -141,8 +146,11 @@ public:
 
     // Removes every key: the next start is a first start.
     void clear() { m_store->clear(); }
-    // Deletes the Gallery folder (errors ignored) and empties the store for good: until
-    // the restart, writes reach memory only, so the next start is a first start.
+    // Empties the store and deletes the Gallery folder, so that the next start is a first
+    // start; until then writes reach memory only. The folder is first moved aside, so the
+    // store is never left with items whose files are gone: when the store cannot be
+    // emptied the folder comes back and SettingsStoreError is thrown; a moved folder
+    // that cannot be deleted whole is only logged, as it is no Gallery any more.
     void resetAppData();
 
     const QString &galleryDirectory() const { return m_galleryDirectory; }

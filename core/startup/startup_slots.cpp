@@ -1,5 +1,7 @@
 #include "core/startup/startup_slots.h"
 
+#include "core/startup/monitor_count_notifier.h"
+
 #include <QCoreApplication>
 
 #include <stdexcept>
@@ -9,7 +11,9 @@ const ValueSlot<DeviceInfo> deviceRawInfoProvider{
 
 const ViewSlot<DeviceInfo> deviceInfoProvider{
     "deviceInfoProvider", [](ViewScope &scope) {
-        return scope.watch(deviceRawInfoProvider).copyWith({.deviceType = platformDeviceType()});
+        DeviceInfo info = scope.watch(deviceRawInfoProvider).copyWith({.deviceType = platformDeviceType()});
+        info.monitorCount = scope.watch(monitorCountProvider);
+        return info;
     }};
 
 const ValueSlot<std::optional<DynamicColors>> dynamicColorsProvider{

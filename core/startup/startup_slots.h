@@ -12,7 +12,8 @@
 
 // Given at creation; fails with "deviceRawInfoProvider not initialized" without it.
 extern const ValueSlot<DeviceInfo> deviceRawInfoProvider;
-// The raw description with this platform's own device type.
+// The raw description with this platform's own device type and the monitors offered
+// now (monitorCountProvider).
 extern const ViewSlot<DeviceInfo> deviceInfoProvider;
 // Given at creation (nothing when the system offers no colours); fails with
 // "not initialized" without it.

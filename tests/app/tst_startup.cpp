@@ -4,7 +4,9 @@
 #include "app/single_instance_probe.h"
 #include "app/startup.h"
 #include "app/startup_stage.h"
+#include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
+#include "core/persistence/store_lock.h"
 #include "core/records/api_route.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/application_id.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +35,9 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroSignal>
@@ -76,6 +81,27 @@ struct ShowListener
         QVERIFY(QTest::qWaitFor([this] { return waiting == 0; }));
     }
 };
+
+// The settings store under an application-data home, or nothing when none is there.
+QJsonObject storeUnder(const QString &home)
+{
+    QDirIterator files(home, {QStringLiteral("settings.json")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return {};
+    QFile file(files.next());
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+// Launches of the program on a home of their own.
+QProcessEnvironment homeEnvironment(const QString &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return environment;
+}
+
+constexpr int kLaunchWaitMs = 120000;
 
 } // namespace
 
@@ -209,11 +235,14 @@ private Q_SLOTS:
     void probeAnswer_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("withIdentity");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("shown") << 200 << true;
-        QTest::newRow("no content") << 204 << true;
-        QTest::newRow("token refused") << 403 << false;
-        QTest::newRow("server error") << 500 << false;
+        QTest::newRow("shown") << 200 << true << true;
+        QTest::newRow("no content") << 204 << true << true;
+        QTest::newRow("token refused") << 403 << true << false;
+        QTest::newRow("server error") << 500 << true << false;
+        // A first start still making its identity, or a store just reset.
+        QTest::newRow("shown to a launch without an identity") << 200 << false << true;
     }
 
     // The listener shares this test's event loop, so the handshake gets more than the
@@ -221,11 +250,15 @@ private Q_SLOTS:
     void probeAnswer()
     {
         QFETCH(int, status);
+        QFETCH(bool, withIdentity);
         QFETCH(bool, answered);
         const quint16 port = freeTcpPort();
         ShowListener listener(port, status);
+        std::optional<StoredSecurityContext> identity;
+        if (withIdentity)
+            identity = m_identity;
         const bool shown = awaitTask(SingleInstanceProbe::askRunningInstance(
-            m_identity, port, SingleInstanceProbe::kAnswerLimit, std::chrono::milliseconds(1000)));
+            identity, port, SingleInstanceProbe::kAnswerLimit, std::chrono::milliseconds(1000)));
         QCOMPARE(shown, answered);
         QCOMPARE(listener.tokens, QStringList{kApplicationId});
     }
@@ -265,25 +298,105 @@ private Q_SLOTS:
 
         first->window->hide();
         QTRY_VERIFY(!first->window->isVisible());
-        // A second launch that found no instance keeps running. On a loaded machine a
-        // launch can miss the first instance's answer within its short limits and carry
-        // on as an instance of its own, as it would for a user; such a launch is ended
-        // and made again, a few times at most.
-        bool ended = false;
-        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-            QProcess second;
-            second.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
-            ended = QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
-            if (!ended) {
-                second.kill();
-                second.waitForFinished();
-                continue;
-            }
-            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(second.exitCode(), 0);
-        }
-        QVERIFY2(ended, "no second launch reached the first instance");
+        // The second launch cannot take the data folder the first holds, so it waits for
+        // the first to answer however loaded the machine is, and ends.
+        QProcess second;
+        second.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
+        QVERIFY(QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, kLaunchWaitMs));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY(first->window->isVisible());
+    }
+
+    // Two launches at once on a fresh home: one is the instance, the other brings it
+    // forward and ends without writing; the store is the instance's, whole.
+    void twoLaunchesAtOnceOnAFreshHome()
+    {
+        QTemporaryDir home;
+        QProcess launches[2];
+        for (QProcess &launch : launches) {
+            launch.setProcessEnvironment(homeEnvironment(home.path()));
+            launch.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
+        }
+        for (QProcess &launch : launches)
+            QVERIFY(launch.waitForStarted());
+        const auto oneEnded = [&launches] {
+            return launches[0].state() == QProcess::NotRunning || launches[1].state() == QProcess::NotRunning;
+        };
+        QVERIFY(QTest::qWaitFor(oneEnded, kLaunchWaitMs));
+        QProcess &ended = launches[0].state() == QProcess::NotRunning ? launches[0] : launches[1];
+        QProcess &instance = &ended == &launches[0] ? launches[1] : launches[0];
+        QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ended.exitCode(), 0);
+        QCOMPARE(instance.state(), QProcess::Running);
+        const QString fingerprint = storeUnder(home.path()).value("fingerprint").toString();
+        QCOMPARE(fingerprint.size(), 40);
+
+        // Without a system bus here the instance may not hear the signal; it ends either way.
+        instance.terminate();
+        QVERIFY(instance.waitForFinished(kLaunchWaitMs));
+        const QJsonObject stored = storeUnder(home.path());
+        QCOMPARE(stored.value("fingerprint").toString(), fingerprint);
+        QCOMPARE(stored.value("version").toInteger(), 3);
+    }
+
+    // Right after a reset the running instance still serves while its store is empty;
+    // a launch then finds it, brings it forward and leaves the emptied store as it is.
+    void launchAfterResetLeavesTheStoreAlone()
+    {
+        std::unique_ptr<RunningApp> first = awaitTask(preInit({}));
+        QVERIFY(first);
+        awaitTask(startHomePage(*first));
+        QVERIFY(first->container->read(serverProvider).has_value());
+        first->window->hide();
+        QTRY_VERIFY(!first->window->isVisible());
+        first->persistence->resetAppData();
+        QCOMPARE(storedSettings(), QJsonObject());
+
+        QProcess second;
+        second.start(QStringLiteral(GLINTPANE_EXECUTABLE), QStringList());
+        QVERIFY(QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, kLaunchWaitMs));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(first->window->isVisible());
+        QCOMPARE(storedSettings(), QJsonObject());
+        first.reset();
+        // The next start is a first start again.
+        std::unique_ptr<RunningApp> restarted = awaitTask(preInit({QStringLiteral("/startup")}));
+        QVERIFY(restarted);
+        QVERIFY(storedSettings().value("fingerprint").toString() != m_identity.certificateHash);
+        m_identity = restarted->persistence->getSecurityContext();
+    }
+
+    // A launch whose folder another process holds waits for that instance to answer;
+    // it takes the folder when that process ends meanwhile, and without either it ends
+    // at its budget, saying so, with nothing written.
+    void launchOnAHeldFolder()
+    {
+        const QString folder = PersistenceService::dataFolderPath();
+        const QJsonObject before = storedSettings();
+        {
+            StoreLock holder(folder);
+            QCOMPARE(holder.state(), StoreLock::State::held);
+            QVERIFY_THROWS_EXCEPTION(InstanceNotAnswering,
+                                     awaitTask(preInit({}, std::chrono::milliseconds(1500))));
+            QCOMPARE(storedSettings(), before);
+
+            StoreLock waiting(folder);
+            QCOMPARE(waiting.state(), StoreLock::State::heldByAnother);
+            QTimer::singleShot(300, this, [&holder] { holder.release(); });
+            const auto outcome = awaitTask(SingleInstanceProbe::askInstanceHolding(
+                waiting, PersistenceService::storeFilePath(folder), std::chrono::milliseconds(60000)));
+            QCOMPARE(outcome, SingleInstanceProbe::HeldStoreOutcome::lockTaken);
+            QCOMPARE(waiting.state(), StoreLock::State::held);
+        }
+        QVERIFY(!QFile::exists(StoreLock::lockFilePath(folder)));
+    }
+
+    void restartShowsTheWindow()
+    {
+        QCOMPARE(restartArguments({"/startup", "-v", "-startup", "--verbose"}),
+                 (QStringList{"-v", "--verbose"}));
     }
 
     void secondLaunchShowsNothingWhileInstanceAnswers()

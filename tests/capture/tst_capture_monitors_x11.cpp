@@ -3,6 +3,7 @@
 // scaling them differently. Each monitor must come out whole, in its own pixels.
 
 #include "capture/platform/capture_service_x11.h"
+#include "support/capture_to_image.h"
 #include "support/image_difference.h"
 #include "support/test_monitors_x11.h"
 #include "support/test_screen_x11.h"
@@ -38,10 +39,8 @@ private Q_SLOTS:
 private:
     QImage capture(bool includeCursor, int monitor)
     {
-        const QString path = m_folder.filePath(QStringLiteral("shot.png"));
-        if (!QCoro::waitFor(m_service.captureScreen(path, includeCursor, monitor)))
-            return {};
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        return captureToImage(m_service, m_folder.filePath(QStringLiteral("shot.png")), includeCursor,
+                              monitor);
     }
 
     CaptureServiceX11 m_service;

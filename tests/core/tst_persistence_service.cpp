@@ -1,6 +1,7 @@
 #include "core/json/record_json.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
+#include "core/persistence/settings_store_error.h"
 #include "core/persistence/settings_table.h"
 #include "support/await_task.h"
 #include "support/fake_language_operations.h"
@@ -131,6 +132,8 @@ private Q_SLOTS:
 
         service->resetAppData();
         QVERIFY(!QDir(gallery).exists());
+        QCOMPARE(QDir(folder()).entryList({"Gallery*"}, QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
         QCOMPARE(storedObject(), QJsonObject());
 
         service->set(&SettingsState::port, 50000);
@@ -148,6 +151,29 @@ private Q_SLOTS:
         // The new start writes to the file again.
         restarted->set(&SettingsState::port, 41290);
         QCOMPARE(storedObject().value("port"), QJsonValue(41290));
+    }
+
+    // A store that cannot be emptied keeps its Gallery: no item is left without its file.
+    void failedResetKeepsItemsAndFiles()
+    {
+        auto service = start();
+        service->setGalleryItems(
+            {GalleryItem{.id = "1", .fileName = "a.png", .timestamp = QDateTime::currentDateTimeUtc()}});
+        const QString gallery = QDir::fromNativeSeparators(service->galleryDirectory());
+        QVERIFY(QDir().mkpath(gallery));
+        QFile image(gallery + "/a.png");
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.close();
+        // The new file cannot take the place of a folder.
+        const QString storeFile = PersistenceService::storeFilePath(folder());
+        QVERIFY(QFile::remove(storeFile));
+        QVERIFY(QDir().mkpath(storeFile));
+
+        QVERIFY_THROWS_EXCEPTION(SettingsStoreError, service->resetAppData());
+        QVERIFY(QFile::exists(gallery + "/a.png"));
+        QCOMPARE(QDir(folder()).entryList({"Gallery*"}, QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList("Gallery"));
+        QCOMPARE(service->getGalleryItems().size(), 1);
     }
 
     void migration_data()

@@ -248,6 +248,22 @@ private Q_SLOTS:
         QVERIFY2(text.startsWith(date), qPrintable(text));
     }
 
+    // Escape or an arriving capture closes the viewer while the worker still edits: the
+    // save still lands in the store, and the old file goes only once the item names the new.
+    void editGoesOnAfterTheViewerCloses()
+    {
+        openGallery({"a.png", "b.bmp"});
+        auto model = viewer(1);
+        model->saveEdit(1, false, false, QRectF(0, 0, 1, 0.5));
+        QVERIFY(model->busy());
+        model.reset();
+        QTRY_COMPARE(stored().at(1).version, 1);
+        settle();
+        QCOMPARE(galleryFileNames(stored()), (QStringList{"a.png", "b.jpg"}));
+        QVERIFY(!QFile::exists(gallery() + "/b.bmp"));
+        QCOMPARE(QImageReader(gallery() + "/b.jpg").size(), QSize(4, 4));
+    }
+
     void fileSizesAndDetails_data()
     {
         QTest::addColumn<qint64>("bytes");

@@ -109,7 +109,8 @@ private Q_SLOTS:
         QFile image(f->galleryDirectory() + "/a.png");
         QVERIFY(image.open(QIODevice::WriteOnly));
         image.close();
-        NetworkInfoModel model(*f->container, f->services, f->texts);
+        int restarts = 0;
+        NetworkInfoModel model(*f->container, f->services, f->texts, nullptr, [&restarts] { ++restarts; });
 
         model.reset();
         QCOMPARE(f->navigator.depth(), 1);
@@ -119,6 +120,8 @@ private Q_SLOTS:
         QTest::qWait(0);
         QCOMPARE(QFile::exists(f->galleryDirectory() + "/a.png"), !deleted);
         QCOMPARE(SettingsStore(f->storePath()).contains("alias"), !deleted);
+        // Nothing the application holds in memory outlives a reset: it starts anew.
+        QCOMPARE(restarts, deleted ? 1 : 0);
         // The open page keeps what it showed; a later change is not written back.
         QCOMPARE(f->container->read(settingsProvider).deviceName, QStringLiteral("Desk"));
         QCoro::waitFor(f->container->notifier(settingsProvider).setPort(41290));

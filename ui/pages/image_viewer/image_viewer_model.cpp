@@ -420,6 +420,9 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
         co_return;
     const int index = m_currentIndex;
     const GalleryItem item = m_args.items.at(index);
+    // The viewer may close while the worker edits (Escape, an arriving capture): the
+    // save goes on with what it took here, and the model is touched only while it lives.
+    Container *const container = m_container;
     const QPointer<ImageViewerModel> self(this);
     setBusy(true);
     QString written;
@@ -446,7 +449,7 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
                               QFileInfo(written).fileName();
         try {
             AddGalleryItemAction add{edited};
-            co_await m_container->dispatch(galleryProvider, std::move(add));
+            co_await container->dispatch(galleryProvider, std::move(add));
             if (written != path)
                 deleteFileIfExists(path);
             if (self && index < m_args.items.size() && m_args.items.at(index).id == item.id) {

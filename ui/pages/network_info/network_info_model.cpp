@@ -63,8 +63,9 @@ QString displayText(int index, const QScreen &screen)
 } // namespace
 
 NetworkInfoModel::NetworkInfoModel(Container &container, ScreenServices &services, const ViewTexts &texts,
-                                   QObject *parent)
-    : QObject(parent), m_container(container), m_services(services), m_texts(texts)
+                                   QObject *parent, std::function<void()> restartApp)
+    : QObject(parent), m_container(container), m_services(services), m_texts(texts),
+      m_restartApp(std::move(restartApp))
 {
     container.listen(networkLogProvider, this, [this] { Q_EMIT changed(); });
     container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
@@ -192,4 +193,6 @@ QCoro::Task<void> NetworkInfoModel::confirmReset()
     if (!self || confirmed != true)
         co_return;
     m_container.read(persistenceProvider)->resetAppData();
+    if (m_restartApp)
+        m_restartApp();
 }

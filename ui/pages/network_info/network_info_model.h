@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,10 @@ class NetworkInfoModel : public QObject
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
 
 public:
+    // `restartApp` ends the application after a reset and starts it anew, so that
+    // nothing it still holds in memory outlives the reset.
     NetworkInfoModel(Container &container, ScreenServices &services, const ViewTexts &texts,
-                     QObject *parent = nullptr);
+                     QObject *parent = nullptr, std::function<void()> restartApp = {});
 
     QVariantList logLines() const;
     QVariantList entries() const;
@@ -59,4 +63,5 @@ private:
     Container &m_container;
     ScreenServices &m_services;
     const ViewTexts &m_texts;
+    std::function<void()> m_restartApp;
 };

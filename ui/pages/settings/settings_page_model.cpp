@@ -241,7 +241,7 @@ QCoro::Task<void> SettingsPageModel::changePortAndDiscovery()
 void SettingsPageModel::openNetworkLog()
 {
     launch([this]() -> QCoro::Task<void> {
-        auto *page = new NetworkInfoModel(*m_container, m_services, m_texts, this);
+        auto *page = new NetworkInfoModel(*m_container, m_services, m_texts, this, m_hooks.restartApp);
         const QUrl networkInfoPage = ScreenServices::viewUrl(QStringLiteral("NetworkInfoPage.qml"));
         const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(page)}};
         co_await m_services.pushPage(networkInfoPage, properties);

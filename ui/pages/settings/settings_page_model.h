@@ -36,6 +36,8 @@ struct SettingsPageHooks
     std::function<void()> rebuildTray;
     // The web links; default: the system's browser.
     std::function<void(const QUrl &)> openUrl;
+    // Ends the application and starts it anew (after a reset of its data).
+    std::function<void()> restartApp;
     // 1 second after OK in the port and discovery dialog.
     std::chrono::milliseconds multicastRestartDelay = std::chrono::seconds(1);
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "capture/platform/capture_service.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+// What the service captures of that monitor (or mode), written to `path` and read back
+// as RGB32; a null image when the capture fails.
+inline QImage captureToImage(CaptureService &service, const QString &path, bool includeCursor, int monitor)
+{
+    QFile::remove(path);
+    if (!QCoro::waitFor(service.captureScreen(path, includeCursor, monitor)))
+        return {};
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
