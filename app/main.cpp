@@ -19,13 +19,18 @@ Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {
 
-// Qt aborts when the xcb platform cannot reach a display; say why instead.
+// Qt aborts when the xcb platform cannot reach a display; say why instead. Windows and
+// macOS always have their desktop, and no DISPLAY.
 bool hasDisplay()
 {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+#endif
 }
 
 // Start-up runs on the event loop; a launch that another instance answered, or one
