@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/startup/application_id.h"
 #include "core/startup/large_allocation_policy.h"
+#include "core/texts/locale_settings.h"
 #include "net/security/openssl_process_state.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     returnLargeAllocationsToSystem();
     limitImageDecoding();
+    LocaleSettings::instance().watchDeviceLanguages(&app);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setApplicationVersion(QStringLiteral(GLINTPANE_VERSION));
     // The window hides to the tray; only quitting ends the process.
