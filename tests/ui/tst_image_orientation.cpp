@@ -5,13 +5,13 @@
 #include "capture/gallery/image_decoding.h"
 #include "support/await_task.h"
 #include "support/gallery_test_store.h"
-#include "ui/gallery/file_details_model.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/image_viewer_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
+#include "ui/pages/image_viewer/file_details_model.h"
+#include "ui/pages/image_viewer/image_viewer_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QBuffer>
 #include <QDir>
