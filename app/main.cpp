@@ -6,6 +6,7 @@
 #include "core/startup/application_id.h"
 #include "core/startup/large_allocation_policy.h"
 #include "core/texts/text_lookup.h"
+#include "core/texts/locale_settings.h"
 #include "net/security/openssl_process_state.h"
 
 #include <QApplication>
@@ -23,13 +24,18 @@ Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {
 
-// Qt aborts when the xcb platform cannot reach a display; say why instead.
+// Qt aborts when the xcb platform cannot reach a display; say why instead. Windows and
+// macOS always have their desktop, and no DISPLAY.
 bool hasDisplay()
 {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+#endif
 }
 
 // Start-up runs on the event loop; a launch that another instance answered, or one
@@ -67,6 +73,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     returnLargeAllocationsToSystem();
     limitImageDecoding();
+    LocaleSettings::instance().watchDeviceLanguages(&app);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setApplicationVersion(QStringLiteral(GLINTPANE_VERSION));
     // The window hides to the tray; only quitting ends the process.

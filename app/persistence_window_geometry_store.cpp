@@ -14,12 +14,12 @@ std::optional<double> PersistenceWindowGeometryStore::readDouble(const QString &
     return m_persistence->readDouble(key);
 }
 
-void PersistenceWindowGeometryStore::writeDouble(const QString &key, double value)
+void PersistenceWindowGeometryStore::writeDoubles(const QList<std::pair<QString, double>> &values)
 {
     // The window moves on whether or not its place can be saved; the store has logged
     // the failure and told the user.
     try {
-        m_persistence->writeDouble(key, value);
+        m_persistence->writeDoubles(values);
     } catch (const SettingsStoreError &) {
     }
 }

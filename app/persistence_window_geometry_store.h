@@ -13,7 +13,7 @@ public:
     explicit PersistenceWindowGeometryStore(std::shared_ptr<PersistenceService> persistence);
 
     std::optional<double> readDouble(const QString &key) const override;
-    void writeDouble(const QString &key, double value) override;
+    void writeDoubles(const QList<std::pair<QString, double>> &values) override;
 
 private:
     std::shared_ptr<PersistenceService> m_persistence;

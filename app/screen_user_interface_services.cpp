@@ -43,6 +43,11 @@ void ScreenUserInterfaceServices::popToFirstRoute()
     m_ui.services.popToFirstRoute();
 }
 
+bool ScreenUserInterfaceServices::hasOpenRoutes() const
+{
+    return m_ui.services.hasOpenRoutes();
+}
+
 void ScreenUserInterfaceServices::selectHomeTab(HomeTab tab)
 {
     m_ui.homeShell.selectHomeTab(static_cast<int>(tab));
@@ -105,9 +110,9 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
     [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
         const auto message = std::make_shared<QString>();
         QObject::connect(model, &ImageViewerModel::closeRequested, model,
-                         [&ui, message](const QString &text) {
+                         [&ui, message, model](const QString &text) {
                              *message = text;
-                             ui.services.popRoute();
+                             ui.services.closeRouteOf(model);
                          });
         const QVariantMap properties = ScreenServices::modelProperties(model);
         const QUrl viewerPage = ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml"));

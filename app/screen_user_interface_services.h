@@ -33,6 +33,7 @@ public:
 
     void popRoute() override;
     void popToFirstRoute() override;
+    bool hasOpenRoutes() const override;
     void selectHomeTab(HomeTab tab) override;
 
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,

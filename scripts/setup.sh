@@ -17,6 +17,7 @@ PACKAGES=(
   imagemagick iproute2 util-linux libglib2.0-dev
   sway swaybg grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland
   wl-clipboard wtype
+  mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix
 )
 
 missing=()

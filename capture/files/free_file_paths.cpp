@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -60,16 +62,19 @@ QString makeSubFolders(const QString &destination, const QStringList &subFolders
 // Walks the candidates; `claim` answers whether a path that is not taken could be had.
 // A name is judged by its own length, as it will lie on the disk.
 QString firstFreePath(const QString &folder, const QString &fileName, const QSet<QString> &taken,
-                      const std::function<bool(const QString &)> &claim)
+                      const std::function<bool(const QString &)> &claim, int *next = nullptr)
 {
-    for (int n = 1; n <= MaxCandidates; ++n) {
+    for (int n = next ? *next : 1; n <= MaxCandidates; ++n) {
         const QString candidate = n == 1 ? fileName : numberedName(fileName, n);
         if (QFile::encodeName(candidate).size() > MaxNameBytes)
             throw FileSystemError(QStringLiteral("File name too long: ") + candidate,
                                   joinPath(folder, candidate));
         const QString path = joinPath(folder, candidate);
-        if (!taken.contains(path) && claim(path))
+        if (!taken.contains(path) && claim(path)) {
+            if (next)
+                *next = n + 1;
             return path;
+        }
     }
     throw FileSystemError(
         QStringLiteral("Could not find an available file name after %1 attempts").arg(MaxCandidates),
@@ -95,6 +100,22 @@ QString uniqueFilePath(const QString &folder, const QString &fileName, const QSe
 {
     makeFolder(folder);
     return firstFreePath(folder, fileName, taken, createExclusively);
+}
+
+FreeFilePaths::FreeFilePaths(QString folder, QSet<QString> taken)
+    : m_folder(std::move(folder)), m_taken(std::move(taken))
+{
+}
+
+QString FreeFilePaths::reserve(const QString &fileName)
+{
+    if (!m_folderMade) {
+        makeFolder(m_folder);
+        m_folderMade = true;
+    }
+    int &next = m_next[fileName];
+    next = std::max(next, 1);
+    return firstFreePath(m_folder, fileName, m_taken, createExclusively, &next);
 }
 
 QString reserveDestinationPath(const QString &peerFileName, const QString &destinationFolder,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -19,6 +20,24 @@
 // Throws FileSystemError when the folder or the file cannot be created or when no
 // candidate is free ("Could not find an available file name after 10000 attempts").
 QString uniqueFilePath(const QString &folder, const QString &fileName, const QSet<QString> &taken = {});
+
+// uniqueFilePath for a batch of files in one folder: a name asked for again goes on
+// from the number after the one it got last time, so a batch of many files of one name
+// tries each candidate once, not once for every file before it. The same rules and
+// errors as uniqueFilePath; used from one thread at a time.
+class FreeFilePaths
+{
+public:
+    FreeFilePaths(QString folder, QSet<QString> taken);
+
+    QString reserve(const QString &fileName);
+
+private:
+    QString m_folder;
+    QSet<QString> m_taken;
+    QHash<QString, int> m_next;
+    bool m_folderMade = false;
+};
 
 // The path for a peer's file name below the destination folder: the name is made a
 // safe relative path, its folders are created (never through a symbolic link, so the

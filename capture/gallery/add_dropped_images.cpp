@@ -83,7 +83,7 @@ QCoro::Task<void> addDroppedImages(Container &container, QList<QUrl> urls)
     AddFilesToGalleryAction action{container.notifier(galleryProvider).galleryDirectory(), paths, false,
                                    added};
     try {
-        co_await container.dispatch(galleryProvider, std::move(action));
+        co_await container.dispatchGlobal(std::move(action));
     } catch (const std::exception &error) {
         dropLog().warning(QStringLiteral("Could not add dropped images to the gallery"),
                           QString::fromUtf8(error.what()));

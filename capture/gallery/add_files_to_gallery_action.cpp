@@ -7,8 +7,10 @@
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_notifier.h"
+#include "capture/gallery/gallery_provider.h"
 #include "capture/gallery/move_or_copy_file.h"
 #include "core/records/file_kinds.h"
+#include "core/state/container.h"
 
 #include <QDir>
 #include <QtConcurrent>
@@ -41,72 +43,70 @@ QString importedFileName(const QString &path, const QString &pickerPrefix, const
 
 namespace {
 
-struct PlannedCopy
+// Runs on a worker: reserves a free name for each path and moves or copies the file
+// there; gives the destinations of the files placed, in path order.
+QStringList placeFiles(const QString &folder, const QStringList &paths, const QSet<QString> &owned,
+                       const QDateTime &localTime, bool move)
 {
-    QString source;
-    QString destination;
-};
-
-// Runs on a worker: which copies worked.
-QList<bool> placeFiles(const QList<PlannedCopy> &copies, bool move)
-{
-    QList<bool> placed;
-    placed.reserve(copies.size());
-    for (const PlannedCopy &copy : copies) {
+    FreeFilePaths names(folder, owned);
+    QStringList placed;
+    for (const QString &path : paths) {
+        QString destination;
         try {
-            moveOrCopyFile(copy.source, copy.destination, move);
-            placed.append(true);
+            destination = names.reserve(importedFileName(path, imagePickerPrefix, localTime));
+            moveOrCopyFile(path, destination, move);
+            placed.append(destination);
         } catch (const std::exception &) {
-            placed.append(false);
+            if (!destination.isEmpty())
+                deleteFileIfExists(destination);
         }
     }
     return placed;
 }
 
+// Puts the imported items in front of the list as it is when its turn comes. When the
+// list cannot be written no item names the copies, which would then lie in the folder
+// unseen: they are removed.
+struct AddImportedItemsAction
+{
+    QString folder;
+    QList<GalleryItem> items;
+
+    QList<GalleryItem> reduce(GalleryNotifier &gallery) const
+    {
+        try {
+            return gallery.save(items + gallery.state());
+        } catch (...) {
+            for (const GalleryItem &item : items)
+                deleteFileIfExists(joinPath(folder, item.fileName));
+            throw;
+        }
+    }
+};
+
 } // namespace
 
-QCoro::Task<QList<GalleryItem>> AddFilesToGalleryAction::reduce(GalleryNotifier &gallery) const
+QCoro::Task<void> AddFilesToGalleryAction::reduce(Container &container) const
 {
+    GalleryNotifier &gallery = container.notifier(galleryProvider);
     const QDateTime importTime = gallery.now();
+    // Files of items added from now on exist on the disk, where the exclusive creation
+    // of each reservation sees them; the items named now may have lost theirs.
     const QSet<QString> owned = galleryItemPaths(folder, gallery.state());
-    // Free names are reserved here, one after another, so no two files share one.
-    QList<PlannedCopy> copies;
-    for (const QString &path : paths) {
-        try {
-            copies.append(
-                {path,
-                 uniqueFilePath(folder, importedFileName(path, imagePickerPrefix, importTime.toLocalTime()),
-                                owned)});
-        } catch (const std::exception &) {
-        }
-    }
-    const bool moving = move;
-    const QFuture<QList<bool>> placing =
-        QtConcurrent::run([copies, moving] { return placeFiles(copies, moving); });
-    const QList<bool> placed = co_await placing;
+    const std::shared_ptr<QList<GalleryItem>> result = added;
+    const QFuture<QStringList> placing =
+        QtConcurrent::run([folder = folder, paths = paths, owned, localTime = importTime.toLocalTime(),
+                           moving = move] { return placeFiles(folder, paths, owned, localTime, moving); });
+    const QStringList placed = co_await placing;
+    if (placed.isEmpty())
+        co_return;
 
-    QList<GalleryItem> items;
-    for (qsizetype i = 0; i < copies.size(); ++i) {
-        const QString &destination = copies.at(i).destination;
-        if (!placed.value(i)) {
-            deleteFileIfExists(destination);
-            continue;
-        }
-        items.append(
+    AddImportedItemsAction add{folder, {}};
+    for (const QString &destination : placed)
+        add.items.append(
             createGalleryItem(destination.mid(destination.lastIndexOf(QDir::separator()) + 1), importTime));
-    }
-    if (items.isEmpty())
-        co_return gallery.state();
-    QList<GalleryItem> list;
-    try {
-        list = gallery.save(items + gallery.state());
-    } catch (...) {
-        // No item names the copies: they would lie in the folder unseen.
-        for (const GalleryItem &item : items)
-            deleteFileIfExists(joinPath(folder, item.fileName));
-        throw;
-    }
-    if (added)
-        *added = items;
-    co_return list;
+    const QList<GalleryItem> items = add.items;
+    co_await container.dispatch(galleryProvider, std::move(add));
+    if (result)
+        *result = items;
 }

@@ -11,15 +11,17 @@
 
 #include <memory>
 
-class GalleryNotifier;
+class Container;
 
 // Imports local files (dropped, or shared by other applications) into `folder`, the
 // Gallery folder: each file gets a free name there (never one that a gallery item
 // owns), is moved or copied, and becomes a new item; the new items go in front of the
 // list in the order of the paths, all with the time of the import. A path that cannot
 // be named, moved or copied is skipped without a message. Writes nothing when no file
-// was imported. The files are moved or copied on a worker thread, so a large import
-// never stalls the event loop; the list is read again after the copies.
+// was imported. Names are reserved and files moved or copied on a worker thread, and
+// the Gallery's other actions run meanwhile (a received capture is stored while a large
+// import copies): only the adding of the new items, at the end, takes a turn on the
+// Gallery slot, in front of the list as it is then. Dispatched with dispatchGlobal.
 struct AddFilesToGalleryAction
 {
     QString folder;
@@ -29,7 +31,7 @@ struct AddFilesToGalleryAction
     // failed), for the caller to count.
     std::shared_ptr<QList<GalleryItem>> added{};
 
-    QCoro::Task<QList<GalleryItem>> reduce(GalleryNotifier &gallery) const;
+    QCoro::Task<void> reduce(Container &container) const;
 };
 
 // The name an imported file gets: its base name, except for the temporary files of the

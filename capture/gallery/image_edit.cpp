@@ -87,7 +87,7 @@ void replaceAtomically(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-QString writeEditedImage(const QString &path, const QImage &image)
+QString writeEditedImage(const QString &path, const QImage &image, const QSet<QString> &taken)
 {
     if (image.isNull())
         throw FileSystemError(QStringLiteral("The edited image is empty"), path);
@@ -102,8 +102,9 @@ QString writeEditedImage(const QString &path, const QImage &image)
     }
     const QByteArray bytes = encode(image, false);
     const QFileInfo info(path);
-    const QString target =
-        uniqueFilePath(info.absolutePath(), info.completeBaseName() + QStringLiteral(".jpg"));
+    // The folder as the path spells it, so that the taken paths compare as built.
+    const QString folder = path.left(path.size() - info.fileName().size() - 1);
+    const QString target = uniqueFilePath(folder, info.completeBaseName() + QStringLiteral(".jpg"), taken);
     try {
         replaceAtomically(target, bytes);
     } catch (...) {

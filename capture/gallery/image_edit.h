@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
 // The editor's result applied to an image: turned by quarter turns counter-clockwise,
@@ -18,8 +19,9 @@ bool hasTransparency(const QImage &image);
 // Writes an edited image back over its Gallery file in the file's own format: PNG for
 // "png" (kept transparent where the image is), JPEG of quality 90 for "jpg" and
 // "jpeg"; any other format becomes a JPEG under a free name with the extension "jpg"
-// in the same folder (the caller removes the old file once the item names the new
-// one). The new bytes go to a temporary file that
+// in the same folder, never one of the `taken` paths (those of the Gallery's items,
+// whose files may be gone), and the caller removes the old file once the item names
+// the new one. The new bytes go to a temporary file that
 // replaces the target only once complete, so a failed write keeps the original whole.
 // Gives the path written; throws FileSystemError when the image cannot be written.
-QString writeEditedImage(const QString &path, const QImage &image);
+QString writeEditedImage(const QString &path, const QImage &image, const QSet<QString> &taken = {});

@@ -3,8 +3,8 @@
 #include "capture/request/send_capture_request.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
+#include "net/favorites/change_favorite_device_action.h"
 #include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
 #include "net/pairing/pairing_candidate.h"
 
 QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::optional<qint64> monitor)
@@ -27,6 +27,6 @@ QCoro::Task<void> capturePeerDevice(Container &container, Device device, std::op
 QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
                                      std::optional<qint64> monitor)
 {
-    UpdateFavoriteDeviceAction update{saved.copyWith({.monitor = monitor})};
+    ChangeFavoriteDeviceAction update{saved, saved.copyWith({.monitor = monitor})};
     co_await container.dispatch(favoritesProvider, std::move(update));
 }

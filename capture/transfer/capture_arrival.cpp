@@ -31,8 +31,9 @@ void showArrivedImages(Container &container, const Device &sender)
     const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
     if (!ui->hasNavigatorContext())
         return;
-    ui->popToFirstRoute();
-    if (container.read(settingsProvider).previewCaptures) {
+    // An open pairing request, an unsaved edit or a dialog is the user's business: over
+    // those the arrival is only told, and its action opens the viewer when wanted.
+    if (!ui->hasOpenRoutes() && container.read(settingsProvider).previewCaptures) {
         ui->showImageViewer(senderImages(container.read(galleryProvider), sender));
         return;
     }

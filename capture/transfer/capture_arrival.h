@@ -16,7 +16,8 @@ bool isSingleTextPreview(const ReceiveSessionState &session);
 // viewer to open on the one just received.
 ImageViewerArgs senderImages(const QList<GalleryItem> &gallery, const Device &sender);
 
-// Tells the user that images arrived, while the navigator is there to show it: open
-// dialogs and pages close, then the viewer opens on the sender's images when
-// "preview_captures" is on, else a snack bar offers to show them.
+// Tells the user that images arrived, while the navigator is there to show it: the
+// viewer opens on the sender's images when "preview_captures" is on and nothing is open
+// over the root page; otherwise a snack bar offers to show them. Nothing open is
+// closed (a pairing request, an unsaved edit, a dialog).
 void showArrivedImages(Container &container, const Device &sender);

@@ -206,16 +206,20 @@ StoredSecurityContext PersistenceService::getSecurityContext() const
 template <typename R> QList<R> PersistenceService::readRecordList(const QString &key) const
 {
     QList<R> records;
+    QStringList undecodable;
     const QStringList texts = readStringList(key).value_or(QStringList());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         try {
             records.append(fromJsonText<R>(texts.at(i).toUtf8()));
         } catch (const MappingError &error) {
-            // One damaged entry must not take the rest of the list with it.
+            // One damaged entry must not take the rest of the list with it; it is kept as
+            // it is for the next write of the list.
+            undecodable.append(texts.at(i));
             initLogger().warning(QStringLiteral("Skipped entry %1 of the stored list \"%2\"").arg(i).arg(key),
                                  error.text());
         }
     }
+    m_undecodable.insert(key, undecodable);
     return records;
 }
 
@@ -225,6 +229,11 @@ template <typename R> void PersistenceService::writeRecordList(const QString &ke
     texts.reserve(records.size());
     for (const R &record : records)
         texts.append(QString::fromUtf8(toJsonText(record)));
+    // The entries this version cannot read (damaged, or from a newer one) stay, after the
+    // others.
+    if (!m_undecodable.contains(key))
+        readRecordList<R>(key);
+    texts.append(m_undecodable.value(key));
     m_store->writeStringList(key, texts);
 }
 
@@ -304,4 +313,5 @@ void PersistenceService::resetAppData()
     if (!aside.isEmpty() && !QDir(aside).removeRecursively())
         initLogger().warning(QStringLiteral("The removed Gallery folder could not be deleted whole: ") +
                              QDir::toNativeSeparators(aside));
+    m_undecodable.clear();
 }

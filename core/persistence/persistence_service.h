@@ -11,8 +11,10 @@
 #include "core/records/theme_mode.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -82,6 +84,14 @@ public:
     void writeBool(const QString &key, bool value) { m_store->writeBool(key, value); }
     void writeInt(const QString &key, qint64 value) { m_store->writeInt(key, value); }
     void writeDouble(const QString &key, double value) { m_store->writeDouble(key, value); }
+    // The values in one save of the store, none when none of them changed.
+    void writeDoubles(const QList<std::pair<QString, double>> &values)
+    {
+        m_store->saveOnceAfter([&] {
+            for (const auto &[key, value] : values)
+                m_store->writeDouble(key, value);
+        });
+    }
     void writeString(const QString &key, const QString &value) { m_store->writeString(key, value); }
     void remove(const QString &key) { m_store->remove(key); }
 
@@ -132,7 +142,8 @@ public:
     // Throws SettingsStoreError when a part is missing; after initialize none is.
     StoredSecurityContext getSecurityContext() const;
 
-    // A stored entry that does not decode is skipped with a warning; the others are kept.
+    // A stored entry that does not decode is skipped with a warning; the others are read.
+    // A write of the list keeps such entries as they are stored, after the others.
     QList<FavoriteDevice> getFavorites() const;
     void setFavorites(const QList<FavoriteDevice> &devices);
     QList<GalleryItem> getGalleryItems() const;
@@ -145,7 +156,11 @@ public:
     bool hasWelcomeCompletedKey() const;
 
     // Removes every key: the next start is a first start.
-    void clear() { m_store->clear(); }
+    void clear()
+    {
+        m_store->clear();
+        m_undecodable.clear();
+    }
     // Empties the store and deletes the Gallery folder, so that the next start is a first
     // start; until then writes reach memory only. The folder is first moved aside, so the
     // store is never left with items whose files are gone: when the store cannot be
@@ -172,6 +187,8 @@ private:
     template <typename R> void writeRecordList(const QString &key, const QList<R> &records);
 
     std::unique_ptr<SettingsStore> m_store;
+    // Per stored list, the texts of the entries that did not decode when it was read.
+    mutable QHash<QString, QStringList> m_undecodable;
     QString m_galleryDirectory;
     bool m_portMigrated = false;
     std::optional<StoreRecovery> m_recovery;

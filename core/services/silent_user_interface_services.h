@@ -16,6 +16,7 @@ public:
     void showGenericErrorSnackBar() override;
     void popRoute() override;
     void popToFirstRoute() override;
+    bool hasOpenRoutes() const override { return false; }
     void selectHomeTab(HomeTab tab) override;
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
                                        bool destructive) override;

@@ -44,6 +44,8 @@ public:
     virtual void popRoute() = 0;
     // Closes every route above the first: open dialogs, sheets and pushed pages go.
     virtual void popToFirstRoute() = 0;
+    // Whether a dialog, sheet or pushed page is open above the first route.
+    virtual bool hasOpenRoutes() const = 0;
     // Switches the home page to a destination.
     virtual void selectHomeTab(HomeTab tab) = 0;
 

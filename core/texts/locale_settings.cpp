@@ -1,9 +1,11 @@
 #include "core/texts/locale_settings.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/start_logged.h"
 #include "core/texts/language_matching.h"
 #include "core/texts/translation_error.h"
 
+#include <QEvent>
 #include <QLocale>
 
 namespace {
@@ -70,6 +72,19 @@ QCoro::Task<> LocaleSettings::deviceLanguagesChanged()
 {
     if (m_followsDeviceLanguages)
         co_await useDeviceLocale();
+}
+
+void LocaleSettings::watchDeviceLanguages(QObject *application)
+{
+    application->installEventFilter(this);
+}
+
+bool LocaleSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        startLogged(deviceLanguagesChanged(), kLog,
+                    QStringLiteral("Following the system's languages failed"));
+    return QObject::eventFilter(watched, event);
 }
 
 QCoro::Task<> LocaleSettings::loadLanguageTable(AppLocale locale)

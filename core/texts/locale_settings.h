@@ -68,6 +68,9 @@ public:
     // To be called when the device's preferred languages change; ignored unless the
     // current language follows them.
     QCoro::Task<> deviceLanguagesChanged();
+    // Calls deviceLanguagesChanged whenever the system tells `application` that its
+    // locale changed (the user chose other languages in the system's settings).
+    void watchDeviceLanguages(QObject *application);
 
     // Makes sure the language's table is built. Returns at once when it is, or when
     // its load is already under way (without waiting for that load). A failure is
@@ -91,6 +94,9 @@ public:
 
 Q_SIGNALS:
     void currentTranslationsChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void enterTable(AppLocale locale, const Translations &table);

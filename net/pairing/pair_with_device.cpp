@@ -12,8 +12,8 @@
 #include "net/client/endpoint_cache_provider.h"
 #include "net/client/http_clients_provider.h"
 #include "net/client/peer_call_failure.h"
+#include "net/favorites/change_favorite_device_action.h"
 #include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
 #include "net/nearby/peer_probes.h"
 #include "net/pairing/own_device_provider.h"
 #include "net/pairing/pairing_candidate.h"
@@ -58,7 +58,8 @@ private:
     }
     QCoro::Task<bool> confirmed();
     QCoro::Task<void> reportFailure(std::exception_ptr failure);
-    QCoro::Task<void> acceptReply(PeerResponse response, FavoriteDevice candidate);
+    QCoro::Task<void> acceptReply(PeerResponse response, std::optional<FavoriteDevice> existing,
+                                  FavoriteDevice candidate);
 
     Container &m_container;
     const std::shared_ptr<UserInterfaceServices> m_ui;
@@ -108,7 +109,7 @@ QCoro::Task<void> PairingAttempt::run(bool confirm)
     if (failure)
         co_await reportFailure(failure);
     else
-        co_await acceptReply(std::move(response), candidate);
+        co_await acceptReply(std::move(response), existing, candidate);
 }
 
 QCoro::Task<void> PairingAttempt::reportFailure(std::exception_ptr failure)
@@ -146,7 +147,8 @@ QCoro::Task<void> PairingAttempt::reportFailure(std::exception_ptr failure)
     }
 }
 
-QCoro::Task<void> PairingAttempt::acceptReply(PeerResponse response, FavoriteDevice candidate)
+QCoro::Task<void> PairingAttempt::acceptReply(PeerResponse response, std::optional<FavoriteDevice> existing,
+                                              FavoriteDevice candidate)
 {
     log(QStringLiteral("[TCP] Pairing response from ") + m_device.alias + QStringLiteral(": ") +
         QString::number(response.status));
@@ -166,7 +168,10 @@ QCoro::Task<void> PairingAttempt::acceptReply(PeerResponse response, FavoriteDev
         showError(text("errors.invalidPairResponse", named(m_name)));
         co_return;
     }
-    UpdateFavoriteDeviceAction paired{candidate.copyWith({.pairId = reply->pairId})};
+    // The other user took their time: the saved entry may have a new address, a monitor
+    // or a name by now. Only what the pairing itself changed is written over it.
+    ChangeFavoriteDeviceAction paired{existing.value_or(candidate),
+                                      candidate.copyWith({.pairId = reply->pairId}), true};
     co_await m_container.dispatch(favoritesProvider, std::move(paired));
     showInfo(text("messages.pairedWith", named(m_name)));
 }
@@ -185,12 +190,4 @@ QCoro::Task<void> pairWithDevice(Container &container, Device device, bool confi
         if (container.read(uiServicesProvider)->hasNavigatorContext())
             container.read(uiServicesProvider)->showErrorSnackBar(QString::fromUtf8(error.what()));
     }
-}
-
-QCoro::Task<void> pairFromAddPanel(Container &container, Device device)
-{
-    const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
-    if (ui->hasNavigatorContext())
-        ui->popRoute();
-    co_await pairWithDevice(container, std::move(device), false);
 }

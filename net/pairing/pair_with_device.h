@@ -12,6 +12,3 @@ class Container;
 // a refusal, a failure or a reply that is not from the device saves nothing. Never
 // fails: every failure is logged to the network log and shown.
 QCoro::Task<void> pairWithDevice(Container &container, Device device, bool confirm = true);
-
-// A found device's chip in the add-device panel: closes the panel and pairs at once.
-QCoro::Task<void> pairFromAddPanel(Container &container, Device device);

@@ -93,6 +93,8 @@ private:
         awaitTask(m_container->dispatch(galleryProvider, std::move(action)));
     }
 
+    void import(AddFilesToGalleryAction action) { awaitTask(m_container->dispatchGlobal(std::move(action))); }
+
     // Saving replaces the store file by rename; a folder in its place makes that fail.
     void breakStore()
     {
@@ -171,7 +173,7 @@ private Q_SLOTS:
         dispatch(TrashGalleryItemsAction{named("none.png"), Now});
         dispatch(TrashGalleryItemsAction{named("none.png"), std::nullopt});
         dispatch(DeleteGalleryItemsAction{named("none.png")});
-        dispatch(AddFilesToGalleryAction{gallery(), {m_dir->filePath("missing.png")}});
+        import(AddFilesToGalleryAction{gallery(), { m_dir->filePath("missing.png") }});
         QCOMPARE(items(), before);
     }
 
@@ -275,7 +277,7 @@ private Q_SLOTS:
         writeTestFile(paths.at(0), "first");
         writeTestFile(paths.at(2), "second");
 
-        dispatch(AddFilesToGalleryAction{gallery(), paths});
+        import(AddFilesToGalleryAction{gallery(), paths});
 
         QCOMPARE(fileNames(items()), (QStringList{"photo.png", "photo-2.png", "old.png"}));
         QCOMPARE(items().at(0).timestamp, Now);
@@ -292,7 +294,7 @@ private Q_SLOTS:
     {
         const QString source = m_dir->filePath("shared/a.png");
         writeTestFile(source, "shared");
-        dispatch(AddFilesToGalleryAction{gallery(), {source}, true});
+        import(AddFilesToGalleryAction{gallery(), {source}, true});
         QCOMPARE(fileNames(items()), QStringList{"a.png"});
         QCOMPARE(readTestFile(galleryFile("a.png")), QByteArray("shared"));
         QVERIFY(!QFileInfo::exists(source));
@@ -304,7 +306,7 @@ private Q_SLOTS:
         openGallery({item("a.png", Now)});
         const QString source = m_dir->filePath("in/a.png");
         writeTestFile(source, "new");
-        dispatch(AddFilesToGalleryAction{gallery(), {source}});
+        import(AddFilesToGalleryAction{gallery(), { source }});
         QCOMPARE(fileNames(items()), (QStringList{"a-2.png", "a.png"}));
         QVERIFY(!QFileInfo::exists(galleryFile("a.png")));
     }
@@ -340,17 +342,52 @@ private Q_SLOTS:
 
         std::vector<QCoro::Task<void>> running;
         running.push_back(m_container->dispatch(galleryProvider, AddGalleryItemAction{first}));
-        running.push_back(
-            m_container->dispatch(galleryProvider, AddFilesToGalleryAction{gallery(), {source}}));
+        running.push_back(m_container->dispatchGlobal(AddFilesToGalleryAction{gallery(), {source}}));
         running.push_back(
             m_container->dispatch(galleryProvider, TrashGalleryItemsAction{named("first.png"), Now}));
         running.push_back(m_container->dispatch(galleryProvider, AddGalleryItemAction{item("second.png")}));
         for (QCoro::Task<void> &task : running)
             awaitTask(std::move(task));
 
-        QCOMPARE(fileNames(items()), (QStringList{"second.png", "dropped.png", "first.png"}));
-        QCOMPARE(items().at(2).whenDeleted, std::optional(Now));
+        // The import's items go in front of the list as it is once its files are in place,
+        // before or after the second item, whichever came first; nothing is lost.
+        QStringList names = fileNames(items());
+        QCOMPARE(names.takeLast(), QStringLiteral("first.png"));
+        names.sort();
+        QCOMPARE(names, (QStringList{"dropped.png", "second.png"}));
+        QCOMPARE(items().last().whenDeleted, std::optional(Now));
         QCOMPARE(stored(), items());
+    }
+
+    void aLargeImportHoldsNoOtherChange()
+    {
+        // Two thousand files of one name, as from a drop of many camera folders.
+        constexpr int Count = 2000;
+        QStringList paths;
+        for (int i = 0; i < Count; ++i) {
+            paths.append(m_dir->filePath(QStringLiteral("in/%1/IMG.jpg").arg(i)));
+            writeTestFile(paths.last(), QByteArray::number(i));
+        }
+        auto added = std::make_shared<QList<GalleryItem>>();
+        QCoro::Task<void> importing =
+            m_container->dispatchGlobal(AddFilesToGalleryAction{gallery(), paths, false, added});
+
+        // A capture that arrives meanwhile is stored at once, not after the copies.
+        const GalleryItem capture = item("Screenshot.png");
+        QCoro::Task<void> storing = m_container->dispatch(galleryProvider, AddGalleryItemAction{capture});
+        QVERIFY(storing.isReady());
+        QCOMPARE(stored(), QList<GalleryItem>{capture});
+
+        awaitTask(std::move(importing));
+        QCOMPARE(added->size(), Count);
+        QCOMPARE(items().size(), Count + 1);
+        QCOMPARE(items().last(), capture);
+        QCOMPARE(stored(), items());
+        for (int i : {0, 1, 999, Count - 1}) {
+            const QString name = i == 0 ? QStringLiteral("IMG.jpg") : QStringLiteral("IMG-%1.jpg").arg(i + 1);
+            QCOMPARE(items().at(i).fileName, name);
+            QCOMPARE(readTestFile(galleryFile(name)), QByteArray::number(i));
+        }
     }
 };
 

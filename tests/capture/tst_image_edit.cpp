@@ -102,23 +102,23 @@ private Q_SLOTS:
     void writesBackInTheFilesOwnFormat_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("owned"); // a name an item owns, its file gone
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("png stays png") << "a.png"
-                                       << "a.png" << QByteArray("png");
-        QTest::newRow("jpg stays jpg") << "a.jpg"
-                                       << "a.jpg" << QByteArray("jpeg");
-        QTest::newRow("jpeg stays jpeg") << "a.jpeg"
-                                         << "a.jpeg" << QByteArray("jpeg");
-        QTest::newRow("bmp becomes a jpg") << "a.bmp"
-                                           << "a.jpg" << QByteArray("jpeg");
-        QTest::newRow("bmp beside a jpg of its name") << "b.bmp"
-                                                      << "b-2.jpg" << QByteArray("jpeg");
+        // clang-format off
+        QTest::newRow("png stays png") << "a.png" << "" << "a.png" << QByteArray("png");
+        QTest::newRow("jpg stays jpg") << "a.jpg" << "" << "a.jpg" << QByteArray("jpeg");
+        QTest::newRow("jpeg stays jpeg") << "a.jpeg" << "" << "a.jpeg" << QByteArray("jpeg");
+        QTest::newRow("bmp becomes a jpg") << "a.bmp" << "" << "a.jpg" << QByteArray("jpeg");
+        QTest::newRow("bmp beside a jpg of its name") << "b.bmp" << "" << "b-2.jpg" << QByteArray("jpeg");
+        QTest::newRow("bmp whose jpg name an item owns") << "c.bmp" << "c.jpg" << "c-2.jpg" << QByteArray("jpeg");
+        // clang-format on
     }
 
     void writesBackInTheFilesOwnFormat()
     {
         QFETCH(QString, name);
+        QFETCH(QString, owned);
         QFETCH(QString, written);
         QFETCH(QByteArray, format);
         QTemporaryDir dir;
@@ -126,8 +126,11 @@ private Q_SLOTS:
         QVERIFY(
             fixture().save(path, QFileInfo(name).suffix().toUpper().toLatin1() == "BMP" ? "BMP" : nullptr));
         writeTestFile(dir.filePath("b.jpg"), "taken");
+        QSet<QString> taken;
+        if (!owned.isEmpty())
+            taken.insert(dir.filePath(owned));
 
-        const QString result = writeEditedImage(path, applyImageEdit(read(path), 1, false, false, {}));
+        const QString result = writeEditedImage(path, applyImageEdit(read(path), 1, false, false, {}), taken);
         QCOMPARE(QFileInfo(result).fileName(), written);
         QImageReader reader(result);
         QCOMPARE(reader.format(), format);
@@ -135,6 +138,8 @@ private Q_SLOTS:
         // The old file stays for the caller to remove once the item names the new one.
         QVERIFY(QFile::exists(path));
         QCOMPARE(readTestFile(dir.filePath("b.jpg")), QByteArray("taken"));
+        if (!owned.isEmpty())
+            QVERIFY(!QFile::exists(dir.filePath(owned)));
     }
 
     void transparentPngKeepsItsAlpha()

@@ -677,25 +677,32 @@ private Q_SLOTS:
     void endOfSessionShowsTheArrival_data()
     {
         QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("routesOpen");
         QTest::addColumn<QJsonObject>("file");
         QTest::addColumn<QStringList>("requests");
 
         const QString fingerprint = TestIdentity::client().fingerprint;
         const QString viewer = "viewer: " + fingerprint + " 0/2";
-        QTest::newRow("snack bar") << false << fileJson("f1", "a.png", 4)
-                                   << QStringList{"popToFirstRoute", "info: Screenshot added to Gallery"};
-        QTest::newRow("viewer") << true << fileJson("f1", "a.png", 4)
-                                << QStringList{"popToFirstRoute", viewer};
+        const QStringList snackBar{"info: Screenshot added to Gallery"};
+        const QJsonObject image = fileJson("f1", "a.png", 4);
+        QTest::newRow("snack bar") << false << false << image << snackBar;
+        QTest::newRow("viewer") << true << false << image << QStringList{viewer};
+        // A pairing page, an editor or a dialog is open: nothing of it is closed.
+        QTest::newRow("snack bar over open routes") << false << true << image << snackBar;
+        QTest::newRow("snack bar instead of the viewer over open routes")
+            << true << true << image << snackBar;
         QJsonObject text = fileJson("f1", "note.txt", 4, "text/plain");
         text.insert("preview", "abcd");
-        QTest::newRow("a text with its preview shows nothing") << false << text << QStringList{};
+        QTest::newRow("a text with its preview shows nothing") << false << false << text << QStringList{};
     }
 
     void endOfSessionShowsTheArrival()
     {
         QFETCH(bool, preview);
+        QFETCH(bool, routesOpen);
         QFETCH(QJsonObject, file);
         QFETCH(QStringList, requests);
+        m_fixture->ui->routesOpen = routesOpen;
 
         const QString fingerprint = TestIdentity::client().fingerprint;
         GalleryItem trashed = createGalleryItem("old.png", QDateTime::currentDateTimeUtc(), fingerprint);
@@ -718,7 +725,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!session());
-        if (!preview) {
+        if (!preview || routesOpen) {
             QCOMPARE(m_fixture->ui->lastAction->label, "Show");
             m_fixture->ui->lastAction->onPressed();
             QCOMPARE(m_fixture->ui->requests.last(), "viewer: " + fingerprint + " 0/2");

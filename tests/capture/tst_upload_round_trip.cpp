@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !m_receiver->server().state()->session; }));
         // "preview_captures" is on by default: the viewer opens on the newest of them.
         QCOMPARE(m_receiver->ui->requests,
-                 QStringList({"popToFirstRoute", "viewer: " + TestIdentity::client().fingerprint + " 0/5"}));
+                 QStringList({"viewer: " + TestIdentity::client().fingerprint + " 0/5"}));
     }
 
     // A file too large to be sent from memory streams from disk over a connection of

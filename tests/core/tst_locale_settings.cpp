@@ -217,6 +217,23 @@ private Q_SLOTS:
         QCoro::waitFor(settings->deviceLanguagesChanged());
         QCOMPARE(settings->currentAppLocale(), AppLocale::ar);
     }
+
+    // The system's word that its languages changed reaches the choice that follows them.
+    void followsASystemLanguageChange()
+    {
+        FakeLanguageUnits *units;
+        auto settings = makeSettings(units);
+        QStringList device{"de"};
+        settings->setDeviceLanguagesSource([&device] { return device; });
+        QCoro::waitFor(settings->loadLanguageTable(AppLocale::fr));
+        QCoro::waitFor(settings->useDeviceLocale());
+        settings->watchDeviceLanguages(QCoreApplication::instance());
+
+        device = {"fr"};
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        QCOMPARE(settings->currentAppLocale(), AppLocale::fr);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocaleSettings)

@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(service->recovery()->keptFile, QDir(folder()).filePath(aside.first()));
     }
 
-    void damagedListEntriesAreSkipped()
+    void damagedListEntriesAreSkippedAndKept()
     {
         const FavoriteDevice first{"id1", "fp1", "10.0.0.2", 41283, "Desk", DeviceType::windows};
         const FavoriteDevice second{"id2", "fp2", "10.0.0.3", 41283, "Laptop", DeviceType::linux};
@@ -336,6 +336,22 @@ private Q_SLOTS:
         QCOMPARE(m_log->lines(QStringLiteral("Init")).size(), 3);
         QVERIFY(service->getGalleryItems().isEmpty());
         QCOMPARE(m_log->lines(QStringLiteral("Init")).size(), 4);
+
+        // A change of either list writes the entries it could not read back as they were.
+        const GalleryItem item{"g1", "b.png", QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7), Qt::UTC)};
+        service->setFavorites({second});
+        service->setGalleryItems({item});
+        QCOMPARE(storedObject().value("devices").toArray(),
+                 (QJsonArray{valid2, "not json", R"({"id": "only an id"})", "[1]"}));
+        QCOMPARE(storedObject().value("gallery_items").toArray(),
+                 (QJsonArray{QString::fromUtf8(toJsonText(item)),
+                             R"({"id": "x", "fileName": "a.png", "timestamp": "yesterday"})"}));
+        // Also in a service that writes before it ever read.
+        const auto reopened = start();
+        reopened->setFavorites({});
+        QCOMPARE(storedObject().value("devices").toArray(),
+                 (QJsonArray{"not json", R"({"id": "only an id"})", "[1]"}));
+        QCOMPARE(reopened->getFavorites(), QList<FavoriteDevice>());
     }
 
     void storedListsKeepTheirOrderAndEveryField()

@@ -1,5 +1,6 @@
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/settings_store_error.h"
+#include "net/favorites/change_favorite_device_action.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/move_favorite_action.h"
 #include "net/favorites/remove_favorite_action.h"
@@ -106,6 +107,53 @@ private Q_SLOTS:
             << QList<FavoriteDevice>{saved("a"), kPaired.copyWith({.ip = QStringLiteral("10.0.0.7"),
                                                                    .port = 5000,
                                                                    .alias = QStringLiteral("Laptop")})}
+            << true;
+        // An edit that began on kPaired, written back after the entry changed meanwhile.
+        const FavoriteDevice renamed = kPaired.copyWith({.editedAlias = QStringLiteral("Den")});
+        const FavoriteDevice moved = kPaired.copyWith({.ip = QStringLiteral("10.0.0.7"), .port = 5000});
+        QTest::newRow("an edit keeps a new address")
+            << QList<FavoriteDevice>{saved("a"), moved}
+            << dispatching(ChangeFavoriteDeviceAction{kPaired, renamed})
+            << QList<FavoriteDevice>{saved("a"), moved.copyWith({.editedAlias = QStringLiteral("Den")})}
+            << true;
+        QTest::newRow("an edit keeps a stored monitor")
+            << QList<FavoriteDevice>{kPaired.copyWith({.monitor = 2})}
+            << dispatching(ChangeFavoriteDeviceAction{kPaired, kPaired.copyWith({.hideDevice = false})})
+            << QList<FavoriteDevice>{kPaired.copyWith({.hideDevice = false, .monitor = 2})} << true;
+        QTest::newRow("an edit keeps a pairing made meanwhile")
+            << QList<FavoriteDevice>{kPaired.copyWith(
+                   {.id = QStringLiteral("new"), .pairId = QStringLiteral("theirs")})}
+            << dispatching(ChangeFavoriteDeviceAction{kPaired, kPaired.copyWith({.allowCapture = true})})
+            << QList<FavoriteDevice>{kPaired.copyWith(
+                   {.id = QStringLiteral("new"), .pairId = QStringLiteral("theirs"), .allowCapture = true})}
+            << true;
+        QTest::newRow("an edit keeps the peer's new name")
+            << QList<FavoriteDevice>{kPaired.copyWith({.alias = QStringLiteral("Laptop")})}
+            << dispatching(ChangeFavoriteDeviceAction{kPaired, renamed})
+            << QList<FavoriteDevice>{renamed.copyWith({.alias = QStringLiteral("Laptop")})} << true;
+        QTest::newRow("an edit clears a name only when the user cleared it")
+            << QList<FavoriteDevice>{renamed}
+            << dispatching(
+                   ChangeFavoriteDeviceAction{kPaired, kPaired.copyWith({.editedAlias = std::nullopt})})
+            << QList<FavoriteDevice>{renamed.copyWith({.editedAlias = std::nullopt})} << true;
+        QTest::newRow("an edit of a device removed meanwhile")
+            << named({"a"}) << dispatching(ChangeFavoriteDeviceAction{kPaired, renamed}) << named({"a"})
+            << false;
+        QTest::newRow("an edit that changes nothing")
+            << QList<FavoriteDevice>{moved} << dispatching(ChangeFavoriteDeviceAction{kPaired, kPaired})
+            << QList<FavoriteDevice>{moved} << false;
+        QTest::newRow("a pairing of a device saved by nobody joins the end")
+            << named({"a"}) << dispatching(ChangeFavoriteDeviceAction{saved("b"), kPaired, true})
+            << QList<FavoriteDevice>{saved("a"), kPaired} << true;
+        QTest::newRow("a pairing keeps what changed while it waited")
+            << QList<FavoriteDevice>{moved.copyWith({.monitor = 2, .editedAlias = QStringLiteral("Den")})}
+            << dispatching(ChangeFavoriteDeviceAction{
+                   kPaired,
+                   kPaired.copyWith({.id = QStringLiteral("mine"), .pairId = QStringLiteral("fresh")}), true})
+            << QList<FavoriteDevice>{moved.copyWith({.id = QStringLiteral("mine"),
+                                                     .pairId = QStringLiteral("fresh"),
+                                                     .monitor = 2,
+                                                     .editedAlias = QStringLiteral("Den")})}
             << true;
         QTest::newRow("move forward")
             << abcd << dispatching(MoveFavoriteAction{0, 2}) << named({"b", "c", "a", "d"}) << true;

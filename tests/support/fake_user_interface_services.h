@@ -16,6 +16,8 @@ public:
     using UserInterfaceServices::showInfoSnackBar;
 
     bool mounted = true;
+    // Whether a dialog, sheet or page is open above the first route.
+    bool routesOpen = false;
     bool confirmAnswer = false;
     std::optional<bool> yesNoAnswer;
     WindowState window{true, false, true};
@@ -33,6 +35,7 @@ public:
     void showGenericErrorSnackBar() override;
     void popRoute() override;
     void popToFirstRoute() override;
+    bool hasOpenRoutes() const override { return routesOpen; }
     void selectHomeTab(HomeTab tab) override;
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
                                        bool destructive) override;

@@ -11,6 +11,8 @@ class FakeWindowGeometryStore : public WindowGeometryStore
 public:
     QMap<QString, double> values;
     QStringList writes;
+    // How many times the store was written.
+    int saves = 0;
 
     std::optional<double> readDouble(const QString &key) const override
     {
@@ -18,9 +20,12 @@ public:
         return it == values.cend() ? std::nullopt : std::optional<double>(*it);
     }
 
-    void writeDouble(const QString &key, double value) override
+    void writeDoubles(const QList<std::pair<QString, double>> &written) override
     {
-        values.insert(key, value);
-        writes << key;
+        ++saves;
+        for (const auto &[key, value] : written) {
+            values.insert(key, value);
+            writes << key;
+        }
     }
 };

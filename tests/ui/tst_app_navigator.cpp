@@ -8,6 +8,10 @@
 #include <QCoroTask>
 #include <QTest>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace {
 
 const QUrl kSheet(QStringLiteral("qrc:/test/Sheet.qml"));
@@ -48,6 +52,64 @@ private Q_SLOTS:
         QVERIFY(navigator.maybePop());
         QVERIFY(!QCoro::waitFor(page).isValid());
         QVERIFY(!navigator.maybePop());
+    }
+
+    // A view model that is done closes its own route, never one opened over it meanwhile
+    // (the address look-up finishing under a pairing request that just arrived).
+    void aModelClosesOnlyItsOwnRoute_data()
+    {
+        QTest::addColumn<QStringList>("stack"); // models of the routes, bottom first
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QStringList>("left");
+
+        QTest::newRow("the top route") << QStringList{"lookup"} << "lookup" << QStringList{};
+        QTest::newRow("under a pairing page")
+            << QStringList{"lookup", "pairing"} << "lookup" << QStringList{"pairing"};
+        QTest::newRow("under a dialog and an editor")
+            << QStringList{"settings", "network", "viewer", "editor"} << "network"
+            << QStringList{"settings", "viewer", "editor"};
+        QTest::newRow("a route already gone") << QStringList{"pairing"} << "lookup" << QStringList{"pairing"};
+    }
+
+    void aModelClosesOnlyItsOwnRoute()
+    {
+        QFETCH(QStringList, stack);
+        QFETCH(QString, closing);
+        QFETCH(QStringList, left);
+        AppNavigator navigator{nullptr};
+        QObject lookup;
+        lookup.setObjectName(QStringLiteral("lookup"));
+        std::vector<std::unique_ptr<QObject>> models;
+        std::vector<QCoro::Task<QVariant>> openers;
+        QObject *closingModel = &lookup;
+        std::optional<size_t> closingRoute;
+        for (const QString &name : stack) {
+            models.push_back(std::make_unique<QObject>());
+            models.back()->setObjectName(name);
+            if (name == closing) {
+                closingModel = models.back().get();
+                closingRoute = openers.size();
+            }
+            openers.push_back(
+                navigator.pushPage(kSheet, ScreenServices::modelProperties(models.back().get())));
+        }
+
+        QCOMPARE(navigator.closeRouteOf(closingModel, QStringLiteral("done")), closingRoute.has_value());
+
+        QStringList shown;
+        for (int row = 0; row < navigator.rowCount(); ++row) {
+            const auto *route =
+                navigator.data(navigator.index(row), AppNavigator::RouteRole).value<NavigatorRoute *>();
+            shown.append(route->properties().value(QStringLiteral("model")).value<QObject *>()->objectName());
+        }
+        QCOMPARE(shown, left);
+        if (closingRoute)
+            QCOMPARE(QCoro::waitFor(std::move(openers[*closingRoute])), QVariant(QStringLiteral("done")));
+        navigator.popToFirst();
+        for (size_t i = 0; i < openers.size(); ++i) {
+            if (i != closingRoute)
+                QCoro::waitFor(std::move(openers[i]));
+        }
     }
 
     void popToFirstClosesEveryRoute()

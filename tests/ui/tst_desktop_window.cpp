@@ -112,6 +112,7 @@ private Q_SLOTS:
             QTest::qWait(10);
         }
         QTRY_COMPARE(store.writes, (QStringList{"window_pos_x", "window_pos_y"}));
+        QCOMPARE(store.saves, 1);
         QCOMPARE(store.values.value("window_pos_x"), 240.0);
     }
 
@@ -163,6 +164,7 @@ private Q_SLOTS:
         QVERIFY(fixture.window.handle());
         QCOMPARE(store.writes,
                  (QStringList{"window_pos_x", "window_pos_y", "window_height", "window_width"}));
+        QCOMPARE(store.saves, 1);
     }
 
     void startupVisibility_data()

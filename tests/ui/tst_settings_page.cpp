@@ -148,59 +148,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("on"); // multicast discovery and the network scan
         QTest::addColumn<QString>("error");
         QTest::addColumn<qint64>("storedPort");
         QTest::addColumn<QString>("storedGroup");
         QTest::addColumn<std::optional<qint64>>("storedMulticastPort");
-        QTest::newRow("empty port is the default")
-            << " "
-            << "224.0.0.192"
-            << ""
-            << "" << qint64(41283) << "224.0.0.192" << std::optional<qint64>();
-        QTest::newRow("port 0") << "0"
-                                << "224.0.0.192"
-                                << ""
-                                << "" << qint64(0) << "224.0.0.192" << std::optional<qint64>();
-        QTest::newRow("group with port") << " 41284 "
-                                         << "239.1.2.3:5000"
-                                         << "192.168.0.1-99"
-                                         << "" << qint64(41284) << "239.1.2.3" << std::optional<qint64>(5000);
-        QTest::newRow("port 70000") << "70000"
-                                    << "224.0.0.192"
-                                    << ""
-                                    << "errors.invalidPort";
-        QTest::newRow("port not a number") << "12a"
-                                           << "224.0.0.192"
-                                           << ""
-                                           << "errors.invalidPort";
-        QTest::newRow("signed port") << "+80"
-                                     << "224.0.0.192"
-                                     << ""
-                                     << "errors.invalidPort";
-        QTest::newRow("multicast port text") << "41283"
-                                             << "239.1.2.3:abc"
-                                             << ""
-                                             << "errors.invalidMulticastGroup";
-        QTest::newRow("multicast port too big") << "41283"
-                                                << "239.1.2.3:99999"
-                                                << ""
-                                                << "errors.invalidMulticastGroup";
-        QTest::newRow("three parts") << "41283"
-                                     << "a:1:2"
-                                     << ""
-                                     << "errors.invalidMulticastGroup";
-        QTest::newRow("empty group") << "41283"
-                                     << ""
-                                     << ""
-                                     << "errors.invalidMulticastGroup";
-        QTest::newRow("not multicast") << "41283"
-                                       << "192.168.0.1"
-                                       << ""
-                                       << "errors.invalidMulticastGroup";
-        QTest::newRow("range backwards") << "41283"
-                                         << "224.0.0.192"
-                                         << "192.168.0.99-1"
-                                         << "errors.invalidIpRange";
+        QTest::addColumn<QString>("storedRange"); // empty: none
+
+        const std::optional<qint64> none;
+        // clang-format off
+        QTest::newRow("empty port is the default") << " " << "224.0.0.192" << "" << true << ""
+            << qint64(41283) << "224.0.0.192" << none << "";
+        QTest::newRow("port 0") << "0" << "224.0.0.192" << "" << false << "" << qint64(0) << "224.0.0.192" << none << "";
+        QTest::newRow("group with port") << " 41284 " << "239.1.2.3:5000" << "192.168.0.1-99" << true << ""
+            << qint64(41284) << "239.1.2.3" << std::optional<qint64>(5000) << "192.168.0.1-99";
+        QTest::newRow("port 70000") << "70000" << "224.0.0.192" << "" << true << "errors.invalidPort";
+        QTest::newRow("port not a number") << "12a" << "224.0.0.192" << "" << true << "errors.invalidPort";
+        QTest::newRow("signed port") << "+80" << "224.0.0.192" << "" << true << "errors.invalidPort";
+        QTest::newRow("port checked while both are off") << "+80" << "" << "x" << false << "errors.invalidPort";
+        QTest::newRow("multicast port text") << "41283" << "239.1.2.3:abc" << "" << true << "errors.invalidMulticastGroup";
+        QTest::newRow("multicast port too big") << "41283" << "239.1.2.3:99999" << "" << true << "errors.invalidMulticastGroup";
+        QTest::newRow("three parts") << "41283" << "a:1:2" << "" << true << "errors.invalidMulticastGroup";
+        QTest::newRow("empty group") << "41283" << "" << "" << true << "errors.invalidMulticastGroup";
+        QTest::newRow("not multicast") << "41283" << "192.168.0.1" << "" << true << "errors.invalidMulticastGroup";
+        QTest::newRow("range backwards") << "41283" << "224.0.0.192" << "192.168.0.99-1" << true << "errors.invalidIpRange";
+        // A field of a discovery that is off is not checked; the stored value stays.
+        QTest::newRow("empty group while multicast is off") << "5000" << "" << "" << false << ""
+            << qint64(5000) << "224.0.0.192" << none << "";
+        QTest::newRow("range backwards while the scan is off") << "5000" << "239.1.2.3" << "192.168.0.99-1" << false << ""
+            << qint64(5000) << "239.1.2.3" << none << "10.0.0.1-9";
+        // clang-format on
     }
     // A field that does not check is refused with its message, and nothing is stored.
     void fieldChecks()
@@ -208,11 +185,12 @@ private Q_SLOTS:
         QFETCH(QString, port);
         QFETCH(QString, group);
         QFETCH(QString, range);
+        QFETCH(bool, on);
         QFETCH(QString, error);
         const QJsonObject before = f->stored();
         auto model = dialog();
         const std::optional<qint64> result =
-            QCoro::waitFor(model->saveNetworkSettings(port, group, range, false, true, false));
+            QCoro::waitFor(model->saveNetworkSettings(port, group, range, on, true, on));
         if (!error.isEmpty()) {
             QVERIFY(!result);
             QCOMPARE(f->stored(), before);
@@ -223,16 +201,18 @@ private Q_SLOTS:
         QFETCH(qint64, storedPort);
         QFETCH(QString, storedGroup);
         QFETCH(std::optional<qint64>, storedMulticastPort);
+        QFETCH(QString, storedRange);
         QCOMPARE(result, std::optional<qint64>(storedPort));
         const SettingsState settings = reopenedSettings();
         QCOMPARE(settings.port, storedPort);
         QCOMPARE(settings.multicastGroup, storedGroup);
         QCOMPARE(settings.multicastPort, storedMulticastPort);
-        QCOMPARE(settings.multicastScan, false);
+        QCOMPARE(settings.multicastScan, on);
         QCOMPARE(settings.mdnsScan, true);
-        QCOMPARE(settings.fullNetScan, false);
+        QCOMPARE(settings.fullNetScan, on);
         // An empty range removes the stored one.
-        QCOMPARE(settings.scanIpRange, range.isEmpty() ? std::optional<QString>() : std::optional(range));
+        QCOMPARE(settings.scanIpRange,
+                 storedRange.isEmpty() ? std::optional<QString>() : std::optional(storedRange));
         QCOMPARE(settings, f->container->read(settingsProvider));
     }
 

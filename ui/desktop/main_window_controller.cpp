@@ -53,6 +53,11 @@ void MainWindowController::savePendingGeometry()
     const bool size = std::exchange(m_sizePending, false);
     if (!m_geometry || !m_window)
         return;
+    // Moved and resized: one write of the store for both.
+    if (position && size && m_geometry->isOnScreen(m_window->position())) {
+        m_geometry->saveWindowGeometry(m_window->position(), m_window->size());
+        return;
+    }
     if (position)
         m_geometry->saveWindowPosition(m_window->position());
     if (size)
@@ -63,9 +68,15 @@ void MainWindowController::onWindowClose()
 {
     if (!m_window)
         return;
-    savePendingGeometry();
-    if (m_geometry)
+    // All four keys in one write; off screen, only what changed of the size.
+    if (m_geometry && m_geometry->isOnScreen(m_window->position())) {
+        m_saveTimer.stop();
+        m_positionPending = false;
+        m_sizePending = false;
         m_geometry->saveWindowGeometry(m_window->position(), m_window->size());
+    } else {
+        savePendingGeometry();
+    }
     try {
         // Hiding without a tray would leave a running instance nobody can reach.
         if (m_hooks.closeToTray() && m_hooks.trayAvailable())

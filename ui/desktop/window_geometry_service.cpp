@@ -29,30 +29,27 @@ SavedWindowGeometry WindowGeometryService::loadWindowGeometry() const
 void WindowGeometryService::saveWindowPosition(const QPointF &position)
 {
     if (isOnScreen(position))
-        writePosition(position);
+        m_store.writeDoubles(positionValues(position));
 }
 
 void WindowGeometryService::saveWindowSize(const QSizeF &size)
 {
-    writeSize(size);
+    m_store.writeDoubles(sizeValues(size));
 }
 
 void WindowGeometryService::saveWindowGeometry(const QPointF &position, const QSizeF &size)
 {
     if (!isOnScreen(position))
         return;
-    writePosition(position);
-    writeSize(size);
+    m_store.writeDoubles(positionValues(position) + sizeValues(size));
 }
 
-void WindowGeometryService::writePosition(const QPointF &position)
+QList<std::pair<QString, double>> WindowGeometryService::positionValues(const QPointF &position)
 {
-    m_store.writeDouble(kPosX, position.x());
-    m_store.writeDouble(kPosY, position.y());
+    return {{kPosX, position.x()}, {kPosY, position.y()}};
 }
 
-void WindowGeometryService::writeSize(const QSizeF &size)
+QList<std::pair<QString, double>> WindowGeometryService::sizeValues(const QSizeF &size)
 {
-    m_store.writeDouble(kHeight, size.height());
-    m_store.writeDouble(kWidth, size.width());
+    return {{kHeight, size.height()}, {kWidth, size.width()}};
 }

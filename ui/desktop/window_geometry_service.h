@@ -36,8 +36,8 @@ public:
     void saveWindowGeometry(const QPointF &position, const QSizeF &size);
 
 private:
-    void writePosition(const QPointF &position);
-    void writeSize(const QSizeF &size);
+    static QList<std::pair<QString, double>> positionValues(const QPointF &position);
+    static QList<std::pair<QString, double>> sizeValues(const QSizeF &size);
 
     WindowGeometryStore &m_store;
     LayoutSource m_layout;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 #include <optional>
 
@@ -12,5 +15,7 @@ public:
 
     // The stored double, or nothing when the key is missing.
     virtual std::optional<double> readDouble(const QString &key) const = 0;
-    virtual void writeDouble(const QString &key, double value) = 0;
+    // The values together, in one write of the store (none when they are as stored):
+    // a window that was moved and resized costs one write, not one per key.
+    virtual void writeDoubles(const QList<std::pair<QString, double>> &values) = 0;
 };

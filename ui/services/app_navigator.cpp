@@ -77,6 +77,17 @@ void AppNavigator::dismiss(NavigatorRoute *route)
         route->close({});
 }
 
+bool AppNavigator::closeRouteOf(const QObject *model, const QVariant &result)
+{
+    for (auto route = m_routes.crbegin(); route != m_routes.crend(); ++route) {
+        if ((*route)->properties().value(QStringLiteral("model")).value<QObject *>() == model) {
+            (*route)->close(result);
+            return true;
+        }
+    }
+    return false;
+}
+
 void AppNavigator::popToFirst()
 {
     while (NavigatorRoute *route = top())

@@ -41,6 +41,10 @@ public:
     Q_INVOKABLE bool maybePop();
     // Closes this route, wherever it lies, with no result (dismissed by the view).
     Q_INVOKABLE void dismiss(NavigatorRoute *route);
+    // Closes the route whose view shows `model` (its "model" property), wherever it
+    // lies, with a result; nothing when no open route shows it. A model closes only its
+    // own route this way, never one that was opened over it meanwhile.
+    bool closeRouteOf(const QObject *model, const QVariant &result = {});
     // Closes every route down to the root page.
     Q_INVOKABLE void popToFirst();
 

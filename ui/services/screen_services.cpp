@@ -40,6 +40,16 @@ void ScreenServices::popToFirstRoute()
     m_navigator.popToFirst();
 }
 
+void ScreenServices::closeRouteOf(const QObject *model, const QVariant &result)
+{
+    m_navigator.closeRouteOf(model, result);
+}
+
+bool ScreenServices::hasOpenRoutes() const
+{
+    return m_navigator.depth() > 0;
+}
+
 QCoro::Task<QVariant> ScreenServices::pushPage(QUrl page, QVariantMap properties)
 {
     return m_navigator.pushPage(page, properties);

@@ -32,6 +32,10 @@ public:
 
     void popRoute(const QVariant &result = {});
     void popToFirstRoute();
+    // Closes only the route that shows `model` (see AppNavigator::closeRouteOf).
+    void closeRouteOf(const QObject *model, const QVariant &result = {});
+    // Whether a page, dialog or sheet is open over the root page.
+    bool hasOpenRoutes() const;
     QCoro::Task<QVariant> pushPage(QUrl page, QVariantMap properties = {});
     QCoro::Task<QVariant> showAppSheet(QUrl sheet, QVariantMap properties = {});
     QCoro::Task<QVariant> showDialog(QUrl dialog, QVariantMap properties = {});

@@ -106,11 +106,13 @@ void AddDevicePanelModel::pair(int index)
     if (index < 0 || index >= m_devices.size())
         return;
     // Pairing reports its own progress and failures; the panel is gone by then.
-    pairFromAddPanel(m_container, m_devices.at(index));
+    const Device device = m_devices.at(index);
+    m_screen.closeRouteOf(this);
+    pairWithDevice(m_container, device, false);
 }
 
 void AddDevicePanelModel::lookUpAddress()
 {
-    m_screen.popRoute();
+    m_screen.closeRouteOf(this);
     AddressLookupModel::open(m_container, m_screen);
 }

@@ -91,7 +91,7 @@ void AddressLookupModel::close()
     if (!m_open)
         return;
     m_open = false;
-    m_screen.popRoute();
+    m_screen.closeRouteOf(this);
 }
 
 void AddressLookupModel::closed()

@@ -5,10 +5,10 @@
 #include "core/startup/platform.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
+#include "net/favorites/change_favorite_device_action.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/move_favorite_action.h"
 #include "net/favorites/remove_favorite_action.h"
-#include "net/favorites/update_favorite_device_action.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/pairing/own_device_provider.h"
 #include "net/scan/scan_facade.h"
@@ -159,12 +159,13 @@ QCoro::Task<void> SavedDevicesModel::editDevice(FavoriteDevice device)
 {
     const QPointer<SavedDevicesModel> self(this);
     const bool desktop = isDesktop();
-    std::optional<FavoriteDevice> edited =
-        co_await DeviceEditModel::edit(m_screen, std::move(device), desktop);
+    std::optional<FavoriteDevice> edited = co_await DeviceEditModel::edit(m_screen, device, desktop);
     if (!self || !edited)
         co_return;
     try {
-        UpdateFavoriteDeviceAction update{std::move(*edited)};
+        // The entry may have changed while the dialog was open: only the user's edits go
+        // over it, and a device removed meanwhile is not brought back.
+        ChangeFavoriteDeviceAction update{std::move(device), std::move(*edited)};
         co_await m_container->dispatch(favoritesProvider, std::move(update));
     } catch (const std::exception &error) {
         if (self)

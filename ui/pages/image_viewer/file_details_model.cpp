@@ -44,9 +44,12 @@ QString formatFileSize(qint64 bytes)
 QString imageDimensionsText(const QString &path)
 {
     QImageReader reader(path);
-    const QSize size = reader.size();
+    QSize size = reader.size();
     if (!size.isValid())
         return {};
+    // As the views show it: a photo whose tag turns it a quarter is taller than stored.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 

@@ -57,7 +57,8 @@ private:
 // "1023 B", "2 KB", "1.5 MB", "1.0 GB": decimals rounded half away from zero, always
 // with "." whatever the language.
 QString formatFileSize(qint64 bytes);
-// Width "x" height from the file's header, without decoding it; empty when unreadable.
+// Width "x" height as the views show the image (turned as its orientation tag says),
+// from the file's header, without decoding it; empty when unreadable.
 QString imageDimensionsText(const QString &path);
 // "1920x1080 (2.4 MB)", or empty when the file cannot be read.
 QString fileDetailsText(const QString &path);

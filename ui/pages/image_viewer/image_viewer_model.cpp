@@ -424,6 +424,8 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
     // save goes on with what it took here, and the model is touched only while it lives.
     Container *const container = m_container;
     const QPointer<ImageViewerModel> self(this);
+    // A new name for the edit is never one that another item owns.
+    const QSet<QString> taken = galleryItemPaths(m_galleryFolder, m_container->read(galleryProvider));
     setBusy(true);
     QString written;
     QString failure;
@@ -434,7 +436,8 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
             if (source.isNull())
                 throw std::runtime_error(("Could not read " + path + ": " + error).toStdString());
             return writeEditedImage(
-                path, applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop, square));
+                path, applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop, square),
+                taken);
         });
         written = co_await editing;
     } catch (const std::exception &error) {

@@ -75,7 +75,7 @@ QCoro::Task<void> PairingRequestModel::approvePairRequest()
     }
     if (!m_displayed)
         co_return;
-    m_screen.popRoute();
+    m_screen.closeRouteOf(this);
     const QString name = saved.editedAlias.value_or(saved.alias);
     m_screen.showInfoSnackBar(
         currentTranslations().text(QStringLiteral("messages.pairedWith"), {{QStringLiteral("name"), name}}));
@@ -91,7 +91,7 @@ QCoro::Task<void> PairingRequestModel::undoSave(FavoriteDevice saved, std::optio
         co_await m_operations.restoreFavorite(saved.fingerprint, std::move(earlier));
     if (!self || !m_displayed)
         co_return;
-    m_screen.popRoute();
+    m_screen.closeRouteOf(this);
     m_screen.showErrorSnackBar(
         currentTranslations().text(QStringLiteral("errors.isOffline"), {{QStringLiteral("name"), name}}));
 }
@@ -103,7 +103,7 @@ void PairingRequestModel::declinePairRequest()
     m_answered = true;
     respond(false);
     if (m_displayed)
-        m_screen.popRoute();
+        m_screen.closeRouteOf(this);
 }
 
 QCoro::Task<void> PairingRequestModel::editPairCandidate()

@@ -76,13 +76,13 @@ QCoro::Task<void> ColorPageModel::cancelDialog()
     // Closed first; the colour of the opening follows.
     const std::optional<quint32> initial = m_initial;
     Container &container = m_container;
-    m_services.popRoute();
+    m_services.closeRouteOf(this);
     co_await container.notifier(settingsProvider).setPrimaryColor(initial);
 }
 
 void ColorPageModel::accept()
 {
-    m_services.popRoute(true);
+    m_services.closeRouteOf(this, true);
 }
 
 void ColorPageModel::copyColor() const

@@ -103,7 +103,7 @@ QCoro::Task<void> LanguageDialogModel::chooseLanguage(std::optional<AppLocale> l
     if (m_rebuildTray)
         m_rebuildTray();
     if (m_open)
-        m_services.popRoute();
+        m_services.closeRouteOf(this);
 }
 
 void LanguageDialogModel::exportTo(const QUrl &file)

@@ -77,7 +77,7 @@ void NetworkSettingsDialogModel::save(const QString &portText, const QString &mu
             co_return;
         self->m_saving = false;
         if (stored && self->m_open)
-            self->m_services.popRoute(QVariant::fromValue(*stored));
+            self->m_services.closeRouteOf(self, QVariant::fromValue(*stored));
     }(QPointer(this), portText, multicastText, ipRangeText, multicastScan, mdnsScan, fullNetScan);
 }
 
@@ -95,21 +95,25 @@ NetworkSettingsDialogModel::saveNetworkSettings(QString portText, QString multic
     const QPointer<NetworkSettingsDialogModel> self(this);
     SettingsNotifier &settings = m_container.notifier(settingsProvider);
     const std::optional<QString> range =
-        input.ipRange.isEmpty() ? std::nullopt : std::optional(input.ipRange);
+        input.ipRange && !input.ipRange->isEmpty() ? input.ipRange : std::nullopt;
+    // A field left out (see NetworkSettingsInput) keeps what is stored.
     const std::function<QCoro::Task<void>()> writes[] = {
         [&] { return settings.setPort(input.port); },
-        [&] { return settings.setMulticastGroup(input.multicast.group); },
-        [&] { return settings.setMulticastPort(input.multicast.port); },
+        input.multicast ? std::function([&] { return settings.setMulticastGroup(input.multicast->group); })
+                        : nullptr,
+        input.multicast ? std::function([&] { return settings.setMulticastPort(input.multicast->port); })
+                        : nullptr,
         [&] { return settings.setMulticastScan(input.multicastScan); },
         [&] { return settings.setMdnsScan(input.mdnsScan); },
         [&] { return settings.setFullNetScan(input.fullNetScan); },
-        [&] { return settings.setScanIpRange(range); },
+        input.ipRange ? std::function([&] { return settings.setScanIpRange(range); }) : nullptr,
     };
     // In this order, each only while the dialog is still open.
     for (const auto &write : writes) {
         if (!self || !self->m_open)
             co_return std::nullopt;
-        co_await write();
+        if (write)
+            co_await write();
     }
     co_return input.port;
 }

@@ -58,13 +58,16 @@ NetworkSettingsCheck checkNetworkSettings(const QString &portText, const QString
     if (!port)
         return {.input = std::nullopt, .errorKey = QStringLiteral("errors.invalidPort")};
     const std::optional<MulticastInput> multicast = parseMulticastInput(multicastText);
-    if (!multicast)
+    if (!multicast && multicastScan)
         return {.input = std::nullopt, .errorKey = QStringLiteral("errors.invalidMulticastGroup")};
-    const QString range = ipRangeText.trimmed();
-    if (!range.isEmpty() && !parseIpRange(range))
-        return {.input = std::nullopt, .errorKey = QStringLiteral("errors.invalidIpRange")};
+    std::optional<QString> range = ipRangeText.trimmed();
+    if (!range->isEmpty() && !parseIpRange(*range)) {
+        if (fullNetScan)
+            return {.input = std::nullopt, .errorKey = QStringLiteral("errors.invalidIpRange")};
+        range.reset();
+    }
     return {.input = NetworkSettingsInput{.port = *port,
-                                          .multicast = *multicast,
+                                          .multicast = multicast,
                                           .ipRange = range,
                                           .multicastScan = multicastScan,
                                           .mdnsScan = mdnsScan,

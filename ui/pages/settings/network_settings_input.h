@@ -22,13 +22,17 @@ struct MulticastInput
 // 239.255.255.255) and a port after the colon a port number; anything else is nothing.
 std::optional<MulticastInput> parseMulticastInput(const QString &text);
 
-// Values ready to store, or the key of the error text that refuses them.
+// Values ready to store, or the key of the error text that refuses them. A field of a
+// discovery that is off is not checked: when it does not parse, it is not stored and the
+// stored value stays (an empty stored group never blocks a change of the port).
 struct NetworkSettingsInput
 {
     qint64 port = 0;
-    MulticastInput multicast;
-    // Trimmed; empty removes the stored range.
-    QString ipRange;
+    // Nothing: the group does not parse while multicast discovery is off.
+    std::optional<MulticastInput> multicast;
+    // Trimmed; empty removes the stored range. Nothing: it does not parse while the
+    // network scan is off.
+    std::optional<QString> ipRange;
     bool multicastScan = false;
     bool mdnsScan = false;
     bool fullNetScan = false;
