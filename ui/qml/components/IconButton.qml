@@ -20,7 +20,7 @@ ToolButton {
     ToolTip.delay: 500
     Accessible.name: tip
     // A press from assistive technology clicks, as the pointer does.
-    Accessible.onPressAction: clicked()
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 }

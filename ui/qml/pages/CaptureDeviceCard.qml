@@ -23,6 +23,7 @@ DeviceCard {
     accessibleName: card.name
 
     title: Label {
+        textFormat: Text.PlainText
         width: parent ? parent.width : implicitWidth
         text: deviceCard.card.name
         color: Theme.colors.onSurface
@@ -42,6 +43,7 @@ DeviceCard {
         contentItem: Row {
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: (deviceCard.card.monitor + 1) + ":"
                 color: Theme.colors.onSurface
@@ -66,11 +68,13 @@ DeviceCard {
             width: parent.width
             spacing: 10
             Label {
+                textFormat: Text.PlainText
                 text: deviceCard.card.modelText
                 color: Theme.colors.onSurfaceVariant
                 font.pixelSize: Theme.type.bodyMedium
             }
             Label {
+                textFormat: Text.PlainText
                 text: deviceCard.card.info
                 color: Theme.colors.onSurfaceVariant
                 font.pixelSize: Theme.type.bodyMedium

@@ -23,6 +23,7 @@ FormDialog {
         spacing: 4
 
         Label {
+            textFormat: Text.PlainText
             objectName: "deviceEditName"
             visible: !dialog.model.editing
             Layout.fillWidth: true
@@ -60,6 +61,7 @@ FormDialog {
         spacing: 0
 
         Label {
+            textFormat: Text.PlainText
             text: Texts.deviceDetails.permissions
             color: Theme.colors.onSurfaceVariant
             font.pixelSize: Theme.type.labelLarge
@@ -77,8 +79,8 @@ FormDialog {
                 checked: dialog.model.desktop && dialog.model.allowCapture
                 onToggled: dialog.model.allowCapture = checked
                 Accessible.name: text
-                Accessible.onPressAction: { toggle(); toggled(); }
-                Accessible.onToggleAction: { toggle(); toggled(); }
+                Accessible.onPressAction: if (enabled) { toggle(); toggled(); }
+                Accessible.onToggleAction: if (enabled) { toggle(); toggled(); }
             }
             TintedIcon {
                 Layout.rightMargin: 12
@@ -89,6 +91,7 @@ FormDialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "deviceEditUnavailable"
             visible: !dialog.model.desktop
             Layout.leftMargin: 16
@@ -100,6 +103,8 @@ FormDialog {
             Layout.fillWidth: true
         }
         SwitchDelegate {
+            // Rows are reached by Tab like any other control.
+            focusPolicy: Qt.StrongFocus
             objectName: "deviceEditHide"
             Layout.fillWidth: true
             leftPadding: 16
@@ -107,8 +112,8 @@ FormDialog {
             checked: dialog.model.hideDevice
             onToggled: dialog.model.hideDevice = checked
             Accessible.name: text
-            Accessible.onPressAction: { toggle(); toggled(); }
-            Accessible.onToggleAction: { toggle(); toggled(); }
+            Accessible.onPressAction: if (enabled) { toggle(); toggled(); }
+            Accessible.onToggleAction: if (enabled) { toggle(); toggled(); }
         }
     }
 

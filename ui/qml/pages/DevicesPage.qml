@@ -44,6 +44,7 @@ Item {
                     width: parent.width - 24
                     spacing: 0
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: Texts.devicesPage.otherDevicesSeeThisDeviceAs
                         color: Theme.colors.onSurfaceVariant
@@ -55,6 +56,7 @@ Item {
                         spacing: 0
                         Item { Layout.preferredWidth: 12 }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "ownDeviceName"
                             Layout.fillWidth: true
                             text: SavedDevices.ownAlias
@@ -78,6 +80,7 @@ Item {
     }
 
     ListView {
+        readonly property FocusInView focusInView: FocusInView { flickable: list }
         id: list
         objectName: "savedDevicesList"
         visible: SavedDevices.count > 0
@@ -94,6 +97,10 @@ Item {
             id: row
             required property int index
             required property string deviceId
+
+            function focusTile() {
+                tile.forceActiveFocus(Qt.TabFocusReason);
+            }
             required property string name
             required property string deviceTypeIcon
 
@@ -108,6 +115,8 @@ Item {
             }
 
             ItemDelegate {
+                // Rows are reached by Tab like any other control.
+                focusPolicy: Qt.StrongFocus
                 id: tile
                 objectName: "savedDevice_" + row.index
                 x: page.sidePadding
@@ -119,8 +128,25 @@ Item {
                 opacity: dragArea.dragging && dragArea.fromIndex === row.index ? 0 : 1
                 text: row.name
                 Accessible.name: row.name
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: SavedDevices.editSavedDevice(row.index)
+                // Ctrl+Up and Ctrl+Down move the tile by one place and keep it focused.
+                Keys.onPressed: event => {
+                    if (event.modifiers !== Qt.ControlModifier)
+                        return;
+                    const to = event.key === Qt.Key_Up ? row.index - 1 : event.key === Qt.Key_Down ? row.index + 1 : -1;
+                    if (to < 0 || to >= SavedDevices.count)
+                        return;
+                    event.accepted = true;
+                    // Drop places count the tile still in the list: a move down lands
+                    // below the next tile.
+                    SavedDevices.reorder(row.index, to > row.index ? to + 1 : to);
+                    Qt.callLater(() => {
+                        const moved = list.itemAtIndex(to);
+                        if (moved)
+                            moved.focusTile();
+                    });
+                }
                 background: Rectangle {
                     radius: page.tileRadius
                     color: tile.down ? Theme.colors.surfaceContainerHighest
@@ -134,6 +160,7 @@ Item {
                         tint: Theme.colors.onSurfaceVariant
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.name
                         elide: Text.ElideRight
@@ -242,6 +269,7 @@ Item {
                     tint: Theme.colors.onSecondaryContainer
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: dragArea.name
                     elide: Text.ElideRight
@@ -282,6 +310,7 @@ Item {
                 sourceComponent: headerCard
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 topPadding: 8

@@ -22,6 +22,7 @@ AppSheet {
             tint: Theme.colors.onSurfaceVariant
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: parent.value
             color: Theme.colors.onSurface

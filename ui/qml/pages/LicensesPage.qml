@@ -36,6 +36,7 @@ Item {
                     Layout.bottomMargin: 16
                     spacing: 2
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: modelData.name
@@ -44,6 +45,7 @@ Item {
                         font.weight: Font.Bold
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: modelData.licence

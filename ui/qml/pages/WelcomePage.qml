@@ -119,6 +119,8 @@ Rectangle {
     }
 
     Flickable {
+        id: focusScroller
+        readonly property FocusInView focusInView: FocusInView { flickable: focusScroller }
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: topBar.bottom
@@ -133,6 +135,7 @@ Rectangle {
             spacing: 0
             Item { Layout.fillHeight: true }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: welcome.columnWidth - 48
                 Layout.bottomMargin: 8
@@ -145,6 +148,7 @@ Rectangle {
                 Accessible.role: Accessible.Heading
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: welcome.columnWidth - 48
                 horizontalAlignment: Text.AlignHCenter
@@ -218,6 +222,7 @@ Rectangle {
                             }
                             Item { Layout.fillHeight: true }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 Layout.topMargin: 16
                                 horizontalAlignment: Text.AlignLeft
@@ -228,6 +233,7 @@ Rectangle {
                                 font.weight: Font.Bold
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 Layout.topMargin: 12
                                 horizontalAlignment: Text.AlignLeft
