@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/language_operations.h"
+#include "core/persistence/language_operations.h"
 
 // The text lookup's language choices over the tables compiled into the program.
 // Installs the bundled language units as the lookup's source on first call.

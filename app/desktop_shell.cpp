@@ -12,7 +12,7 @@
 #include "ui/desktop/window_frame_brightness.h"
 #include "ui/desktop/window_operations.h"
 #include "ui/desktop/window_placement.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/services/view_texts.h"
 
 #include <exception>
 

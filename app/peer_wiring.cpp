@@ -3,7 +3,7 @@
 #include "app/platform_factory.h"
 #include "capture/job/capture_job.h"
 #include "capture/platform/capture_service.h"
-#include "capture/transfer/upload_hooks.h"
+#include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"

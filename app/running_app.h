@@ -6,8 +6,8 @@
 #include "core/persistence/persistence_service.h"
 #include "core/records/app_locale.h"
 #include "core/state/container.h"
+#include "ui/app/app_ui.h"
 #include "ui/desktop/firewall_service.h"
-#include "ui/viewmodels/app_ui.h"
 
 #include <QQmlApplicationEngine>
 

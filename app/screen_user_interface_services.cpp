@@ -2,9 +2,9 @@
 
 #include "app/platform_factory.h"
 #include "capture/platform/clipboard_service.h"
+#include "ui/app/app_ui.h"
 #include "ui/desktop/window_operations.h"
-#include "ui/viewmodels/app_ui.h"
-#include "ui/viewmodels/image_viewer_model.h"
+#include "ui/pages/image_viewer/image_viewer_model.h"
 
 ScreenUserInterfaceServices::ScreenUserInterfaceServices(AppUi &ui, QWindow *window, QString galleryFolder)
     : m_ui(ui), m_window(window), m_galleryFolder(std::move(galleryFolder))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/services/user_interface_services.h"
-#include "ui/viewmodels/pairing_request_model.h"
+#include "ui/pages/pairing_request/pairing_request_model.h"
 
 #include <QPointer>
 #include <QWindow>

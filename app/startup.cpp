@@ -27,7 +27,7 @@
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
 #include "ui/desktop/firewall_service.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

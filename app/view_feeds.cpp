@@ -10,8 +10,8 @@
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/server/server_provider.h"
-#include "ui/viewmodels/app_ui.h"
-#include "ui/viewmodels/home_tab_provider.h"
+#include "ui/app/app_ui.h"
+#include "ui/pages/home_shell/home_tab_provider.h"
 
 #include <QDesktopServices>
 

@@ -15,8 +15,8 @@
 #include "core/startup/large_allocation_policy.h"
 #include "support/main_view_window.h"
 #include "support/png_bomb.h"
-#include "ui/viewmodels/image_viewer_model.h"
-#include "ui/viewmodels/screen_services.h"
+#include "ui/pages/image_viewer/image_viewer_model.h"
+#include "ui/services/screen_services.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 // the senders run in two private hosts of tests/e2e/netns-harness.sh.
 // Run by hand inside a network namespace (root for --two-hosts):
 //   tests/run-in-netns.sh build/bench/bench_upload [--two-hosts] [MiB, default 1024] [rounds, default 3]
-#include "capture/transfer/upload_hooks.h"
+#include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "capture/transfer/upload_sender_provider.h"
 #include "core/records/stored_security_context.h"

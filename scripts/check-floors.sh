@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a floor includes a header of a floor it does not build on. The allowed
-# floors follow the link lists of the floors' CMakeLists.txt.
+# Fails when a floor includes a header of a floor it does not build on (the allowed
+# floors follow the link lists of the floors' CMakeLists.txt), and when the sub-folders
+# of the floors include each other in a cycle (net/server -> net/routes -> net/server).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,4 +29,20 @@ for floor in $floors; do
     esac
   done < <(grep -rnE '^\s*#\s*include\s*"[a-z0-9_]+/' "$floor" --include='*.h' --include='*.cpp' || true)
 done
+
+# Every include from one folder into another is an edge "from to" (the folders a file
+# and the header it includes sit in); tsort names the folders of a cycle when there is one.
+edges=$(for floor in $floors; do
+  grep -rnoE '^\s*#\s*include\s*"[a-z0-9_]+/[a-z0-9_/]+\.h"' "$floor" --include='*.h' --include='*.cpp' || true
+done | sed -E 's|^(.*)/[^/:]*:[0-9]+:[^"]*"(.*)/[^/]*"$|\1 \2|' | awk '$1 != $2' | sort -u)
+cycle=$({ tsort <<<"$edges" 2>&1 >/dev/null || true; } | sed -n 's/^tsort: \([a-z0-9_/]*\)$/\1/p' | sort -u)
+if [ -n "$cycle" ]; then
+  echo "these folders include each other in a cycle:"
+  while read -r from to; do
+    if grep -qx "$from" <<<"$cycle" && grep -qx "$to" <<<"$cycle"; then
+      echo "  $from includes from $to: $(grep -rlE "#\s*include\s*\"$to/[a-z0-9_]+\.h\"" "$from" --include='*.h' --include='*.cpp' | tr '\n' ' ')"
+    fi
+  done <<<"$edges"
+  status=1
+fi
 exit $status

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json/json_codec.h"
-#include "core/json/mapping_error.h"
+#include "core/records/json_codec.h"
+#include "core/records/mapping_error.h"
 #include "core/records/record_field.h"
 
 #include <QByteArray>

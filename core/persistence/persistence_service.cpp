@@ -1,12 +1,12 @@
 #include "core/persistence/persistence_service.h"
 
-#include "core/json/mapping_error.h"
 #include "core/json/record_json.h"
 #include "core/logging/logger.h"
 #include "core/persistence/default_alias.h"
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_migration.h"
 #include "core/persistence/settings_store_error.h"
+#include "core/records/mapping_error.h"
 
 #include <QDateTime>
 #include <QDir>

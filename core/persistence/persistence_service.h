@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/persistence/language_operations.h"
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_table.h"
 #include "core/persistence/window_geometry.h"
@@ -8,7 +9,6 @@
 #include "core/records/gallery_item.h"
 #include "core/records/stored_security_context.h"
 #include "core/records/theme_mode.h"
-#include "core/settings/language_operations.h"
 
 #include <QCoroTask>
 #include <QList>

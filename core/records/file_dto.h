@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json/json_codec.h"
 #include "core/records/file_type.h"
+#include "core/records/json_codec.h"
 #include "core/records/record.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json/iso_date_time.h"
 #include "core/records/enum_info.h"
+#include "core/records/iso_date_time.h"
 #include "core/records/nullable_arg.h"
 #include "core/records/ordered_map.h"
 #include "core/records/record_field.h"

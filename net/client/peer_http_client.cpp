@@ -6,8 +6,8 @@
 #include "net/client/http_client_error.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_call.h"
-#include "net/client/peer_tls_configuration.h"
 #include "net/client/streaming_peer_call.h"
+#include "net/security/peer_tls_configuration.h"
 #include "net/security/pem_text.h"
 #include "net/security/tls_identity.h"
 

@@ -1,10 +1,10 @@
 #include "net/http/http_server.h"
 
 #include "core/logging/logger.h"
-#include "net/client/peer_tls_configuration.h"
 #include "net/http/http_connection.h"
 #include "net/http/http_error.h"
 #include "net/http/http_listener.h"
+#include "net/security/peer_tls_configuration.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>

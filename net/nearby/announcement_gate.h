@@ -1,7 +1,7 @@
 #pragma once
 
+#include "net/http/rate_limiter.h"
 #include "net/network_state/local_subnets.h"
-#include "net/routes/rate_limiter.h"
 
 #include <QString>
 

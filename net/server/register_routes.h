@@ -8,6 +8,8 @@
 
 class ServerService;
 
+// The route table the server serves, defined with the routes in net/routes
+// (register_routes.cpp): the server knows only this function, not the routes.
 // Registers the peer routes in table order: "info", "hello", "pair", "notify",
 // "capture", "pre-upload", "upload", "cancel", "show". The routes that others provide
 // come from the hooks; one without its handler is left out and answers 404.

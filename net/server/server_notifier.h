@@ -4,7 +4,7 @@
 #include "core/state/action_queue.h"
 #include "core/state/notifier.h"
 #include "net/http/http_server_limits.h"
-#include "net/routes/rate_limiter.h"
+#include "net/http/rate_limiter.h"
 
 #include <QCoroTask>
 #include <QHostAddress>

@@ -2,7 +2,7 @@
 
 #include "core/records/receive_session_state.h"
 #include "core/state/action_queue.h"
-#include "net/routes/peer_rate_limiters.h"
+#include "net/server/peer_rate_limiters.h"
 #include "net/server/server_context.h"
 
 #include <QCoroTask>

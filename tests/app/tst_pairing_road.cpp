@@ -15,7 +15,7 @@
 #include "support/raw_tls_client.h"
 #include "support/shown_pairing_page.h"
 #include "support/test_identity.h"
-#include "ui/viewmodels/pairing_request_model.h"
+#include "ui/pages/pairing_request/pairing_request_model.h"
 
 #include <QApplication>
 #include <QJsonDocument>

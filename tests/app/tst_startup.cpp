@@ -18,7 +18,7 @@
 #include "support/log_recorder.h"
 #include "support/small_disk.h"
 #include "support/test_identity.h"
-#include "ui/viewmodels/home_tab_provider.h"
+#include "ui/pages/home_shell/home_tab_provider.h"
 
 #include <QApplication>
 #include <QDir>

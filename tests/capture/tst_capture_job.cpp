@@ -7,7 +7,7 @@
 #include "capture/gallery/gallery_provider.h"
 #include "capture/job/capture_job.h"
 #include "capture/platform/fake_capture_service.h"
-#include "capture/transfer/upload_hooks.h"
+#include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/logging/network_log_provider.h"
 #include "core/records/one_answer_channel.h"

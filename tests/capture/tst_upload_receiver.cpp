@@ -5,7 +5,7 @@
 #include "capture/gallery/add_gallery_item_action.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
-#include "capture/transfer/upload_hooks.h"
+#include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/logging/network_log_provider.h"
 #include "core/persistence/persistence_service.h"

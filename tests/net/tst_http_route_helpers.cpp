@@ -1,6 +1,6 @@
+#include "net/http/rate_limiter.h"
 #include "net/routes/json_reply.h"
-#include "net/routes/peer_rate_limiters.h"
-#include "net/routes/rate_limiter.h"
+#include "net/server/peer_rate_limiters.h"
 
 #include <QTest>
 

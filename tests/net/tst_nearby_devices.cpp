@@ -1,3 +1,5 @@
+#include <QNetworkDatagram>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -6,9 +8,13 @@
 #include "core/state/container.h"
 #include "core/transfers/send_provider.h"
 #include "net/discovery/completion_latch.h"
+#include "net/multicast/multicast_service.h"
+#include "net/nearby/container_discovery.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/peer_probe_provider.h"
+#include "net/network_state/network_state_provider.h"
 #include "support/await_task.h"
+#include "support/fake_network_address_source.h"
 #include "support/fake_peer_probe.h"
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
@@ -34,8 +40,10 @@ class Nearby
 public:
     explicit Nearby(bool startServer = true, const QList<FavoriteDevice> &saved = {})
     {
+        addresses->detailedAnswer = QList{FakeNetworkAddressSource::entry(QStringLiteral("10.0.0.5"), 24)};
         fixture.overrides = {
             peerProbeProvider.overrideWith(probe),
+            networkAddressSourceProvider.overrideWith(std::shared_ptr<NetworkAddressSource>(addresses)),
             nearbyDevicesProvider.overrideWith([this] {
                 NearbyDevicesNotifier::Options options;
                 options.now = [this] { return now; };
@@ -66,6 +74,7 @@ public:
 
     NearbyTime now = NearbyTime(1'700'000'000 * kSecond);
     std::shared_ptr<FakePeerProbe> probe = std::make_shared<FakePeerProbe>();
+    std::shared_ptr<FakeNetworkAddressSource> addresses = std::make_shared<FakeNetworkAddressSource>();
     ServerTestFixture fixture;
 };
 
@@ -178,6 +187,49 @@ private Q_SLOTS:
         list.addOrUpdateDevice(peer(1));
         list.markPresence(peer(1).fingerprint, PresenceSource::udp);
         QCOMPARE(list.heartbeatRecord(peer(1).fingerprint)->lastUdpSeen, nearby.now);
+    }
+
+    // A flood of announcements, as the product's multicast listener hands them on: none
+    // names an address off this device's subnet, none is asked more than a few times a
+    // minute, and what is kept stays small.
+    void aFloodOfAnnouncementsCostsLittle()
+    {
+        Nearby nearby;
+        Container &container = nearby.fixture.container();
+        MulticastService listener(containerDiscoveryContext(container),
+                                  nearbyDiscoveryHooks(container, PresenceSource::udp), *nearby.addresses);
+        QRandomGenerator random(25);
+        const auto hex = [&random] {
+            QString text;
+            for (int i = 0; i < 40; ++i)
+                text.append(QLatin1Char("0123456789abcdef"[random.bounded(16)]));
+            return text;
+        };
+        const int logBefore = int(container.read(networkLogProvider).size());
+        for (int i = 0; i < 2000; ++i) {
+            const QString fingerprint = i % 4 == 0 ? QString(60000, u'a') : hex();
+            const QString source = i % 3 == 0 ? QStringLiteral("192.168.7.%1").arg(i % 250)
+                                              : QStringLiteral("10.0.0.%1").arg(10 + i % 5);
+            const QByteArray line =
+                "G10|" + fingerprint.toLatin1() + '|' + QByteArray::number(random.bounded(1, 65536));
+            QNetworkDatagram datagram(line);
+            datagram.setSender(QHostAddress(source), 41283);
+            awaitTask(listener.onMulticastDatagram(std::move(datagram)));
+        }
+
+        QVERIFY(!nearby.probe->calls.isEmpty());
+        QHash<QString, int> perAddress;
+        for (const QString &call : std::as_const(nearby.probe->calls)) {
+            const QString ip = call.section(u' ', 1, 1).section(u':', 0, 0);
+            QVERIFY2(ip.startsWith(QLatin1String("10.0.0.")), qPrintable(call));
+            ++perAddress[ip];
+        }
+        for (const int calls : std::as_const(perAddress))
+            QVERIFY(calls <= AnnouncementGate::kPerMinute);
+        QVERIFY(nearby.ips().isEmpty());
+        QVERIFY(nearby.notifier().verificationTimesSize() <= 256);
+        const int logged = int(container.read(networkLogProvider).size()) - logBefore;
+        QVERIFY2(logged <= 5 * 2 * AnnouncementGate::kPerMinute, qPrintable(QString::number(logged)));
     }
 
     void failedChecksRemoveByRecentPresence()

@@ -160,8 +160,8 @@ void TestPeerTls::clientsRefuseOldSuites()
     QBuffer body;
     body.setData(QByteArray(streamed ? 17 * 1024 * 1024 : 16, 'x'));
     body.open(QIODevice::ReadOnly);
-    const PeerCallOutcome outcome =
-        PeerCallOutcome::of(streamed ? client.postStream(url, &body, {}, {}, {}) : client.get(url));
+    const PeerCallOutcome outcome = PeerCallOutcome::of(
+        streamed ? client.postStream(url, std::nullopt, &body, {}, {}, {}) : client.get(url, std::nullopt));
 
     waitUntil([&] { return false; }, 200); // let the server print what it saw
     serverOutput += QString::fromLocal8Bit(server.readAll());

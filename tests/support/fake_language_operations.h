@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/language_operations.h"
+#include "core/persistence/language_operations.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "support/main_view_window.h"
 
 #include "i18n/bundled_language_units.h"
-#include "ui/gallery/gallery_thumbnail_provider.h"
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
 
 #include <QCoroTask>
 #include <QDir>

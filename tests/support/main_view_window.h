@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/memory_bool_store.h"
-#include "ui/viewmodels/app_ui.h"
+#include "ui/app/app_ui.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

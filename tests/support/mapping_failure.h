@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json/mapping_error.h"
+#include "core/records/mapping_error.h"
 
 #include <QString>
 

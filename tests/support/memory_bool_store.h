@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/viewmodels/bool_store.h"
+#include "ui/services/bool_store.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "support/shown_pairing_page.h"
 
-#include "ui/viewmodels/pairing_request_model.h"
+#include "ui/pages/pairing_request/pairing_request_model.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/persistence/language_operations.h"
 #include "core/persistence/persistence_service.h"
-#include "core/settings/language_operations.h"
 #include "core/state/container.h"
 #include "support/fake_language_operations.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

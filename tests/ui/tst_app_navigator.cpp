@@ -1,9 +1,9 @@
 // The navigator's routes and the results that reach their openers, and the
 // confirm sheet and yes/no dialog answers built on them.
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QCoroTask>
 #include <QTest>

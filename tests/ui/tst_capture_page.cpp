@@ -3,17 +3,23 @@
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/transfers/progress_notifier.h"
+#include "core/transfers/progress_provider.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_device_action.h"
 #include "net/nearby/nearby_devices_provider.h"
+#include "net/server/server_context.h"
+#include "net/server/server_provider.h"
+#include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/pairing_peer.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
-#include "ui/pages/capture_device_tile.h"
-#include "ui/pages/capture_page_provider.h"
-#include "ui/pages/capture_page_view_model.h"
+#include "ui/pages/capture/capture_device_tile.h"
+#include "ui/pages/capture/capture_page_model.h"
+#include "ui/pages/capture/capture_page_provider.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 // The capture page's list (which found devices are shown, hidden or left out, and in
@@ -66,7 +72,7 @@ QString fingerprints(const QList<Device> &devices)
     return list.join(u' ');
 }
 
-void attachPage(CapturePageViewModel &page, Container &container)
+void attachPage(CapturePageModel &page, Container &container)
 {
     page.attach(
         {.container = container,
@@ -74,6 +80,54 @@ void attachPage(CapturePageViewModel &page, Container &container)
          .desktop = true,
          .openUrl = {}});
 }
+
+// "A B%50 C": cards by key; "%50" shows a transfer half done.
+QList<CaptureCard> cards(const QString &text)
+{
+    QList<CaptureCard> list;
+    for (const QString &entry : text.split(u' ', Qt::SkipEmptyParts)) {
+        CaptureCard card{.key = entry.section(u'%', 0, 0)};
+        card.values.name = card.key;
+        if (entry.contains(u'%'))
+            card.values.progress = entry.section(u'%', 1).toDouble() / 100;
+        list.append(card);
+    }
+    return list;
+}
+
+QString keysOf(const QList<CaptureCard> &list)
+{
+    QStringList keys;
+    for (const CaptureCard &card : list)
+        keys.append(card.key);
+    return keys.join(u' ');
+}
+
+QString keys(const CaptureCardListModel &model)
+{
+    QStringList list;
+    for (int row = 0; row < model.rowCount(); ++row)
+        list.append(model.data(model.index(row), CaptureCardListModel::KeyRole).toString());
+    return list.join(u' ');
+}
+
+// What a list model told its views, one spy a signal.
+struct RowSignals
+{
+    explicit RowSignals(QAbstractItemModel *model)
+        : inserted(model, &QAbstractItemModel::rowsInserted),
+          removed(model, &QAbstractItemModel::rowsRemoved), moved(model, &QAbstractItemModel::rowsMoved),
+          changed(model, &QAbstractItemModel::dataChanged), reset(model, &QAbstractItemModel::modelReset),
+          layout(model, &QAbstractItemModel::layoutChanged)
+    {
+    }
+    void clear()
+    {
+        for (QSignalSpy *spy : {&inserted, &removed, &moved, &changed, &reset, &layout})
+            spy->clear();
+    }
+    QSignalSpy inserted, removed, moved, changed, reset, layout;
+};
 
 constexpr qint64 bit(DeviceType type)
 {
@@ -132,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         QFETCH(bool, hideUnpaired);
         QFETCH(qint64, hideTypes);
-        const CapturePageModel model =
+        const CaptureDeviceLists model =
             classifyCaptureDevices(::found(found), ::saved(saved), false, {hideUnpaired, hideTypes});
         QTEST(fingerprints(model.shownDevices), "shown");
         QTEST(fingerprints(model.hiddenDevices), "hidden");
@@ -246,11 +300,11 @@ private Q_SLOTS:
         const Device deskDevice = desk.asDevice();
         PairingPeer self(TestIdentity::client(), "Laptop");
         Container &container = self.container();
-        CapturePageViewModel page(nullptr);
+        CapturePageModel page(nullptr);
         attachPage(page, container);
         container.notifier(nearbyDevicesProvider).addOrUpdateDevice(deskDevice);
-        QCOMPARE(page.shownCards().size(), 1);
-        QCOMPARE(page.shownCards().first().toMap().value("name").toString(), QStringLiteral("Desk *"));
+        QCOMPARE(page.shownCards()->rowCount(), 1);
+        QCOMPARE(page.shownCards()->cards().first().values.name, QStringLiteral("Desk *"));
         QVERIFY(!page.isPlaceholderShown());
 
         page.tapDevice(deskDevice.ip);
@@ -263,10 +317,10 @@ private Q_SLOTS:
                              .alias = "Desk",
                              .pairId = "pair"};
         awaitTask(container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{entry}));
-        QCOMPARE(page.shownCards().first().toMap().value("monitor").toInt(), 0);
+        QCOMPARE(page.shownCards()->cards().first().values.monitor, std::optional<qint64>(0));
         page.tapMonitor(deskDevice.ip);
         QVERIFY(waitUntil([&] { return self.favorites().first().monitor == std::optional<qint64>(1); }));
-        QCOMPARE(page.shownCards().first().toMap().value("monitor").toInt(), 1);
+        QCOMPARE(page.shownCards()->cards().first().values.monitor, std::optional<qint64>(1));
 
         page.tapDevice(deskDevice.ip);
         QVERIFY(waitUntil(
@@ -279,12 +333,109 @@ private Q_SLOTS:
         }));
     }
 
+    // A new list of cards changes only the rows that differ, and never resets the model.
+    void cardRowsChangeOneByOne_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<int>("changed");
+
+        QTest::newRow("the same list") << "A B C"
+                                       << "A B C" << 0 << 0 << 0 << 0;
+        QTest::newRow("one found") << "A C"
+                                   << "A B C" << 1 << 0 << 0 << 0;
+        QTest::newRow("one gone") << "A B C"
+                                  << "A C" << 0 << 1 << 0 << 0;
+        QTest::newRow("a progress tick") << "A B%10 C"
+                                         << "A B%20 C" << 0 << 0 << 0 << 1;
+        QTest::newRow("a transfer starts") << "A B C"
+                                           << "A B%0 C" << 0 << 0 << 0 << 1;
+        QTest::newRow("moved to the front") << "A B C"
+                                            << "C A B" << 0 << 0 << 1 << 0;
+        QTest::newRow("all at once") << "A B C D"
+                                     << "D E%5 B" << 1 << 2 << 1 << 1;
+        QTest::newRow("from nothing") << ""
+                                      << "A B" << 2 << 0 << 0 << 0;
+        QTest::newRow("to nothing") << "A B"
+                                    << "" << 0 << 2 << 0 << 0;
+    }
+
+    void cardRowsChangeOneByOne()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        CaptureCardListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCards(cards(before));
+        RowSignals spies(&model);
+        model.setCards(cards(after));
+
+        QCOMPARE(keys(model), keysOf(cards(after)));
+        QCOMPARE(model.cards(), cards(after));
+        QTEST(int(spies.inserted.count()), "inserted");
+        QTEST(int(spies.removed.count()), "removed");
+        QTEST(int(spies.moved.count()), "moved");
+        QTEST(int(spies.changed.count()), "changed");
+        QCOMPARE(spies.reset.count(), 0);
+        QCOMPARE(spies.layout.count(), 0);
+    }
+
+    // A transfer's progress changes the progress of its sender's card and nothing else
+    // of the page.
+    void aProgressTickChangesOneRow()
+    {
+        PairingPeer self(TestIdentity::client(), "Laptop");
+        Container &container = self.container();
+        CapturePageModel page(nullptr);
+        attachPage(page, container);
+        for (const Device &device : found("A:linux B:windows C:mac"))
+            container.notifier(nearbyDevicesProvider).addOrUpdateDevice(device);
+        QCOMPARE(keys(*page.shownCards()), QStringLiteral("10.0.0.A 10.0.0.B 10.0.0.C"));
+        QAbstractItemModelTester tester(page.shownCards(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        RowSignals spies(page.shownCards());
+        QSignalSpy thisDevice(&page, &CapturePageModel::thisDeviceCardChanged);
+        QSignalSpy placeholder(&page, &CapturePageModel::placeholderChanged);
+
+        ReceiveSessionState session{.sessionId = "s", .sender = Device{.ip = "10.0.0.B"}};
+        session.files.insert("f", ReceivingFile{.file = FileDto{.id = "f", .size = 100}});
+        container.notifier(serverProvider).service().context().update([&](std::optional<ServerState> state) {
+            ServerState next = state.value_or(ServerState{});
+            next.session = session;
+            return std::optional<ServerState>(next);
+        });
+        QCOMPARE(spies.changed.count(), 1);
+        container.read(progressProvider).setProgress("f", "s", 0.25);
+        QCOMPARE(spies.changed.count(), 2);
+
+        const QList<QVariant> tick = spies.changed.last();
+        QCOMPARE(tick.at(0).toModelIndex().row(), 1);
+        QCOMPARE(tick.at(1).toModelIndex().row(), 1);
+        QCOMPARE(tick.at(2).value<QList<int>>(), QList<int>{CaptureCardListModel::ProgressRole});
+        QCOMPARE(page.shownCards()->cards().at(1).values.progress, std::optional<double>(0.25));
+        QCOMPARE(spies.inserted.count() + spies.removed.count() + spies.moved.count(), 0);
+        QCOMPARE(spies.reset.count() + spies.layout.count(), 0);
+        QCOMPARE(thisDevice.count(), 0);
+        QCOMPARE(placeholder.count(), 0);
+
+        // A quick option changes the options and no card.
+        spies.clear();
+        QSignalSpy options(&page, &CapturePageModel::optionsChanged);
+        awaitTask(container.notifier(settingsProvider).setIncludeCursor(!page.includeCursor()));
+        QCOMPARE(options.count(), 1);
+        QCOMPARE(spies.changed.count(), 0);
+        QCOMPARE(thisDevice.count(), 0);
+    }
+
     // This computer's card follows the type filter and its monitor chip cycles unstored.
     void thisDeviceCard()
     {
         PairingPeer self(TestIdentity::client(), "Laptop");
         Container &container = self.container();
-        CapturePageViewModel page(nullptr);
+        CapturePageModel page(nullptr);
         attachPage(page, container);
         QVERIFY(!page.isThisDeviceHidden());
         QVERIFY(!page.isPlaceholderShown());

@@ -6,14 +6,20 @@
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
+#include "core/transfers/progress_notifier.h"
+#include "core/transfers/progress_provider.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/peer_probe_provider.h"
+#include "net/server/server_context.h"
+#include "net/server/server_provider.h"
+#include "net/server/server_service.h"
 #include "support/fake_peer_probe.h"
 #include "support/main_view_window.h"
 #include "support/pairing_peer.h"
 #include "support/test_identity.h"
-#include "ui/pages/capture_page_view_model.h"
+#include "ui/pages/capture/capture_page_model.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -178,6 +184,41 @@ private Q_SLOTS:
         QCOMPARE(item("includeCursorSwitch")->property("checked").toBool(), !cursor);
         QTest::keyClick(m_view->window, Qt::Key_Escape);
         QTRY_VERIFY(!item("includeCursorSwitch"));
+    }
+
+    // The capture a computer sends back (its transfer running, ticking and ending) and
+    // its announcements leave its card in place, with the focus on it.
+    void focusStaysOnTheCard()
+    {
+        QVERIFY(open(820, ThemeMode::light));
+        QTRY_VERIFY(isShown(item("deviceCard_10.0.0.12")));
+        const QPointer<QQuickItem> card = item("deviceCard_10.0.0.12");
+        card->forceActiveFocus();
+        QVERIFY(card->hasActiveFocus());
+
+        Container &container = m_self->container();
+        ServerContext &server = container.notifier(serverProvider).service().context();
+        const auto setSession = [&server](std::optional<ReceiveSessionState> session) {
+            server.update([&session](std::optional<ServerState> state) {
+                ServerState next = state.value_or(ServerState{});
+                next.session = session;
+                return std::optional<ServerState>(next);
+            });
+        };
+        ReceiveSessionState session{.sessionId = "s",
+                                    .sender = found("desk", "Desk", "10.0.0.12", DeviceType::windows, 2)};
+        session.files.insert("f", ReceivingFile{.file = FileDto{.id = "f", .size = 100}});
+        setSession(session);
+        container.read(progressProvider).setProgress("f", "s", 0.5);
+        QTRY_VERIFY(isShown(card->findChild<QQuickItem *>("transferProgress")));
+        container.notifier(nearbyDevicesProvider)
+            .addOrUpdateDevice(found("desk", "Desk", "10.0.0.12", DeviceType::windows, 2, "Workstation"));
+        setSession(std::nullopt);
+        QTRY_VERIFY(!isShown(card->findChild<QQuickItem *>("transferProgress")));
+
+        QVERIFY(card);
+        QCOMPARE(item("deviceCard_10.0.0.12"), card.data());
+        QVERIFY(card->hasActiveFocus());
     }
 
     // Hiding the type "This Device" moves its card into the hidden section.

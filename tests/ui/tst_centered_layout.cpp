@@ -1,5 +1,5 @@
 // Centred content of at most 500 wide and the narrow/wide switch at 700.
-#include "ui/viewmodels/centered_layout.h"
+#include "ui/components/centered_layout.h"
 
 #include <QTest>
 

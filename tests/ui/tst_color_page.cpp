@@ -4,11 +4,11 @@
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
 #include "support/view_model_fixture.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/color_page_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/settings/color_page_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // entry it returns, which replaces only the name, the capture permission and the
 // hidden flag.
 #include "support/record_printing.h"
-#include "ui/viewmodels/device_edit_model.h"
+#include "ui/pages/devices/device_edit_model.h"
 
 #include <QTest>
 

@@ -19,7 +19,7 @@
 #include "support/main_view_window.h"
 #include "support/record_printing.h"
 #include "support/server_test_fixture.h"
-#include "ui/viewmodels/add_device_panel_model.h"
+#include "ui/pages/devices/add_device_panel_model.h"
 
 #include <QAccessible>
 #include <QDir>

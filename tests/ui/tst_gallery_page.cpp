@@ -7,12 +7,12 @@
 #include "core/persistence/persistence_service.h"
 #include "support/gallery_test_store.h"
 #include "support/test_files.h"
-#include "ui/gallery/gallery_page_model.h"
-#include "ui/gallery/gallery_view_rules.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/gallery/gallery_page_model.h"
+#include "ui/pages/gallery/gallery_view_rules.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QFile>
 #include <QTemporaryDir>

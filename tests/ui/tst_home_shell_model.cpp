@@ -1,10 +1,10 @@
 // The home shell's destination, its narrow and wide forms, the drawer's pages and
 // the server restart behind the red entry.
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/home_shell_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/home_shell/home_shell_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>

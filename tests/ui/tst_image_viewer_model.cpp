@@ -8,12 +8,12 @@
 #include "support/await_task.h"
 #include "support/gallery_test_store.h"
 #include "support/test_files.h"
-#include "ui/gallery/file_details_model.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/image_viewer_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/image_viewer/file_details_model.h"
+#include "ui/pages/image_viewer/image_viewer_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QFile>
 #include <QImage>

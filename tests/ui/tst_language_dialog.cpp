@@ -6,12 +6,12 @@
 #include "core/texts/text_lookup.h"
 #include "i18n/bundled_language_units.h"
 #include "support/view_model_fixture.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/language_dialog_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
-#include "ui/viewmodels/welcome_page_model.h"
+#include "ui/pages/settings/language_dialog_model.h"
+#include "ui/pages/welcome/welcome_page_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QCoroTask>
 #include <QFile>

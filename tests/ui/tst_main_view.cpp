@@ -5,7 +5,7 @@
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
 #include "support/main_view_window.h"
-#include "ui/viewmodels/app_ui.h"
+#include "ui/app/app_ui.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -7,11 +7,11 @@
 #include "net/network_state/network_state_provider.h"
 #include "support/fake_network_address_source.h"
 #include "support/view_model_fixture.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/network_info_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/network_info/network_info_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

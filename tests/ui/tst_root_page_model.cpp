@@ -1,7 +1,7 @@
 // The welcome pages over the home shell: shown until the stored flag says they
 // were finished; finishing stores the flag before they go.
 #include "support/memory_bool_store.h"
-#include "ui/viewmodels/root_page_model.h"
+#include "ui/pages/root/root_page_model.h"
 
 #include <QCoroSignal>
 #include <QTest>

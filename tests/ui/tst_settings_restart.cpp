@@ -8,12 +8,12 @@
 #include "support/await_task.h"
 #include "support/fake_network_address_source.h"
 #include "support/server_test_fixture.h"
-#include "ui/viewmodels/app_navigator.h"
-#include "ui/viewmodels/network_settings_dialog_model.h"
-#include "ui/viewmodels/screen_services.h"
-#include "ui/viewmodels/settings_page_model.h"
-#include "ui/viewmodels/snack_bar_host.h"
-#include "ui/viewmodels/view_texts.h"
+#include "ui/pages/settings/network_settings_dialog_model.h"
+#include "ui/pages/settings/settings_page_model.h"
+#include "ui/services/app_navigator.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/snack_bar_host.h"
+#include "ui/services/view_texts.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The snack-bar rules: durations by kind, one bar at a time, action or close
 // button, floating only with a margin.
-#include "ui/viewmodels/snack_bar_host.h"
+#include "ui/services/snack_bar_host.h"
 
 #include <QSignalSpy>
 #include <QTest>

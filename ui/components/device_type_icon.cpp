@@ -1,0 +1,9 @@
+#include "ui/components/device_type_icon.h"
+
+#include "core/records/enum_info.h"
+
+QString deviceTypeIconSource(DeviceType type)
+{
+    // The icon files are named after the type's value name.
+    return QStringLiteral("icons/device_%1.svg").arg(enumName(type));
+}

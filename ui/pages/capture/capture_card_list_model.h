@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/pages/capture/capture_device_tile.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// One card of the capture page: the device's address as its key, its icon and what it
+// shows.
+struct CaptureCard
+{
+    QString key;
+    QString icon;
+    CaptureCardValues values;
+
+    bool operator==(const CaptureCard &) const = default;
+};
+
+// The cards of one list of the capture page. A new list of cards changes the rows that
+// differ only: rows of devices that went are removed, those of new devices inserted,
+// moved ones moved, and a card whose values changed reports just the roles that did, so
+// that a progress tick touches one row and a card keeps its delegate (and its focus).
+class CaptureCardListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the capture page")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        NameRole,
+        PairedRole,
+        ModelTextRole,
+        InfoRole,
+        IconRole,
+        // Whether the card offers a monitor chip, and its monitor (0-based).
+        HasMonitorRole,
+        MonitorRole,
+        // Whether a transfer from the device runs, and the fraction of it done.
+        HasProgressRole,
+        ProgressRole,
+    };
+    Q_ENUM(Role)
+
+    explicit CaptureCardListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<CaptureCard> &cards() const { return m_cards; }
+    // Makes the rows those of `cards` (keys unique), changing as few as it can.
+    void setCards(const QList<CaptureCard> &cards);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    static QList<int> changedRoles(const CaptureCard &before, const CaptureCard &after);
+    int rowOf(const QString &key, int from) const;
+
+    QList<CaptureCard> m_cards;
+};

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "core/state/view_slot.h"
-#include "ui/pages/capture_page_model.h"
-
-// The capture page's list, from the nearby devices, the saved devices and the two
-// settings that filter it; no other setting rebuilds it.
-extern const ViewSlot<CapturePageModel> capturePageProvider;

@@ -1,0 +1,325 @@
+// The devices destination: the name under which the others see this computer, and the
+// saved devices in the user's order. A tile opens the edit dialog, its bin asks before
+// deleting, its handle drags it to another place.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Glintpane.Ui
+
+Item {
+    id: page
+
+    property real topInset: 0
+    property real bottomInset: 0
+
+    readonly property bool wide: !HomeShellModel.narrow
+    readonly property var layout: ScreenLayout.centered(width)
+    readonly property bool roomy: wide || layout.contentWidth >= 500
+    readonly property real sidePadding: roomy ? Math.max(16, layout.leftMargin) : 0
+    readonly property real verticalPadding: roomy ? (wide ? 16 : 8) : 0
+    readonly property real tileRadius: roomy ? 16 : 0
+    readonly property real rowHeight: 56
+
+    Component {
+        id: headerCard
+        Item {
+            width: ListView.view ? ListView.view.width : page.width
+            implicitHeight: card.implicitHeight + (page.roomy ? 8 : 16)
+            Rectangle {
+                id: card
+                objectName: "ownDeviceCard"
+                x: page.roomy ? page.sidePadding : 16
+                y: page.roomy ? 0 : 8
+                width: parent.width - 2 * x
+                implicitHeight: cardColumn.implicitHeight + 20
+                radius: 16
+                color: Theme.colors.surfaceContainerLow
+                border.width: 2
+                border.color: Qt.rgba(Theme.colors.outlineVariant.r, Theme.colors.outlineVariant.g,
+                                      Theme.colors.outlineVariant.b, Theme.dark ? 0.45 : 0.55)
+                ColumnLayout {
+                    id: cardColumn
+                    x: 12
+                    y: 16
+                    width: parent.width - 24
+                    spacing: 0
+                    Label {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        text: Texts.devicesPage.otherDevicesSeeThisDeviceAs
+                        color: Theme.colors.onSurfaceVariant
+                        font.pixelSize: Theme.type.bodyMedium
+                        wrapMode: Text.Wrap
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Item { Layout.preferredWidth: 12 }
+                        Label {
+                            textFormat: Text.PlainText
+                            objectName: "ownDeviceName"
+                            Layout.fillWidth: true
+                            text: SavedDevicesModel.ownAlias
+                            color: Theme.colors.onSurface
+                            font.pixelSize: Theme.type.bodyLarge
+                            maximumLineCount: 2
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                        }
+                        IconButton {
+                            objectName: "renameThisDevice"
+                            icon.source: "icons/edit.svg"
+                            iconSize: 18
+                            tip: Texts.deviceDetails.editName
+                            onClicked: SavedDevicesModel.editThisDeviceName()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ListView {
+        readonly property FocusInView focusInView: FocusInView { flickable: list }
+        id: list
+        objectName: "savedDevicesList"
+        visible: SavedDevicesModel.count > 0
+        anchors.fill: parent
+        topMargin: page.topInset + page.verticalPadding
+        bottomMargin: page.bottomInset + page.verticalPadding
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: SavedDevices
+        header: headerCard
+        interactive: !dragArea.dragging
+
+        delegate: Item {
+            id: row
+            required property int index
+            required property string deviceId
+
+            function focusTile() {
+                tile.forceActiveFocus(Qt.TabFocusReason);
+            }
+            required property string name
+            required property string deviceTypeIcon
+
+            width: list.width
+            height: page.rowHeight
+            // While a tile is dragged the others make room where it would land.
+            transform: Translate {
+                y: !dragArea.dragging ? 0
+                   : row.index > dragArea.fromIndex && row.index < dragArea.gap ? -page.rowHeight
+                   : row.index < dragArea.fromIndex && row.index >= dragArea.gap ? page.rowHeight : 0
+                Behavior on y { enabled: dragArea.dragging; NumberAnimation { duration: 150 } }
+            }
+
+            ItemDelegate {
+                // Rows are reached by Tab like any other control.
+                focusPolicy: Qt.StrongFocus
+                id: tile
+                objectName: "savedDevice_" + row.index
+                x: page.sidePadding
+                width: row.width - 2 * page.sidePadding
+                height: row.height
+                leftPadding: 16
+                rightPadding: 0
+                // The dragged tile is drawn lifted, following the pointer.
+                opacity: dragArea.dragging && dragArea.fromIndex === row.index ? 0 : 1
+                text: row.name
+                Accessible.name: row.name
+                Accessible.onPressAction: if (enabled) clicked()
+                onClicked: SavedDevicesModel.editSavedDevice(row.index)
+                // Ctrl+Up and Ctrl+Down move the tile by one place and keep it focused.
+                Keys.onPressed: event => {
+                    if (event.modifiers !== Qt.ControlModifier)
+                        return;
+                    const to = event.key === Qt.Key_Up ? row.index - 1 : event.key === Qt.Key_Down ? row.index + 1 : -1;
+                    if (to < 0 || to >= SavedDevicesModel.count)
+                        return;
+                    event.accepted = true;
+                    // Drop places count the tile still in the list: a move down lands
+                    // below the next tile.
+                    SavedDevicesModel.reorder(row.index, to > row.index ? to + 1 : to);
+                    Qt.callLater(() => {
+                        const moved = list.itemAtIndex(to);
+                        if (moved)
+                            moved.focusTile();
+                    });
+                }
+                background: Rectangle {
+                    radius: page.tileRadius
+                    color: tile.down ? Theme.colors.surfaceContainerHighest
+                         : tile.hovered || tile.visualFocus ? Theme.colors.surfaceContainerHigh : "transparent"
+                }
+                contentItem: RowLayout {
+                    spacing: 16
+                    TintedIcon {
+                        size: 40
+                        source: row.deviceTypeIcon
+                        tint: Theme.colors.onSurfaceVariant
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        text: row.name
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.colors.onSurface
+                        font.pixelSize: Theme.type.bodyLarge
+                    }
+                    IconButton {
+                        objectName: "deleteSavedDevice_" + row.index
+                        icon.source: "icons/delete_outline.svg"
+                        tint: Theme.colors.error
+                        tip: Texts.devicesPage.deviceDelete
+                        onClicked: SavedDevicesModel.deleteSavedDevice(row.index)
+                    }
+                    Item {
+                        objectName: "dragHandle_" + row.index
+                        Layout.preferredWidth: 48
+                        Layout.preferredHeight: 48
+                        Layout.rightMargin: 8
+                        TintedIcon {
+                            anchors.centerIn: parent
+                            size: 28
+                            source: "icons/drag_handle.svg"
+                            tint: Theme.colors.onSurfaceVariant
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.OpenHandCursor
+                            preventStealing: true
+                            onPressed: mouse => dragArea.begin(row, mapToItem(list.contentItem, mouse.x, mouse.y).y)
+                            onPositionChanged: mouse => dragArea.follow(mapToItem(list.contentItem, mouse.x, mouse.y).y)
+                            onReleased: dragArea.end()
+                            onCanceled: dragArea.cancel()
+                        }
+                    }
+                }
+            }
+        }
+
+        // The lifted tile and the drop position while a handle is dragged.
+        QtObject {
+            id: dragArea
+            property bool dragging: false
+            property int fromIndex: -1
+            property string name
+            property string icon
+            property real grabOffset: 0
+            property real tileY: 0
+            property real firstRowY: 0
+            readonly property int gap: dragging ? gapAt() : -1
+
+            function begin(tile, y) {
+                fromIndex = tile.index;
+                name = tile.name;
+                icon = tile.deviceTypeIcon;
+                tileY = tile.y;
+                firstRowY = tile.y - tile.index * page.rowHeight;
+                grabOffset = y - tileY;
+                dragging = true;
+            }
+            function follow(y) {
+                if (dragging)
+                    tileY = y - grabOffset;
+            }
+            // The gap under the tile's middle, counted in the list with the tile still
+            // in it: gap n lies above row n.
+            function gapAt() {
+                const middle = tileY + page.rowHeight / 2 - firstRowY;
+                const over = Math.floor(middle / page.rowHeight);
+                const gap = middle - over * page.rowHeight < page.rowHeight / 2 ? over : over + 1;
+                return Math.max(0, Math.min(SavedDevicesModel.count, gap));
+            }
+            function end() {
+                if (!dragging)
+                    return;
+                const from = fromIndex;
+                const to = gapAt();
+                cancel();
+                SavedDevicesModel.reorder(from, to);
+            }
+            function cancel() {
+                dragging = false;
+                fromIndex = -1;
+            }
+        }
+
+        Rectangle {
+            objectName: "liftedTile"
+            visible: dragArea.dragging
+            parent: list.contentItem
+            x: page.sidePadding
+            y: dragArea.tileY
+            z: 10
+            width: list.width - 2 * page.sidePadding
+            height: page.rowHeight
+            radius: page.tileRadius
+            color: Theme.colors.secondaryContainer
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 8
+                spacing: 16
+                TintedIcon {
+                    size: 40
+                    source: dragArea.icon
+                    tint: Theme.colors.onSecondaryContainer
+                }
+                Label {
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    text: dragArea.name
+                    elide: Text.ElideRight
+                    color: Theme.colors.onSecondaryContainer
+                    font.pixelSize: Theme.type.bodyLarge
+                }
+                Item {
+                    Layout.preferredWidth: 48
+                    Layout.preferredHeight: 48
+                    TintedIcon {
+                        anchors.centerIn: parent
+                        size: 28
+                        source: "icons/drag_handle.svg"
+                        tint: Theme.colors.onSecondaryContainer
+                    }
+                }
+            }
+        }
+    }
+
+    // No saved device: the header, and the message in the rest of the height.
+    Flickable {
+        objectName: "noSavedDevices"
+        visible: SavedDevicesModel.count === 0
+        anchors.fill: parent
+        anchors.topMargin: page.topInset + page.verticalPadding
+        anchors.bottomMargin: page.bottomInset
+        contentHeight: Math.max(height, emptyColumn.implicitHeight)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ColumnLayout {
+            id: emptyColumn
+            width: parent.width
+            height: Math.max(implicitHeight, parent.height)
+            spacing: 0
+            Loader {
+                Layout.fillWidth: true
+                sourceComponent: headerCard
+            }
+            Label {
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                topPadding: 8
+                text: Texts.devicesPage.noPairedDevices
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.5)
+                font.pixelSize: Theme.type.bodyLarge
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
+
+#include "capture/gallery/image_decoding.h"
+
+#include <QQmlEngine>
+#include <QRunnable>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+constexpr int DefaultWidth = 500;
+
+QString cacheKey(const QString &id, QSize bound)
+{
+    return id + QLatin1Char('@') + QString::number(bound.width()) + QLatin1Char('x') +
+           QString::number(bound.height());
+}
+
+qsizetype costOf(const QImage &image)
+{
+    return std::max<qsizetype>(1, image.sizeInBytes() / 1024);
+}
+
+class ThumbnailResponse : public QQuickImageResponse
+{
+public:
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+    QString errorString() const override { return m_error; }
+    // The engine keeps a response until it has finished, cancelled or not.
+    void cancel() override { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
+
+    // Called on the pool; the finished signal crosses to the view's thread.
+    void finish(QImage image)
+    {
+        m_image = std::move(image);
+        if (m_image.isNull())
+            m_error = QStringLiteral("The image cannot be read");
+        Q_EMIT finished();
+    }
+
+private:
+    QImage m_image;
+    QString m_error;
+    std::atomic_bool m_cancelled = false;
+};
+
+} // namespace
+
+GalleryThumbnailProvider::GalleryThumbnailProvider(qsizetype cacheBytes) : m_cache(cacheBytes / 1024)
+{
+    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+}
+
+GalleryThumbnailProvider::~GalleryThumbnailProvider()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+// "<version>/<path in base64url>": no character of a file name can confuse the URL.
+QUrl GalleryThumbnailProvider::sourceFor(const QString &path, qint64 version, const char *provider)
+{
+    const QByteArray encoded =
+        path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QUrl(QStringLiteral("image://%1/%2/%3")
+                    .arg(QLatin1String(provider), QString::number(version), QString::fromLatin1(encoded)));
+}
+
+void GalleryThumbnailProvider::installInto(QQmlEngine &engine)
+{
+    engine.addImageProvider(QLatin1String(providerId), new GalleryThumbnailProvider);
+    // Viewer pages are few and large: the views' own cache keeps the ones in use.
+    engine.addImageProvider(QLatin1String(viewerProviderId), new GalleryThumbnailProvider(0));
+}
+
+QString GalleryThumbnailProvider::pathOf(const QString &id)
+{
+    const qsizetype slash = id.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(id.mid(slash + 1).toLatin1(),
+                                                        QByteArray::Base64UrlEncoding |
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QString::fromUtf8(*decoded) : QString();
+}
+
+QImage GalleryThumbnailProvider::cached(const QString &id, QSize bound) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QImage *image = m_cache.object(cacheKey(id, bound));
+    return image ? *image : QImage();
+}
+
+void GalleryThumbnailProvider::store(const QString &id, QSize bound, const QImage &image)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_cache.maxCost() > 0)
+        m_cache.insert(cacheKey(id, bound), new QImage(image), costOf(image));
+}
+
+QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QString &id,
+                                                                    const QSize &requestedSize)
+{
+    auto *response = new ThumbnailResponse;
+    // A source without a size is a thumbnail of the usual width.
+    const QSize bound =
+        requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize : QSize(DefaultWidth, 0);
+    const QImage hit = cached(id, bound);
+    if (!hit.isNull()) {
+        // Finished after the engine has connected to the response.
+        QMetaObject::invokeMethod(
+            response, [response, hit] { response->finish(hit); }, Qt::QueuedConnection);
+        return response;
+    }
+    const QString path = pathOf(id);
+    m_pool.start([this, id, bound, path, response] {
+        // A thumbnail scrolled away before its turn is not decoded.
+        QImage image;
+        if (!response->isCancelled() && !path.isEmpty())
+            image = decodeImageWithin(path, bound);
+        if (!image.isNull())
+            store(id, bound, image);
+        response->finish(image);
+    });
+    return response;
+}

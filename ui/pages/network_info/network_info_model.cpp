@@ -1,0 +1,195 @@
+#include "ui/pages/network_info/network_info_model.h"
+
+#include "core/logging/logger.h"
+#include "core/logging/network_log_provider.h"
+#include "core/persistence/persistence_provider.h"
+#include "core/settings/settings_provider.h"
+#include "core/startup/startup_slots.h"
+#include "core/state/container.h"
+#include "net/network_state/network_state_provider.h"
+#include "ui/services/reported_task.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/view_texts.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+#include <QSysInfo>
+#include <QVariantMap>
+
+#include <exception>
+
+namespace {
+
+// "Name(a: 1, b: 2)" as "{a: 1, b: 2}".
+QString mapText(const QString &recordText)
+{
+    const qsizetype open = recordText.indexOf(QLatin1Char('('));
+    if (open < 0 || !recordText.endsWith(QLatin1Char(')')))
+        return recordText;
+    return QLatin1Char('{') + recordText.mid(open + 1).chopped(1) + QLatin1Char('}');
+}
+
+QString osName()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#else
+    return QStringLiteral("Linux");
+#endif
+}
+
+QString displayText(int index, const QScreen &screen)
+{
+    const QRect visible = screen.availableGeometry();
+    return QStringLiteral("{id: %1, name: %2, size: %3x%4, visiblePosition: %5,%6, visibleSize: %7x%8, "
+                          "scaleFactor: %9}")
+        .arg(index)
+        .arg(screen.name())
+        .arg(screen.size().width())
+        .arg(screen.size().height())
+        .arg(visible.x())
+        .arg(visible.y())
+        .arg(visible.width())
+        .arg(visible.height())
+        .arg(screen.devicePixelRatio());
+}
+
+} // namespace
+
+NetworkInfoModel::NetworkInfoModel(Container &container, ScreenServices &services, const ViewTexts &texts,
+                                   QObject *parent)
+    : QObject(parent), m_container(container), m_services(services), m_texts(texts)
+{
+    container.listen(networkLogProvider, this, [this] { Q_EMIT changed(); });
+    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
+    connect(&texts, &ViewTexts::languageChanged, this, &NetworkInfoModel::changed);
+}
+
+QString NetworkInfoModel::logTime(const LogEntry &entry)
+{
+    return entry.timestamp.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QVariantList NetworkInfoModel::logLines() const
+{
+    QVariantList lines;
+    for (const LogEntry &entry : m_container.read(networkLogProvider)) {
+        lines.append(
+            QVariantMap{{QStringLiteral("prefix"), QLatin1Char('[') + logTime(entry) + QStringLiteral("] ")},
+                        {QStringLiteral("text"), entry.log}});
+    }
+    return lines;
+}
+
+QString NetworkInfoModel::logText() const
+{
+    return logText(m_container.read(networkLogProvider));
+}
+
+QString NetworkInfoModel::logText(const QList<LogEntry> &entries)
+{
+    QStringList lines;
+    for (const LogEntry &entry : entries)
+        lines.append(QLatin1Char('[') + logTime(entry) + QStringLiteral("] ") + entry.log);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString NetworkInfoModel::commandLine() const
+{
+    const QStringList arguments = m_container.read(appArgumentsProvider);
+    const QString program = QCoreApplication::applicationFilePath();
+    return arguments.isEmpty() ? program : program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+}
+
+QString NetworkInfoModel::settingsText() const
+{
+    return mapText(m_container.read(settingsProvider).toString());
+}
+
+QList<std::pair<QString, QString>> NetworkInfoModel::infoBlocks() const
+{
+    const SettingsState settings = m_container.read(settingsProvider);
+    const QStringList ips = m_container.read(networkStateProvider).localIps;
+    QStringList displays;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i)
+        displays.append(displayText(i, *screens[i]));
+    QString systemInfo = QStringLiteral("-");
+    try {
+        systemInfo = mapText(m_container.read(deviceInfoProvider).toString());
+    } catch (const std::exception &) {
+        // Shown as "-" while the record cannot be read.
+    }
+    const auto text = [this](const char *path) { return m_texts.text(QLatin1String(path)); };
+    return {
+        {text("settings.deviceNameLabel"), settings.deviceName},
+        {text("networkLog.ipLabel"), ips.isEmpty() ? QStringLiteral("-") : ips.join(QLatin1Char('\n'))},
+        {text("settings.portLabel"), QString::number(settings.port)},
+        {text("networkLog.os"), osName() + QLatin1Char('\n') + QSysInfo::prettyProductName() +
+                                    QLatin1Char('\n') + QLocale::system().name()},
+        {text("networkLog.commandLine"), commandLine()},
+        {text("networkLog.systemInfo"), systemInfo},
+        {text("networkLog.displays"), displays.join(QLatin1Char('\n'))},
+        {text("settings.settingsTab"), settingsText()},
+    };
+}
+
+QVariantList NetworkInfoModel::entries() const
+{
+    QVariantList list;
+    for (const auto &[label, value] : infoBlocks())
+        list.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}});
+    return list;
+}
+
+QString NetworkInfoModel::infoText() const
+{
+    QStringList blocks;
+    for (const auto &[label, value] : infoBlocks())
+        blocks.append(label + QLatin1Char('\n') + value);
+    return blocks.join(QStringLiteral("\n\n"));
+}
+
+void NetworkInfoModel::copy(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    m_services.showInfoSnackBar(m_texts.text(QStringLiteral("messages.copiedToClipboard")));
+}
+
+void NetworkInfoModel::copyLog()
+{
+    copy(logText());
+}
+
+void NetworkInfoModel::clearLog()
+{
+    m_container.notifier(networkLogProvider).clear();
+}
+
+void NetworkInfoModel::copyInfo()
+{
+    copy(infoText());
+}
+
+void NetworkInfoModel::reset()
+{
+    startReported(confirmReset(), Logger(QStringLiteral("NetworkInfo")), QStringLiteral("Reset failed"), this,
+                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
+}
+
+QCoro::Task<void> NetworkInfoModel::confirmReset()
+{
+    const QPointer<NetworkInfoModel> self(this);
+    const QString question = m_texts.text(QStringLiteral("confirm.resetSettings"));
+    const QString warning = m_texts.text(QStringLiteral("confirm.resetWarning"));
+    const std::optional<bool> confirmed = co_await m_services.showYesNoDialog(question, warning);
+    if (!self || confirmed != true)
+        co_return;
+    m_container.read(persistenceProvider)->resetAppData();
+}

@@ -1,0 +1,34 @@
+#include "ui/pages/root/root_page_model.h"
+
+#include "core/logging/logger.h"
+#include "ui/services/bool_store.h"
+
+#include <QPointer>
+
+RootPageModel::RootPageModel(BoolStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_showWelcome(!store.readBool(welcomeCompletedKey).value_or(false)),
+      m_welcomeAtStart(m_showWelcome)
+{
+}
+
+void RootPageModel::completeWelcome()
+{
+    [](RootPageModel *model) -> QCoro::Task<> {
+        try {
+            co_await model->runCompleteWelcome();
+        } catch (const std::exception &error) {
+            Logger("Init").warning(QStringLiteral("Storing the finished welcome failed"),
+                                   QString::fromUtf8(error.what()));
+        }
+    }(this);
+}
+
+QCoro::Task<> RootPageModel::runCompleteWelcome()
+{
+    const QPointer<RootPageModel> self(this);
+    co_await m_store.writeBool(welcomeCompletedKey, true);
+    if (!self || !m_showWelcome)
+        co_return;
+    m_showWelcome = false;
+    Q_EMIT showWelcomeChanged();
+}

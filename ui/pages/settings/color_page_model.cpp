@@ -1,0 +1,98 @@
+#include "ui/pages/settings/color_page_model.h"
+
+#include "core/logging/logger.h"
+#include "core/settings/settings_provider.h"
+#include "core/startup/startup_slots.h"
+#include "core/state/container.h"
+#include "ui/services/reported_task.h"
+#include "ui/services/screen_services.h"
+#include "ui/theme/theme_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <exception>
+
+ColorPageModel::ColorPageModel(Container &container, ScreenServices &services, QObject *parent)
+    : QObject(parent), m_container(container), m_services(services),
+      m_initial(container.read(settingsProvider).primaryColor)
+{
+    const std::optional<DynamicColors> colors = container.read(dynamicColorsProvider);
+    if (colors)
+        m_system = colors->lightPrimary;
+    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
+}
+
+QColor ColorPageModel::selectedColor() const
+{
+    return QColor::fromRgba(
+        m_container.read(settingsProvider)
+            .primaryColor.value_or(m_system.value_or(ThemeController::defaultAccentColor)));
+}
+
+bool ColorPageModel::isDynamic() const
+{
+    return !m_container.read(settingsProvider).primaryColor.has_value();
+}
+
+QString ColorPageModel::colorText(const QColor &color)
+{
+    return color.name(QColor::HexRgb).toUpper();
+}
+
+QCoro::Task<void> ColorPageModel::store(std::optional<quint32> color)
+{
+    co_await m_container.notifier(settingsProvider).setPrimaryColor(color);
+}
+
+void ColorPageModel::run(std::optional<quint32> color)
+{
+    startReported(store(color), Logger(QStringLiteral("ColorPage")),
+                  QStringLiteral("Storing the colour failed"), this,
+                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
+}
+
+void ColorPageModel::pick(const QColor &color)
+{
+    if (color.isValid())
+        run(color.rgba());
+}
+
+void ColorPageModel::toggleDynamicColor()
+{
+    // A custom colour is not remembered: leaving dynamic mode gives the default.
+    run(isDynamic() ? std::optional<quint32>(ThemeController::defaultAccentColor) : std::nullopt);
+}
+
+void ColorPageModel::cancel()
+{
+    startReported(cancelDialog(), Logger(QStringLiteral("ColorPage")),
+                  QStringLiteral("Restoring the colour failed"), this);
+}
+
+QCoro::Task<void> ColorPageModel::cancelDialog()
+{
+    // Closed first; the colour of the opening follows.
+    const std::optional<quint32> initial = m_initial;
+    Container &container = m_container;
+    m_services.popRoute();
+    co_await container.notifier(settingsProvider).setPrimaryColor(initial);
+}
+
+void ColorPageModel::accept()
+{
+    m_services.popRoute(true);
+}
+
+void ColorPageModel::copyColor() const
+{
+    QGuiApplication::clipboard()->setText(colorText(selectedColor()));
+}
+
+void ColorPageModel::pasteColor()
+{
+    const QColor color = QColor::fromString(QGuiApplication::clipboard()->text().trimmed());
+    if (color.isValid())
+        pick(color);
+}

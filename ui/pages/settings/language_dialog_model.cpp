@@ -1,0 +1,116 @@
+#include "ui/pages/settings/language_dialog_model.h"
+
+#include "core/logging/logger.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "core/texts/locale_settings.h"
+#include "ui/services/reported_task.h"
+#include "ui/services/screen_services.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QVariantMap>
+
+#include <exception>
+
+LanguageDialogModel::LanguageDialogModel(Container &container, ScreenServices &services,
+                                         std::function<void()> rebuildTray, QObject *parent)
+    : QObject(parent), m_container(container), m_services(services), m_rebuildTray(std::move(rebuildTray))
+{
+    connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
+            &LanguageDialogModel::changed);
+}
+
+std::optional<AppLocale> LanguageDialogModel::storedLocale() const
+{
+    return m_container.read(settingsProvider).locale;
+}
+
+QVariantList LanguageDialogModel::options() const
+{
+    const LocaleSettings &texts = LocaleSettings::instance();
+    QVariantList list{
+        QVariantMap{{QStringLiteral("name"), texts.text(QStringLiteral("settings.languageOptions.system"))},
+                    {QStringLiteral("tag"), QString()}}};
+    const auto &tables = texts.builtTables();
+    for (const AppLocale locale : appLocaleValues()) {
+        const auto table = tables.find(locale);
+        list.append(
+            QVariantMap{{QStringLiteral("name"),
+                         table == tables.end() ? QString() : table->text(QStringLiteral("languageName"))},
+                        {QStringLiteral("tag"), languageTag(locale)}});
+    }
+    return list;
+}
+
+int LanguageDialogModel::selectedIndex() const
+{
+    const std::optional<AppLocale> locale = storedLocale();
+    return locale ? int(appLocaleValues().indexOf(*locale)) + 1 : 0;
+}
+
+QString LanguageDialogModel::suggestedFileName() const
+{
+    const QString tag = languageTag(storedLocale().value_or(AppLocale::en));
+    return LocaleSettings::instance().text(QStringLiteral("appName")) + QStringLiteral(" (") + tag +
+           QStringLiteral(").json");
+}
+
+QUrl LanguageDialogModel::suggestedFileUrl() const
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedFileName());
+}
+
+QString LanguageDialogModel::exportAssetPath() const
+{
+    return QStringLiteral(":/assets/i18n/%1.json").arg(languageTag(storedLocale().value_or(AppLocale::en)));
+}
+
+QCoro::Task<void> LanguageDialogModel::loadNames()
+{
+    const QPointer<LanguageDialogModel> self(this);
+    co_await LocaleSettings::instance().loadAllLanguageTables();
+    if (self)
+        Q_EMIT changed();
+}
+
+void LanguageDialogModel::choose(int index)
+{
+    if (index < 0 || index > appLocaleValues().size())
+        return;
+    const std::optional<AppLocale> locale =
+        index == 0 ? std::nullopt : std::optional(appLocaleValues().at(index - 1));
+    startReported(chooseLanguage(locale), Logger(QStringLiteral("LanguageDialog")),
+                  QStringLiteral("Changing the language failed"), this,
+                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
+}
+
+QCoro::Task<void> LanguageDialogModel::chooseLanguage(std::optional<AppLocale> locale)
+{
+    const QPointer<LanguageDialogModel> self(this);
+    co_await m_container.notifier(settingsProvider).setLocale(locale);
+    if (!self)
+        co_return;
+    // The tray reports its own failures; the language is switched regardless.
+    if (m_rebuildTray)
+        m_rebuildTray();
+    if (m_open)
+        m_services.popRoute();
+}
+
+void LanguageDialogModel::exportTo(const QUrl &file)
+{
+    QFile asset(exportAssetPath());
+    // An asset that cannot be read ends the export quietly.
+    if (!asset.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = asset.readAll();
+    QSaveFile target(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+        if (m_open)
+            m_services.showErrorSnackBar(target.errorString());
+    }
+}

@@ -1,0 +1,124 @@
+#include "ui/pages/settings/network_settings_dialog_model.h"
+
+#include "core/logging/logger.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "ui/desktop/firewall_rules.h"
+#include "ui/desktop/firewall_service.h"
+#include "ui/pages/settings/network_settings_input.h"
+#include "ui/services/screen_services.h"
+#include "ui/services/view_texts.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+
+NetworkSettingsDialogModel::NetworkSettingsDialogModel(Container &container, ScreenServices &services,
+                                                       const ViewTexts &texts, const SettingsPageHooks &hooks,
+                                                       QObject *parent)
+    : QObject(parent), m_container(container), m_services(services), m_texts(texts), m_hooks(hooks),
+      m_opened(container.read(settingsProvider))
+{
+}
+
+QString NetworkSettingsDialogModel::portText() const
+{
+    return QString::number(m_opened.port);
+}
+
+QString NetworkSettingsDialogModel::multicastText() const
+{
+    if (!m_opened.multicastPort)
+        return m_opened.multicastGroup;
+    return m_opened.multicastGroup + QLatin1Char(':') + QString::number(*m_opened.multicastPort);
+}
+
+QString NetworkSettingsDialogModel::ipRangeText() const
+{
+    return m_opened.scanIpRange.value_or(QString());
+}
+
+bool NetworkSettingsDialogModel::multicastScan() const
+{
+    return m_opened.multicastScan;
+}
+
+bool NetworkSettingsDialogModel::mdnsScan() const
+{
+    return m_opened.mdnsScan;
+}
+
+bool NetworkSettingsDialogModel::fullNetScan() const
+{
+    return m_opened.fullNetScan;
+}
+
+void NetworkSettingsDialogModel::save(const QString &portText, const QString &multicastText,
+                                      const QString &ipRangeText, bool multicastScan, bool mdnsScan,
+                                      bool fullNetScan)
+{
+    if (m_saving)
+        return;
+    m_saving = true;
+    [](QPointer<NetworkSettingsDialogModel> self, QString port, QString group, QString range, bool m, bool d,
+       bool f) -> QCoro::Task<void> {
+        std::optional<qint64> stored;
+        try {
+            stored = co_await self->saveNetworkSettings(port, group, range, m, d, f);
+        } catch (const std::exception &error) {
+            // The values stored before the failing write stay; the dialog stays open.
+            Logger(QStringLiteral("SettingsPage"))
+                .warning(QStringLiteral("Saving network settings failed"), QString::fromUtf8(error.what()));
+            if (self)
+                self->m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
+        }
+        if (!self)
+            co_return;
+        self->m_saving = false;
+        if (stored && self->m_open)
+            self->m_services.popRoute(QVariant::fromValue(*stored));
+    }(QPointer(this), portText, multicastText, ipRangeText, multicastScan, mdnsScan, fullNetScan);
+}
+
+QCoro::Task<std::optional<qint64>>
+NetworkSettingsDialogModel::saveNetworkSettings(QString portText, QString multicastText, QString ipRangeText,
+                                                bool multicastScan, bool mdnsScan, bool fullNetScan)
+{
+    const NetworkSettingsCheck check =
+        checkNetworkSettings(portText, multicastText, ipRangeText, multicastScan, mdnsScan, fullNetScan);
+    if (!check.input) {
+        m_services.showErrorSnackBar(m_texts.text(check.errorKey));
+        co_return std::nullopt;
+    }
+    const NetworkSettingsInput &input = *check.input;
+    const QPointer<NetworkSettingsDialogModel> self(this);
+    SettingsNotifier &settings = m_container.notifier(settingsProvider);
+    const std::optional<QString> range =
+        input.ipRange.isEmpty() ? std::nullopt : std::optional(input.ipRange);
+    const std::function<QCoro::Task<void>()> writes[] = {
+        [&] { return settings.setPort(input.port); },
+        [&] { return settings.setMulticastGroup(input.multicast.group); },
+        [&] { return settings.setMulticastPort(input.multicast.port); },
+        [&] { return settings.setMulticastScan(input.multicastScan); },
+        [&] { return settings.setMdnsScan(input.mdnsScan); },
+        [&] { return settings.setFullNetScan(input.fullNetScan); },
+        [&] { return settings.setScanIpRange(range); },
+    };
+    // In this order, each only while the dialog is still open.
+    for (const auto &write : writes) {
+        if (!self || !self->m_open)
+            co_return std::nullopt;
+        co_await write();
+    }
+    co_return input.port;
+}
+
+void NetworkSettingsDialogModel::updateFirewallRules(const QString &portText, const QString &multicastText)
+{
+    if (!m_hooks.firewall)
+        return;
+    [](FirewallService *firewall, QStringList lines) -> QCoro::Task<void> {
+        co_await firewall->runAsAdmin(std::move(lines));
+    }(m_hooks.firewall, firewallCommandLines(portText, multicastText, m_hooks.programPath));
+}

@@ -1,0 +1,306 @@
+// The welcome pages: the application in three steps on a paged carousel, the
+// language chooser first of all, and "Get started" on the last step (or the close
+// button on any step) to finish. At start it lies over the home shell; from the
+// settings it is pushed (`pushed`) and finishing closes it.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Glintpane.Ui
+
+Rectangle {
+    id: welcome
+    objectName: "welcomePage"
+
+    property bool pushed: false
+    property bool finishing: false
+    readonly property var texts: Texts.welcome
+    readonly property var steps: [
+        {icon: "icons/capture_outline.svg", title: texts.steps.captureStep.welcomeCaptureTitle,
+         body: texts.steps.captureStep.welcomeCaptureBody},
+        {icon: "icons/devices_outline.svg", title: texts.steps.pairingStep.pairTrustedDevices,
+         body: texts.steps.pairingStep.welcomePairBody},
+        {icon: "icons/gallery_outline.svg", title: texts.steps.galleryStep.welcomeGalleryTitle,
+         body: texts.steps.galleryStep.welcomeGalleryBody}
+    ]
+    property int page: 0
+    // A step's move is under way; further steps wait for its end.
+    readonly property bool animating: stepTimer.running
+    readonly property bool lastStep: page === steps.length - 1
+    readonly property real columnWidth: Math.min(500, width - 32)
+
+    signal finished()
+
+    color: Theme.colors.surface
+    Component.onCompleted: WelcomePageModel.loadLanguageNames()
+
+    function finish() {
+        if (finishing)
+            return;
+        finishing = true;
+        if (pushed)
+            Navigator.pop(true);
+        else
+            finished();
+    }
+    function goToStep(target) {
+        if (animating || target < 0 || target >= steps.length || target === page)
+            return;
+        const before = carousel.slot;
+        page = target;
+        carousel.offset += (carousel.slot - before) * carousel.cardWidth;
+        slide.restart();
+        stepTimer.restart();
+    }
+
+    GradientBackdrop {
+        anchors.fill: parent
+    }
+    Timer {
+        id: stepTimer
+        interval: 700
+    }
+    // Nothing under the welcome pages can be reached while they are shown.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        onWheel: wheel => {
+            const delta = Math.abs(wheel.angleDelta.y) >= Math.abs(wheel.angleDelta.x) ? wheel.angleDelta.y
+                                                                                        : wheel.angleDelta.x;
+            if (delta !== 0)
+                welcome.goToStep(welcome.page + (delta < 0 ? 1 : -1));
+        }
+    }
+
+    RowLayout {
+        id: topBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 8
+        spacing: 8
+        ComboBox {
+            id: chooser
+            objectName: "welcomeLanguage"
+            Layout.maximumWidth: Math.max(160, topBar.width - 64)
+            Layout.preferredWidth: 260
+            model: WelcomePageModel.languages
+            currentIndex: WelcomePageModel.currentLanguage
+            textRole: "name"
+            ToolTip.visible: hovered
+            ToolTip.text: Texts.settings.language
+            Accessible.name: Texts.settings.language
+            onActivated: index => WelcomePageModel.chooseLanguage(index)
+            contentItem: LanguageBadgeRow {
+                leftPadding: 12
+                entry: chooser.currentIndex >= 0 ? WelcomePageModel.languages[chooser.currentIndex] : null
+            }
+            delegate: ItemDelegate {
+                required property var modelData
+                required property int index
+                width: chooser.popup.width
+                text: modelData.name
+                contentItem: LanguageBadgeRow { entry: modelData }
+                highlighted: chooser.highlightedIndex === index
+            }
+        }
+        Item { Layout.fillWidth: true }
+        ToolButton {
+            objectName: "welcomeClose"
+            enabled: !welcome.finishing
+            icon.source: "icons/close.svg"
+            icon.color: Theme.colors.onSurface
+            implicitWidth: 48
+            implicitHeight: 48
+            ToolTip.visible: hovered
+            ToolTip.text: Texts.common.close
+            Accessible.name: Texts.common.close
+            onClicked: welcome.finish()
+        }
+    }
+
+    Flickable {
+        id: focusScroller
+        readonly property FocusInView focusInView: FocusInView { flickable: focusScroller }
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: topBar.bottom
+        anchors.bottom: bottomBar.top
+        contentHeight: Math.max(height, content.implicitHeight)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ColumnLayout {
+            id: content
+            width: parent.width
+            height: Math.max(implicitHeight, parent.height)
+            spacing: 0
+            Item { Layout.fillHeight: true }
+            Label {
+                textFormat: Text.PlainText
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: welcome.columnWidth - 48
+                Layout.bottomMargin: 8
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: welcome.texts.appSubtitle
+                color: Theme.colors.onSurface
+                font.pixelSize: 32
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+            }
+            Label {
+                textFormat: Text.PlainText
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: welcome.columnWidth - 48
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: welcome.texts.tagline
+                color: Theme.colors.onSurfaceVariant
+                font.pixelSize: 16
+                lineHeight: 1.45
+            }
+            Item { Layout.fillHeight: true }
+            Item {
+                id: carousel
+                objectName: "welcomeSteps"
+                readonly property real cardWidth: welcome.columnWidth * 0.88
+                readonly property bool mirrored: LayoutMirroring.enabled
+                // A mirrored row lays the steps out from the right.
+                readonly property int slot: mirrored ? welcome.steps.length - 1 - welcome.page : welcome.page
+                // Left over from the previous step while a step's move runs down to 0.
+                property real offset: 0
+                NumberAnimation {
+                    id: slide
+                    target: carousel
+                    property: "offset"
+                    to: 0
+                    duration: 700
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1, 1]
+                }
+                Layout.fillWidth: true
+                Layout.preferredHeight: 300
+                clip: true
+                Row {
+                    id: cards
+                    height: parent.height
+                    x: (carousel.width - carousel.cardWidth) / 2 - carousel.slot * carousel.cardWidth + carousel.offset
+                       + dragger.activeTranslation.x
+                    Repeater {
+                        model: welcome.steps
+                        delegate: Item {
+                    required property var modelData
+                    width: carousel.cardWidth
+                    height: carousel.height
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.leftMargin: 6
+                        anchors.rightMargin: 6
+                        anchors.topMargin: 12
+                        anchors.bottomMargin: 36
+                        radius: 28
+                        color: Theme.colors.surfaceContainerLow
+                        border.width: 1
+                        border.color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.25)
+                        ColumnLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 24
+                            anchors.rightMargin: 24
+                            anchors.topMargin: 24
+                            anchors.bottomMargin: 20
+                            spacing: 0
+                            Rectangle {
+                                Layout.preferredWidth: 56
+                                Layout.preferredHeight: 56
+                                radius: 20
+                                color: Theme.colors.primaryContainer
+                                TintedIcon {
+                                    anchors.centerIn: parent
+                                    size: 28
+                                    source: modelData.icon
+                                    tint: Theme.colors.onPrimaryContainer
+                                }
+                            }
+                            Item { Layout.fillHeight: true }
+                            Label {
+                                textFormat: Text.PlainText
+                                Layout.fillWidth: true
+                                Layout.topMargin: 16
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                                text: modelData.title
+                                color: Theme.colors.onSurface
+                                font.pixelSize: 22
+                                font.weight: Font.Bold
+                            }
+                            Label {
+                                textFormat: Text.PlainText
+                                Layout.fillWidth: true
+                                Layout.topMargin: 12
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                                text: modelData.body
+                                color: Theme.colors.onSurfaceVariant
+                                font.pixelSize: 16
+                                lineHeight: 1.45
+                            }
+                        }
+                    }
+                }
+                    }
+                }
+                DragHandler {
+                    id: dragger
+                    target: null
+                    xAxis.enabled: true
+                    yAxis.enabled: false
+                    readonly property point activeTranslation: active ? translation : Qt.point(0, 0)
+                    onActiveChanged: if (!active) {
+                        const moved = translation.x;
+                        if (Math.abs(moved) > carousel.cardWidth / 4)
+                            welcome.goToStep(welcome.page + ((moved < 0) !== carousel.mirrored ? 1 : -1));
+                    }
+                }
+            }
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                Repeater {
+                    model: welcome.steps.length
+                    delegate: Rectangle {
+                        required property int index
+                        readonly property bool current: index === welcome.page
+                        width: current ? 24 : 8
+                        height: 8
+                        radius: 4
+                        color: current ? Theme.colors.primary
+                                       : Qt.rgba(Theme.colors.onSurfaceVariant.r, Theme.colors.onSurfaceVariant.g,
+                                                 Theme.colors.onSurfaceVariant.b, 0.28)
+                    }
+                }
+                spacing: 8
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Item {
+        id: bottomBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 8 + 56 + 16
+        FilledButton {
+            objectName: welcome.lastStep ? "getStarted" : "welcomeNext"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+            width: welcome.columnWidth - 32
+            height: 56
+            enabled: !welcome.finishing
+            backgroundColor: Theme.dark ? Theme.colors.primaryContainer : Theme.colors.primary
+            foregroundColor: Theme.dark ? Theme.colors.onPrimaryContainer : Theme.colors.onPrimary
+            font.pixelSize: 22
+            text: welcome.lastStep ? welcome.texts.getStarted : welcome.texts.next
+            onClicked: welcome.lastStep ? welcome.finish() : welcome.goToStep(welcome.page + 1)
+        }
+    }
+}

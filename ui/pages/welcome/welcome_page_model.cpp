@@ -1,0 +1,87 @@
+#include "ui/pages/welcome/welcome_page_model.h"
+
+#include "core/logging/logger.h"
+#include "core/records/app_locale.h"
+#include "core/settings/settings_provider.h"
+#include "core/state/container.h"
+#include "core/texts/locale_settings.h"
+#include "ui/services/reported_task.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include <exception>
+
+WelcomePageModel::WelcomePageModel(QObject *parent) : QObject(parent)
+{
+    connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
+            &WelcomePageModel::changed);
+}
+
+void WelcomePageModel::attach(Container &container, std::function<void()> rebuildTray)
+{
+    m_container = &container;
+    m_rebuildTray = std::move(rebuildTray);
+    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
+    Q_EMIT changed();
+}
+
+QString WelcomePageModel::shortCode(const QString &tag)
+{
+    return tag.section(QLatin1Char('-'), 0, 0).toUpper();
+}
+
+QVariantList WelcomePageModel::languages() const
+{
+    const auto &tables = LocaleSettings::instance().builtTables();
+    QVariantList list;
+    for (const AppLocale locale : appLocaleValues()) {
+        const QString tag = languageTag(locale);
+        const auto table = tables.find(locale);
+        list.append(QVariantMap{{QStringLiteral("tag"), tag},
+                                {QStringLiteral("code"), shortCode(tag)},
+                                {QStringLiteral("name"),
+                                 table == tables.end() ? tag : table->text(QStringLiteral("languageName"))}});
+    }
+    return list;
+}
+
+int WelcomePageModel::currentLanguage() const
+{
+    const std::optional<AppLocale> stored =
+        m_container ? m_container->read(settingsProvider).locale : std::optional<AppLocale>();
+    return int(appLocaleValues().indexOf(stored.value_or(LocaleSettings::instance().currentAppLocale())));
+}
+
+void WelcomePageModel::loadLanguageNames()
+{
+    [](QPointer<WelcomePageModel> self) -> QCoro::Task<void> {
+        try {
+            co_await LocaleSettings::instance().loadAllLanguageTables();
+        } catch (const std::exception &error) {
+            // The rows not loaded keep their tags.
+            Logger(QStringLiteral("WelcomePage"))
+                .warning(QStringLiteral("Loading the languages failed"), QString::fromUtf8(error.what()));
+        }
+        if (self)
+            Q_EMIT self->changed();
+    }(QPointer(this));
+}
+
+void WelcomePageModel::chooseLanguage(int index)
+{
+    startReported(chooseWelcomeLanguage(index), Logger(QStringLiteral("WelcomePage")),
+                  QStringLiteral("Changing the language failed"), this);
+}
+
+QCoro::Task<void> WelcomePageModel::chooseWelcomeLanguage(int index)
+{
+    if (!m_container || index < 0 || index >= appLocaleValues().size())
+        co_return;
+    const QPointer<WelcomePageModel> self(this);
+    const AppLocale chosen = appLocaleValues().at(index);
+    co_await m_container->notifier(settingsProvider).setLocale(chosen);
+    // The tray reports its own failures.
+    if (self && m_rebuildTray)
+        m_rebuildTray();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/qml_shared_instance.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class Container;
+
+// The welcome pages' language chooser: the 22 languages with
+// their badges and own names, the language in use, and a choice that is stored and
+// applied at once with the tray menu rebuilt.
+class WelcomePageModel : public QObject, public QmlSharedInstance<WelcomePageModel>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // {tag, code, name}: the badge's short code and the language's own name (its tag
+    // until its table is loaded).
+    Q_PROPERTY(QVariantList languages READ languages NOTIFY changed)
+    // The stored language, else the one the texts resolved to.
+    Q_PROPERTY(int currentLanguage READ currentLanguage NOTIFY changed)
+
+public:
+    explicit WelcomePageModel(QObject *parent);
+
+    void attach(Container &container, std::function<void()> rebuildTray);
+
+    QVariantList languages() const;
+    int currentLanguage() const;
+
+    // Loads every language's table so that every row shows its own name.
+    Q_INVOKABLE void loadLanguageNames();
+    Q_INVOKABLE void chooseLanguage(int index);
+    QCoro::Task<void> chooseWelcomeLanguage(int index);
+
+    // "ZH" for both Chinese variants, else the language code in capitals.
+    static QString shortCode(const QString &tag);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Container *m_container = nullptr;
+    std::function<void()> m_rebuildTray;
+};

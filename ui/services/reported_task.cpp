@@ -1,0 +1,32 @@
+#include "ui/services/reported_task.h"
+
+#include <exception>
+
+namespace {
+
+QCoro::Task<void> awaitReported(QCoro::Task<void> task, Logger logger, QString failureMessage,
+                                QPointer<QObject> context, std::function<void(const QString &)> report)
+{
+    QString error;
+    try {
+        co_await std::move(task);
+        co_return;
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what());
+    } catch (...) {
+        error = QStringLiteral("unknown error");
+    }
+    logger.warning(failureMessage, error);
+    if (context && report)
+        report(error);
+}
+
+} // namespace
+
+void startReported(QCoro::Task<void> task, Logger logger, QString failureMessage, QPointer<QObject> context,
+                   std::function<void(const QString &)> report)
+{
+    // Dropped on purpose: a task started eagerly runs on by itself.
+    awaitReported(std::move(task), std::move(logger), std::move(failureMessage), std::move(context),
+                  std::move(report));
+}

@@ -1,9 +1,0 @@
-#include "ui/viewmodels/device_type_icon.h"
-
-#include "core/records/enum_info.h"
-
-QString deviceTypeIconSource(DeviceType type)
-{
-    // The icon files are named after the type's value name.
-    return QStringLiteral("icons/device_%1.svg").arg(enumName(type));
-}
