@@ -7,8 +7,8 @@
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
 #include "support/test_files.h"
-#include "ui/viewmodels/image_viewer_model.h"
-#include "ui/viewmodels/pairing_request_model.h"
+#include "ui/pages/image_viewer/image_viewer_model.h"
+#include "ui/pages/pairing_request/pairing_request_model.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -24,11 +24,6 @@ Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {
 
-QQuickItem *focused(QQuickWindow *window)
-{
-    return window->activeFocusItem();
-}
-
 QString nameOf(const QQuickItem *item)
 {
     return item ? item->objectName() : QStringLiteral("(none)");
@@ -41,31 +36,6 @@ bool isWithin(const QQuickItem *item, const QQuickItem *ancestor)
             return true;
     }
     return false;
-}
-
-// Presses Tab until the named control has the focus, at most `limit` times.
-bool tabTo(QQuickWindow *window, const QString &name, int limit = 40)
-{
-    for (int i = 0; i < limit; ++i) {
-        if (nameOf(focused(window)) == name)
-            return true;
-        QTest::keyClick(window, Qt::Key_Tab);
-    }
-    return nameOf(focused(window)) == name;
-}
-
-// Every control Tab reaches from where the focus is, once round.
-QList<QQuickItem *> tabChain(QQuickWindow *window)
-{
-    QList<QQuickItem *> chain;
-    for (int i = 0; i < 200; ++i) {
-        QTest::keyClick(window, Qt::Key_Tab);
-        QQuickItem *item = focused(window);
-        if (!item || chain.contains(item))
-            break;
-        chain.append(item);
-    }
-    return chain;
 }
 
 // What a person could press on screen: buttons, switches, rows and cards, shown and enabled.
@@ -81,15 +51,6 @@ void collectPressable(QQuickItem *root, QList<QQuickItem *> &found)
         collectPressable(child, found);
 }
 
-// The window shown and holding the keyboard, as a person's window does.
-bool activated(MainViewWindow &w)
-{
-    if (!w.window || !QTest::qWaitForWindowExposed(w.window))
-        return false;
-    w.window->requestActivate();
-    return QTest::qWaitForWindowActive(w.window);
-}
-
 } // namespace
 
 class TstKeyboardRoads : public QObject
@@ -103,16 +64,16 @@ private Q_SLOTS:
     void welcomeByKeyboardAlone()
     {
         MainViewWindow w(false);
-        QVERIFY(activated(w));
+        QVERIFY(activateViewWindow(w.window));
         QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
-        QVERIFY(tabTo(w.window, QStringLiteral("welcomeNext")));
+        QVERIFY(tabToViewItem(w.window, QStringLiteral("welcomeNext")));
         QTest::keyClick(w.window, Qt::Key_Return);
         QCOMPARE(welcome->property("page").toInt(), 1);
         QTRY_VERIFY(!welcome->property("animating").toBool());
         QTest::keyClick(w.window, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(welcome->property("page").toInt(), 2);
         QTRY_VERIFY(!welcome->property("animating").toBool());
-        QVERIFY(tabTo(w.window, QStringLiteral("getStarted")));
+        QVERIFY(tabToViewItem(w.window, QStringLiteral("getStarted")));
         QTest::keyClick(w.window, Qt::Key_Space);
         QTRY_COMPARE(w.store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
     }
@@ -120,7 +81,7 @@ private Q_SLOTS:
     void pairingApprovedByKeyboardAlone()
     {
         MainViewWindow w(true);
-        QVERIFY(activated(w));
+        QVERIFY(activateViewWindow(w.window));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("capturePage"))));
         QQuickItem *shell = w.item(QStringLiteral("capturePage"));
 
@@ -144,14 +105,14 @@ private Q_SLOTS:
         QTRY_VERIFY(isShown(w.item(QStringLiteral("pairingApprove"))));
         // The page takes the focus, and the shell under it is out of sight and of reach.
         QTRY_VERIFY(!isShown(shell));
-        const QList<QQuickItem *> chain = tabChain(w.window);
+        const QList<QQuickItem *> chain = viewTabChain(w.window);
         QVERIFY(!chain.isEmpty());
         for (QQuickItem *item : chain)
             QVERIFY2(!isWithin(item, shell) && isShown(item), qPrintable(nameOf(item)));
         QAccessibleInterface *shellAccessible = QAccessible::queryAccessibleInterface(shell);
         QVERIFY(!shellAccessible || shellAccessible->state().invisible);
 
-        QVERIFY(tabTo(w.window, QStringLiteral("pairingApprove")));
+        QVERIFY(tabToViewItem(w.window, QStringLiteral("pairingApprove")));
         QTest::keyClick(w.window, Qt::Key_Return);
         QTRY_COMPARE(answer, std::optional<bool>(true));
         QTRY_COMPARE(w.ui->navigator.depth(), 0);
@@ -182,7 +143,7 @@ private Q_SLOTS:
         std::unique_ptr<Container> container =
             galleryTestContainer(dir.path(), items, QDateTime::currentDateTimeUtc());
         MainViewWindow w(true);
-        QVERIFY(activated(w));
+        QVERIFY(activateViewWindow(w.window));
         auto *model = new ImageViewerModel({.items = items, .initialIndex = 1}, gallery, container.get(),
                                            &w.ui->services, nullptr, w.window);
         w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
@@ -191,7 +152,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w.window->activeFocusItem());
 
         if (popup == QLatin1String("menu")) {
-            QVERIFY(tabTo(w.window, QStringLiteral("viewerMenu")));
+            QVERIFY(tabToViewItem(w.window, QStringLiteral("viewerMenu")));
             QTest::keyClick(w.window, Qt::Key_Return);
             QTRY_VERIFY(isShown(w.item(QStringLiteral("viewerFileInfo"))));
             QTest::keyClick(w.window, Qt::Key_Escape);
@@ -206,7 +167,7 @@ private Q_SLOTS:
             QTRY_VERIFY(w.ui->snackBars.isShown());
             QTRY_COMPARE(model->count(), 4);
         } else {
-            QVERIFY(tabTo(w.window, QStringLiteral("viewerEdit")));
+            QVERIFY(tabToViewItem(w.window, QStringLiteral("viewerEdit")));
             QTest::keyClick(w.window, Qt::Key_Return);
             QTRY_COMPARE(w.ui->navigator.depth(), 2);
             QTRY_VERIFY(isShown(w.item(QStringLiteral("editorCancel"))));
@@ -249,7 +210,7 @@ private Q_SLOTS:
         QFETCH(QString, opener);
         QFETCH(QString, shows);
         MainViewWindow w(true);
-        QVERIFY(activated(w));
+        QVERIFY(activateViewWindow(w.window));
         w.ui->homeShell.selectHomeTab(tab);
         if (!opener.isEmpty()) {
             QTRY_VERIFY(isShown(w.item(opener)));
@@ -258,7 +219,7 @@ private Q_SLOTS:
         if (!shows.isEmpty())
             QTRY_VERIFY(isShown(w.item(shows)));
         QTest::qWait(400); // the route's opening, for the picture and the tab chain
-        const QList<QQuickItem *> chain = tabChain(w.window);
+        const QList<QQuickItem *> chain = viewTabChain(w.window);
         QVERIFY(!chain.isEmpty());
         QStringList chainNames;
         for (QQuickItem *item : chain)

@@ -11,8 +11,8 @@
 #include "support/main_view_window.h"
 #include "support/pairing_peer.h"
 #include "support/test_identity.h"
-#include "ui/pages/capture_page_view_model.h"
-#include "ui/viewmodels/pairing_request_model.h"
+#include "ui/pages/capture/capture_page_model.h"
+#include "ui/pages/pairing_request/pairing_request_model.h"
 
 #include <QAccessible>
 #include <QDirIterator>

@@ -89,7 +89,7 @@ Item {
         bottomMargin: page.bottomInset + page.verticalPadding
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: SavedDevices
+        model: SavedDevicesModel
         header: headerCard
         interactive: !dragArea.dragging
 
