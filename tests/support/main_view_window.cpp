@@ -119,3 +119,34 @@ bool clickViewItem(QQuickWindow *window, const QString &name)
     }
     return false;
 }
+
+bool activateViewWindow(QQuickWindow *window)
+{
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return false;
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window);
+}
+
+bool tabToViewItem(QQuickWindow *window, const QString &name, int limit)
+{
+    for (int i = 0; i < limit; ++i) {
+        if (window->activeFocusItem() && window->activeFocusItem()->objectName() == name)
+            return true;
+        QTest::keyClick(window, Qt::Key_Tab);
+    }
+    return window->activeFocusItem() && window->activeFocusItem()->objectName() == name;
+}
+
+QList<QQuickItem *> viewTabChain(QQuickWindow *window)
+{
+    QList<QQuickItem *> chain;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem *item = window->activeFocusItem();
+        if (!item || chain.contains(item))
+            break;
+        chain.append(item);
+    }
+    return chain;
+}

@@ -36,6 +36,13 @@ QQuickItem *findViewItem(QQuickWindow *window, const QString &name);
 // A mouse click in the middle of the window's named item, once it has come to rest.
 bool clickViewItem(QQuickWindow *window, const QString &name);
 
+// The window shown and holding the keyboard, as a person's window is.
+bool activateViewWindow(QQuickWindow *window);
+// Presses Tab until the named control has the keyboard focus, at most `limit` times.
+bool tabToViewItem(QQuickWindow *window, const QString &name, int limit = 40);
+// Every item Tab reaches from where the focus is, once round.
+QList<QQuickItem *> viewTabChain(QQuickWindow *window);
+
 // Records Qt's warnings (QML ones included) from install() on; the views tests fail
 // on any of them.
 namespace ViewWarnings {

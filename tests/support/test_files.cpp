@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 
 void writeTestFile(const QString &path, const QByteArray &bytes)
@@ -17,4 +18,12 @@ QByteArray readTestFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void saveTestImage(const QString &path, const QColor &colour)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY2(image.save(path), qPrintable(path));
 }

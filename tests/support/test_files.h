@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 // Files set up and read back by tests.
@@ -11,3 +12,7 @@ void writeTestFile(const QString &path, const QByteArray &bytes);
 
 // The file's bytes, or "<missing>" when it cannot be read.
 QByteArray readTestFile(const QString &path);
+
+// Saves a 320 x 180 picture of one colour (its format from the name), creating its
+// folders; fails the running test when it cannot.
+void saveTestImage(const QString &path, const QColor &colour);

@@ -332,6 +332,27 @@ private Q_SLOTS:
         QCOMPARE(f.view.ui->snackBars.isShown(), error);
     }
 
+    // A focused tile moves by Ctrl+Down and Ctrl+Up, one place at a time, keeps the
+    // focus and is stored in its new place; at the ends nothing moves.
+    void tilesMoveByKeyboard()
+    {
+        Fixture f(named({"a", "b", "c"}));
+        QVERIFY(activateViewWindow(f.view.window));
+        QTRY_VERIFY(f.shows("savedDevice_2"));
+        QVERIFY(tabToViewItem(f.view.window, QStringLiteral("savedDevice_0")));
+        QTest::keyClick(f.view.window, Qt::Key_Up, Qt::ControlModifier);
+        QTest::keyClick(f.view.window, Qt::Key_Down, Qt::ControlModifier);
+        QTRY_COMPARE(f.rows(), named({"b", "a", "c"}));
+        QTRY_COMPARE(f.view.window->activeFocusItem()->objectName(), QStringLiteral("savedDevice_1"));
+        QTest::keyClick(f.view.window, Qt::Key_Down, Qt::ControlModifier);
+        QTRY_COMPARE(f.rows(), named({"b", "c", "a"}));
+        QTRY_COMPARE(f.view.window->activeFocusItem()->objectName(), QStringLiteral("savedDevice_2"));
+        QTest::keyClick(f.view.window, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(f.view.window, Qt::Key_Up, Qt::ControlModifier);
+        QTRY_COMPARE(f.rows(), named({"b", "a", "c"}));
+        QTRY_COMPARE(f.stored(), named({"b", "a", "c"}));
+    }
+
     // Only found devices that are not saved are offered; the list follows both.
     void panelListsOnlyUnsavedDevices()
     {
@@ -445,11 +466,13 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, shows);
         Fixture f(named({"a"}));
-        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        QVERIFY(activateViewWindow(f.view.window));
         QTRY_VERIFY(f.shows("savedDevice_0"));
         if (!opener.isEmpty())
             QVERIFY(f.view.click(opener));
         QTRY_VERIFY(isShown(f.view.item(control)));
+        // The keyboard reaches it too.
+        QVERIFY(viewTabChain(f.view.window).contains(f.view.item(control)));
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.view.item(control));
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), name);

@@ -27,14 +27,6 @@ namespace {
 
 const QDateTime Now = QDateTime::currentDateTimeUtc();
 
-void saveImage(const QString &path, Qt::GlobalColor colour)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(320, 180, QImage::Format_RGB32);
-    image.fill(colour);
-    QVERIFY(image.save(path));
-}
-
 } // namespace
 
 class TestGalleryView : public QObject
@@ -49,7 +41,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString gallery = dir.filePath("Gallery");
-        saveImage(gallery + "/shot.png", Qt::darkGreen);
+        saveTestImage(gallery + "/shot.png", Qt::darkGreen);
         auto ui = std::make_shared<FakeUserInterfaceServices>();
         std::unique_ptr<Container> container = galleryTestContainer(
             dir.path(), {createGalleryItem("shot.png", Now)}, Now, {}, {uiServicesProvider.overrideWith(ui)});
@@ -64,8 +56,8 @@ private Q_SLOTS:
         QTRY_COMPARE(view.item("galleryThumbnail")->property("status").toInt(), 1); // Image.Ready
 
         // A folder dragged over the window shows the hint; dropped, its images come in.
-        saveImage(dir.filePath("drop/a.png"), Qt::red);
-        saveImage(dir.filePath("drop/sub/b.jpg"), Qt::blue);
+        saveTestImage(dir.filePath("drop/a.png"), Qt::red);
+        saveTestImage(dir.filePath("drop/sub/b.jpg"), Qt::blue);
         writeTestFile(dir.filePath("drop/notes.txt"), "no image");
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(dir.filePath("drop"))});

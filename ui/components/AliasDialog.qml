@@ -21,6 +21,8 @@ FormDialog {
         text: aliasDialog.currentName
         focus: true
         selectByMouse: true
+        // Named by the question the dialog asks.
+        Accessible.name: aliasDialog.title
         Component.onCompleted: forceActiveFocus()
         onAccepted: aliasDialog.submit()
     }

@@ -72,6 +72,7 @@ Item {
                 Layout.bottomMargin: 16
                 spacing: 16
                 Label {
+                    textFormat: Text.PlainText
                     visible: sheet.title !== ""
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -82,6 +83,7 @@ Item {
                     font.weight: Font.Bold
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: sheet.message !== ""
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

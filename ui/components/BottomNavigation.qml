@@ -29,6 +29,10 @@ Item {
                 Layout.fillHeight: true
                 hoverEnabled: true
                 text: Texts[modelData.section][modelData.key]
+                Accessible.name: text
+                Accessible.role: Accessible.PageTab
+                Accessible.selectable: true
+                Accessible.selected: current
                 onClicked: bar.selected(index)
                 background: Item {}
                 contentItem: Item {
@@ -51,6 +55,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         anchors.top: indicator.bottom
                         anchors.topMargin: 4
                         anchors.horizontalCenter: parent.horizontalCenter

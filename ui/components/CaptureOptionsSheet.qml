@@ -18,6 +18,8 @@ AppSheet {
         spacing: 0
         Item { implicitHeight: 10 }
         SwitchDelegate {
+            // Rows are reached by Tab like any other control.
+            focusPolicy: Qt.StrongFocus
             objectName: "includeCursorSwitch"
             Layout.fillWidth: true
             leftPadding: 24
@@ -25,8 +27,13 @@ AppSheet {
             text: Texts.settings.includeCursorLabel
             checked: CapturePageModel.includeCursor
             onToggled: CapturePageModel.setIncludeCursor(checked)
+            Accessible.name: text
+            Accessible.onPressAction: { toggle(); toggled(); }
+            Accessible.onToggleAction: { toggle(); toggled(); }
         }
         SwitchDelegate {
+            // Rows are reached by Tab like any other control.
+            focusPolicy: Qt.StrongFocus
             objectName: "previewCapturesSwitch"
             Layout.fillWidth: true
             leftPadding: 24
@@ -34,6 +41,9 @@ AppSheet {
             text: Texts.settings.showCapturePreview
             checked: CapturePageModel.previewCaptures
             onToggled: CapturePageModel.setPreviewCaptures(checked)
+            Accessible.name: text
+            Accessible.onPressAction: { toggle(); toggled(); }
+            Accessible.onToggleAction: { toggle(); toggled(); }
         }
         MenuSeparator { Layout.fillWidth: true }
         Item { implicitHeight: 7 }

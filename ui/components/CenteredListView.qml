@@ -16,6 +16,8 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    readonly property FocusInView focusInView: FocusInView { flickable: view }
+
     ColumnLayout {
         id: column
         x: (view.width - width) / 2

@@ -68,7 +68,8 @@ Item {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.colors.primary
-            opacity: tap.pressed ? 0.07 : tap.containsMouse || card.activeFocus ? 0.04 : 0
+            // Focus shows stronger than hover, so the keyboard's place is plain to see.
+            opacity: tap.pressed ? 0.07 : card.activeFocus ? 0.10 : tap.containsMouse ? 0.04 : 0
         }
         MouseArea {
             id: tap

@@ -21,7 +21,7 @@ Button {
     // The label is drawn by the content item, so the name is given here; assistive
     // technology presses like a click.
     Accessible.name: text
-    Accessible.onPressAction: clicked()
+    Accessible.onPressAction: if (enabled) clicked()
     font.capitalization: Font.MixedCase
 
     background: Rectangle {
@@ -51,6 +51,7 @@ Button {
                 tint: button.foregroundColor
             }
             Label {
+                textFormat: Text.PlainText
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, content.parent.width - icon.width - content.spacing)

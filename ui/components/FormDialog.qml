@@ -28,6 +28,7 @@ Item {
         spacing: 16
 
         Label {
+            textFormat: Text.PlainText
             visible: dialog.title !== ""
             Layout.fillWidth: true
             wrapMode: Text.Wrap
@@ -38,6 +39,8 @@ Item {
             font.pixelSize: Theme.type.headlineSmall
         }
         Flickable {
+            id: focusScroller
+            readonly property FocusInView focusInView: FocusInView { flickable: focusScroller }
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(contentArea.childrenRect.height,
                                              Math.max(48, dialog.availableHeight - dialog.reservedHeight))

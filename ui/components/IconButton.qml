@@ -26,7 +26,7 @@ ToolButton {
     ToolTip.timeout: 5000
     Accessible.name: tip
     // A press from assistive technology clicks, as the pointer does.
-    Accessible.onPressAction: clicked()
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 }

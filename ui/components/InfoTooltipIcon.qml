@@ -26,6 +26,7 @@ ToolButton {
         delay: 0
         width: Math.min(implicitWidth, 300 + leftPadding + rightPadding)
         contentItem: Label {
+            textFormat: Text.PlainText
             text: info.tooltip
             wrapMode: Text.Wrap
             color: Theme.colors.surface

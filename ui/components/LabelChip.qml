@@ -12,6 +12,7 @@ Rectangle {
     implicitWidth: label.implicitWidth + 10
     implicitHeight: label.implicitHeight
     Label {
+        textFormat: Text.PlainText
         id: label
         anchors.fill: parent
         anchors.leftMargin: 5

@@ -19,6 +19,7 @@ RowLayout {
         radius: 10
         color: Theme.colors.primary
         Label {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: row.entry ? row.entry.code : ""
             color: Theme.colors.onPrimary
@@ -27,6 +28,7 @@ RowLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         text: row.entry ? row.entry.name : ""

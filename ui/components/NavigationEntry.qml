@@ -16,6 +16,10 @@ AbstractButton {
     leftPadding: 16
     rightPadding: 24
     hoverEnabled: true
+    Accessible.name: text
+    Accessible.role: Accessible.PageTab
+    Accessible.selectable: true
+    Accessible.selected: selected
 
     background: Rectangle {
         radius: height / 2
@@ -33,6 +37,7 @@ AbstractButton {
             tint: entry.contentColor
         }
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: entry.availableWidth - 36
             text: entry.text

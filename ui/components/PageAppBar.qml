@@ -22,8 +22,8 @@ ToolBar {
             icon.source: "icons/back.svg"
             icon.color: Theme.colors.onSurface
             ToolTip.visible: hovered
-            ToolTip.text: Texts.common.close
-            Accessible.name: Texts.common.close
+            ToolTip.text: Texts.common.back
+            Accessible.name: Texts.common.back
             // The arrow points to the leading side.
             transform: Scale {
                 xScale: bar.LayoutMirroring.enabled ? -1 : 1
@@ -32,6 +32,7 @@ ToolBar {
             onClicked: Navigator.pop()
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: bar.title
             color: Theme.colors.onSurface

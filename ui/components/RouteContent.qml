@@ -9,6 +9,9 @@ Loader {
     property real availableWidth: 0
     property real availableHeight: 0
 
+    // The route's view holds the focus its route is given.
+    focus: true
+
     Component.onCompleted: {
         const properties = Object.assign({}, route.properties);
         setSource(route.source, properties);

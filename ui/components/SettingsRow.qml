@@ -7,6 +7,8 @@ import QtQuick.Layouts
 import Glintpane.Ui
 
 ItemDelegate {
+    // Rows are reached by Tab like any other control.
+    focusPolicy: Qt.StrongFocus
     id: row
 
     property string label
@@ -49,6 +51,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: row.label
@@ -57,6 +60,7 @@ ItemDelegate {
                 wrapMode: Text.Wrap
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: row.subtitle !== ""
                 horizontalAlignment: Text.AlignLeft
@@ -69,6 +73,8 @@ ItemDelegate {
         }
         Switch {
             objectName: row.objectName + "Switch"
+            // The row is the one stop for Tab and presses the switch.
+            focusPolicy: Qt.NoFocus
             visible: row.switchable
             checked: row.value
             Accessible.name: row.label

@@ -23,6 +23,7 @@ Rectangle {
         anchors.topMargin: 8
         spacing: 0
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16

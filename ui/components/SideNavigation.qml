@@ -30,6 +30,8 @@ Item {
         opacity: 0.5
     }
     Flickable {
+        id: focusScroller
+        readonly property FocusInView focusInView: FocusInView { flickable: focusScroller }
         anchors.fill: parent
         anchors.topMargin: 12
         contentHeight: list.implicitHeight

@@ -83,6 +83,7 @@ Popup {
                 tint: view.contentColor
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 Layout.bottomMargin: 8

@@ -6,6 +6,8 @@ import QtQuick.Layouts
 import Glintpane.Ui
 
 ItemDelegate {
+    // Rows are reached by Tab like any other control.
+    focusPolicy: Qt.StrongFocus
     id: row
 
     property string label
@@ -27,6 +29,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: row.label
@@ -36,6 +39,7 @@ ItemDelegate {
                 wrapMode: Text.Wrap
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: row.subtitle !== ""
                 horizontalAlignment: Text.AlignLeft
@@ -46,6 +50,8 @@ ItemDelegate {
             }
         }
         Switch {
+            // The row is the one stop for Tab and presses the switch.
+            focusPolicy: Qt.NoFocus
             checked: row.on
             Accessible.name: row.label
             onToggled: {

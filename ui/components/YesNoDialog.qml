@@ -9,6 +9,7 @@ FormDialog {
     property string message
 
     Label {
+        textFormat: Text.PlainText
         width: parent.width
         wrapMode: Text.Wrap
         text: yesNo.message

@@ -73,7 +73,9 @@ void TrayServiceQt::setContextMenu(const QList<TrayMenuEntry> &entries, Qt::Layo
     auto menu = std::make_unique<QMenu>();
     menu->setLayoutDirection(direction);
     for (const TrayMenuEntry &entry : entries) {
-        QAction *action = menu->addAction(entry.label);
+        // A menu entry is plain text; only '&' means something to it (the mnemonic).
+        QString label = entry.label;
+        QAction *action = menu->addAction(label.replace(u'&', QStringLiteral("&&")));
         action->setEnabled(entry.enabled);
         connect(action, &QAction::triggered, this, [this, key = entry.key] { Q_EMIT menuEntryChosen(key); });
     }

@@ -43,6 +43,7 @@ Item {
         }
         Item { Layout.preferredHeight: 16 }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "Glintpane"
@@ -52,6 +53,7 @@ Item {
         }
         Item { Layout.preferredHeight: 16 }
         Label {
+            textFormat: Text.PlainText
             objectName: "versionLabel"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
@@ -69,6 +71,7 @@ Item {
             onClicked: Qt.openUrlExternally(page.website)
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.topMargin: 16
             Layout.bottomMargin: 16
@@ -82,6 +85,7 @@ Item {
             lineHeight: 1.45
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.bottomMargin: 32
             Layout.leftMargin: 8

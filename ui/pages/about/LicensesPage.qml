@@ -44,6 +44,7 @@ Item {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: entry.modelData.name
@@ -52,6 +53,7 @@ Item {
                                     font.weight: Font.Bold
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: entry.modelData.licence

@@ -24,6 +24,7 @@ DeviceCard {
     accessibleName: card.name
 
     title: Label {
+        textFormat: Text.PlainText
         width: parent ? parent.width : implicitWidth
         text: deviceCard.card.name
         // At the layout's start whatever the script (mirrored right to left).
@@ -45,6 +46,7 @@ DeviceCard {
         contentItem: Row {
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: (deviceCard.card.monitor + 1) + ":"
                 color: Theme.colors.onSurface
@@ -69,11 +71,13 @@ DeviceCard {
             width: parent.width
             spacing: 10
             Label {
+                textFormat: Text.PlainText
                 text: deviceCard.card.modelText
                 color: Theme.colors.onSurfaceVariant
                 font.pixelSize: Theme.type.bodyMedium
             }
             Label {
+                textFormat: Text.PlainText
                 text: deviceCard.card.info
                 color: Theme.colors.onSurfaceVariant
                 font.pixelSize: Theme.type.bodyMedium

@@ -46,6 +46,7 @@ Item {
     }
 
     Flickable {
+        readonly property FocusInView focusInView: FocusInView { flickable: list }
         id: list
         objectName: "captureList"
         anchors.fill: parent
@@ -138,6 +139,7 @@ Item {
                 Layout.rightMargin: 4
                 spacing: 0
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: Texts.capture.nearbyDevices
                     color: Theme.colors.onSurface
@@ -160,6 +162,15 @@ Item {
                         id: filterMenu
                         objectName: "filterMenu"
                         y: filterButton.height
+                        // The type whose row has the focus: the rows are made anew
+                        // when a type is switched, and the new row takes it back.
+                        property int focusedType: -1
+                        onOpened: {
+                            const first = contentItem.nextItemInFocusChain(true);
+                            if (first)
+                                first.forceActiveFocus(Qt.TabFocusReason);
+                        }
+                        onClosed: focusedType = -1
                         Repeater {
                             model: CapturePageModel.filterItems
                             delegate: ColumnLayout {
@@ -173,15 +184,26 @@ Item {
                                 }
                                 // Not a menu item: a tap keeps the menu open.
                                 ItemDelegate {
+                                    // Rows are reached by Tab like any other control.
+                                    focusPolicy: Qt.StrongFocus
                                     objectName: "filterItem" + modelData.type
                                     Layout.fillWidth: true
                                     text: modelData.label
                                     icon.source: modelData.shown ? "icons/checkbox_checked.svg" : "icons/checkbox_blank.svg"
                                     icon.color: Theme.colors.onSurfaceVariant
                                     Accessible.role: Accessible.CheckBox
+                                    Accessible.name: text
                                     Accessible.checkable: true
                                     Accessible.checked: modelData.shown
+                                    Accessible.onPressAction: clicked()
+                                    Accessible.onToggleAction: clicked()
                                     onClicked: CapturePageModel.toggleType(modelData.type)
+                                    // Up and Down move between the rows, as in a menu.
+                                    Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                                    Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                                    onActiveFocusChanged: if (activeFocus) filterMenu.focusedType = modelData.type
+                                    Component.onCompleted: if (modelData.type === filterMenu.focusedType)
+                                                               forceActiveFocus(Qt.TabFocusReason)
                                 }
                             }
                         }
@@ -284,6 +306,7 @@ Item {
                     sourceComponent: thisDeviceCard
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20

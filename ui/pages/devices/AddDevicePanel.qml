@@ -30,6 +30,7 @@ FormDialog {
             Layout.bottomMargin: 8
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: Texts.deviceDiscovery.addDevice
                 color: Theme.colors.onSurface
@@ -44,6 +45,7 @@ FormDialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "noUnpairedDevices"
             visible: panel.model.count === 0
             Layout.fillWidth: true
@@ -57,25 +59,42 @@ FormDialog {
         Repeater {
             model: panel.model
             delegate: ItemDelegate {
+                // Rows are reached by Tab like any other control.
+                focusPolicy: Qt.StrongFocus
                 required property int index
                 required property string alias
                 required property string deviceTypeIcon
                 objectName: "unsavedDevice_" + index
                 Layout.fillWidth: true
                 text: alias
-                icon.source: deviceTypeIcon
-                icon.color: Theme.colors.onSurfaceVariant
-                icon.width: 24
-                icon.height: 24
                 Accessible.name: alias
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: panel.model.pair(index)
+                // The name is the peer's own: drawn as plain text, never as markup.
+                contentItem: RowLayout {
+                    spacing: 16
+                    TintedIcon {
+                        size: 24
+                        source: deviceTypeIcon
+                        tint: Theme.colors.onSurfaceVariant
+                    }
+                    Label {
+                        objectName: "unsavedDeviceName"
+                        Layout.fillWidth: true
+                        textFormat: Text.PlainText
+                        text: alias
+                        elide: Text.ElideRight
+                        color: Theme.colors.onSurface
+                    }
+                }
             }
         }
         MenuSeparator {
             Layout.fillWidth: true
         }
         ItemDelegate {
+            // Rows are reached by Tab like any other control.
+            focusPolicy: Qt.StrongFocus
             objectName: "lookUpIpAddress"
             Layout.fillWidth: true
             text: Texts.deviceDiscovery.lookUpIpAddress
@@ -84,7 +103,7 @@ FormDialog {
             icon.width: 24
             icon.height: 24
             Accessible.name: text
-            Accessible.onPressAction: clicked()
+            Accessible.onPressAction: if (enabled) clicked()
             onClicked: panel.model.lookUpAddress()
         }
     }

@@ -23,6 +23,7 @@ FormDialog {
         spacing: 4
 
         Label {
+            textFormat: Text.PlainText
             objectName: "deviceEditName"
             visible: !dialog.model.editing
             Layout.fillWidth: true
@@ -62,6 +63,7 @@ FormDialog {
         spacing: 0
 
         Label {
+            textFormat: Text.PlainText
             text: Texts.deviceDetails.permissions
             color: Theme.colors.onSurfaceVariant
             font.pixelSize: Theme.type.labelLarge
@@ -79,8 +81,8 @@ FormDialog {
                 checked: dialog.model.desktop && dialog.model.allowCapture
                 onToggled: dialog.model.allowCapture = checked
                 Accessible.name: text
-                Accessible.onPressAction: { toggle(); toggled(); }
-                Accessible.onToggleAction: { toggle(); toggled(); }
+                Accessible.onPressAction: if (enabled) { toggle(); toggled(); }
+                Accessible.onToggleAction: if (enabled) { toggle(); toggled(); }
             }
             TintedIcon {
                 Layout.rightMargin: 12
@@ -91,6 +93,7 @@ FormDialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "deviceEditUnavailable"
             visible: !dialog.model.desktop
             Layout.leftMargin: 16
@@ -102,6 +105,8 @@ FormDialog {
             Layout.fillWidth: true
         }
         SwitchDelegate {
+            // Rows are reached by Tab like any other control.
+            focusPolicy: Qt.StrongFocus
             objectName: "deviceEditHide"
             Layout.fillWidth: true
             leftPadding: 16
@@ -109,8 +114,8 @@ FormDialog {
             checked: dialog.model.hideDevice
             onToggled: dialog.model.hideDevice = checked
             Accessible.name: text
-            Accessible.onPressAction: { toggle(); toggled(); }
-            Accessible.onToggleAction: { toggle(); toggled(); }
+            Accessible.onPressAction: if (enabled) { toggle(); toggled(); }
+            Accessible.onToggleAction: if (enabled) { toggle(); toggled(); }
         }
     }
 

@@ -44,6 +44,7 @@ Item {
                     width: parent.width - 24
                     spacing: 0
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: Texts.devicesPage.otherDevicesSeeThisDeviceAs
                         color: Theme.colors.onSurfaceVariant
@@ -55,6 +56,7 @@ Item {
                         spacing: 0
                         Item { Layout.preferredWidth: 12 }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "ownDeviceName"
                             Layout.fillWidth: true
                             text: SavedDevicesModel.ownAlias
@@ -78,6 +80,7 @@ Item {
     }
 
     ListView {
+        readonly property FocusInView focusInView: FocusInView { flickable: list }
         id: list
         objectName: "savedDevicesList"
         visible: SavedDevicesModel.count > 0
@@ -86,7 +89,7 @@ Item {
         bottomMargin: page.bottomInset + page.verticalPadding
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: SavedDevices
+        model: SavedDevicesModel
         header: headerCard
         interactive: !dragArea.dragging
 
@@ -94,6 +97,10 @@ Item {
             id: row
             required property int index
             required property string deviceId
+
+            function focusTile() {
+                tile.forceActiveFocus(Qt.TabFocusReason);
+            }
             required property string name
             required property string deviceTypeIcon
 
@@ -108,6 +115,8 @@ Item {
             }
 
             ItemDelegate {
+                // Rows are reached by Tab like any other control.
+                focusPolicy: Qt.StrongFocus
                 id: tile
                 objectName: "savedDevice_" + row.index
                 x: page.sidePadding
@@ -121,8 +130,25 @@ Item {
                 // At the layout's start whatever the script (mirrored right to left).
                 horizontalAlignment: Text.AlignLeft
                 Accessible.name: row.name
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: SavedDevicesModel.editSavedDevice(row.index)
+                // Ctrl+Up and Ctrl+Down move the tile by one place and keep it focused.
+                Keys.onPressed: event => {
+                    if (event.modifiers !== Qt.ControlModifier)
+                        return;
+                    const to = event.key === Qt.Key_Up ? row.index - 1 : event.key === Qt.Key_Down ? row.index + 1 : -1;
+                    if (to < 0 || to >= SavedDevicesModel.count)
+                        return;
+                    event.accepted = true;
+                    // Drop places count the tile still in the list: a move down lands
+                    // below the next tile.
+                    SavedDevicesModel.reorder(row.index, to > row.index ? to + 1 : to);
+                    Qt.callLater(() => {
+                        const moved = list.itemAtIndex(to);
+                        if (moved)
+                            moved.focusTile();
+                    });
+                }
                 background: Rectangle {
                     radius: page.tileRadius
                     color: tile.down ? Theme.colors.surfaceContainerHighest
@@ -136,6 +162,7 @@ Item {
                         tint: Theme.colors.onSurfaceVariant
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.name
                         elide: Text.ElideRight
@@ -244,6 +271,7 @@ Item {
                     tint: Theme.colors.onSecondaryContainer
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: dragArea.name
                     // At the layout's start whatever the script (mirrored right to left).
@@ -286,6 +314,7 @@ Item {
                 sourceComponent: headerCard
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 topPadding: 8

@@ -21,6 +21,7 @@ FormDialog {
         spacing: 0
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Texts.text("ipLookup.portIsOptional", {port: dialog.model.defaultPort})
             wrapMode: Text.Wrap
@@ -50,6 +51,7 @@ FormDialog {
                 tint: Theme.colors.error
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: Texts.ipLookup.failedToConnect
                 color: Theme.colors.error

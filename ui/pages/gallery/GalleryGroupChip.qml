@@ -50,6 +50,7 @@ Item {
                 tint: Theme.colors.onSurface
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 320 - 6 - 24 - icon.width - 4)
                 text: chip.label

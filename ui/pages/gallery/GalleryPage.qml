@@ -103,6 +103,7 @@ Item {
                 Layout.topMargin: 8
                 spacing: 12
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: Texts.gallery.trashHint
                     wrapMode: Text.Wrap
@@ -141,6 +142,7 @@ Item {
                     tint: Theme.colors.onSurfaceVariant
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "galleryEmptyText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: GalleryPageModel.inTrash ? Texts.gallery.empty : Texts.gallery.galleryEmptyTitle

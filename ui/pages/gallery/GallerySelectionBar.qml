@@ -50,6 +50,7 @@ Rectangle {
             onClicked: GalleryPageModel.exitSelection()
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "selectionCount"
             Layout.fillWidth: true
             Layout.leftMargin: 8

@@ -178,6 +178,7 @@ Item {
                     onClicked: drawerLoader.item.drawer.open()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: Texts[HomeShellModel.destinations[HomeShellModel.currentTab].section][HomeShellModel.destinations[HomeShellModel.currentTab].key]
                     color: Theme.colors.onSurface
@@ -252,6 +253,7 @@ Item {
                         width: parent.width
                         spacing: 0
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             Layout.margins: 28
                             text: Texts.appName

@@ -22,6 +22,7 @@ AppSheet {
             tint: Theme.colors.onSurfaceVariant
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: parent.value
             // At the layout's start whatever the script (mirrored right to left).

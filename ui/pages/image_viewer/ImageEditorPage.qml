@@ -324,7 +324,9 @@ Rectangle {
             objectName: "editorFlipVertically"
             tip: Texts.imageEditor.flipVertically
             icon.source: "icons/flip.svg"
-            rotation: 90
+            // Only the icon turns: the button stays where it is drawn, for the pointer
+            // and for assistive technology alike.
+            Component.onCompleted: contentItem.rotation = 90
             onClicked: {
                 editor.flipV = !editor.flipV;
                 editor.cy = 1 - editor.cy - editor.ch;

@@ -158,6 +158,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 0
             Label {
+                textFormat: Text.PlainText
                 objectName: "viewerTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -169,6 +170,7 @@ Rectangle {
                 styleColor: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, 0.4)
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: page.model ? page.model.timeText : ""
@@ -303,6 +305,7 @@ Rectangle {
         anchors.bottomMargin: 16
         spacing: 16
         Label {
+            textFormat: Text.PlainText
             objectName: "viewerDaysLeft"
             anchors.horizontalCenter: parent.horizontalCenter
             text: page.model ? page.model.daysLeftText : ""

@@ -62,6 +62,7 @@ Item {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "logEmpty"
                     visible: !page.model || page.model.logLines.length === 0
                     Layout.fillWidth: true
@@ -103,6 +104,7 @@ Item {
                         spacing: 0
                         Item { Layout.preferredHeight: 20 }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: modelData.label
@@ -110,6 +112,7 @@ Item {
                             font.weight: Font.Bold
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere

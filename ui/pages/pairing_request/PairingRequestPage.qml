@@ -24,6 +24,7 @@ Item {
     }
 
     Flickable {
+        readonly property FocusInView focusInView: FocusInView { flickable: scroller }
         id: scroller
         anchors.fill: parent
         anchors.topMargin: page.topBarHeight
@@ -39,6 +40,7 @@ Item {
             spacing: 0
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: Texts.pairingRequest.pairWithThisDevice
                 horizontalAlignment: Text.AlignHCenter
@@ -58,6 +60,7 @@ Item {
                 tint: Theme.colors.onSurface
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "pairingName"
                 Layout.fillWidth: true
                 text: page.model ? page.model.name : ""
@@ -67,6 +70,7 @@ Item {
                 font.pixelSize: page.compact ? Theme.type.headlineMedium : Theme.type.headlineLarge
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: page.model ? page.model.ip : ""
                 horizontalAlignment: Text.AlignHCenter

@@ -16,6 +16,7 @@ Rectangle {
             tint: Theme.colors.primary
         }
         Label {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Texts.gallery.addImagesToGallery
             color: Theme.colors.onSurface

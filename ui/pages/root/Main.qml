@@ -28,8 +28,9 @@ ApplicationWindow {
     Shortcut {
         sequence: "Escape"
         context: Qt.ApplicationShortcut
-        // With nothing to close the key is left to the drawer.
-        enabled: Navigator.depth > 0
+        // With nothing to close the key is left to the drawer, and a menu or list
+        // opened on the top route closes by itself alone.
+        enabled: Navigator.depth > 0 && routes.holdsFocus(window.activeFocusItem, routes.count)
         onActivated: Navigator.maybePop()
     }
 
@@ -40,12 +41,21 @@ ApplicationWindow {
         onActivated: HomeShellModel.quitApp()
     }
 
+    ActivationKeys {}
+
     RootView {
+        id: rootView
         anchors.fill: parent
+        focus: true
+        // Under a page the root page is out of sight, of Tab's reach and of the
+        // accessibility tree.
+        visible: routes.coveringPage < 0
         LayoutMirroring.enabled: Texts.rightToLeft
         LayoutMirroring.childrenInherit: true
     }
     NavigatorHost {
+        id: routes
+        rootItem: rootView
         mirrored: Texts.rightToLeft
     }
     // Built with the first snack bar.

@@ -21,6 +21,7 @@ Item {
         anchors.margins: 4
     }
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         anchors.verticalCenterOffset: (page.topInset - page.bottomInset) / 2
         text: Texts[page.destination.section][page.destination.key]

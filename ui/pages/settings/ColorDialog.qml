@@ -107,6 +107,7 @@ FormDialog {
                 border.color: Theme.colors.outline
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: dialog.selected.toString().toUpperCase()

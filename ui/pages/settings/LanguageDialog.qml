@@ -22,6 +22,7 @@ FormDialog {
             Layout.bottomMargin: 8
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: Texts.settings.language
                 color: Theme.colors.onSurface
@@ -51,6 +52,7 @@ FormDialog {
                 onClicked: dialog.model.choose(index)
                 // Each name in its own script, but all of them on the leading side.
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     readonly property real indent: parent.indicator.width + parent.spacing
                     leftPadding: parent.mirrored ? 0 : indent
                     rightPadding: parent.mirrored ? indent : 0

@@ -29,11 +29,13 @@ FormDialog {
             Layout.bottomMargin: 16
             spacing: 8
             Label {
+                textFormat: Text.PlainText
                 text: dialog.texts.portTitle
                 color: Theme.colors.onSurface
                 font.pixelSize: 24
             }
             Label {
+                textFormat: Text.PlainText
                 id: firewallLink
                 objectName: "firewallLink"
                 visible: dialog.model && dialog.model.firewallAvailable

@@ -120,6 +120,8 @@ Rectangle {
     }
 
     Flickable {
+        id: focusScroller
+        readonly property FocusInView focusInView: FocusInView { flickable: focusScroller }
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: topBar.bottom
@@ -134,6 +136,7 @@ Rectangle {
             spacing: 0
             Item { Layout.fillHeight: true }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: welcome.columnWidth - 48
                 Layout.bottomMargin: 8
@@ -146,6 +149,7 @@ Rectangle {
                 Accessible.role: Accessible.Heading
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: welcome.columnWidth - 48
                 horizontalAlignment: Text.AlignHCenter
@@ -240,6 +244,7 @@ Rectangle {
                             Item { Layout.fillHeight: true }
                             Label {
                                 id: stepTitle
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 Layout.topMargin: 16
                                 horizontalAlignment: Text.AlignLeft
@@ -252,6 +257,7 @@ Rectangle {
                             Label {
                                 id: stepBody
                                 objectName: "welcomeStepBody"
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 Layout.topMargin: 12
                                 horizontalAlignment: Text.AlignLeft
