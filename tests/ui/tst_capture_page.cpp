@@ -356,7 +356,7 @@ private Q_SLOTS:
         QTest::newRow("moved to the front") << "A B C"
                                             << "C A B" << 0 << 0 << 1 << 0;
         QTest::newRow("all at once") << "A B C D"
-                                     << "D E%5 B" << 1 << 2 << 1 << 1;
+                                     << "D E%5 B" << 1 << 2 << 1 << 0;
         QTest::newRow("from nothing") << ""
                                       << "A B" << 2 << 0 << 0 << 0;
         QTest::newRow("to nothing") << "A B"

@@ -64,8 +64,9 @@ private Q_SLOTS:
         QCOMPARE(options[22].toMap().value("tag").toString(), QStringLiteral("zh-Hant"));
         QCOMPARE(model->selectedIndex(), 0);
 
-        // Opened as a dialog, so that the choice has a route to close.
-        f->navigator.show(NavigatorRoute::Kind::Dialog, QUrl("qrc:/x.qml"));
+        // Opened as a dialog showing this model, so that the choice has its route to close.
+        f->navigator.show(NavigatorRoute::Kind::Dialog, QUrl("qrc:/x.qml"),
+                          {{QStringLiteral("model"), QVariant::fromValue<QObject *>(model.get())}});
         QCoro::waitFor(model->chooseLanguage(AppLocale::de));
         QCOMPARE(f->stored().value("locale").toString(), QStringLiteral("de"));
         QCOMPARE(textOf("settings", "settingsTab"), QStringLiteral("Einstellungen"));

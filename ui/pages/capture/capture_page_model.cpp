@@ -81,6 +81,8 @@ void CapturePageModel::attach(Wiring wiring)
     });
     update();
     Q_EMIT desktopChanged();
+    // The filter's rows depend on whether this is a desktop, known only now.
+    Q_EMIT filterChanged();
     Q_EMIT modeChanged();
     Q_EMIT optionsChanged();
 }

@@ -91,9 +91,20 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: SavedDevicesModel
         header: headerCard
+        // The place whose tile takes the focus once a keyboard move has been laid out.
+        property int focusAfterMove: -1
+        function takeFocusAfterMove() {
+            const moved = focusAfterMove < 0 ? null : itemAtIndex(focusAfterMove);
+            if (moved) {
+                focusAfterMove = -1;
+                moved.focusTile();
+            }
+        }
         interactive: !dragArea.dragging
 
-        delegate: Item {
+        // A focus scope: when the list hands the focus to a row (its current one after a
+        // move), the row's tile takes it.
+        delegate: FocusScope {
             id: row
             required property int index
             required property string deviceId
@@ -101,6 +112,7 @@ Item {
             function focusTile() {
                 tile.forceActiveFocus(Qt.TabFocusReason);
             }
+            Component.onCompleted: if (index === list.focusAfterMove) Qt.callLater(list.takeFocusAfterMove)
             required property string name
             required property string deviceTypeIcon
 
@@ -117,6 +129,7 @@ Item {
             ItemDelegate {
                 // Rows are reached by Tab like any other control.
                 focusPolicy: Qt.StrongFocus
+                focus: true
                 id: tile
                 objectName: "savedDevice_" + row.index
                 x: page.sidePadding
@@ -127,8 +140,6 @@ Item {
                 // The dragged tile is drawn lifted, following the pointer.
                 opacity: dragArea.dragging && dragArea.fromIndex === row.index ? 0 : 1
                 text: row.name
-                // At the layout's start whatever the script (mirrored right to left).
-                horizontalAlignment: Text.AlignLeft
                 Accessible.name: row.name
                 Accessible.onPressAction: if (enabled) clicked()
                 onClicked: SavedDevicesModel.editSavedDevice(row.index)
@@ -142,12 +153,11 @@ Item {
                     event.accepted = true;
                     // Drop places count the tile still in the list: a move down lands
                     // below the next tile.
+                    // The moved tile may be a new delegate, made only when the list
+                    // lays itself out again: whichever holds that place takes the focus.
+                    list.focusAfterMove = to;
                     SavedDevicesModel.reorder(row.index, to > row.index ? to + 1 : to);
-                    Qt.callLater(() => {
-                        const moved = list.itemAtIndex(to);
-                        if (moved)
-                            moved.focusTile();
-                    });
+                    list.takeFocusAfterMove();
                 }
                 background: Rectangle {
                     radius: page.tileRadius
@@ -164,6 +174,8 @@ Item {
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
+                        // At the layout's start whatever the script (mirrored right to left).
+                        horizontalAlignment: Text.AlignLeft
                         text: row.name
                         elide: Text.ElideRight
                         maximumLineCount: 1

@@ -10,6 +10,7 @@
 #include "net/favorites/move_favorite_action.h"
 #include "net/favorites/remove_favorite_action.h"
 #include "net/nearby/nearby_devices_provider.h"
+
 #include "net/pairing/own_device_provider.h"
 #include "net/scan/scan_facade.h"
 #include "net/scan/scan_facade_provider.h"
@@ -18,6 +19,7 @@
 #include "ui/pages/devices/add_device_panel_model.h"
 #include "ui/pages/devices/device_edit_model.h"
 #include "ui/services/screen_services.h"
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +67,20 @@ void SavedDevicesModel::setItems(QList<FavoriteDevice> items)
 {
     if (items == m_items)
         return;
+    // The same devices in the same order (a keyboard or drag move already made here, a
+    // rename): only the rows that differ change, so tiles keep their focus and place.
+    const bool sameRows =
+        std::equal(items.cbegin(), items.cend(), m_items.cbegin(), m_items.cend(),
+                   [](const FavoriteDevice &a, const FavoriteDevice &b) { return a.id == b.id; });
+    if (sameRows) {
+        for (int row = 0; row < items.size(); ++row) {
+            if (items.at(row) == m_items.at(row))
+                continue;
+            m_items[row] = items.at(row);
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+        return;
+    }
     const bool countChanges = items.size() != m_items.size();
     beginResetModel();
     m_items = std::move(items);

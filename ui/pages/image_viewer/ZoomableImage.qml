@@ -95,6 +95,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: Texts.errors.imageNotShown
             color: Theme.colors.onOverlay
         }
