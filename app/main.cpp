@@ -5,8 +5,8 @@
 #include "core/logging/logger.h"
 #include "core/startup/application_id.h"
 #include "core/startup/large_allocation_policy.h"
-#include "core/texts/text_lookup.h"
 #include "core/texts/locale_settings.h"
+#include "core/texts/text_lookup.h"
 #include "net/security/openssl_process_state.h"
 
 #include <QApplication>
