@@ -91,15 +91,6 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: SavedDevicesModel
         header: headerCard
-        // The place whose tile takes the focus once a keyboard move has been laid out.
-        property int focusAfterMove: -1
-        function takeFocusAfterMove() {
-            const moved = focusAfterMove < 0 ? null : itemAtIndex(focusAfterMove);
-            if (moved) {
-                focusAfterMove = -1;
-                moved.focusTile();
-            }
-        }
         interactive: !dragArea.dragging
 
         // A focus scope: when the list hands the focus to a row (its current one after a
@@ -112,7 +103,6 @@ Item {
             function focusTile() {
                 tile.forceActiveFocus(Qt.TabFocusReason);
             }
-            Component.onCompleted: if (index === list.focusAfterMove) Qt.callLater(list.takeFocusAfterMove)
             required property string name
             required property string deviceTypeIcon
 
@@ -153,11 +143,12 @@ Item {
                     event.accepted = true;
                     // Drop places count the tile still in the list: a move down lands
                     // below the next tile.
-                    // The moved tile may be a new delegate, made only when the list
-                    // lays itself out again: whichever holds that place takes the focus.
-                    list.focusAfterMove = to;
                     SavedDevicesModel.reorder(row.index, to > row.index ? to + 1 : to);
-                    list.takeFocusAfterMove();
+                    Qt.callLater(() => {
+                        const moved = list.itemAtIndex(to);
+                        if (moved)
+                            moved.focusTile();
+                    });
                 }
                 background: Rectangle {
                     radius: page.tileRadius
