@@ -5,7 +5,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 config=${1:-release}
 case "$config" in
   release)  dir="$root/build";      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DGLINTPANE_SANITIZE=ON -DGLINTPANE_BUILD_BENCH=OFF) ;;
+  # Line tables are all a sanitizer report needs to name files and lines; full debug
+  # information in every statically linked test made this build about 19 GB.
+  sanitize) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+                                           -DGLINTPANE_SANITIZE=ON -DGLINTPANE_BUILD_BENCH=OFF) ;;
   fuzz)     dir="$root/build-fuzz"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTPANE_FUZZ=ON
                                            -DGLINTPANE_BUILD_TESTS=OFF -DGLINTPANE_BUILD_BENCH=OFF) ;;
   *) echo "usage: build.sh [release|sanitize|fuzz]" >&2; exit 2 ;;
@@ -16,5 +19,7 @@ esac
 flags+=(-DCMAKE_CXX_COMPILER=clang++-16)
 command -v ccache >/dev/null && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+# The build's own output goes to stderr: callers read the folder from the last line of
+# stdout, and a failed build must still show why.
+cmake --build "$dir" --parallel "$(nproc)" >&2
 echo "$dir"

@@ -2,6 +2,7 @@
 
 #include "capture/gallery/image_decoding.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -62,9 +63,22 @@ public:
     {
         setMaxThreadCount(1);
         setThreadPriority(QThread::LowPriority);
+        // A static pool outlives the application object, and a write still running then
+        // reaches image writers that are gone. Thumbnails not yet made are made again
+        // when their tile is first shown, so those still waiting are dropped.
+        qAddPostRoutine(&BackgroundPool::finishBeforeTheApplicationEnds);
     }
+
+private:
+    static void finishBeforeTheApplicationEnds();
 };
 Q_GLOBAL_STATIC(BackgroundPool, backgroundPool)
+
+void BackgroundPool::finishBeforeTheApplicationEnds()
+{
+    backgroundPool->clear();
+    backgroundPool->waitForDone();
+}
 
 } // namespace
 

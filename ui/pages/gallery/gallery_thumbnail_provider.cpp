@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -25,35 +26,78 @@ qsizetype costOf(const QImage &image)
     return std::max<qsizetype>(1, image.sizeInBytes() / 1024);
 }
 
+// What a decode on the pool shares with its response: the response may be gone by the
+// time the decode ends (the engine deletes it once it has finished, which a cancelled
+// response must also tell it).
+struct ThumbnailJob
+{
+    QMutex mutex;
+    QQuickImageResponse *response = nullptr; // null once the response is deleted
+    QImage image;
+    QString error;
+    bool told = false; // finished() is sent once
+    std::atomic_bool cancelled = false;
+
+    // Sends finished() from the response's own thread once it runs its events again: by
+    // then the engine has connected to it, even when the image was ready before
+    // requestImageResponse returned (a thumbnail read back from disk often is). Must be
+    // called with the mutex held.
+    void tellLocked()
+    {
+        if (told || !response)
+            return;
+        told = true;
+        QMetaObject::invokeMethod(
+            response, [r = response] { Q_EMIT r->finished(); }, Qt::QueuedConnection);
+    }
+
+    void finish(QImage decoded)
+    {
+        QMutexLocker lock(&mutex);
+        if (told || !response)
+            return;
+        image = std::move(decoded);
+        if (image.isNull())
+            error = QStringLiteral("The image cannot be read");
+        tellLocked();
+    }
+};
+
 class ThumbnailResponse : public QQuickImageResponse
 {
 public:
+    explicit ThumbnailResponse(std::shared_ptr<ThumbnailJob> job) : m_job(std::move(job))
+    {
+        m_job->response = this;
+    }
+    ~ThumbnailResponse() override
+    {
+        QMutexLocker lock(&m_job->mutex);
+        m_job->response = nullptr;
+    }
+
     QQuickTextureFactory *textureFactory() const override
     {
-        return QQuickTextureFactory::textureFactoryForImage(m_image);
+        QMutexLocker lock(&m_job->mutex);
+        return QQuickTextureFactory::textureFactoryForImage(m_job->image);
     }
-    QString errorString() const override { return m_error; }
-    // The engine keeps a response until it has finished, cancelled or not.
-    void cancel() override { m_cancelled = true; }
-    bool isCancelled() const { return m_cancelled; }
-
-    // Called on the pool or at once. The signal is sent from the response's own thread
-    // once it runs its events again: by then the engine has connected to it, even when
-    // the image was ready before requestImageResponse returned (a thumbnail read back
-    // from disk often is).
-    void finish(QImage image)
+    QString errorString() const override
     {
-        m_image = std::move(image);
-        if (m_image.isNull())
-            m_error = QStringLiteral("The image cannot be read");
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT finished(); }, Qt::QueuedConnection);
+        QMutexLocker lock(&m_job->mutex);
+        return m_job->error;
+    }
+    // A cancelled response is deleted only once it has told the engine it finished. It
+    // does so at once rather than when its decode ends: the engine may be closing, and
+    // the thread that would hear a later signal gone with it.
+    void cancel() override
+    {
+        m_job->cancelled = true;
+        QMutexLocker lock(&m_job->mutex);
+        m_job->tellLocked();
     }
 
 private:
-    QImage m_image;
-    QString m_error;
-    std::atomic_bool m_cancelled = false;
+    std::shared_ptr<ThumbnailJob> m_job;
 };
 
 } // namespace
@@ -114,24 +158,25 @@ void GalleryThumbnailProvider::store(const QString &id, QSize bound, const QImag
 QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QString &id,
                                                                     const QSize &requestedSize)
 {
-    auto *response = new ThumbnailResponse;
+    auto job = std::make_shared<ThumbnailJob>();
+    auto *response = new ThumbnailResponse(job);
     // A source without a size is a thumbnail of the usual width.
     const QSize bound =
         requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize : QSize(DefaultWidth, 0);
     const QImage hit = cached(id, bound);
     if (!hit.isNull()) {
-        response->finish(hit);
+        job->finish(hit);
         return response;
     }
     const QString path = pathOf(id);
-    m_pool.start([this, id, bound, path, response] {
+    m_pool.start([this, id, bound, path, job] {
         // A thumbnail scrolled away before its turn is not decoded.
         QImage image;
-        if (!response->isCancelled() && !path.isEmpty())
+        if (!job->cancelled && !path.isEmpty())
             image = m_onDisk ? ThumbnailCache().imageWithin(path, bound) : decodeImageWithin(path, bound);
         if (!image.isNull())
             store(id, bound, image);
-        response->finish(image);
+        job->finish(std::move(image));
     });
     return response;
 }
