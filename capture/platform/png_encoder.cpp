@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <latch>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -431,11 +432,11 @@ public:
     StripDeflater(QByteArray &target, qsizetype expectedBytes, bool last)
         : m_target(target), m_levelBuffer(LevelBufferBytes), m_last(last)
     {
-        isal_deflate_init(&m_stream);
-        m_stream.level = PngEncoder::CompressionLevel;
-        m_stream.level_buf = m_levelBuffer.data();
-        m_stream.level_buf_size = static_cast<uint32_t>(m_levelBuffer.size());
-        m_stream.gzip_flag = IGZIP_DEFLATE;
+        isal_deflate_init(m_stream.get());
+        m_stream->level = PngEncoder::CompressionLevel;
+        m_stream->level_buf = m_levelBuffer.data();
+        m_stream->level_buf_size = static_cast<uint32_t>(m_levelBuffer.size());
+        m_stream->gzip_flag = IGZIP_DEFLATE;
         m_written = m_target.size();
         m_target.resize(m_written + expectedBytes + 1024);
     }
@@ -443,24 +444,24 @@ public:
     // Compresses bytes; the final call of the strip flushes (or ends the stream).
     void feed(const unsigned char *bytes, qsizetype length, bool final)
     {
-        m_stream.next_in = const_cast<unsigned char *>(bytes);
-        m_stream.avail_in = static_cast<uint32_t>(length);
-        m_stream.flush = final && !m_last ? FULL_FLUSH : NO_FLUSH;
-        m_stream.end_of_stream = final && m_last ? 1 : 0;
+        m_stream->next_in = const_cast<unsigned char *>(bytes);
+        m_stream->avail_in = static_cast<uint32_t>(length);
+        m_stream->flush = final && !m_last ? FULL_FLUSH : NO_FLUSH;
+        m_stream->end_of_stream = final && m_last ? 1 : 0;
         for (;;) {
             if (m_target.size() - m_written < 1024)
                 m_target.resize(m_target.size() * 2);
             auto *start = reinterpret_cast<unsigned char *>(m_target.data() + m_written);
             const auto room =
                 static_cast<uint32_t>(std::min<qsizetype>(m_target.size() - m_written, 1 << 30));
-            m_stream.next_out = start;
-            m_stream.avail_out = room;
-            if (isal_deflate(&m_stream) != COMP_OK)
+            m_stream->next_out = start;
+            m_stream->avail_out = room;
+            if (isal_deflate(m_stream.get()) != COMP_OK)
                 throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
-            m_written += room - m_stream.avail_out;
+            m_written += room - m_stream->avail_out;
             // With room left over, everything given so far has been written out.
-            const bool done = m_stream.avail_in == 0 && m_stream.avail_out > 0 &&
-                              (!final || !m_last || m_stream.internal_state.state == ZSTATE_END);
+            const bool done = m_stream->avail_in == 0 && m_stream->avail_out > 0 &&
+                              (!final || !m_last || m_stream->internal_state.state == ZSTATE_END);
             if (done)
                 return;
         }
@@ -471,7 +472,8 @@ public:
 private:
     QByteArray &m_target;
     std::vector<unsigned char> m_levelBuffer;
-    isal_zstream m_stream{};
+    // Some 100 KiB of state and buffers: on the heap, not on a pool thread's stack.
+    std::unique_ptr<isal_zstream> m_stream = std::make_unique<isal_zstream>();
     qsizetype m_written = 0;
     bool m_last;
 };
