@@ -1,8 +1,10 @@
-// Grab and encoding of 1920x1080 and 3840x2160 screens, photo-like and text-like, each
-// on a private Xvfb of that size that this benchmark starts: a capture as the service
-// takes it (kept connection and shared-memory buffer, parallel PNG strips) against
-// ImageMagick's `import -window root` of the same screen, and against one strip (a
-// single-threaded encode) of the same grab, with the file sizes. And in a Wayland
+// Grab and encoding of 1920x1080 and 3840x2160 screens, photo-like, dense text and a
+// desktop with windows, each on a private Xvfb of that size that this benchmark starts:
+// a capture as the service takes it (kept connection and shared-memory buffer, parallel
+// PNG strips), its time, CPU and file size, against ImageMagick's `import -window root`
+// and `maim` of the same screen, against `optipng -o2` of the same picture (the size a
+// thorough encoder reaches), and against one strip (a single-threaded encode) of the same
+// grab. A tool that is not installed is skipped and named. And in a Wayland
 // session of its own (a headless Sway with the desktop portal, PrivateSwaySession), one
 // 1920x1080 photo-like output: a capture through the portal as the service takes it
 // (the portal's picture, cut out and encoded) against `grim` writing a PNG of the same
@@ -22,6 +24,7 @@
 #include "support/test_screen_x11.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -29,8 +32,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -56,11 +62,26 @@ double kib(const QString &path)
     return static_cast<double>(QFileInfo(path).size()) / 1024.0;
 }
 
+// CPU time of this process, every thread, in milliseconds.
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 struct Result
 {
     double captureMs = 0;
     double importMs = 0;
 };
+
+// The aim for the file's size against optipng -o2's, by content.
+double sizeAim(const char *content)
+{
+    return std::strcmp(content, "photo-like") == 0 ? 1.05 : 1.1;
+}
 
 Result measure(const char *content, const QImage &picture, const QString &folder, int rounds)
 {
@@ -76,7 +97,9 @@ Result measure(const char *content, const QImage &picture, const QString &folder
     CaptureSessionX11 session;
     const QString captured = folder + QStringLiteral("/captured.png");
     session.captureToFile(captured, false, 0, {});
+    const double cpuBefore = processCpuMs();
     const double captureMs = medianMs(rounds, [&] { session.captureToFile(captured, false, 0, {}); });
+    const double captureCpuMs = (processCpuMs() - cpuBefore) / rounds;
 
     DisplayConnectionX11 connection;
     ScreenGrabberX11 grabber(connection);
@@ -97,21 +120,50 @@ Result measure(const char *content, const QImage &picture, const QString &folder
     std::printf("  encode, 1 strip:               %8.2f ms  %8.0f KiB  (%d strips: %.2fx its time, "
                 "%.3fx its size; aim 1.05x)\n",
                 singleMs, kib(single), strips, parallelMs / singleMs, kib(parallel) / kib(single));
-    std::printf("  capture to file (grab+encode): %8.2f ms  (grab + 1 strip: %.2f ms)\n", captureMs,
-                grabMs + singleMs);
+    std::printf("  capture to file (grab+encode): %8.2f ms  %8.0f KiB  (grab + 1 strip: %.2f ms)\n",
+                captureMs, kib(captured), grabMs + singleMs);
+    std::printf("  CPU per capture, all threads:  %8.2f ms%s\n", captureCpuMs,
+                size.width() == 1920 ? "  (aim <= 50 ms)" : "");
 
     Result result{captureMs, 0};
+    const int toolRounds = std::max(3, rounds / 3);
     const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
     if (import.isEmpty()) {
-        std::printf("  ImageMagick import: not installed\n");
-        return result;
+        std::printf("  import: not installed, skipped\n");
+    } else {
+        const QString imported = folder + QStringLiteral("/import.png");
+        result.importMs = medianMs(toolRounds, [&] {
+            QProcess::execute(import, {QStringLiteral("-window"), QStringLiteral("root"), imported});
+        });
+        std::printf("  import -window root:           %8.2f ms  %8.0f KiB  (capture: %.3fx its time; aim "
+                    "0.05x)\n",
+                    result.importMs, kib(imported), captureMs / result.importMs);
     }
-    const QString imported = folder + QStringLiteral("/import.png");
-    result.importMs = medianMs(std::max(3, rounds / 3), [&] {
-        QProcess::execute(import, {QStringLiteral("-window"), QStringLiteral("root"), imported});
-    });
-    std::printf("  import -window root:           %8.2f ms  %8.0f KiB  (capture: %.3fx its time)\n",
-                result.importMs, kib(imported), captureMs / result.importMs);
+    const QString maim = QStandardPaths::findExecutable(QStringLiteral("maim"));
+    if (maim.isEmpty()) {
+        std::printf("  maim: not installed, skipped\n");
+    } else {
+        const QString maimed = folder + QStringLiteral("/maim.png");
+        const double maimMs = medianMs(toolRounds, [&] { QProcess::execute(maim, {maimed}); });
+        std::printf("  maim:                          %8.2f ms  %8.0f KiB  (capture: %.3fx its time, %.3fx "
+                    "its size)\n",
+                    maimMs, kib(maimed), captureMs / maimMs, kib(captured) / kib(maimed));
+    }
+    const QString optipng = QStandardPaths::findExecutable(QStringLiteral("optipng"));
+    if (optipng.isEmpty()) {
+        std::printf("  optipng: not installed, skipped\n");
+    } else {
+        // Slow (seconds): once, on a copy of the capture's own file.
+        const QString optimised = folder + QStringLiteral("/optipng.png");
+        QFile::remove(optimised);
+        QFile::copy(captured, optimised);
+        const double optipngMs = medianMs(1, [&] {
+            QProcess::execute(optipng, {QStringLiteral("-quiet"), QStringLiteral("-o2"), optimised});
+        });
+        std::printf("  optipng -o2 of the same file:  %8.2f ms  %8.0f KiB  (capture: %.3fx its size; aim "
+                    "%.2fx)\n",
+                    optipngMs, kib(optimised), kib(captured) / kib(optimised), sizeAim(content));
+    }
     return result;
 }
 
@@ -168,17 +220,19 @@ int main(int argc, char *argv[])
             measure("photo-like", BenchPictures::photoLike(size), folder.path(), rounds);
         results[{QStringLiteral("text"), size.width()}] =
             measure("text-like", BenchPictures::textLike(size), folder.path(), rounds);
+        results[{QStringLiteral("desktop"), size.width()}] =
+            measure("desktop-like", BenchPictures::desktopLike(size), folder.path(), rounds);
     }
     std::printf("\n");
-    for (const QString &content : {QStringLiteral("photo"), QStringLiteral("text")}) {
+    for (const QString &content :
+         {QStringLiteral("photo"), QStringLiteral("text"), QStringLiteral("desktop")}) {
         const Result hd = results[{content, 1920}], uhd = results[{content, 3840}];
         if (hd.captureMs > 0 && uhd.captureMs > 0)
             std::printf("%s-like: 3840x2160 takes %.2fx the 1920x1080 time (aim 4x)\n", qPrintable(content),
                         uhd.captureMs / hd.captureMs);
+        if (hd.importMs > 0)
+            std::printf("%s-like 1920x1080: capture %.3fx import's time (aim 0.05x)\n", qPrintable(content),
+                        hd.captureMs / hd.importMs);
     }
-    const Result photo = results[{QStringLiteral("photo"), 1920}];
-    if (photo.importMs > 0)
-        std::printf("photo-like 1920x1080: capture %.3fx import's time (aim 0.05x)\n",
-                    photo.captureMs / photo.importMs);
     return 0;
 }

@@ -6,25 +6,41 @@
 #include <QThreadPool>
 #include <QtEndian>
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <latch>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
-constexpr unsigned char UpFilter = 2;
-// zlib's header for a 32 KiB window and the fastest level (FCHECK makes it divisible by 31).
+// zlib's header for a 32 KiB window and a fast level (FCHECK makes it divisible by 31).
 constexpr char ZlibHeader[] = {0x78, 0x01};
 // A strip's compressed bytes must fit one chunk (at most 2^31 - 1 bytes); deflate never
 // grows data by more than a few bytes per 16 KiB, so raw strips of this size are safe.
 constexpr qsizetype MaxStripBytes = qsizetype(1) << 30;
 // Rows are filtered and handed to deflate in batches of about this many bytes.
 constexpr qsizetype BatchBytes = 64 * 1024;
+constexpr size_t LevelBufferBytes = ISAL_DEF_LVL2_DEFAULT;
+static_assert(PngEncoder::CompressionLevel == 2, "LevelBufferBytes is sized for level 2");
+
+// How the pixels are written; the values are the PNG colour types.
+enum class Layout : char { Grey = 0, Rgb = 2, Palette = 3 };
+
+int bytesPerPixel(Layout layout)
+{
+    return layout == Layout::Rgb ? 3 : 1;
+}
 
 QThreadPool &encoderPool()
 {
@@ -70,6 +86,284 @@ template <typename Work> void runInParallel(int count, const Work &work)
         std::rethrow_exception(failure);
 }
 
+// Rows [first, end) of strip `index` of `strips`: even shares, where they do not divide
+// some strips get one more.
+std::pair<int, int> stripRows(int height, int index, int strips)
+{
+    return {static_cast<int>(qint64(height) * index / strips),
+            static_cast<int>(qint64(height) * (index + 1) / strips)};
+}
+
+// A set of at most 256 colours (0x00RRGGBB) and each one's palette index, by open
+// addressing in twice that many slots.
+class ColourTable
+{
+public:
+    static constexpr int MaxColours = 256;
+
+    ColourTable() { m_keys.fill(Empty); }
+
+    // False when the colour would be the 257th.
+    bool insert(quint32 colour)
+    {
+        for (quint32 slot = hash(colour);; slot = (slot + 1) % Slots) {
+            if (m_keys[slot] == colour)
+                return true;
+            if (m_keys[slot] == Empty) {
+                if (m_count == MaxColours)
+                    return false;
+                m_keys[slot] = colour;
+                m_index[slot] = static_cast<unsigned char>(m_count++);
+                return true;
+            }
+        }
+    }
+
+    // The index of a colour known to be in the set.
+    unsigned char indexOf(quint32 colour) const
+    {
+        quint32 slot = hash(colour);
+        while (m_keys[slot] != colour)
+            slot = (slot + 1) % Slots;
+        return m_index[slot];
+    }
+
+    std::vector<quint32> colours() const
+    {
+        std::vector<quint32> found;
+        for (const quint32 key : m_keys) {
+            if (key != Empty)
+                found.push_back(key);
+        }
+        return found;
+    }
+
+private:
+    static constexpr quint32 Slots = 2 * MaxColours;
+    // Never a colour: the top byte of every key is zero.
+    static constexpr quint32 Empty = 0xffffffffu;
+
+    static quint32 hash(quint32 colour) { return (colour * 0x9e3779b1u) >> 23; }
+
+    std::array<quint32, Slots> m_keys{};
+    std::array<unsigned char, Slots> m_index{};
+    int m_count = 0;
+};
+
+// What a strip's pixels allow.
+struct Survey
+{
+    bool grey = true;
+    bool fewColours = true;
+    ColourTable colours;
+};
+
+void surveyRows(const QImage &image, int firstRow, int endRow, Survey &survey)
+{
+    quint32 previous = 0xffffffffu; // no colour
+    const int width = image.width();
+    for (int y = firstRow; y < endRow; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 colour = row[x] & 0xffffffu;
+            // Screens are mostly runs of one colour: skip the table for a repeat.
+            if (colour == previous)
+                continue;
+            previous = colour;
+            if (survey.grey && (colour >> 16 != (colour & 0xff) || ((colour >> 8) & 0xff) != (colour & 0xff)))
+                survey.grey = false;
+            if (survey.fewColours && !survey.colours.insert(colour))
+                survey.fewColours = false;
+            if (!survey.grey && !survey.fewColours)
+                return;
+        }
+    }
+}
+
+// The palette of every strip's colours, sorted so that the file does not depend on the
+// order the strips were surveyed in; empty when there are more than 256.
+std::vector<quint32> mergePalette(const std::vector<Survey> &surveys)
+{
+    ColourTable all;
+    for (const Survey &survey : surveys) {
+        if (!survey.fewColours)
+            return {};
+        for (const quint32 colour : survey.colours.colours()) {
+            if (!all.insert(colour))
+                return {};
+        }
+    }
+    std::vector<quint32> palette = all.colours();
+    std::sort(palette.begin(), palette.end());
+    return palette;
+}
+
+// The row's samples in the file's layout.
+void packRow(const QRgb *row, int width, Layout layout, const ColourTable &palette, unsigned char *target)
+{
+    switch (layout) {
+    case Layout::Grey:
+        for (int x = 0; x < width; ++x)
+            target[x] = static_cast<unsigned char>(row[x]);
+        break;
+    case Layout::Rgb:
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = row[x];
+            target[3 * x] = static_cast<unsigned char>(pixel >> 16);
+            target[3 * x + 1] = static_cast<unsigned char>(pixel >> 8);
+            target[3 * x + 2] = static_cast<unsigned char>(pixel);
+        }
+        break;
+    case Layout::Palette: {
+        quint32 previous = row[0] & 0xffffffu;
+        unsigned char index = palette.indexOf(previous);
+        for (int x = 0; x < width; ++x) {
+            const quint32 colour = row[x] & 0xffffffu;
+            if (colour != previous) {
+                previous = colour;
+                index = palette.indexOf(colour);
+            }
+            target[x] = index;
+        }
+        break;
+    }
+    }
+}
+
+// How far a filtered byte is from zero, read as a signed value: the rows' filters are
+// chosen by the smallest sum of these.
+inline quint16 distanceFromZero(unsigned char byte)
+{
+    const qint16 value = static_cast<signed char>(byte);
+    return static_cast<quint16>(value < 0 ? -value : value);
+}
+
+inline qint16 absolute16(int value)
+{
+    return static_cast<qint16>(value < 0 ? -value : value);
+}
+
+// Bytes [0, count) of a row past its first pixel (row[-bpp] is the left neighbour):
+// the four filters' bytes and the five sums, none filter first.
+// Built for AVX2 too, picked at load time on computers that have it: twice as wide.
+__attribute__((target_clones("avx2", "default"))) std::array<quint16, 5>
+filterPiece(const unsigned char *__restrict row, const unsigned char *__restrict above, qsizetype count,
+            qsizetype bpp, unsigned char *__restrict sub, unsigned char *__restrict up,
+            unsigned char *__restrict average, unsigned char *__restrict paeth)
+{
+    quint16 none = 0, left = 0, vertical = 0, mean = 0, predicted = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        // 16 bits hold every value here, and twice as many of them fit a vector.
+        const qint16 x = row[i], a = row[i - bpp], b = above[i], c = above[i - bpp];
+        const qint16 pa = absolute16(b - c), pb = absolute16(a - c), pc = absolute16(a + b - 2 * c);
+        const qint16 nearest = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        const auto s = static_cast<unsigned char>(x - a), u = static_cast<unsigned char>(x - b),
+                   m = static_cast<unsigned char>(x - ((a + b) >> 1)),
+                   p = static_cast<unsigned char>(x - nearest);
+        sub[i] = s;
+        up[i] = u;
+        average[i] = m;
+        paeth[i] = p;
+        none += distanceFromZero(static_cast<unsigned char>(x));
+        left += distanceFromZero(s);
+        vertical += distanceFromZero(u);
+        mean += distanceFromZero(m);
+        predicted += distanceFromZero(p);
+    }
+    return {none, left, vertical, mean, predicted};
+}
+
+// The Adler-32 of bytes, continued from adler: the same as zlib's adler32(), in a form
+// the compiler turns into vector code. Over a block of n bytes, s1 grows by their sum
+// and s2 by n times the old s1 plus each byte weighted by how many bytes it precedes
+// the block's end with; blocks are short enough that these sums fit 32 bits.
+__attribute__((target_clones("avx2", "default"))) quint32 adler32Of(quint32 adler, const unsigned char *bytes,
+                                                                    qsizetype length)
+{
+    constexpr quint32 Base = 65521;
+    constexpr qsizetype Block = 4096;
+    quint32 s1 = adler & 0xffff, s2 = adler >> 16;
+    while (length > 0) {
+        const auto n = static_cast<quint32>(std::min(Block, length));
+        quint32 sum = 0, weighted = 0;
+        for (quint32 i = 0; i < n; ++i) {
+            sum += bytes[i];
+            weighted += (n - i) * bytes[i];
+        }
+        s2 = (s2 + (n * s1) % Base + weighted) % Base;
+        s1 = (s1 + sum) % Base;
+        bytes += n;
+        length -= n;
+    }
+    return (s2 << 16) | s1;
+}
+
+// Filters rows of one layout; keeps the candidates of the row being filtered.
+class RowFilter
+{
+public:
+    RowFilter(qsizetype rowBytes, int bpp)
+        : m_rowBytes(rowBytes), m_bpp(bpp), m_candidates(static_cast<size_t>(4 * rowBytes)),
+          m_zeros(static_cast<size_t>(rowBytes))
+    {
+    }
+
+    // Writes the filter type and the filtered row to target (1 + rowBytes bytes). above
+    // is the previous row, or null for the image's first. Unless adaptive, the row is
+    // stored as it is.
+    void filter(const unsigned char *row, const unsigned char *above, bool adaptive, unsigned char *target)
+    {
+        if (!adaptive) {
+            target[0] = 0;
+            std::memcpy(target + 1, row, static_cast<size_t>(m_rowBytes));
+            return;
+        }
+        if (!above)
+            above = m_zeros.data();
+        const qsizetype n = m_rowBytes, bpp = m_bpp;
+        unsigned char *sub = m_candidates.data(), *up = sub + n, *average = up + n, *paeth = average + n;
+        // The first pixel has nothing on its left: Paeth then predicts from above.
+        for (qsizetype i = 0; i < bpp; ++i) {
+            sub[i] = row[i];
+            up[i] = static_cast<unsigned char>(row[i] - above[i]);
+            average[i] = static_cast<unsigned char>(row[i] - (above[i] >> 1));
+            paeth[i] = up[i];
+        }
+        std::array<quint64, 5> sums{};
+        for (qsizetype i = 0; i < bpp; ++i) {
+            sums[0] += distanceFromZero(row[i]);
+            sums[1] += distanceFromZero(sub[i]);
+            sums[2] += distanceFromZero(up[i]);
+            sums[3] += distanceFromZero(average[i]);
+            sums[4] += distanceFromZero(paeth[i]);
+        }
+        // Pieces short enough that their sums fit 16 bits: the compiler keeps twice as
+        // many of them in a vector register.
+        constexpr qsizetype Piece = 256;
+        for (qsizetype begin = bpp; begin < n; begin += Piece) {
+            const auto piece = filterPiece(row + begin, above + begin, std::min(Piece, n - begin), bpp,
+                                           sub + begin, up + begin, average + begin, paeth + begin);
+            for (size_t k = 0; k < sums.size(); ++k)
+                sums[k] += piece[k];
+        }
+        // Ties go to the simpler filter, as in libpng.
+        const unsigned char *candidates[] = {row, sub, up, average, paeth};
+        unsigned char best = 0;
+        for (unsigned char type = 1; type <= 4; ++type) {
+            if (sums[type] < sums[best])
+                best = type;
+        }
+        target[0] = best;
+        std::memcpy(target + 1, candidates[best], static_cast<size_t>(n));
+    }
+
+private:
+    qsizetype m_rowBytes;
+    int m_bpp;
+    std::vector<unsigned char> m_candidates;
+    std::vector<unsigned char> m_zeros;
+};
+
 void appendBigEndian(QByteArray &target, quint32 value)
 {
     const quint32 big = qToBigEndian(value);
@@ -82,9 +376,10 @@ void closeChunk(QByteArray &chunk)
 {
     const auto dataLength = static_cast<quint32>(chunk.size() - 8);
     qToBigEndian(dataLength, chunk.data());
-    const auto crc =
-        crc32(0, reinterpret_cast<const Bytef *>(chunk.constData() + 4), static_cast<uInt>(chunk.size() - 4));
-    appendBigEndian(chunk, static_cast<quint32>(crc));
+    // The same CRC-32 as zlib's and PNG's, a few times faster.
+    const quint32 crc = crc32_gzip_refl(0, reinterpret_cast<const unsigned char *>(chunk.constData() + 4),
+                                        static_cast<quint64>(chunk.size() - 4));
+    appendBigEndian(chunk, crc);
 }
 
 QByteArray openChunk(const char *type)
@@ -94,13 +389,27 @@ QByteArray openChunk(const char *type)
     return chunk;
 }
 
-QByteArray headerChunk(QSize size)
+QByteArray headerChunk(QSize size, Layout layout)
 {
     QByteArray chunk = openChunk("IHDR");
     appendBigEndian(chunk, static_cast<quint32>(size.width()));
     appendBigEndian(chunk, static_cast<quint32>(size.height()));
-    // 8 bits per sample, truecolour, deflate, adaptive filtering, no interlace.
-    chunk.append("\x08\x02\x00\x00\x00", 5);
+    // 8 bits per sample, the colour type, deflate, adaptive filtering, no interlace.
+    chunk.append(char(8));
+    chunk.append(static_cast<char>(layout));
+    chunk.append("\x00\x00\x00", 3);
+    closeChunk(chunk);
+    return chunk;
+}
+
+QByteArray paletteChunk(const std::vector<quint32> &palette)
+{
+    QByteArray chunk = openChunk("PLTE");
+    for (const quint32 colour : palette) {
+        chunk.append(static_cast<char>(colour >> 16));
+        chunk.append(static_cast<char>(colour >> 8));
+        chunk.append(static_cast<char>(colour));
+    }
     closeChunk(chunk);
     return chunk;
 }
@@ -110,75 +419,156 @@ QByteArray headerChunk(QSize size)
 struct Strip
 {
     QByteArray chunk;
-    uLong adler = 1;
+    quint32 adler = 1;
     qsizetype rawBytes = 0;
 };
 
-// The "up" filter: each byte less the byte above it (nothing above the first row).
-void filterRow(const QRgb *row, const QRgb *above, int width, unsigned char *target)
+// Raw deflate into a growing chunk. A strip that is not the last ends on a full flush:
+// an empty stored block that ends on a byte boundary and is not final, so the next
+// strip's deflate data follows it as one stream.
+class StripDeflater
 {
-    *target++ = UpFilter;
-    if (!above) {
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = row[x];
-            *target++ = static_cast<unsigned char>(pixel >> 16);
-            *target++ = static_cast<unsigned char>(pixel >> 8);
-            *target++ = static_cast<unsigned char>(pixel);
-        }
-        return;
+public:
+    StripDeflater(QByteArray &target, qsizetype expectedBytes, bool last)
+        : m_target(target), m_levelBuffer(LevelBufferBytes), m_last(last)
+    {
+        isal_deflate_init(m_stream.get());
+        m_stream->level = PngEncoder::CompressionLevel;
+        m_stream->level_buf = m_levelBuffer.data();
+        m_stream->level_buf_size = static_cast<uint32_t>(m_levelBuffer.size());
+        m_stream->gzip_flag = IGZIP_DEFLATE;
+        m_written = m_target.size();
+        m_target.resize(m_written + expectedBytes + 1024);
     }
-    for (int x = 0; x < width; ++x) {
-        const QRgb pixel = row[x], up = above[x];
-        *target++ = static_cast<unsigned char>((pixel >> 16) - (up >> 16));
-        *target++ = static_cast<unsigned char>((pixel >> 8) - (up >> 8));
-        *target++ = static_cast<unsigned char>(pixel - up);
-    }
-}
 
-Strip encodeStrip(const QImage &image, int firstRow, int endRow, bool first, bool last)
+    // Compresses bytes; the final call of the strip flushes (or ends the stream).
+    void feed(const unsigned char *bytes, qsizetype length, bool final)
+    {
+        m_stream->next_in = const_cast<unsigned char *>(bytes);
+        m_stream->avail_in = static_cast<uint32_t>(length);
+        m_stream->flush = final && !m_last ? FULL_FLUSH : NO_FLUSH;
+        m_stream->end_of_stream = final && m_last ? 1 : 0;
+        for (;;) {
+            if (m_target.size() - m_written < 1024)
+                m_target.resize(m_target.size() * 2);
+            auto *start = reinterpret_cast<unsigned char *>(m_target.data() + m_written);
+            const auto room =
+                static_cast<uint32_t>(std::min<qsizetype>(m_target.size() - m_written, 1 << 30));
+            m_stream->next_out = start;
+            m_stream->avail_out = room;
+            if (isal_deflate(m_stream.get()) != COMP_OK)
+                throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
+            m_written += room - m_stream->avail_out;
+            // With room left over, everything given so far has been written out.
+            const bool done = m_stream->avail_in == 0 && m_stream->avail_out > 0 &&
+                              (!final || !m_last || m_stream->internal_state.state == ZSTATE_END);
+            if (done)
+                return;
+        }
+    }
+
+    void finish() { m_target.resize(m_written); }
+
+private:
+    QByteArray &m_target;
+    std::vector<unsigned char> m_levelBuffer;
+    // Some 100 KiB of state and buffers: on the heap, not on a pool thread's stack.
+    std::unique_ptr<isal_zstream> m_stream = std::make_unique<isal_zstream>();
+    qsizetype m_written = 0;
+    bool m_last;
+};
+
+struct Plan
+{
+    Layout layout = Layout::Rgb;
+    const ColourTable *palette = nullptr;
+};
+
+Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool first, bool last)
 {
     const int width = image.width();
-    const qsizetype rowBytes = 1 + qsizetype(width) * 3;
-    const int batchRows = static_cast<int>(std::max<qsizetype>(1, BatchBytes / rowBytes));
-
-    z_stream stream{};
-    // Raw deflate: the zlib header and checksum are written once for the whole file.
-    if (deflateInit2(&stream, PngEncoder::CompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw CaptureError(QStringLiteral("PNG encoding failed: not enough memory"));
-    const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&stream, deflateEnd);
+    const int bpp = bytesPerPixel(plan.layout);
+    const qsizetype rowBytes = qsizetype(width) * bpp;
+    const qsizetype filteredBytes = 1 + rowBytes;
+    const int batchRows = static_cast<int>(std::max<qsizetype>(1, BatchBytes / filteredBytes));
+    const bool adaptive = plan.layout != Layout::Palette;
 
     Strip strip;
-    strip.rawBytes = rowBytes * (endRow - firstRow);
+    strip.rawBytes = filteredBytes * (endRow - firstRow);
     strip.chunk = openChunk("IDAT");
     if (first)
         strip.chunk.append(ZlibHeader, sizeof ZlibHeader);
-    // Room for the worst case, so deflate never has to stop for space.
-    const qsizetype start = strip.chunk.size();
-    strip.chunk.resize(start + qsizetype(deflateBound(&stream, static_cast<uLong>(strip.rawBytes))) + 16);
-    stream.next_out = reinterpret_cast<Bytef *>(strip.chunk.data() + start);
-    stream.avail_out = static_cast<uInt>(strip.chunk.size() - start);
+    StripDeflater deflater(strip.chunk, strip.rawBytes / 2, last);
 
-    std::vector<unsigned char> batch(static_cast<size_t>(rowBytes * batchRows));
+    RowFilter filter(rowBytes, bpp);
+    std::vector<unsigned char> current(static_cast<size_t>(rowBytes)), above(static_cast<size_t>(rowBytes));
+    static const ColourTable noPalette;
+    const ColourTable &palette = plan.palette ? *plan.palette : noPalette;
+    const auto pack = [&](int y, std::vector<unsigned char> &target) {
+        packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, plan.layout, palette,
+                target.data());
+    };
+    // The strip's first row is filtered against the last row of the strip before.
+    if (firstRow > 0 && adaptive)
+        pack(firstRow - 1, above);
+
+    std::vector<unsigned char> batch(static_cast<size_t>(filteredBytes * batchRows));
     for (int y = firstRow; y < endRow;) {
         const int rows = std::min(batchRows, endRow - y);
         for (int i = 0; i < rows; ++i, ++y) {
-            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            const auto *above = y > 0 ? reinterpret_cast<const QRgb *>(image.constScanLine(y - 1)) : nullptr;
-            filterRow(row, above, width, batch.data() + i * rowBytes);
+            pack(y, current);
+            filter.filter(current.data(), y > 0 ? above.data() : nullptr, adaptive,
+                          batch.data() + i * filteredBytes);
+            std::swap(current, above);
         }
-        const auto length = static_cast<uInt>(rows * rowBytes);
-        strip.adler = adler32(strip.adler, batch.data(), length);
-        stream.next_in = batch.data();
-        stream.avail_in = length;
-        const int flush = y < endRow ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
-        const int status = deflate(&stream, flush);
-        const bool complete = flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK;
-        if (!complete || stream.avail_in != 0 || stream.avail_out == 0)
-            throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
+        const qsizetype length = rows * filteredBytes;
+        strip.adler = adler32Of(strip.adler, batch.data(), length);
+        deflater.feed(batch.data(), length, y == endRow);
     }
-    strip.chunk.resize(strip.chunk.size() - qsizetype(stream.avail_out));
+    deflater.finish();
     closeChunk(strip.chunk);
     return strip;
+}
+
+// The whole file in one layout.
+QByteArrayList encodeAs(const QImage &image, int strips, Layout layout, const std::vector<quint32> &palette,
+                        const ColourTable *paletteIndex)
+{
+    std::vector<Strip> encoded(static_cast<size_t>(strips));
+    runInParallel(strips, [&](int index) {
+        const auto [firstRow, endRow] = stripRows(image.height(), index, strips);
+        encoded[static_cast<size_t>(index)] =
+            encodeStrip(image, {layout, paletteIndex}, firstRow, endRow, index == 0, index == strips - 1);
+    });
+
+    QByteArrayList pieces;
+    pieces.reserve(strips + 3);
+    QByteArray head = QByteArray(Signature, sizeof Signature - 1) + headerChunk(image.size(), layout);
+    if (layout == Layout::Palette)
+        head += paletteChunk(palette);
+    pieces.append(std::move(head));
+    uLong adler = 1;
+    for (Strip &strip : encoded) {
+        adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.rawBytes));
+        pieces.append(std::move(strip.chunk));
+    }
+    // The zlib stream's checksum, over every strip's filtered bytes, in a chunk of its own.
+    QByteArray checksum = openChunk("IDAT");
+    appendBigEndian(checksum, static_cast<quint32>(adler));
+    closeChunk(checksum);
+    pieces.append(std::move(checksum));
+    QByteArray end = openChunk("IEND");
+    closeChunk(end);
+    pieces.append(std::move(end));
+    return pieces;
+}
+
+qsizetype totalSize(const QByteArrayList &pieces)
+{
+    qsizetype size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    return size;
 }
 
 } // namespace
@@ -198,33 +588,33 @@ QByteArrayList PngEncoder::encode(const QImage &image, int strips)
         throw CaptureError(QStringLiteral("PNG encoding needs 32-bit pixels"));
     if (image.isNull())
         throw CaptureError(QStringLiteral("There is no image to write"));
-    const int height = image.height();
-    strips = std::clamp(strips, 1, height);
+    strips = std::clamp(strips, 1, image.height());
 
-    std::vector<Strip> encoded(static_cast<size_t>(strips));
+    std::vector<Survey> surveys(static_cast<size_t>(strips));
     runInParallel(strips, [&](int index) {
-        // Even shares of the rows; where they do not divide, some strips get one more.
-        const int firstRow = static_cast<int>(qint64(height) * index / strips);
-        const int endRow = static_cast<int>(qint64(height) * (index + 1) / strips);
-        encoded[static_cast<size_t>(index)] =
-            encodeStrip(image, firstRow, endRow, index == 0, index == strips - 1);
+        const auto [firstRow, endRow] = stripRows(image.height(), index, strips);
+        surveyRows(image, firstRow, endRow, surveys[static_cast<size_t>(index)]);
     });
+    const bool grey = std::all_of(surveys.begin(), surveys.end(), [](const Survey &s) { return s.grey; });
+    if (grey)
+        return encodeAs(image, strips, Layout::Grey, {}, nullptr);
 
-    QByteArrayList pieces;
-    pieces.reserve(strips + 3);
-    pieces.append(QByteArray(Signature, sizeof Signature - 1) + headerChunk(image.size()));
-    uLong adler = 1;
-    for (Strip &strip : encoded) {
-        adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.rawBytes));
-        pieces.append(std::move(strip.chunk));
+    const std::vector<quint32> palette = mergePalette(surveys);
+    if (palette.empty())
+        return encodeAs(image, strips, Layout::Rgb, {}, nullptr);
+    ColourTable paletteIndex;
+    for (const quint32 colour : palette)
+        paletteIndex.insert(colour);
+    // A palette holds a third of the bytes, but RGB's filters can win on smooth shades.
+    // The middle strip in RGB tells whether RGB may come out smaller; only then is the
+    // whole image tried in RGB too, and the smaller file kept.
+    QByteArrayList indexed = encodeAs(image, strips, Layout::Palette, palette, &paletteIndex);
+    if (strips > 1) {
+        const auto [firstRow, endRow] = stripRows(image.height(), strips / 2, strips);
+        const Strip sample = encodeStrip(image, {Layout::Rgb, nullptr}, firstRow, endRow, false, false);
+        if (sample.chunk.size() * strips >= totalSize(indexed))
+            return indexed;
     }
-    // The zlib stream's checksum, over every strip's filtered bytes, in a chunk of its own.
-    QByteArray checksum = openChunk("IDAT");
-    appendBigEndian(checksum, static_cast<quint32>(adler));
-    closeChunk(checksum);
-    pieces.append(std::move(checksum));
-    QByteArray end = openChunk("IEND");
-    closeChunk(end);
-    pieces.append(std::move(end));
-    return pieces;
+    QByteArrayList rgb = encodeAs(image, strips, Layout::Rgb, {}, nullptr);
+    return totalSize(indexed) <= totalSize(rgb) ? indexed : rgb;
 }

@@ -3,18 +3,21 @@
 #include <QByteArrayList>
 #include <QImage>
 
-// Encodes screenshots as 8-bit RGB PNG, tuned for speed over size: a capture is sent
-// away at once, so time spent squeezing it costs more than the bytes. The rows are
-// cut into horizontal strips that are compressed at the same time, one per core; each
-// strip ends on a full flush, so the strips join into one zlib stream that every PNG
-// reader decodes, and the join does not depend on which strip finished first.
+// Encodes screenshots as 8-bit PNG, tuned for speed first and size second: a capture is
+// sent away at once, so time spent squeezing it costs more than the bytes. The pixels
+// decide the layout: grey when every pixel is grey, an exact palette when there are at
+// most 256 colours and that file comes out smaller, RGB otherwise. Each row gets the
+// filter whose bytes have the smallest sum of absolute values (palette rows stay
+// unfiltered: their indices are no quantities). The rows are cut into horizontal strips
+// that are compressed at the same time, one per core; each strip ends on a full flush,
+// so the strips join into one zlib stream that every PNG reader decodes, and the join
+// does not depend on which strip finished first.
 class PngEncoder
 {
 public:
-    // zlib level 1 with the "up" filter on every row: about ten times faster than Qt's
-    // default (adaptive filter, level 6) for files about 5 % larger on photo-like screens
-    // and no larger on text (bench/bench_capture.cpp).
-    static constexpr int CompressionLevel = 1;
+    // ISA-L's level 2: four to seven times faster than zlib's fastest level for files of
+    // about its size (bench/bench_capture.cpp).
+    static constexpr int CompressionLevel = 2;
     // Below this many bytes of pixels a strip costs more in start-up than it saves.
     static constexpr qsizetype MinStripBytes = 256 * 1024;
 

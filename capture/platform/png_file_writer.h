@@ -9,7 +9,7 @@
 class PngFileWriter
 {
 public:
-    // Encodes the image as 8-bit RGB (alpha is dropped) and writes it to path, in
+    // Encodes the image as 8-bit grey, palette or RGB (alpha is dropped) and writes it to path, in
     // PngEncoder::stripCount() strips unless strips is given. Throws CaptureError.
     // Safe to call on any thread; slow enough to keep off the event loop.
     static void write(const QImage &image, const QString &path, int strips = 0);

@@ -1,6 +1,8 @@
 // The PNG writer's pixels survive the trip through every reader at hand (libspng, Qt,
-// ImageMagick) for any shape of image and any split into strips, and the same image
-// always gives the same bytes.
+// ImageMagick) for any shape of image, any content and any split into strips; the
+// layout follows the pixels (grey, palette, RGB), each row gets the filter that leaves
+// the smallest bytes, the strips form one zlib stream, and the same image always gives
+// the same bytes.
 
 #include "capture/platform/png_encoder.h"
 #include "capture/platform/png_file_writer.h"
@@ -13,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <memory>
@@ -108,6 +112,140 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Grey shades with noise, as a black-and-white photo; translucent when asked.
+QImage greyLike(QSize size, QImage::Format format)
+{
+    QImage image(size, format);
+    QRandomGenerator random(5);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int level = qBound(0, (x + 2 * y) % 256 + static_cast<int>(random.bounded(7)) - 3, 255);
+            image.setPixel(x, y, qRgba(level, level, level, static_cast<int>(random.bounded(256))));
+        }
+    }
+    return image;
+}
+
+// Each pixel one of `colours` random colours, scattered: a palette holds it in a third
+// of the bytes.
+QImage scattered(QSize size, int colours)
+{
+    QRandomGenerator random(11);
+    std::vector<QRgb> palette;
+    for (int i = 0; i < colours; ++i)
+        palette.push_back(qRgb(i, static_cast<int>(random.bounded(256)), 255 - i / 2));
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            // Every colour once, then at random.
+            const qsizetype i = qsizetype(y) * size.width() + x;
+            image.setPixel(x, y, palette[static_cast<size_t>(i < colours ? i : random.bounded(colours))]);
+        }
+    }
+    return image;
+}
+
+// A few flat colours in blocks with hard-edged text: a simple application window.
+QImage flatWindow(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(236, 239, 244));
+    QPainter painter(&image);
+    painter.fillRect(0, 0, size.width(), 24, QColor(46, 52, 64));
+    painter.fillRect(0, 24, size.width() / 4, size.height(), QColor(216, 222, 233));
+    QFont font;
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(QColor(94, 129, 172));
+    for (int y = 40; y < size.height(); y += 14)
+        painter.drawText(size.width() / 4 + 6, y, QStringLiteral("Settings, line %1").arg(y));
+    return image;
+}
+
+// Rows that are one random colour each, dark and light by turns: the left neighbour
+// predicts every byte but the first, which is nearer to nothing than to the row above.
+QImage horizontalStripes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(13);
+    for (int y = 0; y < size.height(); ++y) {
+        const int base = y % 2 ? 180 : 50;
+        const auto channel = [&] { return base + static_cast<int>(random.bounded(21)); };
+        const QRgb colour = qRgb(channel(), channel(), channel());
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, colour);
+    }
+    return image;
+}
+
+// Every row the same random colours: the row above predicts every byte.
+QImage verticalStripes(QSize size)
+{
+    const QImage row = noise({size.width(), 1}, QImage::Format_RGB32, 17);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), row.constScanLine(0), static_cast<size_t>(row.bytesPerLine()));
+    return image;
+}
+
+// What a PNG file holds, read chunk by chunk with every CRC checked.
+struct PngParts
+{
+    int colourType = -1;
+    int idatChunks = 0;
+    QByteArray zlibStream;
+    QString error;
+};
+
+PngParts readParts(const QByteArray &bytes)
+{
+    PngParts parts;
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(bytes.constData() + at));
+        const QByteArray type = bytes.mid(at + 4, 4);
+        const QByteArray data = bytes.mid(at + 8, length);
+        const auto crc = qFromBigEndian<quint32>(bytes.constData() + at + 8 + length);
+        if (crc != crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(bytes.constData() + at + 4),
+                         static_cast<uInt>(length + 4)))
+            parts.error = QStringLiteral("bad CRC in ") + QString::fromLatin1(type);
+        if (type == "IHDR")
+            parts.colourType = static_cast<unsigned char>(data.at(9));
+        if (type == "IDAT") {
+            ++parts.idatChunks;
+            parts.zlibStream += data;
+        }
+        at += 12 + length;
+    }
+    return parts;
+}
+
+// The zlib stream inflated by zlib itself, which checks the Adler-32; empty with error
+// set when the stream is not one whole valid stream.
+QByteArray inflateAll(const QByteArray &stream, qsizetype expected, QString &error)
+{
+    QByteArray out(expected + 1, '\0');
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.constData()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&z, Z_FINISH);
+    const qsizetype produced = out.size() - z.avail_out;
+    const uInt left = z.avail_in;
+    inflateEnd(&z);
+    if (status != Z_STREAM_END)
+        error = QStringLiteral("inflate: %1").arg(status);
+    else if (left != 0)
+        error = QStringLiteral("%1 bytes after the stream's end").arg(left);
+    else if (produced != expected)
+        error = QStringLiteral("%1 bytes inflated, %2 expected").arg(produced).arg(expected);
+    out.truncate(produced);
+    return error.isEmpty() ? out : QByteArray();
+}
+
 } // namespace
 
 class TestPngFileWriter : public QObject
@@ -117,6 +255,10 @@ class TestPngFileWriter : public QObject
 private Q_SLOTS:
     void keepsEveryPixel_data();
     void keepsEveryPixel();
+    void joinsTheStripsIntoOneStream_data();
+    void joinsTheStripsIntoOneStream();
+    void picksTheFilterThatLeavesTheSmallestBytes_data();
+    void picksTheFilterThatLeavesTheSmallestBytes();
     void givesTheSameBytesEveryTime();
     void splitsOnlyImagesWorthIt();
 };
@@ -125,32 +267,57 @@ void TestPngFileWriter::keepsEveryPixel_data()
 {
     QTest::addColumn<QImage>("image");
     QTest::addColumn<int>("strips");
+    // The PNG colour type the file must have; -1 where palette and RGB are close and
+    // either may come out smaller.
+    QTest::addColumn<int>("colourType");
+    constexpr int Grey = 0, Rgb = 2, Palette = 3, Either = -1;
 
-    QTest::newRow("one pixel") << noise({1, 1}, QImage::Format_RGB32) << 0;
+    // One colour: the palette's own chunk costs more than it saves.
+    QTest::newRow("one pixel") << noise({1, 1}, QImage::Format_RGB32) << 0 << Rgb;
+    QTest::newRow("one grey pixel") << greyLike({1, 1}, QImage::Format_RGB32) << 0 << Grey;
     // 7 * 3 bytes per row: rows of the PNG are not word-aligned.
-    QTest::newRow("odd width") << noise({7, 5}, QImage::Format_RGB32) << 0;
-    QTest::newRow("one row, more strips asked than rows") << noise({301, 1}, QImage::Format_RGB32) << 8;
-    QTest::newRow("one column in strips") << noise({1, 97}, QImage::Format_RGB32) << 5;
-    QTest::newRow("translucent pixels lose their alpha") << noise({33, 9}, QImage::Format_ARGB32) << 3;
+    QTest::newRow("odd width") << noise({7, 5}, QImage::Format_RGB32) << 0 << Either;
+    QTest::newRow("one row, more strips asked than rows")
+        << noise({301, 1}, QImage::Format_RGB32) << 8 << Rgb;
+    QTest::newRow("one column in strips") << noise({1, 97}, QImage::Format_RGB32) << 5 << Either;
+    QTest::newRow("translucent pixels lose their alpha")
+        << noise({33, 9}, QImage::Format_ARGB32) << 3 << Either;
     QTest::newRow("other formats are converted")
-        << noise({10, 4}, QImage::Format_RGB32).convertToFormat(QImage::Format_RGB888) << 0;
+        << noise({10, 4}, QImage::Format_RGB32).convertToFormat(QImage::Format_RGB888) << 0 << Either;
     // Rows that do not divide evenly; each strip's first row is filtered against the
     // last row of the strip before.
-    QTest::newRow("photo-like, odd width, uneven strips") << photoLike({613, 409}) << 7;
-    QTest::newRow("text-like in as many strips as the computer has cores") << textLike({800, 600}) << 0;
-    QTest::newRow("noise larger than a strip's minimum") << noise({640, 480}, QImage::Format_RGB32, 9) << 0;
+    QTest::newRow("photo-like, odd width, uneven strips") << photoLike({613, 409}) << 7 << Rgb;
+    // Black text on white, smoothed: shades of grey only.
+    QTest::newRow("text-like in as many strips as the computer has cores")
+        << textLike({800, 600}) << 0 << Grey;
+    QTest::newRow("noise larger than a strip's minimum")
+        << noise({640, 480}, QImage::Format_RGB32, 9) << 0 << Rgb;
+    QTest::newRow("grey, odd width, in strips") << greyLike({613, 409}, QImage::Format_RGB32) << 7 << Grey;
+    // Alpha plays no part in whether a pixel is grey.
+    QTest::newRow("translucent grey") << greyLike({31, 17}, QImage::Format_ARGB32) << 2 << Grey;
+    QTest::newRow("256 colours, in strips") << scattered({257, 130}, 256) << 4 << Palette;
+    QTest::newRow("257 colours") << scattered({257, 130}, 257) << 4 << Rgb;
+    QTest::newRow("a flat window, odd width, in strips") << flatWindow({641, 480}) << 5 << Palette;
 }
 
 void TestPngFileWriter::keepsEveryPixel()
 {
     QFETCH(QImage, image);
     QFETCH(int, strips);
+    QFETCH(int, colourType);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("out.png"));
     const QImage expected = expectedPixels(image);
 
     PngFileWriter::write(image, path, strips);
 
+    const PngParts parts = readParts(fileBytes(path));
+    QCOMPARE(parts.error, QString());
+    if (colourType >= 0)
+        QCOMPARE(parts.colourType, colourType);
+    else
+        QVERIFY2(parts.colourType == 2 || parts.colourType == 3,
+                 qPrintable(QString::number(parts.colourType)));
     QString spngError;
     QCOMPARE(decodeWithSpng(path, spngError), expected);
     QCOMPARE(spngError, QString());
@@ -178,6 +345,83 @@ void TestPngFileWriter::keepsEveryPixel()
     QVERIFY(compare.waitForFinished(30000));
     QCOMPARE(compare.readAllStandardError().trimmed(), QByteArray("0"));
     QCOMPARE(compare.exitCode(), 0);
+}
+
+void TestPngFileWriter::joinsTheStripsIntoOneStream_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("colourType");
+
+    QTest::newRow("RGB") << photoLike({640, 480}) << 2;
+    QTest::newRow("grey") << greyLike({640, 480}, QImage::Format_RGB32) << 0;
+    QTest::newRow("palette") << flatWindow({640, 480}) << 3;
+}
+
+void TestPngFileWriter::joinsTheStripsIntoOneStream()
+{
+    // Strips compressed apart must still read as one zlib stream to a strict inflater:
+    // no final block before the last strip, no bytes after it, one checksum over all.
+    QFETCH(QImage, image);
+    QFETCH(int, colourType);
+    constexpr int Strips = 8;
+    QByteArray bytes;
+    for (const QByteArray &piece : PngEncoder::encode(image, Strips))
+        bytes += piece;
+
+    const PngParts parts = readParts(bytes);
+    QCOMPARE(parts.error, QString());
+    QCOMPARE(parts.colourType, colourType);
+    // One chunk per strip and one for the checksum.
+    QCOMPARE(parts.idatChunks, Strips + 1);
+    const qsizetype rowBytes = 1 + qsizetype(image.width()) * (colourType == 2 ? 3 : 1);
+    QString error;
+    const QByteArray raw = inflateAll(parts.zlibStream, rowBytes * image.height(), error);
+    QCOMPARE(error, QString());
+    for (int y = 0; y < image.height(); ++y) {
+        const int filter = static_cast<unsigned char>(raw.at(y * rowBytes));
+        // Palette indices are no quantities: their rows stay unfiltered.
+        if (colourType == 3)
+            QCOMPARE(filter, 0);
+        else
+            QVERIFY2(filter <= 4, qPrintable(QStringLiteral("row %1: filter %2").arg(y).arg(filter)));
+    }
+}
+
+void TestPngFileWriter::picksTheFilterThatLeavesTheSmallestBytes_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("firstRowFilter");
+    QTest::addColumn<int>("otherRowsFilter");
+    constexpr int Sub = 1, Up = 2;
+
+    constexpr int Any = -1;
+
+    // Left neighbours predict everything; on the first row, with nothing above, Paeth
+    // is the same as "sub" and the tie goes to the simpler filter.
+    QTest::newRow("one colour per row") << horizontalStripes({300, 400}) << Sub << Sub;
+    // Random across, the same down: Paeth ties with "up" below the first row.
+    QTest::newRow("the same row again and again") << verticalStripes({300, 300}) << Any << Up;
+}
+
+void TestPngFileWriter::picksTheFilterThatLeavesTheSmallestBytes()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, firstRowFilter);
+    QFETCH(int, otherRowsFilter);
+    QByteArray bytes;
+    // Strip borders must not change the choice: each strip sees the row above it.
+    for (const QByteArray &piece : PngEncoder::encode(image, 3))
+        bytes += piece;
+    const PngParts parts = readParts(bytes);
+    QCOMPARE(parts.colourType, 2);
+    const qsizetype rowBytes = 1 + qsizetype(image.width()) * 3;
+    QString error;
+    const QByteArray raw = inflateAll(parts.zlibStream, rowBytes * image.height(), error);
+    QCOMPARE(error, QString());
+    if (firstRowFilter >= 0)
+        QCOMPARE(int(raw.at(0)), firstRowFilter);
+    for (int y = 1; y < image.height(); ++y)
+        QVERIFY2(raw.at(y * rowBytes) == otherRowsFilter, qPrintable(QStringLiteral("row %1").arg(y)));
 }
 
 void TestPngFileWriter::givesTheSameBytesEveryTime()

@@ -11,4 +11,7 @@ struct BenchPictures
     static QImage photoLike(QSize size);
     // Document windows: a title bar and columns of text lines on white.
     static QImage textLike(QSize size);
+    // A desktop: a shaded wallpaper, a panel with a clock, and overlapping windows of
+    // text, a terminal and a form with coloured buttons.
+    static QImage desktopLike(QSize size);
 };

@@ -149,6 +149,8 @@ private Q_SLOTS:
                                  << "Redistribution and use";
         QTest::newRow("zlib") << "zlib"
                               << "provided 'as-is'";
+        QTest::newRow("ISA-L") << "isa-l"
+                               << "Neither the name of Intel Corporation";
         QTest::newRow("X11") << "x11"
                              << "Permission is hereby granted";
     }

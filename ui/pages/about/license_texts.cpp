@@ -21,6 +21,7 @@ constexpr Library Libraries[] = {
     {"Avahi", "GNU Lesser General Public License v2.1", "avahi"},
     {"libspng", "BSD 2-Clause License", "libspng"},
     {"zlib", "zlib License", "zlib"},
+    {"ISA-L", "BSD 3-Clause License", "isa-l"},
     {"Xlib, Xext, Xfixes, Xrandr", "MIT/X11 License", "x11"},
 };
 
