@@ -25,7 +25,7 @@ Item {
         Item {
             width: ListView.view ? ListView.view.width : page.width
             implicitHeight: card.implicitHeight + (page.roomy ? 8 : 16)
-            // An elevated card: it stands at elevation 1.
+            // An elevated card: it stands at elevation 1, its shade kept light.
             ElevationShadow {
                 x: card.x
                 y: card.y
@@ -33,7 +33,7 @@ Item {
                 height: card.height
                 radius: card.radius
                 elevation: 1
-                color: Theme.colors.shadow
+                color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, 0.3)
             }
             Rectangle {
                 id: card
