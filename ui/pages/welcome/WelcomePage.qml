@@ -405,6 +405,7 @@ Rectangle {
                     // Measures one line of the label.
                     id: lineProbe
                     visible: false
+                    textFormat: Text.PlainText
                     text: "Ag"
                     font: stepButton.font
                 }
