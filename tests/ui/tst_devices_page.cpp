@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 Q_DECLARE_METATYPE(ThemeMode)
@@ -152,11 +154,59 @@ private Q_SLOTS:
         QQuickItem *handle = f.view.item(QStringLiteral("dragHandle_0"));
         const QPoint start = handle->mapToScene(QPointF(24, 24)).toPoint();
         QTest::mousePress(f.view.window, Qt::LeftButton, {}, start);
-        for (int dy = 10; dy <= 150; dy += 10)
+        QTest::mouseMove(f.view.window, start + QPoint(0, 10));
+        // The tile rises as it is lifted, not at once.
+        QQuickItem *lifted = f.view.item(QStringLiteral("liftedTile"));
+        QVERIFY(isShown(lifted));
+        QVERIFY(lifted->property("elevation").toReal() < 6);
+        for (int dy = 20; dy <= 150; dy += 10)
             QTest::mouseMove(f.view.window, start + QPoint(0, dy));
+        QTRY_COMPARE(lifted->property("elevation").toReal(), 6.0);
         saveViewShot(f.view, QStringLiteral("devices page dragging"));
         QTest::mouseRelease(f.view.window, Qt::LeftButton, {}, start + QPoint(0, 150));
         QTRY_COMPARE(f.state(), named({"b", "c", "a"}));
+    }
+
+    // A tile held at the list's edge scrolls the list under it as far as it goes, and
+    // lands at the far end.
+    void draggedTileScrollsTheList_data()
+    {
+        QTest::addColumn<bool>("down");
+        QTest::newRow("first tile to the bottom edge") << true;
+        QTest::newRow("last tile to the top edge") << false;
+    }
+    void draggedTileScrollsTheList()
+    {
+        QFETCH(bool, down);
+        QStringList names;
+        for (char c = 'a'; c <= 't'; ++c)
+            names.append(QString(QLatin1Char(c)));
+        Fixture f(named(names), 900, 420);
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        QQuickItem *list = f.view.item(QStringLiteral("savedDevicesList"));
+        QTRY_VERIFY(f.shows("dragHandle_0"));
+        const int from = down ? 0 : int(names.size()) - 1;
+        if (!down)
+            QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+        const QString handleName = QStringLiteral("dragHandle_%1").arg(from);
+        QTRY_VERIFY(isShown(f.view.item(handleName)));
+        QQuickItem *handle = f.view.item(handleName);
+        const qreal scrolledAtStart = list->property("contentY").toReal();
+        const QPoint start = handle->mapToScene(QPointF(24, 24)).toPoint();
+        const QRectF listRect(list->mapToScene(QPointF(0, 0)), list->size());
+        const int edge = int(down ? listRect.bottom() - 8 : listRect.top() + 8);
+        QTest::mousePress(f.view.window, Qt::LeftButton, {}, start);
+        const int step = down ? 20 : -20;
+        for (int y = start.y() + step; down ? y < edge : y > edge; y += step)
+            QTest::mouseMove(f.view.window, QPoint(start.x(), y));
+        QTest::mouseMove(f.view.window, QPoint(start.x(), edge));
+        // It scrolls on while the pointer stays still, until the list's end.
+        QTRY_VERIFY(std::abs(list->property("contentY").toReal() - scrolledAtStart) > 300);
+        QTRY_COMPARE(list->property(down ? "atYEnd" : "atYBeginning").toBool(), true);
+        QTest::mouseRelease(f.view.window, Qt::LeftButton, {}, QPoint(start.x(), edge));
+        QStringList order = names;
+        order.move(from, down ? int(names.size()) - 1 : 0);
+        QTRY_COMPARE(f.state(), named(order));
     }
 
     // A reorder made while another change of the list is still under way loses neither.

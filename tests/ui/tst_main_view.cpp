@@ -9,12 +9,15 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -114,6 +117,9 @@ private Q_SLOTS:
         QCOMPARE(welcome->property("page").toInt(), 2);
         QVERIFY(!w.item(QStringLiteral("welcomeNext")));
         QVERIFY(w.click(QStringLiteral("getStarted")));
+        // While finishing the button turns a ring in place of its label.
+        QVERIFY(isShown(w.item(QStringLiteral("welcomeBusy"))));
+        QVERIFY(!isShown(w.item(QStringLiteral("getStartedLabel"))));
         QTRY_COMPARE(w.store.readBool(RootPageModel::welcomeCompletedKey), std::optional<bool>(true));
         QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
         QVERIFY(isShown(w.item(QStringLiteral("sideNavigation"))));
@@ -124,15 +130,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<AppLocale>("language");
         QTest::addColumn<int>("width");
-        QTest::newRow("English, wide") << AppLocale::en << 820;
-        QTest::newRow("German, narrow") << AppLocale::de << 420;
-        QTest::newRow("French, narrow") << AppLocale::fr << 420;
-        QTest::newRow("French, wide") << AppLocale::fr << 1100;
+        // 88 % of the content column, itself at most 500 wide.
+        QTest::addColumn<qreal>("cardWidth");
+        QTest::newRow("English, wide") << AppLocale::en << 820 << 440.0;
+        QTest::newRow("German, narrow") << AppLocale::de << 420 << 369.6;
+        QTest::newRow("French, narrow") << AppLocale::fr << 420 << 369.6;
+        QTest::newRow("German, 400") << AppLocale::de << 400 << 352.0;
+        QTest::newRow("French, 400") << AppLocale::fr << 400 << 352.0;
+        QTest::newRow("French, wide") << AppLocale::fr << 1100 << 440.0;
     }
     void welcomeCardsHoldTheirTexts()
     {
         QFETCH(AppLocale, language);
         QFETCH(int, width);
+        QFETCH(qreal, cardWidth);
         QCoro::waitFor(LocaleSettings::instance().setAppLocale(language));
         Window w(false);
         w.window->resize(width, 900);
@@ -153,6 +164,7 @@ private Q_SLOTS:
         // spare: 20 below its text.
         qreal leastRoom = std::numeric_limits<qreal>::max();
         for (QQuickItem *card : cards) {
+            QVERIFY2(qAbs(card->width() - cardWidth) < 0.01, qPrintable(QString::number(card->width())));
             QQuickItem *face = card->childItems().value(0);
             QQuickItem *body = card->findChild<QQuickItem *>(QStringLiteral("welcomeStepBody"));
             QVERIFY(face && body);
@@ -164,6 +176,52 @@ private Q_SLOTS:
         }
         QVERIFY2(qAbs(leastRoom - 20) <= 1, qPrintable(QString::number(leastRoom)));
         saveViewShot(w, QStringLiteral("welcome ") + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // The step dots and the button's label change over a moment, not at once; the page
+    // closed while they run leaves no warning behind.
+    void welcomeAnimatesItsSteps()
+    {
+        Window w(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
+        QQuickItem *first = w.item(QStringLiteral("welcomeDot_0"));
+        QQuickItem *second = w.item(QStringLiteral("welcomeDot_1"));
+        QCOMPARE(first->width(), 24.0);
+        QCOMPARE(second->width(), 8.0);
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QVERIFY(second->width() < 24);
+        QVERIFY(first->width() > 8);
+        QTRY_COMPARE(second->width(), 24.0);
+        QTRY_COMPARE(first->width(), 8.0);
+        const QColor primary = w.ui->theme.scheme().color(ColorRole::primary);
+        const QColor current = second->property("color").value<QColor>();
+        QVERIFY(qAbs(current.red() - primary.red()) <= 1 && qAbs(current.green() - primary.green()) <= 1 &&
+                qAbs(current.blue() - primary.blue()) <= 1);
+        QVERIFY(first->property("color").value<QColor>().alpha() < 255);
+
+        QTRY_VERIFY(!welcome->property("animating").toBool());
+        QQuickItem *next = w.item(QStringLiteral("nextLabel"));
+        QQuickItem *getStarted = w.item(QStringLiteral("getStartedLabel"));
+        QCOMPARE(next->opacity(), 1.0);
+        QVERIFY(!isShown(getStarted));
+        QVERIFY(w.click(QStringLiteral("welcomeNext")));
+        QVERIFY(next->opacity() > 0);
+        QVERIFY(getStarted->opacity() < 1);
+        QTRY_COMPARE(getStarted->opacity(), 1.0);
+        QTRY_VERIFY(!isShown(next));
+
+        // Back by the wheel, then closed while the dots and the label still move.
+        QTRY_VERIFY(!welcome->property("animating").toBool());
+        QQuickItem *steps = w.item(QStringLiteral("welcomeSteps"));
+        const QPoint over = steps->mapToScene(QPointF(steps->width() / 2, steps->height() / 2)).toPoint();
+        QWheelEvent wheel(over, w.window->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.window, &wheel);
+        QCOMPARE(welcome->property("page").toInt(), 1);
+        QVERIFY(w.click(QStringLiteral("welcomeClose")));
+        QTRY_VERIFY(!w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
+        QTest::qWait(300);
     }
 
     // An error snack bar shows in the error colours; the floating button rises above it,
@@ -212,6 +270,58 @@ private Q_SLOTS:
         QVERIFY(w.click(QStringLiteral("confirmAction")));
         QVERIFY(QCoro::waitFor(answer));
         QTRY_VERIFY(!w.item(QStringLiteral("confirmAction")));
+    }
+
+    // The sheet follows a pull on its handle; let go past half its height it closes as
+    // dismissed, short of that it springs back.
+    void sheetPulledByItsHandle_data()
+    {
+        QTest::addColumn<qreal>("share");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("a short pull springs back") << 0.2 << false;
+        QTest::newRow("pulled past half closes") << 0.7 << true;
+    }
+    void sheetPulledByItsHandle()
+    {
+        QFETCH(qreal, share);
+        QFETCH(bool, closes);
+        Window w(true);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto answer = w.ui->services.showConfirmSheet(QStringLiteral("Server Error"),
+                                                      QStringLiteral("Other devices cannot connect."),
+                                                      QStringLiteral("Restart Server"), false);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("confirmAction"))));
+        const QPointer<QQuickItem> grip = w.item(QStringLiteral("sheetDragHandle"));
+        QVERIFY(isShown(grip));
+        // Once the sheet has risen into place.
+        qreal rest = grip->mapToScene(QPointF(0, 0)).y();
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(20);
+            const qreal now = grip->mapToScene(QPointF(0, 0)).y();
+            if (now == rest)
+                break;
+            rest = now;
+        }
+        const qreal pull = (w.window->height() - rest) * share;
+        const QPoint start = grip->mapToScene(QPointF(grip->width() / 2, 10)).toPoint();
+        QTest::mousePress(w.window, Qt::LeftButton, {}, start);
+        for (int dy = 10; dy < pull; dy += 10)
+            QTest::mouseMove(w.window, start + QPoint(0, dy), 10);
+        QTest::mouseMove(w.window, start + QPoint(0, int(pull)), 10);
+        QVERIFY(qAbs(grip->mapToScene(QPointF(0, 0)).y() - rest - int(pull)) <= 1);
+        // Held still before letting go: no flick.
+        QTest::qWait(200);
+        QTest::mouseRelease(w.window, Qt::LeftButton, {}, start + QPoint(0, int(pull)));
+        if (closes) {
+            QTRY_COMPARE(w.ui->navigator.depth(), 0);
+            QVERIFY(!QCoro::waitFor(answer));
+        } else {
+            QTRY_COMPARE(grip ? grip->mapToScene(QPointF(0, 0)).y() : -1, rest);
+            QVERIFY(isShown(w.item(QStringLiteral("confirmAction"))));
+            QCOMPARE(w.ui->navigator.depth(), 1);
+            QVERIFY(w.click(QStringLiteral("confirmCancel")));
+            QVERIFY(!QCoro::waitFor(answer));
+        }
     }
 
     void yesNoDialogButtonsAndEscape()
@@ -282,6 +392,41 @@ private Q_SLOTS:
         saveViewShot(w, "error snack bar");
         QVERIFY(w.click(QStringLiteral("snackBarClose")));
         QVERIFY(!w.ui->snackBars.isShown());
+    }
+
+    // A bar at the bottom is swiped away downwards only; one floating on margins of its
+    // own either way.
+    void snackBarSwipeDirections_data()
+    {
+        QTest::addColumn<bool>("floating");
+        QTest::addColumn<int>("swipe");
+        QTest::addColumn<bool>("dismissed");
+        QTest::newRow("at the bottom, down") << false << 36 << true;
+        QTest::newRow("at the bottom, up") << false << -36 << false;
+        QTest::newRow("floating, up") << true << -36 << true;
+        QTest::newRow("floating, down") << true << 36 << true;
+        QTest::newRow("floating, a nudge") << true << -10 << false;
+    }
+    void snackBarSwipeDirections()
+    {
+        QFETCH(bool, floating);
+        QFETCH(int, swipe);
+        QFETCH(bool, dismissed);
+        Window w(true);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        const auto margin = floating ? std::optional<QMarginsF>(QMarginsF(24, 0, 24, 120)) : std::nullopt;
+        w.ui->snackBars.showInfo(QStringLiteral("Copied"), std::nullopt, margin);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("snackBar"))));
+        QQuickItem *bar = w.item(QStringLiteral("snackBar"));
+        QTRY_COMPARE(bar->opacity(), 1.0);
+        const QPoint start = bar->mapToScene(QPointF(bar->width() / 3, bar->height() / 2)).toPoint();
+        QTest::mousePress(w.window, Qt::LeftButton, {}, start);
+        const int step = swipe > 0 ? 4 : -4;
+        for (int dy = step; std::abs(dy) <= std::abs(swipe); dy += step)
+            QTest::mouseMove(w.window, start + QPoint(0, dy), 5);
+        QTest::mouseRelease(w.window, Qt::LeftButton, {}, start + QPoint(0, swipe));
+        QCOMPARE(w.ui->snackBars.isShown(), !dismissed);
+        w.ui->snackBars.dismiss();
     }
 
     // A stopped server shows as the red side entry when wide and the red app-bar

@@ -28,9 +28,55 @@ Item {
         onClicked: Navigator.pop()
     }
 
+    // A pull down on the handle: the card follows, and on release either goes on down
+    // and closes the sheet (pulled past half its height, or flung down) or springs back.
+    QtObject {
+        id: pull
+        property real offset: 0
+        property real startY: 0
+        property real lastY: 0
+        property double lastTime: 0
+        // Downward speed at the last move, in pixels per second.
+        property real speed: 0
+        property bool closing: false
+
+        function press(y) {
+            settle.stop();
+            startY = y - offset;
+            lastY = y;
+            lastTime = Date.now();
+            speed = 0;
+        }
+        function move(y) {
+            const now = Date.now();
+            if (now > lastTime)
+                speed = (y - lastY) * 1000 / (now - lastTime);
+            lastY = y;
+            lastTime = now;
+            offset = Math.max(0, y - startY);
+        }
+        function release() {
+            // A pull held still before letting go is no flick.
+            const flung = speed > 700 && Date.now() - lastTime < 100;
+            const away = offset > card.height / 2 || (offset > 0 && flung);
+            closing = away;
+            settle.to = away ? card.height : 0;
+            settle.duration = away ? 150 : 200;
+            settle.restart();
+        }
+    }
+    NumberAnimation {
+        id: settle
+        target: pull
+        property: "offset"
+        easing.type: Easing.OutCubic
+        onFinished: if (pull.closing) Navigator.pop()
+    }
+
     Rectangle {
         id: card
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: -pull.offset
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(sheet.width, sheet.maxWidth)
         implicitHeight: column.implicitHeight
@@ -54,14 +100,30 @@ Item {
             id: column
             width: parent.width
             spacing: 0
-            // The drag handle: the sheet can be pulled down and away.
-            Rectangle {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 16
-                implicitWidth: 32
-                implicitHeight: 4
-                radius: 2
-                color: Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.4)
+            // The drag handle: the sheet is pulled down and away by it. Its grip
+            // spans the card's width, from the top to just above the title.
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: 20
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 16
+                    width: 32
+                    height: 4
+                    radius: 2
+                    color: Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.4)
+                }
+                MouseArea {
+                    objectName: "sheetDragHandle"
+                    anchors.fill: parent
+                    anchors.bottomMargin: -12
+                    preventStealing: true
+                    enabled: !pull.closing
+                    onPressed: mouse => pull.press(mapToItem(sheet, mouse.x, mouse.y).y)
+                    onPositionChanged: mouse => pull.move(mapToItem(sheet, mouse.x, mouse.y).y)
+                    onReleased: pull.release()
+                    onCanceled: pull.release()
+                }
             }
             ColumnLayout {
                 visible: sheet.title !== "" || sheet.message !== ""

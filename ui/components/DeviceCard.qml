@@ -30,15 +30,14 @@ Item {
     Keys.onReturnPressed: if (tappable) card.tapped()
     Keys.onEnterPressed: if (tappable) card.tapped()
 
-    // The raised card's shadow, a soft layer under it.
-    Rectangle {
-        visible: card.tappable
+    // A tappable card stands raised at elevation 8.
+    ElevationShadow {
+        objectName: "deviceCardShadow"
         anchors.fill: frame
-        anchors.topMargin: 3
-        anchors.bottomMargin: -4
+        visible: card.tappable
+        elevation: 8
         radius: frame.radius
-        color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, Theme.dark ? 0xDD / 255 : 0x42 / 255)
-        opacity: 0.45
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0xDD / 255 : 0x42 / 255)
     }
 
     Rectangle {

@@ -2,7 +2,8 @@
 // rounded bar with an icon, the message, then the action or a close button; in the
 // inverse surface colours (the action in the inverse primary colour), an error in the
 // error colour with its foreground. It keeps the margins it was given (16 and at most
-// 600 wide otherwise), stands above an open sheet, and is swiped away up or down.
+// 600 wide otherwise), stands above an open sheet, and is swiped away: down only,
+// or up and down when it floats on margins of its own.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -31,7 +32,7 @@ Popup {
     padding: 0
     x: barLeft
     width: parent ? parent.width - barLeft - barRight : 0
-    y: (parent ? parent.height - height - barBottom : 0) + swipe.offset
+    y: parent ? parent.height - height - barBottom : 0
     visible: SnackBars.shown
     // What floating buttons rise above.
     onVisibleChanged: SnackBars.coveredHeight = visible ? height + barBottom : 0
@@ -42,13 +43,17 @@ Popup {
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
 
+    // A swipe moves the bar's face, not the popup: a popup pushed over the window's
+    // edge is put back by its positioner.
     background: Rectangle {
         objectName: "snackBar"
         radius: 8
         color: view.barColor
+        transform: Translate { y: swipe.offset }
     }
 
     contentItem: Item {
+        transform: Translate { y: swipe.offset }
         implicitHeight: Math.max(48, row.implicitHeight + 12)
         LayoutMirroring.enabled: view.rightToLeft
         LayoutMirroring.childrenInherit: true
@@ -58,8 +63,13 @@ Popup {
             property real offset: 0
             target: null
             xAxis.enabled: false
-            onTranslationChanged: {
-                offset = translation.y;
+            // A bar fixed at the bottom goes only downwards; one floating on its own
+            // margins either way. Measured in the scene: the bar itself moves.
+            onCentroidChanged: {
+                if (!active)
+                    return;
+                const moved = centroid.scenePosition.y - centroid.scenePressPosition.y;
+                offset = SnackBars.floating ? moved : Math.max(0, moved);
             }
             onActiveChanged: {
                 if (!active) {

@@ -25,6 +25,16 @@ Item {
         Item {
             width: ListView.view ? ListView.view.width : page.width
             implicitHeight: card.implicitHeight + (page.roomy ? 8 : 16)
+            // An elevated card: it stands at elevation 1, its shade kept light.
+            ElevationShadow {
+                x: card.x
+                y: card.y
+                width: card.width
+                height: card.height
+                radius: card.radius
+                elevation: 1
+                color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b, 0.3)
+            }
             Rectangle {
                 id: card
                 objectName: "ownDeviceCard"
@@ -92,6 +102,9 @@ Item {
         model: SavedDevicesModel
         header: headerCard
         interactive: !dragArea.dragging
+        // While a tile is dragged every row is kept, the dragged one above all: its
+        // handle holds the pointer, also when the list scrolls it out of sight.
+        cacheBuffer: dragArea.dragging ? Math.max(320, contentHeight) : 320
 
         // A focus scope: when the list hands the focus to a row (its current one after a
         // move), the row's tile takes it.
@@ -195,8 +208,8 @@ Item {
                             anchors.fill: parent
                             cursorShape: Qt.OpenHandCursor
                             preventStealing: true
-                            onPressed: mouse => dragArea.begin(row, mapToItem(list.contentItem, mouse.x, mouse.y).y)
-                            onPositionChanged: mouse => dragArea.follow(mapToItem(list.contentItem, mouse.x, mouse.y).y)
+                            onPressed: mouse => dragArea.begin(row, mapToItem(list, mouse.x, mouse.y).y)
+                            onPositionChanged: mouse => dragArea.follow(mapToItem(list, mouse.x, mouse.y).y)
                             onReleased: dragArea.end()
                             onCanceled: dragArea.cancel()
                         }
@@ -213,22 +226,28 @@ Item {
             property string name
             property string icon
             property real grabOffset: 0
-            property real tileY: 0
+            // The pointer in the list's viewport; the tile follows it and the scrolling.
+            property real pointerY: 0
+            readonly property real tileY: pointerY + list.contentY - grabOffset
             property real firstRowY: 0
             readonly property int gap: dragging ? gapAt() : -1
+            // The tile rises from elevation 0 to 6 as it is lifted.
+            property real lift: 0
 
             function begin(tile, y) {
                 fromIndex = tile.index;
                 name = tile.name;
                 icon = tile.deviceTypeIcon;
-                tileY = tile.y;
                 firstRowY = tile.y - tile.index * page.rowHeight;
-                grabOffset = y - tileY;
+                grabOffset = y - (tile.y - list.contentY);
+                pointerY = y;
                 dragging = true;
+                lift = 0;
+                rise.restart();
             }
             function follow(y) {
                 if (dragging)
-                    tileY = y - grabOffset;
+                    pointerY = y;
             }
             // The gap under the tile's middle, counted in the list with the tile still
             // in it: gap n lies above row n.
@@ -249,11 +268,62 @@ Item {
             function cancel() {
                 dragging = false;
                 fromIndex = -1;
+                rise.stop();
+                lift = 0;
+            }
+            // How far the tile reaches over the list's top or bottom edge (8 inside it
+            // counts): from -1 (far over the top) to 1 (far over the bottom); 0 inside.
+            function edgeReach() {
+                const top = tileY - list.contentY - page.topInset;
+                const bottom = list.height - page.bottomInset - (tileY - list.contentY + page.rowHeight);
+                if (top < 8)
+                    return -Math.min(1, (8 - top) / 32);
+                if (bottom < 8)
+                    return Math.min(1, (8 - bottom) / 32);
+                return 0;
+            }
+        }
+        NumberAnimation {
+            id: rise
+            target: dragArea
+            property: "lift"
+            to: 1
+            duration: 250
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+        }
+        // A tile held near the top or bottom edge scrolls the list, faster the nearer.
+        Timer {
+            interval: 16
+            repeat: true
+            running: dragArea.dragging
+            onTriggered: {
+                const reach = dragArea.edgeReach();
+                if (reach === 0)
+                    return;
+                const least = list.originY - list.topMargin;
+                const most = Math.max(least, list.originY + list.contentHeight + list.bottomMargin - list.height);
+                list.contentY = Math.max(least, Math.min(most, list.contentY + reach * 12));
             }
         }
 
+        ElevationShadow {
+            parent: list.contentItem
+            visible: dragArea.dragging && elevation > 0
+            x: lifted.x
+            y: lifted.y
+            z: 9
+            width: lifted.width
+            height: lifted.height
+            radius: lifted.radius
+            elevation: lifted.elevation
+            // A shadow of the tile's own colour.
+            color: lifted.color
+        }
         Rectangle {
+            id: lifted
             objectName: "liftedTile"
+            readonly property real elevation: 6 * dragArea.lift
             visible: dragArea.dragging
             parent: list.contentItem
             x: page.sidePadding

@@ -5,6 +5,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Shapes
 import Glintpane.Ui
 
 Rectangle {
@@ -26,9 +27,25 @@ Rectangle {
     // A step's move is under way; further steps wait for its end.
     readonly property bool animating: stepTimer.running
     readonly property bool lastStep: page === steps.length - 1
-    readonly property real columnWidth: Math.min(500, width - 32)
+    // The centred content column: at most 500 wide.
+    readonly property real columnWidth: Math.min(500, width)
 
     signal finished()
+
+    // One of the two labels of the bottom button.
+    component StepLabel: Label {
+        required property FilledButton button
+        anchors.fill: parent
+        textFormat: Text.PlainText
+        visible: button.enabled && opacity > 0
+        font: button.font
+        color: button.foregroundColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
 
     color: Theme.colors.surface
     Component.onCompleted: WelcomePageModel.loadLanguageNames()
@@ -213,13 +230,14 @@ Rectangle {
                     width: carousel.cardWidth
                     height: carousel.height
                     Rectangle {
+                        id: stepFace
                         anchors.fill: parent
                         anchors.leftMargin: 6
                         anchors.rightMargin: 6
                         anchors.topMargin: 12
                         anchors.bottomMargin: 36
                         radius: 28
-                        color: Theme.colors.surfaceContainerLow
+                        color: Theme.colors.elevatedSurface
                         border.width: 1
                         border.color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.25)
                         ColumnLayout {
@@ -269,6 +287,15 @@ Rectangle {
                             }
                         }
                     }
+                    ElevationShadow {
+                        z: -1
+                        anchors.fill: stepFace
+                        radius: stepFace.radius
+                        offsetY: 12
+                        blur: 24
+                        color: Qt.rgba(Theme.colors.shadow.r, Theme.colors.shadow.g, Theme.colors.shadow.b,
+                                       Theme.dark ? 0.2 : 0.1)
+                    }
                 }
                     }
                 }
@@ -290,14 +317,34 @@ Rectangle {
                 Repeater {
                     model: welcome.steps.length
                     delegate: Rectangle {
+                        id: dot
                         required property int index
                         readonly property bool current: index === welcome.page
-                        width: current ? 24 : 8
+                        readonly property color idle: Qt.rgba(Theme.colors.onSurfaceVariant.r,
+                                                              Theme.colors.onSurfaceVariant.g,
+                                                              Theme.colors.onSurfaceVariant.b, 0.28)
+                        // 0 idle, 1 current; run by the dot's own animation, which ends
+                        // with the dot.
+                        property real emphasis: 0
+                        objectName: "welcomeDot_" + index
+                        width: 8 + 16 * emphasis
                         height: 8
                         radius: 4
-                        color: current ? Theme.colors.primary
-                                       : Qt.rgba(Theme.colors.onSurfaceVariant.r, Theme.colors.onSurfaceVariant.g,
-                                                 Theme.colors.onSurfaceVariant.b, 0.28)
+                        color: Qt.rgba(idle.r + (Theme.colors.primary.r - idle.r) * emphasis,
+                                       idle.g + (Theme.colors.primary.g - idle.g) * emphasis,
+                                       idle.b + (Theme.colors.primary.b - idle.b) * emphasis,
+                                       idle.a + (Theme.colors.primary.a - idle.a) * emphasis)
+                        Component.onCompleted: emphasis = current ? 1 : 0
+                        onCurrentChanged: {
+                            emphasisMove.to = current ? 1 : 0;
+                            emphasisMove.restart();
+                        }
+                        NumberAnimation {
+                            id: emphasisMove
+                            target: dot
+                            property: "emphasis"
+                            duration: 250
+                        }
                     }
                 }
                 spacing: 8
@@ -313,6 +360,22 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: 8 + 56 + 16
         FilledButton {
+            id: stepButton
+            // 0 shows "Next", 1 "Get started": the labels cross-fade by the button's own
+            // animation, which ends with the button.
+            property real lastShown: 0
+            readonly property bool last: welcome.lastStep
+            Component.onCompleted: lastShown = last ? 1 : 0
+            onLastChanged: {
+                labelFade.to = last ? 1 : 0;
+                labelFade.restart();
+            }
+            NumberAnimation {
+                id: labelFade
+                target: stepButton
+                property: "lastShown"
+                duration: 250
+            }
             objectName: welcome.lastStep ? "getStarted" : "welcomeNext"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
@@ -324,6 +387,58 @@ Rectangle {
             foregroundColor: Theme.dark ? Theme.colors.onPrimaryContainer : Theme.colors.onPrimary
             font.pixelSize: 22
             text: welcome.lastStep ? welcome.texts.getStarted : welcome.texts.next
+            contentItem: Item {
+                implicitHeight: lineProbe.implicitHeight
+                StepLabel {
+                    objectName: "nextLabel"
+                    button: stepButton
+                    text: welcome.texts.next
+                    opacity: 1 - stepButton.lastShown
+                }
+                StepLabel {
+                    objectName: "getStartedLabel"
+                    button: stepButton
+                    text: welcome.texts.getStarted
+                    opacity: stepButton.lastShown
+                }
+                Label {
+                    // Measures one line of the label.
+                    id: lineProbe
+                    visible: false
+                    textFormat: Text.PlainText
+                    text: "Ag"
+                    font: stepButton.font
+                }
+                // While finishing: a turning ring in place of the label.
+                Shape {
+                    objectName: "welcomeBusy"
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    visible: welcome.finishing
+                    ShapePath {
+                        strokeWidth: 3
+                        strokeColor: Theme.colors.primary
+                        fillColor: "transparent"
+                        capStyle: ShapePath.RoundCap
+                        PathAngleArc {
+                            centerX: 12
+                            centerY: 12
+                            radiusX: 10.5
+                            radiusY: 10.5
+                            startAngle: -90
+                            sweepAngle: 270
+                        }
+                    }
+                    RotationAnimator on rotation {
+                        running: welcome.finishing
+                        from: 0
+                        to: 360
+                        duration: 1000
+                        loops: Animation.Infinite
+                    }
+                }
+            }
             onClicked: welcome.lastStep ? welcome.finish() : welcome.goToStep(welcome.page + 1)
         }
     }
