@@ -436,6 +436,20 @@ private Q_SLOTS:
         saveViewShot(view, QStringLiteral("crop ") + QString::fromLatin1(QTest::currentDataTag()));
 
         QVERIFY(view.click("editorDone"));
+        // While the file is written the page shows the edit from memory (a picture only:
+        // the write may be done before the page has drawn it).
+        const auto heldShown = [&view] {
+            QQuickItem *image = view.item("viewerPager")
+                                    ->property("currentItem")
+                                    .value<QQuickItem *>()
+                                    ->findChild<QQuickItem *>("viewerImage");
+            return image->property("source").toString().contains("/held/") &&
+                   image->property("status").toInt() == 1;
+        };
+        if (QTest::qWaitFor([&] { return !viewer->busy() || heldShown(); }) && viewer->busy())
+            saveViewShot(view,
+                         QStringLiteral("edit while written ") + QString::fromLatin1(QTest::currentDataTag()),
+                         false);
         QTRY_VERIFY(!viewer->busy());
         QTRY_COMPARE(container->read(galleryProvider).first().version, 1);
         const QSize written = QImageReader(gallery + "/wide.png").size();
