@@ -7,6 +7,7 @@
 // fades; after a trash, restore or delete the pages slide to the next image.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -401,6 +402,8 @@ Item {
         BusyIndicator {
             objectName: "viewerBusy"
             anchors.centerIn: parent
+            // White over the image, like the bars.
+            Material.accent: Theme.colors.onOverlay
             running: page.model && page.model.currentBusy
             visible: running
         }
