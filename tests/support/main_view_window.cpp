@@ -46,12 +46,13 @@ void ViewWarnings::verifyNone()
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
-void saveViewShot(const MainViewWindow &view, QString name)
+void saveViewShot(const MainViewWindow &view, QString name, bool settled)
 {
     const QString folder = qEnvironmentVariable("GLINTPANE_VIEW_SHOTS");
     if (folder.isEmpty())
         return;
-    QTest::qWait(600); // let transitions settle for the picture only
+    if (settled)
+        QTest::qWait(600); // let transitions settle for the picture only
     QDir().mkpath(folder);
     view.window->grabWindow().save(folder + QLatin1Char('/') +
                                    name.replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));

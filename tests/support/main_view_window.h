@@ -54,5 +54,6 @@ void verifyNone();
 } // namespace ViewWarnings
 
 // With GLINTPANE_VIEW_SHOTS set to a folder, saves a picture of the window there
-// under the name, once transitions have settled; otherwise nothing.
-void saveViewShot(const MainViewWindow &view, QString name);
+// under the name, once transitions have settled (or at once, to see one mid-way);
+// otherwise nothing.
+void saveViewShot(const MainViewWindow &view, QString name, bool settled = true);

@@ -309,6 +309,39 @@ private Q_SLOTS:
             QCOMPARE(m_snackBars.message(), QStringLiteral("(2) Deleted permanently"));
     }
 
+    // A tile dragged out carries its file; in multi-select it joins the selection and
+    // the other selected files travel with it, the dragged one first.
+    void dragCarriesTheTileAndTheSelection_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("one tile outside multi-select") << QList<int>{} << 1 << QStringList{"b.png"} << 0;
+        QTest::newRow("a selected tile with another")
+            << QList<int>{0, 2} << 2 << QStringList{"c.png", "a.png"} << 2;
+        QTest::newRow("an unselected tile joins the selection")
+            << QList<int>{2} << 0 << QStringList{"a.png", "c.png"} << 2;
+    }
+    void dragCarriesTheTileAndTheSelection()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, dragged);
+        QFETCH(QStringList, files);
+        QFETCH(int, selectedAfter);
+        openPage({shot("a.png"), shot("b.png"), shot("c.png")});
+        for (int index : selected)
+            m_page->longPressTile(index);
+        QStringList expected;
+        for (const QString &name : files)
+            expected.append(QUrl::fromLocalFile(file(name)).toString());
+        const QString list = m_page->startDrag(dragged);
+        QVERIFY2(list.endsWith(QStringLiteral("\r\n")), qPrintable(list));
+        QCOMPARE(list.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
+        QCOMPARE(m_page->selecting(), !selected.isEmpty());
+        QCOMPARE(m_page->selectedIds().size(), selectedAfter);
+    }
+
     void selectionMenuRules()
     {
         openPage({shot("a.png"), shot("b.png")});

@@ -1,6 +1,8 @@
 // The Gallery as a person meets it in the window: its thumbnails draw without a QML
-// warning, a drag of files shows the hint and a drop imports the images and selects
-// the Gallery, and a tile opens the viewer on the shown images.
+// warning and cast their shadow, a drag of files shows the hint and a drop imports the
+// images and selects the Gallery, thumbnails drag out into another program as files,
+// a tile opens the viewer on the shown images, and the viewer's image flies from its
+// thumbnail and back and slides on after a trash.
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
 #include "core/services/user_interface_services_provider.h"
@@ -16,16 +18,111 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QProcess>
 #include <QQuickItem>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {
 
 const QDateTime Now = QDateTime::currentDateTimeUtc();
+
+// The Gallery of a few images shown in a window at the screen's top left corner.
+struct ShownGallery
+{
+    QTemporaryDir dir;
+    QString folder = dir.filePath("Gallery");
+    QList<GalleryItem> items;
+    std::unique_ptr<Container> container;
+    MainViewWindow view{true};
+
+    explicit ShownGallery(const QStringList &names)
+    {
+        const QList<QColor> colours{Qt::darkGreen, Qt::darkBlue, Qt::darkRed, Qt::darkYellow};
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            saveTestImage(folder + "/" + names.at(i), colours.at(i % colours.size()));
+            items.append(createGalleryItem(names.at(i), Now.addSecs(-i)));
+        }
+        container = galleryTestContainer(dir.path(), items, Now);
+        view.window->setPosition(0, 0);
+        view.window->resize(900, 700);
+        view.window->show();
+    }
+
+    bool shown()
+    {
+        if (!QTest::qWaitForWindowExposed(view.window))
+            return false;
+        view.ui->gallery.attach(*container, folder, DeviceType::linux);
+        view.ui->homeShell.selectHomeTab(1);
+        return QTest::qWaitFor([this] {
+            const QList<QQuickItem *> shown = thumbnails();
+            return shown.size() == items.size() &&
+                   std::all_of(shown.begin(), shown.end(), [](QQuickItem *image) {
+                       return image->property("status").toInt() == 1 && image->opacity() == 1;
+                   });
+        });
+    }
+
+    // The thumbnails in the grid's order.
+    QList<QQuickItem *> thumbnails() const
+    {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> next{view.window->contentItem()};
+        while (!next.isEmpty()) {
+            QQuickItem *item = next.takeLast();
+            // Hidden ones too: a thumbnail is see-through while the viewer's flight stands in for it.
+            if (item->objectName() == QLatin1String("galleryThumbnail") && item->isVisible())
+                found.append(item);
+            next.append(item->childItems());
+        }
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->parentItem()->property("index").toInt() < b->parentItem()->property("index").toInt();
+        });
+        return found;
+    }
+    QRectF sceneRect(QQuickItem *item) const
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    QPoint globalCentre(QQuickItem *item) const
+    {
+        return view.window->mapToGlobal(sceneRect(item).center().toPoint());
+    }
+    QString url(const QString &name) const { return QUrl::fromLocalFile(folder + "/" + name).toString(); }
+};
+
+int luminance(const QImage &image, QPointF at)
+{
+    return qGray(image.pixel(at.toPoint()));
+}
+
+// With pictures asked for: one of the viewer's flight half-way.
+void saveFlightShot(const MainViewWindow &view, QQuickItem *hero, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("GLINTPANE_VIEW_SHOTS"))
+        return;
+    if (QTest::qWaitFor([hero] { return hero->property("progress").toReal() >= 0.5; }, 1000))
+        saveViewShot(view, name, false);
+}
+
+bool near(const QRectF &a, const QRectF &b, qreal tolerance = 1.5)
+{
+    return qAbs(a.left() - b.left()) <= tolerance && qAbs(a.top() - b.top()) <= tolerance &&
+           qAbs(a.right() - b.right()) <= tolerance && qAbs(a.bottom() - b.bottom()) <= tolerance;
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 } // namespace
 
@@ -80,6 +177,189 @@ private Q_SLOTS:
         QVERIFY(view.click("galleryThumbnail"));
         QTRY_COMPARE(ui->viewerArgs.size(), 1);
         QCOMPARE(ui->viewerArgs.first().items.size(), 3);
+    }
+
+    // The shadow falls below a thumbnail (offset down): darker just under its bottom
+    // edge than just over its top, and both darker than the page away from it.
+    void thumbnailsCastAShadow()
+    {
+        ShownGallery gallery({"a.png"});
+        QVERIFY(gallery.shown());
+        const QRectF thumb = gallery.sceneRect(gallery.thumbnails().first());
+        const QImage shot = gallery.view.window->grabWindow();
+        const qreal x = thumb.center().x();
+        const int below = luminance(shot, {x, thumb.bottom() + 3});
+        const int above = luminance(shot, {x, thumb.top() - 3});
+        const int away = luminance(shot, {x, thumb.bottom() + 60});
+        QVERIFY2(below < above && above < away && below < away - 15,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(below).arg(above).arg(away)));
+        saveViewShot(gallery.view, "thumbnail shadow");
+    }
+
+    // A thumbnail dragged into another program hands it the file's URL; in
+    // multi-select the selected files go with it (a tile dragged unselected joins
+    // them). Dropped back on the window, it imports nothing.
+    void thumbnailsDragOutAsFiles_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<bool>("intoOther");
+        QTest::addColumn<QStringList>("received");
+        QTest::newRow("one thumbnail") << QList<int>{} << 1 << true << QStringList{"b.png"};
+        QTest::newRow("the selected thumbnails")
+            << QList<int>{0, 2} << 2 << true << QStringList{"c.png", "a.png"};
+        QTest::newRow("an unselected one joins the selection")
+            << QList<int>{0} << 2 << true << QStringList{"c.png", "a.png"};
+        QTest::newRow("dropped back on the window") << QList<int>{} << 0 << false << QStringList{};
+    }
+    void thumbnailsDragOutAsFiles()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, dragged);
+        QFETCH(bool, intoOther);
+        QFETCH(QStringList, received);
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool drives the pointer at the X level");
+        QProcess target;
+        target.start(GLINTPANE_DROP_TARGET, {"1000", "100", "400", "400"});
+        QVERIFY(target.waitForReadyRead(10000));
+        QCOMPARE(target.readLine().trimmed(), QByteArray("shown"));
+        ShownGallery gallery({"a.png", "b.png", "c.png"});
+        QVERIFY(gallery.shown());
+        for (int index : selected)
+            gallery.view.ui->gallery.longPressTile(index);
+        QTRY_COMPARE(gallery.view.ui->gallery.selecting(), !selected.isEmpty());
+
+        QList<QQuickItem *> thumbs = gallery.thumbnails();
+        const QPoint from = gallery.globalCentre(thumbs.at(dragged));
+        const QPoint to =
+            intoOther ? QPoint(1200, 300) : gallery.globalCentre(thumbs.at(dragged == 0 ? 1 : 0));
+        // Pressed, moved past the drag distance in steps, held over the target, released.
+        QStringList steps{"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown",
+                          "1"};
+        for (int step = 1; step <= 12; ++step) {
+            const QPoint at = from + (to - from) * step / 12;
+            steps << "sleep"
+                  << "0.05"
+                  << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+        }
+        steps << "sleep"
+              << "0.3"
+              << "mousemove" << QString::number(to.x() + 2) << QString::number(to.y() + 2) << "sleep"
+              << "0.3"
+              << "mouseup"
+              << "1";
+        // The drag runs its own event loop: a timer looks at the tile meanwhile.
+        QQuickItem *tile = thumbs.at(dragged)->parentItem();
+        bool halfSeen = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            if (!halfSeen && tile->opacity() <= 0.5) {
+                halfSeen = true;
+                saveViewShot(gallery.view, QStringLiteral("drag out ") + QTest::currentDataTag(), false);
+            }
+        });
+        watch.start(20);
+        QProcess pointer;
+        pointer.start("xdotool", steps);
+        QVERIFY(pointer.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(pointer.state(), QProcess::NotRunning, 15000);
+        // Half seen while it was dragged; the long press was a drag, not a selection.
+        QVERIFY(halfSeen);
+        QCOMPARE(gallery.view.ui->gallery.selecting(), !selected.isEmpty());
+        QTRY_COMPARE(tile->opacity(), 1.0);
+
+        QStringList urls;
+        if (intoOther) {
+            QTRY_VERIFY(target.canReadLine() && QByteArray(target.peek(4096)).contains("dropped"));
+            while (target.canReadLine()) {
+                const QString line = QString::fromUtf8(target.readLine().trimmed());
+                if (line != QLatin1String("dropped"))
+                    urls.append(line);
+            }
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(target.readAll(), QByteArray());
+        }
+        QStringList expected;
+        for (const QString &name : received)
+            expected.append(gallery.url(name));
+        QCOMPARE(urls, expected);
+        // Nothing was imported into the Gallery.
+        QCOMPARE(gallery.container->read(galleryProvider).size(), 3);
+        QVERIFY(!isShown(gallery.view.item("dropOverlay")));
+        target.kill();
+        target.waitForFinished();
+    }
+
+    // The viewer's image flies from its thumbnail to where the page shows it while the
+    // backdrop fades in; Move to Trash slides to the next image before the store
+    // changes; closing flies the shown image back to its own thumbnail.
+    void viewerFliesFromItsThumbnailAndBack()
+    {
+        // Outlives the window that shows it, whatever the outcome.
+        std::unique_ptr<ImageViewerModel> viewer;
+        ShownGallery gallery({"a.png", "b.png", "c.png"});
+        QVERIFY(gallery.shown());
+        const QList<QQuickItem *> thumbs = gallery.thumbnails();
+        viewer = std::make_unique<ImageViewerModel>(
+            ImageViewerArgs{.items = gallery.items, .initialIndex = 1}, gallery.folder,
+            gallery.container.get(), &gallery.view.ui->services, nullptr);
+        auto page =
+            gallery.view.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                               ScreenServices::modelProperties(viewer.get()));
+        QTRY_VERIFY(isShown(gallery.view.item("viewerHero")));
+        QQuickItem *hero = gallery.view.item("viewerHero");
+        QVERIFY2(near(hero->property("from").toRectF(), gallery.sceneRect(thumbs.at(1)), 0.5),
+                 qPrintable(rectText(hero->property("from").toRectF())));
+        // The thumbnail's place is empty while its image flies; the page below shows.
+        QVERIFY(thumbs.at(1)->parentItem()->property("heroHidden").toBool());
+        QVERIFY(isShown(gallery.view.item("galleryGrid")));
+        saveFlightShot(gallery.view, hero, "viewer flight in mid-way");
+        QTRY_VERIFY(!isShown(hero));
+        QTRY_VERIFY(!isShown(gallery.view.item("galleryGrid")));
+        QVERIFY(!thumbs.at(1)->parentItem()->property("heroHidden").toBool());
+        // The picture of the page in view.
+        QQuickItem *image = nullptr;
+        QTRY_VERIFY((image = gallery.view.item("viewerPager")
+                                 ->property("currentItem")
+                                 .value<QQuickItem *>()
+                                 ->findChild<QQuickItem *>("viewerImage")) &&
+                    image->property("status").toInt() == 1);
+        const QRectF painted = image->mapRectToScene(
+            QRectF((image->width() - image->property("paintedWidth").toReal()) / 2,
+                   (image->height() - image->property("paintedHeight").toReal()) / 2,
+                   image->property("paintedWidth").toReal(), image->property("paintedHeight").toReal()));
+        QVERIFY2(near(hero->property("to").toRectF(), painted, 2),
+                 qPrintable(rectText(hero->property("to").toRectF()) + " / " + rectText(painted)));
+        saveViewShot(gallery.view, "viewer open");
+
+        QVERIFY(gallery.view.click("viewerTrash"));
+        QObject *slide = gallery.view.item("viewerPager")->findChild<QObject *>("viewerSlide");
+        QVERIFY(slide);
+        QTRY_VERIFY(slide->property("running").toBool());
+        QVERIFY(!gallery.container->read(galleryProvider).at(1).whenDeleted);
+        saveViewShot(gallery.view, "viewer slide mid-way", false);
+        QTRY_COMPARE(viewer->count(), 2);
+        QCOMPARE(viewer->currentFileName(), QStringLiteral("c.png"));
+        QVERIFY(gallery.container->read(galleryProvider).at(1).whenDeleted);
+        QTRY_VERIFY(!slide->property("running").toBool());
+        QTRY_VERIFY(gallery.view.ui->snackBars.isShown());
+
+        // c.png is now the second thumbnail of the Gallery below.
+        QTest::keyClick(gallery.view.window, Qt::Key_Escape);
+        QTRY_VERIFY(isShown(hero));
+        QVERIFY(hero->property("back").toBool());
+        QTRY_VERIFY(isShown(gallery.view.item("galleryGrid")));
+        const QList<QQuickItem *> left = gallery.thumbnails();
+        QCOMPARE(left.size(), 2);
+        QTRY_VERIFY(hero->property("progress").toReal() >= 0.5);
+        QVERIFY2(near(hero->property("to").toRectF(), gallery.sceneRect(left.at(1)), 0.5),
+                 qPrintable(rectText(hero->property("to").toRectF())));
+        saveFlightShot(gallery.view, hero, "viewer flight back mid-way");
+        QTRY_COMPARE(gallery.view.ui->navigator.depth(), 0);
+        QVERIFY(!left.at(1)->parentItem()->property("heroHidden").toBool());
+        awaitTask(std::move(page));
     }
 
     // The editor's crop comes out at the size its frame showed: after a drag of one
@@ -156,6 +436,20 @@ private Q_SLOTS:
         saveViewShot(view, QStringLiteral("crop ") + QString::fromLatin1(QTest::currentDataTag()));
 
         QVERIFY(view.click("editorDone"));
+        // While the file is written the page shows the edit from memory (a picture only:
+        // the write may be done before the page has drawn it).
+        const auto heldShown = [&view] {
+            QQuickItem *image = view.item("viewerPager")
+                                    ->property("currentItem")
+                                    .value<QQuickItem *>()
+                                    ->findChild<QQuickItem *>("viewerImage");
+            return image->property("source").toString().contains("/held/") &&
+                   image->property("status").toInt() == 1;
+        };
+        if (QTest::qWaitFor([&] { return !viewer->busy() || heldShown(); }) && viewer->busy())
+            saveViewShot(view,
+                         QStringLiteral("edit while written ") + QString::fromLatin1(QTest::currentDataTag()),
+                         false);
         QTRY_VERIFY(!viewer->busy());
         QTRY_COMPARE(container->read(galleryProvider).first().version, 1);
         const QSize written = QImageReader(gallery + "/wide.png").size();

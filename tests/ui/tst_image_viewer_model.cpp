@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/gallery_test_store.h"
 #include "support/test_files.h"
+#include "ui/pages/gallery/gallery_thumbnail_provider.h"
 #include "ui/pages/image_viewer/file_details_model.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 #include "ui/services/app_navigator.h"
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(AppLocale)
 
@@ -69,6 +71,23 @@ class TestImageViewerModel : public QObject
     {
         return std::make_unique<ImageViewerModel>(ImageViewerArgs{m_items, initialIndex, {}}, gallery(),
                                                   m_container.get(), &m_services, nullptr);
+    }
+
+    // Runs a viewer action on the current item; a delete is confirmed. Gives the
+    // confirmation's message (empty for the others).
+    QString act(ImageViewerModel &model, const QString &action)
+    {
+        if (action == "trash") {
+            model.moveCurrentToTrash();
+        } else if (action == "restore") {
+            model.restoreCurrent();
+        } else {
+            model.deleteCurrentPermanently();
+            const QString message = m_navigator.top()->properties().value("message").toString();
+            m_navigator.pop(true);
+            return message;
+        }
+        return {};
     }
 
     void settle()
@@ -153,6 +172,60 @@ private Q_SLOTS:
         QVERIFY(!awaitTask(model->undoLastTrash()));
     }
 
+    // With a view the pages slide first, and only then does the store change: to the
+    // next image, or back to the one before when the last was removed. Undo keeps the
+    // shown image in view and slides back to the restored one.
+    void actionsSlideBeforeTheStoreChanges_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("slide");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("trash the middle one") << "trash" << 1 << 2 << "c.png";
+        QTest::newRow("trash the last one") << "trash" << 2 << 1 << "b.png";
+        QTest::newRow("restore the first one") << "restore" << 0 << 1 << "b.png";
+        QTest::newRow("delete the middle one") << "delete" << 1 << 2 << "c.png";
+    }
+    void actionsSlideBeforeTheStoreChanges()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, index);
+        QFETCH(int, slide);
+        QFETCH(QString, shownAfter);
+        const bool inTrash = action != "trash";
+        openGallery({"a.png", "b.png", "c.png"},
+                    inTrash ? QStringList{"a.png", "b.png", "c.png"} : QStringList{});
+        auto model = viewer(index);
+        const QString removed = model->currentFileName();
+        // The view: each slide ends a moment later, on the page asked for.
+        QList<int> slides;
+        QList<QList<GalleryItem>> storeAtSlide;
+        connect(model.get(), &ImageViewerModel::slideRequested, model.get(), [&](int to) {
+            slides.append(to);
+            storeAtSlide.append(stored());
+            QTimer::singleShot(20, model.get(), [&model, to] {
+                model->setCurrentIndex(to);
+                model->finishSlide();
+            });
+        });
+        act(*model, action);
+        QTRY_COMPARE(model->count(), 2);
+        QCOMPARE(slides, QList<int>{slide});
+        QCOMPARE(storeAtSlide.first(), m_items);
+        QCOMPARE(model->currentFileName(), shownAfter);
+        QCOMPARE(model->currentIndex(), std::min(index, 1));
+        if (action != "trash")
+            return;
+        settle();
+        m_snackBars.triggerAction();
+        QTRY_COMPARE(slides.size(), 2);
+        // Inserted while the same image stays shown, then slid to.
+        QCOMPARE(slides.last(), index);
+        QTRY_COMPARE(model->currentFileName(), removed);
+        QTRY_COMPARE(m_snackBars.message(), QStringLiteral("Restored"));
+        QCOMPARE(model->count(), 3);
+    }
+
     void lastItemClosesTheViewerWithItsMessage_data()
     {
         QTest::addColumn<QString>("action");
@@ -171,16 +244,7 @@ private Q_SLOTS:
         openGallery({"only.png"}, inTrash ? QStringList{"only.png"} : QStringList{});
         auto model = viewer(0);
         QSignalSpy closed(model.get(), &ImageViewerModel::closeRequested);
-        if (action == "trash")
-            model->moveCurrentToTrash();
-        else if (action == "restore")
-            model->restoreCurrent();
-        else {
-            model->deleteCurrentPermanently();
-            QCOMPARE(m_navigator.top()->properties().value("message").toString(),
-                     QStringLiteral("File: only.png"));
-            m_navigator.pop(true);
-        }
+        QCOMPARE(act(*model, action), action == "delete" ? QStringLiteral("File: only.png") : QString());
         settle();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed.first().first().toString(), message);
@@ -211,6 +275,35 @@ private Q_SLOTS:
         QCOMPARE(QImageReader(gallery() + "/b.jpg").size(), QSize(4, 4));
         QCOMPARE(model->currentFileName(), QStringLiteral("b.jpg"));
         QCOMPARE(galleryFileNames(stored()), (QStringList{"a.png", "b.jpg"}));
+    }
+
+    // The edited image is shown from memory while its file is written, then the page
+    // shows the file again under its new version; nothing stays held.
+    void editShowsTheResultFromMemoryWhileWriting()
+    {
+        openGallery({"a.png", "b.png"});
+        auto model = viewer(1);
+        QStringList sources;
+        QList<QSize> heldSizes;
+        connect(model.get(), &QAbstractItemModel::dataChanged, model.get(), [&](const QModelIndex &top) {
+            if (top.row() != 1)
+                return;
+            const QUrl source = model->data(top, ImageViewerModel::SourceRole).toUrl();
+            sources.append(source.toString());
+            heldSizes.append(GalleryThumbnailProvider::heldImage(source).size());
+        });
+        model->saveEdit(1, false, false, QRectF(0, 0, 1, 0.5));
+        QVERIFY(model->busy() && model->currentBusy());
+        QTRY_VERIFY(!model->busy());
+        QVERIFY2(sources.size() >= 2, qPrintable(sources.join(", ")));
+        QVERIFY2(sources.first().startsWith(QStringLiteral("image://galleryimage/held/")),
+                 qPrintable(sources.first()));
+        // Turned a quarter (4 x 8), then the upper half.
+        QCOMPARE(heldSizes.first(), QSize(4, 4));
+        const QUrl after = model->data(model->index(1), ImageViewerModel::SourceRole).toUrl();
+        QCOMPARE(after, GalleryThumbnailProvider::sourceFor(gallery() + "/b.png", 1,
+                                                            GalleryThumbnailProvider::viewerProviderId));
+        QVERIFY(GalleryThumbnailProvider::heldImage(QUrl(sources.first())).isNull());
     }
 
     // A failure on the editor's worker thread reaches the user as its own description.

@@ -76,6 +76,17 @@ Repeater {
             rootItem.forceActiveFocus();
     }
 
+    // Closes the top route (Escape): a page whose view leaves with an animation of its
+    // own (closeRoute) closes itself once it has run.
+    function closeTop() {
+        const top = count > 0 ? itemAt(count - 1) : null;
+        const view = top && top.item ? top.item.view : null;
+        if (view && typeof view.closeRoute === "function")
+            view.closeRoute();
+        else
+            Navigator.maybePop();
+    }
+
     // Whether the focus lies on the top route itself rather than in a menu, list or
     // drawer that was opened over it. `routes` is the count of routes it was asked at.
     function holdsFocus(focused, routes) {
@@ -115,18 +126,22 @@ Repeater {
             id: pageRoute
             Popup {
                 id: page
+                readonly property Item view: contentItem ? contentItem.item : null
+                // A view that draws its own coming and going (the image viewer's
+                // flight) gets a bare frame: no background and no fade of its own, and
+                // what lies below stays in sight until the view says it covers it.
+                readonly property bool ownTransition: view !== null && view.ownTransition === true
+                property bool entered: false
                 // Whole once its fade has ended; it then hides what it covers.
-                property bool shownWhole: false
+                readonly property bool shownWhole: entered && (!ownTransition || view.coversBelow === true)
                 parent: Overlay.overlay
                 focus: true
                 onAboutToShow: {
                     routeLoader.opener = host.Window.activeFocusItem;
                     Qt.callLater(host.giveFocus, page);
                 }
-                onOpened: {
-                    shownWhole = true;
-                    host.updateCovering();
-                }
+                onOpened: entered = true
+                onShownWholeChanged: host.updateCovering()
                 width: parent ? parent.width : 0
                 height: parent ? parent.height : 0
                 modal: true
@@ -135,8 +150,8 @@ Repeater {
                 padding: 0
                 closePolicy: Popup.NoAutoClose
                 visible: true
-                background: Rectangle { color: Theme.colors.surface }
-                enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
+                background: Rectangle { color: page.ownTransition ? "transparent" : Theme.colors.surface }
+                enter: Transition { NumberAnimation { property: "opacity"; from: page.ownTransition ? 1 : 0; to: 1; duration: page.ownTransition ? 0 : 300 } }
                 contentItem: RouteContent {
                     route: routeLoader.route
                     LayoutMirroring.enabled: host.mirrored

@@ -167,6 +167,7 @@ Item {
             cellWidth: Math.floor((width - 2 * inset) / columns)
             cellHeight: cellWidth
             clip: true
+            flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
             cacheBuffer: cellHeight * 2
             keyNavigationEnabled: true

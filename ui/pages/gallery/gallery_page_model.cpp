@@ -2,6 +2,7 @@
 
 #include "capture/gallery/add_dropped_images.h"
 #include "capture/gallery/delete_gallery_items_action.h"
+#include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
 #include "capture/gallery/purge_expired_trash.h"
 #include "capture/gallery/trash_gallery_items_action.h"
@@ -237,6 +238,44 @@ void GalleryPageModel::invertShownSelection()
         exitSelection();
     else
         rebuild();
+}
+
+QList<QUrl> GalleryPageModel::dragUrls(int index) const
+{
+    if (index < 0 || index >= m_shown.items.size())
+        return {};
+    QList<GalleryItem> dragged{m_shown.items.at(index)};
+    if (m_selecting) {
+        const QSet<QString> selected = selectedSet();
+        for (const GalleryItem &item : m_shown.items) {
+            if (item.id != dragged.first().id && selected.contains(item.id))
+                dragged.append(item);
+        }
+    }
+    QList<QUrl> urls;
+    for (const GalleryItem &item : dragged) {
+        try {
+            urls.append(QUrl::fromLocalFile(galleryItemPath(m_tiles.galleryFolder(), item)));
+        } catch (const std::exception &) {
+            // A stored name that leaves the Gallery folder names no file to hand out.
+        }
+    }
+    return urls;
+}
+
+QString GalleryPageModel::startDrag(int index)
+{
+    if (index < 0 || index >= m_shown.items.size())
+        return {};
+    const QString id = m_shown.items.at(index).id;
+    if (m_selecting && !m_selectedIds.contains(id)) {
+        m_selectedIds.append(id);
+        rebuild();
+    }
+    QString list;
+    for (const QUrl &url : dragUrls(index))
+        list += url.toString(QUrl::FullyEncoded) + QStringLiteral("\r\n");
+    return list;
 }
 
 void GalleryPageModel::toggleZoom()

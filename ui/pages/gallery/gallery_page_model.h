@@ -71,6 +71,11 @@ public:
     Q_INVOKABLE void selectAllShown();
     Q_INVOKABLE void invertShownSelection();
     Q_INVOKABLE void toggleZoom();
+    // A tile dragged out of the window: in multi-select the tile joins the selection,
+    // and the files travel as `text/uri-list`, the dragged one first, then the other
+    // selected ones in shown order.
+    Q_INVOKABLE QString startDrag(int index);
+    QList<QUrl> dragUrls(int index) const;
     // Files and folders dropped on the window, imported into the Gallery.
     Q_INVOKABLE void addDroppedUrls(const QList<QUrl> &urls);
 

@@ -2,7 +2,9 @@
 
 #include "capture/gallery/image_decoding.h"
 #include "capture/gallery/thumbnail_cache.h"
+#include "ui/components/shadow_image_provider.h"
 
+#include <QHash>
 #include <QQmlEngine>
 #include <QRunnable>
 #include <QUrl>
@@ -19,6 +21,28 @@ QString cacheKey(const QString &id, QSize bound)
 {
     return id + QLatin1Char('@') + QString::number(bound.width()) + QLatin1Char('x') +
            QString::number(bound.height());
+}
+
+const QString HeldPrefix = QStringLiteral("held/");
+
+struct HeldImages
+{
+    QMutex mutex;
+    QHash<QString, QImage> images;
+    quint64 next = 0;
+};
+
+HeldImages &heldImages()
+{
+    static HeldImages held;
+    return held;
+}
+
+QImage heldById(const QString &id)
+{
+    HeldImages &held = heldImages();
+    QMutexLocker lock(&held.mutex);
+    return held.images.value(id);
 }
 
 qsizetype costOf(const QImage &image)
@@ -123,11 +147,33 @@ QUrl GalleryThumbnailProvider::sourceFor(const QString &path, qint64 version, co
                     .arg(QLatin1String(provider), QString::number(version), QString::fromLatin1(encoded)));
 }
 
+QUrl GalleryThumbnailProvider::holdImage(const QImage &image)
+{
+    HeldImages &held = heldImages();
+    QMutexLocker lock(&held.mutex);
+    const QString id = HeldPrefix + QString::number(++held.next);
+    held.images.insert(id, image);
+    return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(viewerProviderId), id));
+}
+
+QImage GalleryThumbnailProvider::heldImage(const QUrl &source)
+{
+    return heldById(source.path().mid(1));
+}
+
+void GalleryThumbnailProvider::releaseImage(const QUrl &source)
+{
+    HeldImages &held = heldImages();
+    QMutexLocker lock(&held.mutex);
+    held.images.remove(source.path().mid(1));
+}
+
 void GalleryThumbnailProvider::installInto(QQmlEngine &engine)
 {
     engine.addImageProvider(QLatin1String(providerId), new GalleryThumbnailProvider);
     // Viewer pages are few and large: the views' own cache keeps the ones in use.
     engine.addImageProvider(QLatin1String(viewerProviderId), new GalleryThumbnailProvider(0));
+    ShadowImageProvider::installInto(engine);
 }
 
 QString GalleryThumbnailProvider::pathOf(const QString &id)
@@ -166,6 +212,16 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
     const QImage hit = cached(id, bound);
     if (!hit.isNull()) {
         job->finish(hit);
+        return response;
+    }
+    if (id.startsWith(HeldPrefix)) {
+        m_pool.start([id, bound, response] {
+            const QImage image = heldById(id);
+            const QSize size = sizeWithin(image.size(), bound);
+            response->finish(size == image.size()
+                                 ? image
+                                 : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        });
         return response;
     }
     const QString path = pathOf(id);

@@ -15,7 +15,7 @@ class QQmlEngine;
 // the event loop; thumbnails are kept in a cache bounded by its bytes, so scrolling
 // back shows them at once, and on disk (ThumbnailCache), so that after a restart they
 // are read back instead of decoded. The version in the id makes an edited file a new
-// entry.
+// entry. Images held in memory are served by the viewer's provider too.
 class GalleryThumbnailProvider : public QQuickAsyncImageProvider
 {
 public:
@@ -31,7 +31,13 @@ public:
 
     // The image source of a file's thumbnail; the version makes an edited file new.
     static QUrl sourceFor(const QString &path, qint64 version, const char *provider = providerId);
-    // Both providers, into the engine that shows the Gallery.
+    // An image that exists only in memory (an edit while its file is written), shown
+    // through the viewer's source this gives until it is released.
+    static QUrl holdImage(const QImage &image);
+    static void releaseImage(const QUrl &source);
+    // The image held under a source; null once released.
+    static QImage heldImage(const QUrl &source);
+    // Both providers and the shadows, into the engine that shows the Gallery.
     static void installInto(QQmlEngine &engine);
     // The file path that a source's id names; empty when it names none.
     static QString pathOf(const QString &id);

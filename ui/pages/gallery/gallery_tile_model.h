@@ -22,6 +22,7 @@ public:
     explicit GalleryTileModel(QString galleryFolder, QObject *parent = nullptr);
 
     void setGalleryFolder(QString galleryFolder) { m_galleryFolder = std::move(galleryFolder); }
+    const QString &galleryFolder() const { return m_galleryFolder; }
     void setItems(const QList<GalleryItem> &items);
     void setSelected(const QSet<QString> &ids);
     const QList<GalleryItem> &items() const { return m_items; }

@@ -14,6 +14,20 @@ Item {
     readonly property bool zoomed: zoom > 1.001
     readonly property real minZoom: 0.2
     readonly property real maxZoom: 10
+    // The viewer's flight stands in for the image: its place stays empty.
+    property bool heroHidden: false
+    readonly property bool ready: image.status === Image.Ready
+    readonly property bool loading: image.status === Image.Loading
+    // What the flight back shows: the very picture of this page.
+    readonly property Item picture: image
+    readonly property url shownSource: image.source
+    readonly property size shownSourceSize: image.sourceSize
+
+    // Where the picture is drawn within its item (fitted, centred).
+    function paintedRect() {
+        return Qt.rect((image.width - image.paintedWidth) / 2, (image.height - image.paintedHeight) / 2,
+                       image.paintedWidth, image.paintedHeight);
+    }
 
     clip: true
 
@@ -60,6 +74,16 @@ Item {
                 asynchronous: true
                 smooth: true
                 cache: true
+                opacity: root.heroHidden ? 0 : 1
+            }
+            BoxShadow {
+                anchors.centerIn: image
+                width: image.paintedWidth + 2 * reach
+                height: image.paintedHeight + 2 * reach
+                z: -1
+                blur: root.sideMargin
+                visible: image.status === Image.Ready && !root.heroHidden
+                opacity: 0.541
             }
             // Inside the zoomed content, where a zoomed image's pan does not take the taps.
             TapHandler {

@@ -21,12 +21,14 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QImageReader>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSaveFile>
 #include <QUrlQuery>
 #include <QtConcurrent>
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 
 #include <algorithm>
 #include <exception>
@@ -76,7 +78,11 @@ ImageViewerModel::ImageViewerModel(ImageViewerArgs args, const QString &galleryF
         m_args.items.isEmpty() ? 0 : std::clamp(m_args.initialIndex, 0, int(m_args.items.size()) - 1);
 }
 
-ImageViewerModel::~ImageViewerModel() = default;
+ImageViewerModel::~ImageViewerModel()
+{
+    if (!m_previewSource.isEmpty())
+        GalleryThumbnailProvider::releaseImage(m_previewSource);
+}
 
 void ImageViewerModel::setCurrentIndex(int index)
 {
@@ -169,6 +175,51 @@ QUrl ImageViewerModel::sourceOf(const GalleryItem &item) const
     }
 }
 
+QUrl ImageViewerModel::sourceAt(int index) const
+{
+    if (index < 0 || index >= m_args.items.size())
+        return {};
+    const GalleryItem &item = m_args.items.at(index);
+    return !m_previewId.isEmpty() && item.id == m_previewId ? m_previewSource : sourceOf(item);
+}
+
+QString ImageViewerModel::currentHeroTag() const
+{
+    if (!m_args.sourceId.isEmpty() || m_currentIndex >= m_args.items.size())
+        return m_args.sourceId;
+    return m_args.items.at(m_currentIndex).id;
+}
+
+bool ImageViewerModel::currentBusy() const
+{
+    return m_busy && m_currentIndex < m_args.items.size() && m_args.items.at(m_currentIndex).id == m_busyId;
+}
+
+void ImageViewerModel::showEditedPreview(const QString &id, const QImage &image)
+{
+    clearEditedPreview();
+    m_previewId = id;
+    m_previewSource = GalleryThumbnailProvider::holdImage(image);
+    for (int row = 0; row < m_args.items.size(); ++row) {
+        if (m_args.items.at(row).id == id)
+            Q_EMIT dataChanged(index(row), index(row), {SourceRole});
+    }
+}
+
+void ImageViewerModel::clearEditedPreview()
+{
+    if (m_previewId.isEmpty())
+        return;
+    const QString id = m_previewId;
+    GalleryThumbnailProvider::releaseImage(m_previewSource);
+    m_previewId.clear();
+    m_previewSource.clear();
+    for (int row = 0; row < m_args.items.size(); ++row) {
+        if (m_args.items.at(row).id == id)
+            Q_EMIT dataChanged(index(row), index(row), {SourceRole});
+    }
+}
+
 void ImageViewerModel::showMessage(const QString &message, bool error, bool undo)
 {
     if (!m_services)
@@ -194,6 +245,7 @@ void ImageViewerModel::setBusy(bool busy)
         return;
     m_busy = busy;
     Q_EMIT busyChanged();
+    Q_EMIT currentChanged();
 }
 
 void ImageViewerModel::removeAt(int index)
@@ -242,18 +294,58 @@ QCoro::Task<bool> ImageViewerModel::deleteItemAt(int index)
     co_return bool(self);
 }
 
-QCoro::Task<> ImageViewerModel::moveCurrentToTrash()
+int ImageViewerModel::neighbourOf(int index) const
 {
-    if (!m_container || m_args.items.isEmpty() || currentTrashed())
-        co_return;
-    const int index = m_currentIndex;
-    if (!co_await setTrashedAt(index, true))
-        co_return;
-    if (m_args.items.size() == 1) {
-        Q_EMIT closeRequested(text("messages.movedToTrash"));
-        co_return;
+    return index + 1 < m_args.items.size() ? index + 1 : index - 1;
+}
+
+QCoro::Task<bool> ImageViewerModel::slideTo(int index)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ImageViewerModel::slideRequested))) {
+        setCurrentIndex(index);
+        co_return true;
+    }
+    const QPointer<ImageViewerModel> self(this);
+    // Listening before asking: a view that cannot animate answers at once. A view that
+    // went away meanwhile does not hold the action up for long.
+    auto slid = qCoro(this, &ImageViewerModel::slid, std::chrono::milliseconds(2000));
+    Q_EMIT slideRequested(index);
+    co_await slid;
+    co_return bool(self);
+}
+
+QCoro::Task<bool> ImageViewerModel::slideAndRemove(int index, std::function<QCoro::Task<bool>()> act,
+                                                   QString closing)
+{
+    const QPointer<ImageViewerModel> self(this);
+    m_acting = true;
+    const bool alone = m_args.items.size() == 1;
+    if (!alone && !co_await slideTo(neighbourOf(index)))
+        co_return false;
+    QCoro::Task<bool> acting = act();
+    const bool done = co_await acting;
+    if (!self)
+        co_return false;
+    m_acting = false;
+    if (!done)
+        co_return false;
+    if (alone) {
+        Q_EMIT closeRequested(closing);
+        co_return false;
     }
     removeAt(index);
+    co_return true;
+}
+
+QCoro::Task<> ImageViewerModel::moveCurrentToTrash()
+{
+    if (!m_container || m_args.items.isEmpty() || currentTrashed() || m_acting)
+        co_return;
+    const int index = m_currentIndex;
+    std::function<QCoro::Task<bool>()> trash = [this, index] { return setTrashedAt(index, true); };
+    QString closing = text("messages.movedToTrash");
+    if (!co_await slideAndRemove(index, std::move(trash), std::move(closing)))
+        co_return;
     // After the page has moved on.
     QMetaObject::invokeMethod(
         this, [this] { showMessage(text("messages.movedToTrash"), false, true); }, Qt::QueuedConnection);
@@ -278,35 +370,44 @@ QCoro::Task<bool> ImageViewerModel::undoLastTrash()
     }
     if (!self)
         co_return false;
+    // The shown image stays in view where the insertion moved it (one page on when
+    // the trash had slid forward); then the pager slides to the restored one.
+    const bool shownMoves = index <= m_currentIndex && !m_args.items.isEmpty();
     beginInsertRows({}, index, index);
     m_args.items.insert(index, item);
     endInsertRows();
     Q_EMIT countChanged();
-    m_currentIndex = index;
-    Q_EMIT currentIndexChanged();
-    Q_EMIT currentChanged();
-    showMessage(text("messages.restored"));
+    if (shownMoves) {
+        m_currentIndex = std::min(m_currentIndex + 1, int(m_args.items.size()) - 1);
+        Q_EMIT currentIndexChanged();
+        Q_EMIT currentChanged();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, index] { slideToRestored(index); }, Qt::QueuedConnection);
     co_return true;
+}
+
+QCoro::Task<> ImageViewerModel::slideToRestored(int index)
+{
+    if (!co_await slideTo(index))
+        co_return;
+    showMessage(text("messages.restored"));
 }
 
 QCoro::Task<> ImageViewerModel::restoreCurrent()
 {
-    if (!m_container || m_args.items.isEmpty() || !currentTrashed())
+    if (!m_container || m_args.items.isEmpty() || !currentTrashed() || m_acting)
         co_return;
     const int index = m_currentIndex;
-    if (!co_await setTrashedAt(index, false))
-        co_return;
-    if (m_args.items.size() == 1) {
-        Q_EMIT closeRequested(text("messages.restored"));
-        co_return;
-    }
-    removeAt(index);
-    showMessage(text("messages.restored"));
+    std::function<QCoro::Task<bool>()> restore = [this, index] { return setTrashedAt(index, false); };
+    QString closing = text("messages.restored");
+    if (co_await slideAndRemove(index, std::move(restore), std::move(closing)))
+        showMessage(text("messages.restored"));
 }
 
 QCoro::Task<> ImageViewerModel::deleteCurrentPermanently()
 {
-    if (!m_container || !m_services || m_args.items.isEmpty())
+    if (!m_container || !m_services || m_args.items.isEmpty() || m_acting)
         co_return;
     const int index = m_currentIndex;
     const QString id = m_args.items.at(index).id;
@@ -316,16 +417,13 @@ QCoro::Task<> ImageViewerModel::deleteCurrentPermanently()
         QStringLiteral("confirm.fileLabel"), {{QStringLiteral("name"), m_args.items.at(index).fileName}});
     const std::optional<bool> answer = co_await m_services->showYesNoDialog(question, fileLabel);
     // The list may have changed while the dialog was open.
-    if (!self || answer != true || index >= m_args.items.size() || m_args.items.at(index).id != id)
+    if (!self || answer != true || m_acting || index >= m_args.items.size() ||
+        m_args.items.at(index).id != id)
         co_return;
-    if (!co_await deleteItemAt(index))
-        co_return;
-    if (m_args.items.size() == 1) {
-        Q_EMIT closeRequested(text("messages.deletedPermanently"));
-        co_return;
-    }
-    removeAt(index);
-    showMessage(text("messages.deletedPermanently"));
+    std::function<QCoro::Task<bool>()> remove = [this, index] { return deleteItemAt(index); };
+    QString closing = text("messages.deletedPermanently");
+    if (co_await slideAndRemove(index, std::move(remove), std::move(closing)))
+        showMessage(text("messages.deletedPermanently"));
 }
 
 void ImageViewerModel::deleteKey()
@@ -418,28 +516,32 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
     const QString path = currentPath();
     if (!m_container || path.isEmpty() || m_busy)
         co_return;
-    const int index = m_currentIndex;
-    const GalleryItem item = m_args.items.at(index);
+    const GalleryItem item = m_args.items.at(m_currentIndex);
     // The viewer may close while the worker edits (Escape, an arriving capture): the
     // save goes on with what it took here, and the model is touched only while it lives.
     Container *const container = m_container;
     const QPointer<ImageViewerModel> self(this);
     // A new name for the edit is never one that another item owns.
     const QSet<QString> taken = galleryItemPaths(m_galleryFolder, m_container->read(galleryProvider));
+    m_busyId = item.id;
     setBusy(true);
     QString written;
     QString failure;
     try {
-        const QFuture<QString> editing = QtConcurrent::run([=] {
+        const QFuture<QImage> editing = QtConcurrent::run([=] {
             QString error;
             const QImage source = decodeWholeImage(path, &error);
             if (source.isNull())
                 throw std::runtime_error(("Could not read " + path + ": " + error).toStdString());
-            return writeEditedImage(
-                path, applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop, square),
-                taken);
+            return applyImageEdit(source, quarterTurns, flipHorizontally, flipVertically, crop, square);
         });
-        written = co_await editing;
+        const QImage edited = co_await editing;
+        // Shown from memory at once; encoding and writing take longer.
+        if (self)
+            showEditedPreview(item.id, edited);
+        const QFuture<QString> writing =
+            QtConcurrent::run([path, edited, taken] { return writeEditedImage(path, edited, taken); });
+        written = co_await writing;
     } catch (const std::exception &error) {
         failure = failureText(error);
     }
@@ -455,9 +557,12 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
             co_await container->dispatch(galleryProvider, std::move(add));
             if (written != path)
                 deleteFileIfExists(path);
-            if (self && index < m_args.items.size() && m_args.items.at(index).id == item.id) {
-                m_args.items[index] = edited;
-                Q_EMIT dataChanged(this->index(index), this->index(index));
+            // Found by its id: trashing others meanwhile moves its row.
+            for (int row = 0; self && row < m_args.items.size(); ++row) {
+                if (m_args.items.at(row).id != item.id)
+                    continue;
+                m_args.items[row] = edited;
+                Q_EMIT dataChanged(this->index(row), this->index(row));
                 Q_EMIT currentChanged();
             }
         } catch (const std::exception &error) {
@@ -468,6 +573,7 @@ QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally
     }
     if (!self)
         co_return;
+    clearEditedPreview();
     setBusy(false);
     if (!failure.isEmpty())
         showMessage(failure, true);
@@ -485,11 +591,13 @@ QVariant ImageViewerModel::data(const QModelIndex &index, int role) const
     const GalleryItem &item = m_args.items.at(index.row());
     switch (role) {
     case SourceRole:
-        return sourceOf(item);
+        return sourceAt(index.row());
     case FileNameRole:
         return item.fileName;
     case ItemIdRole:
         return item.id;
+    case HeroTagRole:
+        return m_args.sourceId.isEmpty() ? item.id : m_args.sourceId;
     default:
         return {};
     }
@@ -497,5 +605,8 @@ QVariant ImageViewerModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ImageViewerModel::roleNames() const
 {
-    return {{SourceRole, "imageSource"}, {FileNameRole, "fileName"}, {ItemIdRole, "itemId"}};
+    return {{SourceRole, "imageSource"},
+            {FileNameRole, "fileName"},
+            {ItemIdRole, "itemId"},
+            {HeroTagRole, "heroTag"}};
 }

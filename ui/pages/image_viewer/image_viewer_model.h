@@ -3,12 +3,14 @@
 #include "core/services/image_viewer_args.h"
 
 #include <QAbstractListModel>
+#include <QImage>
 #include <QRectF>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class ClipboardService;
@@ -33,12 +35,16 @@ class ImageViewerModel : public QAbstractListModel
     Q_PROPERTY(QString daysLeftText READ daysLeftText NOTIFY currentChanged)
     Q_PROPERTY(QString currentFileName READ currentFileName NOTIFY currentChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The shown image is the one whose edit is being written.
+    Q_PROPERTY(bool currentBusy READ currentBusy NOTIFY currentChanged)
     // Where Save as starts: the Pictures folder, the current file's name.
     Q_PROPERTY(QUrl saveFolder READ saveFolder CONSTANT)
     Q_PROPERTY(QUrl suggestedSaveFile READ suggestedSaveFile NOTIFY currentChanged)
+    // The hero tag of the current page, for the flight from and back to its place.
+    Q_PROPERTY(QString currentHeroTag READ currentHeroTag NOTIFY currentChanged)
 
 public:
-    enum Role { SourceRole = Qt::UserRole + 1, FileNameRole, ItemIdRole };
+    enum Role { SourceRole = Qt::UserRole + 1, FileNameRole, ItemIdRole, HeroTagRole };
 
     // Item files lie in `galleryFolder`; an item whose stored name would leave it shows
     // no image. Without a container (views alone) the actions do nothing.
@@ -59,6 +65,11 @@ public:
     QString daysLeftText() const;
     QString currentFileName() const;
     bool busy() const { return m_busy; }
+    bool currentBusy() const;
+    QString currentHeroTag() const;
+    // The source a page shows: the edited image held in memory while its file is
+    // written, else the item's file.
+    QUrl sourceAt(int index) const;
     QUrl saveFolder() const;
     QUrl suggestedSaveFile() const;
     // The current item's image size as its file's header gives it; empty when unknown.
@@ -94,6 +105,8 @@ public:
     Q_INVOKABLE void edit();
     // Delete: a Trash item is deleted, any other moved to the Trash.
     Q_INVOKABLE void deleteKey();
+    // The view has ended the slide that slideRequested asked for.
+    Q_INVOKABLE void finishSlide() { Q_EMIT slid(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -104,11 +117,26 @@ Q_SIGNALS:
     void countChanged();
     void currentChanged();
     void busyChanged();
+    // The view should slide to the page (500 ms) and call finishSlide; an action that
+    // removes the shown item first slides to its neighbour.
+    void slideRequested(int index);
+    void slid();
     // The viewer should close; a non-empty message goes to the page that opened it.
     void closeRequested(const QString &message);
 
 private:
     QUrl sourceOf(const GalleryItem &item) const;
+    // Slides to the page and completes once the view has (at once without a view);
+    // false when the model is gone by then.
+    QCoro::Task<bool> slideTo(int index);
+    QCoro::Task<> slideToRestored(int index);
+    // Slides off the item at `index` and runs the store's action on it; then the only
+    // item closes the viewer with `closing`, any other leaves the list (true).
+    QCoro::Task<bool> slideAndRemove(int index, std::function<QCoro::Task<bool>()> act, QString closing);
+    // The page of an action that removes its item: the next one, else the one before.
+    int neighbourOf(int index) const;
+    void showEditedPreview(const QString &id, const QImage &image);
+    void clearEditedPreview();
     QCoro::Task<bool> setTrashedAt(int index, bool trash);
     QCoro::Task<bool> deleteItemAt(int index);
     void removeAt(int index);
@@ -124,4 +152,9 @@ private:
     int m_lastRemovedIndex = -1;
     std::optional<GalleryItem> m_lastRemovedItem;
     bool m_busy = false;
+    QString m_busyId;
+    // A trash, restore or delete under way: another is refused until it ends.
+    bool m_acting = false;
+    QString m_previewId;
+    QUrl m_previewSource;
 };

@@ -31,7 +31,7 @@ ApplicationWindow {
         // With nothing to close the key is left to the drawer, and a menu or list
         // opened on the top route closes by itself alone.
         enabled: Navigator.depth > 0 && routes.holdsFocus(window.activeFocusItem, routes.count)
-        onActivated: Navigator.maybePop()
+        onActivated: routes.closeTop()
     }
 
     Shortcut {
