@@ -7,7 +7,6 @@
 #include "core/records/cancel_token.h"
 #include "core/records/capture_dto.h"
 #include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/client/api_url.h"
@@ -20,6 +19,8 @@
 
 #include <QTimer>
 #include <QUrl>
+
+#include <stdexcept>
 
 namespace {
 
@@ -76,22 +77,25 @@ QCoro::Task<void> reportFailure(Container &container, PeerCallFailure failure, F
 
 } // namespace
 
-QCoro::Task<void> sendCaptureRequest(Container &container, qint64 captureMode,
-                                     std::optional<FavoriteDevice> saved, std::optional<qint64> monitor,
-                                     Device device, std::chrono::milliseconds repairDelay)
+QCoro::Task<void> sendCaptureRequest(Container &container, std::optional<FavoriteDevice> saved,
+                                     CaptureTarget target, std::chrono::milliseconds repairDelay)
 {
+    if (!target.device)
+        throw std::invalid_argument("A capture request goes to a device");
+    const Device device = *target.device;
     if (!saved || !saved->pairId) {
         co_await pairWithDevice(container, device, true);
         co_return;
     }
     const CaptureDto capture{.pairId = *saved->pairId,
                              .captureId = newRandomId(),
-                             .captureMode = captureMode,
-                             .monitor = monitor,
-                             .includeCursor = container.read(settingsProvider).includeCursor};
-    addLog(container, QStringLiteral("[TCP] Sending /CAPTURE:") +
-                          (captureMode == 0 ? QStringLiteral("SCREEN") : QStringLiteral("WINDOW")) +
-                          QStringLiteral(" to ") + device.alias + QStringLiteral(", ") + device.ip);
+                             .captureMode = captureModeNumber(target.mode),
+                             .monitor = target.monitor,
+                             .includeCursor = target.includeCursor};
+    addLog(container,
+           QStringLiteral("[TCP] Sending /CAPTURE:") +
+               (target.mode == CaptureMode::screen ? QStringLiteral("SCREEN") : QStringLiteral("WINDOW")) +
+               QStringLiteral(" to ") + device.alias + QStringLiteral(", ") + device.ip);
 
     std::exception_ptr failure;
     try {
