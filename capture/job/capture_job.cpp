@@ -9,6 +9,7 @@
 #include "capture/platform/capture_service.h"
 #include "capture/transfer/upload_sender_provider.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
@@ -75,8 +76,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
         sender->openUploadConnection(target);
         captured = co_await std::move(capturing);
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("Server"))
-            .warning(QStringLiteral("The screen capture failed"), QString::fromUtf8(error.what()));
+        Loggers::server().warning(QStringLiteral("The screen capture failed"),
+                                  QString::fromUtf8(error.what()));
     }
 
     const QString pairId = request.favorite.pairId.value_or(QString());
@@ -108,8 +109,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
         co_await sender->sendFiles(files, pairId, capture.captureId, target);
         delivered = !failedToDeliver(m_container.read(sendProvider), capture.captureId);
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("Server"))
-            .warning(QStringLiteral("Sending the capture back failed"), QString::fromUtf8(error.what()));
+        Loggers::server().warning(QStringLiteral("Sending the capture back failed"),
+                                  QString::fromUtf8(error.what()));
     }
     if (!kept)
         deleteFileIfExists(path);

@@ -3,6 +3,7 @@
 #include "capture/platform/capture_error.h"
 #include "capture/platform/png_file_writer.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -32,7 +33,7 @@ const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request
 
 const Logger &captureLog()
 {
-    static const Logger logger(QStringLiteral("CaptureService"));
+    static const Logger &logger = Loggers::captureService();
     return logger;
 }
 

@@ -4,6 +4,7 @@
 #include "capture/platform/display_connection_x11.h"
 #include "capture/platform/monitor_layout_x11.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QCoroFuture>
 #include <QGuiApplication>
@@ -14,7 +15,7 @@ namespace {
 
 const Logger &captureLog()
 {
-    static const Logger logger(QStringLiteral("CaptureService"));
+    static const Logger &logger = Loggers::captureService();
     return logger;
 }
 

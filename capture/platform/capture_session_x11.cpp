@@ -7,6 +7,7 @@
 #include "capture/platform/png_file_writer.h"
 #include "capture/platform/screen_grabber_x11.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 CaptureSessionX11::CaptureSessionX11() = default;
 
@@ -40,8 +41,8 @@ void CaptureSessionX11::withGrab(const CaptureTarget &target, const QStringList 
                                : ActiveWindowX11::area(connection);
     QImage image = m_grabber->grab(area);
     if (target.includeCursor && !CursorOverlayX11::draw(connection, image, area.topLeft()))
-        Logger(QStringLiteral("CaptureService"))
-            .warning(QStringLiteral("The pointer could not be drawn: the display does not tell its image"));
+        Loggers::captureService().warning(
+            QStringLiteral("The pointer could not be drawn: the display does not tell its image"));
     use(image);
 }
 

@@ -7,6 +7,7 @@
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/job/ensure_capture_access.h"
 #include "capture/platform/capture_service.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/records/device_type.h"
 #include "core/services/user_interface_services_provider.h"
@@ -24,7 +25,7 @@ namespace {
 
 const Logger &captureLogger()
 {
-    static const Logger logger(QStringLiteral("Capture"));
+    static const Logger &logger = Loggers::capture();
     return logger;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ids/unique_ids.h"
 #include "core/json/record_json.h"
+#include "core/logging/loggers.h"
 #include "core/logging/network_log_provider.h"
 #include "core/logging/start_logged.h"
 #include "core/records/cancel_token.h"
@@ -34,7 +35,7 @@ void repairLater(Container &container, const Device &device, std::chrono::millis
 {
     Container *target = &container;
     QTimer::singleShot(delay, &container.notifier(networkLogProvider), [target, device] {
-        startLogged(pairWithDevice(*target, device, true), Logger(QStringLiteral("Capture")),
+        startLogged(pairWithDevice(*target, device, true), Loggers::capture(),
                     QStringLiteral("Pairing again failed"));
     });
 }

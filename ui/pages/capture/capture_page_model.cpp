@@ -1,6 +1,7 @@
 #include "ui/pages/capture/capture_page_model.h"
 
 #include "capture/request/capture_page_actions.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
@@ -21,7 +22,7 @@ namespace {
 
 const Logger &pageLogger()
 {
-    static const Logger logger(QStringLiteral("CapturePage"));
+    static const Logger &logger = Loggers::capturePage();
     return logger;
 }
 
