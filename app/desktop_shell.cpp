@@ -3,6 +3,7 @@
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/text_lookup.h"
 #include "ui/desktop/autostart_service.h"
@@ -91,8 +92,8 @@ void DesktopShell::initTray()
             [this] { quitApp(); });
         m_trayController->initTray();
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("Init"))
-            .warning(QStringLiteral("Initializing tray failed: ") + QString::fromUtf8(error.what()));
+        Loggers::init().warning(QStringLiteral("Initializing tray failed: ") +
+                                QString::fromUtf8(error.what()));
     }
     if (!m_quitter)
         m_quitter = std::make_unique<AppQuitter>(nullptr, [this] { return announceExit(); });
@@ -140,8 +141,7 @@ void DesktopShell::quitApp()
         try {
             co_await quitter->quitApp();
         } catch (const std::exception &error) {
-            Logger(QStringLiteral("Init"))
-                .warning(QStringLiteral("Quitting failed: ") + QString::fromUtf8(error.what()));
+            Loggers::init().warning(QStringLiteral("Quitting failed: ") + QString::fromUtf8(error.what()));
         }
     }(m_quitter.get());
 }

@@ -3,6 +3,7 @@
 #include "app/startup_stage.h"
 #include "capture/gallery/image_decoding.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/startup/application_id.h"
 #include "core/startup/large_allocation_policy.h"
 #include "core/texts/locale_settings.h"
@@ -53,8 +54,7 @@ QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &runn
         QMessageBox::warning(nullptr, kApplicationName, error.text());
         QCoreApplication::exit(EXIT_FAILURE);
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("Init"))
-            .warning(QStringLiteral("Start-up failed"), QString::fromUtf8(error.what()));
+        Loggers::init().warning(QStringLiteral("Start-up failed"), QString::fromUtf8(error.what()));
         QCoreApplication::exit(EXIT_FAILURE);
     }
 }

@@ -3,6 +3,7 @@
 #include "capture/platform/fake_capture_service.h"
 #include "capture/platform/fake_clipboard_service.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "net/dnssd/dns_sd_platform.h"
 #include "net/nearby/discovery_slots.h"
 #include "net/network_state/network_state_provider.h"
@@ -20,9 +21,8 @@ QString PlatformFactory::platformChoice(const char *facility, const QStringList 
     if (value.isEmpty())
         return {};
     if (known.contains(value)) {
-        Logger(QStringLiteral("Init"))
-            .info(variable +
-                  (value == kFake ? QStringLiteral(": using the fake") : QStringLiteral(": using ") + value));
+        Loggers::init().info(variable + (value == kFake ? QStringLiteral(": using the fake")
+                                                        : QStringLiteral(": using ") + value));
         return value;
     }
     QStringList quoted;
@@ -33,8 +33,8 @@ QString PlatformFactory::platformChoice(const char *facility, const QStringList 
             ? QStringLiteral("only %1 is known").arg(quoted.first())
             : QStringLiteral("known are %1 and %2")
                   .arg(quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")), quoted.last());
-    Logger(QStringLiteral("Init"))
-        .warning(QStringLiteral("%1 is \"%2\"; %3, the platform's own is used").arg(variable, value, names));
+    Loggers::init().warning(
+        QStringLiteral("%1 is \"%2\"; %3, the platform's own is used").arg(variable, value, names));
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include "app/view_feeds.h"
 #include "capture/gallery/daily_trash_purge.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_store_error.h"
@@ -46,7 +47,7 @@ namespace {
 // so the theme keeps its own seed colour here.
 std::optional<DynamicColors> detectDynamicColors()
 {
-    Logger(QStringLiteral("Init")).fine(QStringLiteral("No system colours offered"));
+    Loggers::init().fine(QStringLiteral("No system colours offered"));
     return std::nullopt;
 }
 
@@ -184,9 +185,8 @@ QCoro::Task<bool> deferToHoldingInstance(StoreLock &lock, const QString &dataFol
     else
         co_await language.useDeviceLocale();
     const QString text = currentTranslations().text(QStringLiteral("errors.instanceNotAnswering"));
-    Logger(QStringLiteral("Init"))
-        .warning(QStringLiteral("Another instance holds %1 and does not answer")
-                     .arg(QDir::toNativeSeparators(dataFolder)));
+    Loggers::init().warning(QStringLiteral("Another instance holds %1 and does not answer")
+                                .arg(QDir::toNativeSeparators(dataFolder)));
     throw InstanceNotAnswering(text);
 }
 

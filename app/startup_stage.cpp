@@ -2,6 +2,7 @@
 
 #include "capture/files/upload_temp_files.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/persistence_service.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/texts/plural_rule.h"
@@ -47,8 +48,7 @@ void removeStaleUploads(const QString &galleryFolder)
 {
     const int removed = removeStaleUploadFiles(uploadTempFolder(galleryFolder));
     if (removed > 0)
-        Logger(QStringLiteral("Init"))
-            .info(QStringLiteral("Removed %1 unfinished upload files").arg(removed));
+        Loggers::init().info(QStringLiteral("Removed %1 unfinished upload files").arg(removed));
 }
 
 // What the user must know about the settings store after this start.

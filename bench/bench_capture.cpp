@@ -96,9 +96,10 @@ Result measure(const char *content, const QImage &picture, const QString &folder
 
     CaptureSessionX11 session;
     const QString captured = folder + QStringLiteral("/captured.png");
-    session.captureToFile(captured, false, 0, {});
+    const CaptureTarget first{.monitor = 0};
+    session.captureToFile(captured, first, {});
     const double cpuBefore = processCpuMs();
-    const double captureMs = medianMs(rounds, [&] { session.captureToFile(captured, false, 0, {}); });
+    const double captureMs = medianMs(rounds, [&] { session.captureToFile(captured, first, {}); });
     const double captureCpuMs = (processCpuMs() - cpuBefore) / rounds;
 
     DisplayConnectionX11 connection;
@@ -172,7 +173,7 @@ void measurePortal(const QString &folder, int rounds)
     CaptureServicePortal service;
     const QString captured = folder + QStringLiteral("/portal.png");
     const auto capture = [&] {
-        if (!awaitTask(service.captureScreen(captured, false, 0)))
+        if (!awaitTask(service.captureScreen(captured, CaptureTarget{.monitor = 0})))
             std::printf("  the portal's capture failed\n");
     };
     capture();

@@ -3,6 +3,7 @@
 #include "capture/files/file_system_error.h"
 #include "capture/files/transfer_canceled.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/file_writes.h"
 
 #include <QElapsedTimer>
@@ -88,8 +89,7 @@ private:
 void discard(QFile &file)
 {
     if (!file.remove())
-        Logger(QStringLiteral("FileSaver"))
-            .warning(QStringLiteral("Could not delete file"), file.errorString());
+        Loggers::fileSaver().warning(QStringLiteral("Could not delete file"), file.errorString());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "capture/files/file_system_error.h"
 #include "core/ids/unique_ids.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/file_writes.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ int removeStaleUploadFiles(const QString &tempFolder)
 {
     // Session ids are made by this device: 32 hex digits, like the random part.
     static const QRegularExpression tempName(QStringLiteral("^[0-9a-f]{32}\\.[0-9a-f]{32}\\.uploading$"));
-    const Logger logger(QStringLiteral("FileSaver"));
+    const Logger &logger = Loggers::fileSaver();
     int removed = 0;
     QDirIterator files(tempFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (files.hasNext()) {

@@ -3,6 +3,7 @@
 #include "capture/gallery/add_files_to_gallery_action.h"
 #include "capture/gallery/gallery_provider.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/texts/text_lookup.h"
@@ -19,7 +20,7 @@ namespace {
 
 const Logger &dropLog()
 {
-    static const Logger logger("HomePage");
+    static const Logger &logger = Loggers::homePage();
     return logger;
 }
 

@@ -2,6 +2,7 @@
 
 #include "capture/gallery/purge_expired_trash.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QTimer>
 
@@ -16,8 +17,8 @@ QCoro::Task<void> purgeLogged(Container &container)
     try {
         co_await purgeExpiredTrash(container);
     } catch (const std::exception &error) {
-        Logger("Gallery").warning(QStringLiteral("Could not purge the Trash"),
-                                  QString::fromUtf8(error.what()));
+        Loggers::gallery().warning(QStringLiteral("Could not purge the Trash"),
+                                   QString::fromUtf8(error.what()));
     }
 }
 

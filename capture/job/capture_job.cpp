@@ -9,6 +9,7 @@
 #include "capture/platform/capture_service.h"
 #include "capture/transfer/upload_sender_provider.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
@@ -32,6 +33,16 @@ bool failedToDeliver(const QMap<QString, SendSessionState> &sessions, const QStr
            session->status == SessionStatus::finishedWithErrors;
 }
 
+// What the request asks of this computer: the window ignores a monitor, and a request
+// that leaves the pointer open follows this computer's own setting.
+CaptureTarget requestedTarget(const CaptureDto &capture, bool cursorSetting)
+{
+    const CaptureMode mode = captureModeOfNumber(capture.captureMode);
+    return CaptureTarget{.mode = mode,
+                         .monitor = mode == CaptureMode::window ? std::nullopt : capture.monitor,
+                         .includeCursor = capture.includeCursor.value_or(cursorSetting)};
+}
+
 } // namespace
 
 CaptureJob::CaptureJob(Container &container, std::shared_ptr<CaptureService> captureService, Clock clock)
@@ -49,9 +60,7 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     const SettingsState settings = m_container.read(settingsProvider);
     const QDateTime time = m_clock();
     const CaptureDto &capture = request.capture;
-    const bool includeCursor = capture.includeCursor.value_or(settings.includeCursor);
-    const int modeOrMonitor =
-        capture.captureMode == 1 ? CaptureService::ActiveWindow : int(capture.monitor.value_or(0));
+    const CaptureTarget asked = requestedTarget(capture, settings.includeCursor);
 
     const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
     const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
@@ -63,12 +72,12 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
         path = reserveCaptureFile(m_container, time);
         // The grab and the encoding run on workers; meanwhile the upload's connection
         // is opened and its handshake runs here.
-        QCoro::Task<bool> capturing = m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
+        QCoro::Task<bool> capturing = m_captureService->captureScreen(path, asked);
         sender->openUploadConnection(target);
         captured = co_await std::move(capturing);
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("Server"))
-            .warning(QStringLiteral("The screen capture failed"), QString::fromUtf8(error.what()));
+        Loggers::server().warning(QStringLiteral("The screen capture failed"),
+                                  QString::fromUtf8(error.what()));
     }
 
     const QString pairId = request.favorite.pairId.value_or(QString());
@@ -100,8 +109,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
         co_await sender->sendFiles(files, pairId, capture.captureId, target);
         delivered = !failedToDeliver(m_container.read(sendProvider), capture.captureId);
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("Server"))
-            .warning(QStringLiteral("Sending the capture back failed"), QString::fromUtf8(error.what()));
+        Loggers::server().warning(QStringLiteral("Sending the capture back failed"),
+                                  QString::fromUtf8(error.what()));
     }
     if (!kept)
         deleteFileIfExists(path);

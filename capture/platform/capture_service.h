@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/capture_target.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -9,16 +11,14 @@
 class CaptureService
 {
 public:
-    // The value of modeOrMonitor that asks for the foreground (active) window.
-    static constexpr int ActiveWindow = -1;
-
     virtual ~CaptureService() = default;
 
-    // Writes a PNG of the active window (modeOrMonitor -1) or of the monitor with that
-    // index (0 the first, in the order the application lists its screens) to imagePath.
-    // The file appears under its name only complete; an existing file there (an empty
-    // reservation of the name) is replaced. On failure the path is left as it was.
-    virtual QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) = 0;
+    // Writes a PNG of this computer's active window or of the target's monitor (0 the
+    // first, in the order the application lists its screens) to imagePath, with the
+    // pointer when the target asks for it; the target's device is not read. The file
+    // appears under its name only complete; an existing file there (an empty reservation
+    // of the name) is replaced. On failure the path is left as it was.
+    virtual QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) = 0;
 
     // Whether this process may capture the screen, and asking the user for it; only
     // macOS ever says no.

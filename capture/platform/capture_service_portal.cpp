@@ -3,6 +3,7 @@
 #include "capture/platform/capture_error.h"
 #include "capture/platform/png_file_writer.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -32,7 +33,7 @@ const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request
 
 const Logger &captureLog()
 {
-    static const Logger logger(QStringLiteral("CaptureService"));
+    static const Logger &logger = Loggers::captureService();
     return logger;
 }
 
@@ -170,17 +171,17 @@ CaptureServicePortal::CaptureServicePortal(QDBusConnection bus, Timeouts timeout
 
 CaptureServicePortal::~CaptureServicePortal() = default;
 
-QCoro::Task<bool> CaptureServicePortal::captureScreen(QString imagePath, bool includeCursor,
-                                                      int modeOrMonitor)
+QCoro::Task<bool> CaptureServicePortal::captureScreen(QString imagePath, CaptureTarget target)
 {
     QString error;
     const QList<QRect> screens = screenGeometries();
-    if (modeOrMonitor == ActiveWindow) {
+    const std::optional<qint64> monitor = target.grabbedMonitor();
+    if (!monitor) {
         error = QStringLiteral("The desktop portal cannot capture a single window");
-    } else if (modeOrMonitor < 0 || modeOrMonitor >= screens.size()) {
-        error = QStringLiteral("There is no monitor %1").arg(modeOrMonitor);
+    } else if (*monitor < 0 || *monitor >= screens.size()) {
+        error = QStringLiteral("There is no monitor %1").arg(*monitor);
     } else {
-        if (includeCursor)
+        if (target.includeCursor)
             captureLog().fine(QStringLiteral("The desktop portal decides whether the pointer shows"));
         std::optional<QImage> desktop;
         try {
@@ -191,7 +192,7 @@ QCoro::Task<bool> CaptureServicePortal::captureScreen(QString imagePath, bool in
         if (desktop) {
             // A named future: g++ 12 destroys the temporaries of a co_await expression twice.
             const QFuture<QString> written =
-                QtConcurrent::run(writeMonitor, *desktop, screens, modeOrMonitor, imagePath);
+                QtConcurrent::run(writeMonitor, *desktop, screens, int(*monitor), imagePath);
             error = co_await written;
         }
     }

@@ -34,7 +34,7 @@ public:
     CaptureServicePortal(QDBusConnection bus, Timeouts timeouts);
     ~CaptureServicePortal() override;
 
-    QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) override;
+    QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override;
     QCoro::Task<bool> isCaptureAllowed() override;
     QCoro::Task<bool> requestCaptureAccess() override;
     void openCapturePrefs() override;

@@ -4,6 +4,7 @@
 #include "capture/platform/display_connection_x11.h"
 #include "capture/platform/monitor_layout_x11.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QCoroFuture>
 #include <QGuiApplication>
@@ -14,16 +15,16 @@ namespace {
 
 const Logger &captureLog()
 {
-    static const Logger logger(QStringLiteral("CaptureService"));
+    static const Logger &logger = Loggers::captureService();
     return logger;
 }
 
 // The worker's part of a capture; answers the error's text, empty on success.
 QString captureToFile(const std::shared_ptr<CaptureSessionX11> &session, const QString &imagePath,
-                      bool includeCursor, int modeOrMonitor, const QStringList &screenNames)
+                      const CaptureTarget &target, const QStringList &screenNames)
 {
     try {
-        session->captureToFile(imagePath, includeCursor, modeOrMonitor, screenNames);
+        session->captureToFile(imagePath, target, screenNames);
         return {};
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
@@ -38,17 +39,15 @@ CaptureServiceX11::CaptureServiceX11() : m_session(std::make_shared<CaptureSessi
 
 CaptureServiceX11::~CaptureServiceX11() = default;
 
-QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor)
+QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, CaptureTarget target)
 {
     QString error;
-    if (modeOrMonitor < ActiveWindow) {
-        error = QStringLiteral("There is no monitor %1").arg(modeOrMonitor);
-    } else if (isWaylandSession()) {
+    if (isWaylandSession()) {
         error = QStringLiteral("This is a Wayland session; X11 cannot capture its screen");
     } else {
         // A named future: g++ 12 destroys the temporaries of a co_await expression twice.
-        const QFuture<QString> captured = QtConcurrent::run(
-            captureToFile, m_session, imagePath, includeCursor, modeOrMonitor, applicationScreenNames());
+        const QFuture<QString> captured =
+            QtConcurrent::run(captureToFile, m_session, imagePath, target, applicationScreenNames());
         error = co_await captured;
     }
     if (!error.isEmpty()) {
@@ -58,9 +57,9 @@ QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, bool inclu
     co_return true;
 }
 
-QImage CaptureServiceX11::grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames)
+QImage CaptureServiceX11::grab(const CaptureTarget &target, const QStringList &screenNames)
 {
-    return m_session->grab(includeCursor, modeOrMonitor, screenNames);
+    return m_session->grab(target, screenNames);
 }
 
 QCoro::Task<bool> CaptureServiceX11::isCaptureAllowed()

@@ -21,7 +21,7 @@ public:
     CaptureServiceX11();
     ~CaptureServiceX11() override;
 
-    QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) override;
+    QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override;
     QCoro::Task<bool> isCaptureAllowed() override;
     QCoro::Task<bool> requestCaptureAccess() override;
     void openCapturePrefs() override;
@@ -30,7 +30,7 @@ public:
     // The pixels that captureScreen writes. screenNames: the application's screens in
     // its own order (empty when it does not show on X11), read on the event loop.
     // Throws CaptureError; safe on any thread.
-    QImage grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames);
+    QImage grab(const CaptureTarget &target, const QStringList &screenNames);
     static QStringList applicationScreenNames();
 
 private:

@@ -1,13 +1,13 @@
 #include "capture/platform/capture_session_x11.h"
 
 #include "capture/platform/active_window_x11.h"
-#include "capture/platform/capture_service.h"
 #include "capture/platform/cursor_overlay_x11.h"
 #include "capture/platform/display_connection_x11.h"
 #include "capture/platform/monitor_layout_x11.h"
 #include "capture/platform/png_file_writer.h"
 #include "capture/platform/screen_grabber_x11.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 CaptureSessionX11::CaptureSessionX11() = default;
 
@@ -31,33 +31,31 @@ void CaptureSessionX11::connect()
 }
 
 template <typename Use>
-void CaptureSessionX11::withGrab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames,
-                                 const Use &use)
+void CaptureSessionX11::withGrab(const CaptureTarget &target, const QStringList &screenNames, const Use &use)
 {
     std::lock_guard lock(m_mutex);
     connect();
     DisplayConnectionX11 &connection = *m_connection;
-    const QRect area = modeOrMonitor == CaptureService::ActiveWindow
-                           ? ActiveWindowX11::area(connection)
-                           : MonitorLayoutX11(connection, screenNames).area(modeOrMonitor);
+    const std::optional<qint64> monitor = target.grabbedMonitor();
+    const QRect area = monitor ? MonitorLayoutX11(connection, screenNames).area(*monitor)
+                               : ActiveWindowX11::area(connection);
     QImage image = m_grabber->grab(area);
-    if (includeCursor && !CursorOverlayX11::draw(connection, image, area.topLeft()))
-        Logger(QStringLiteral("CaptureService"))
-            .warning(QStringLiteral("The pointer could not be drawn: the display does not tell its image"));
+    if (target.includeCursor && !CursorOverlayX11::draw(connection, image, area.topLeft()))
+        Loggers::captureService().warning(
+            QStringLiteral("The pointer could not be drawn: the display does not tell its image"));
     use(image);
 }
 
-void CaptureSessionX11::captureToFile(const QString &imagePath, bool includeCursor, int modeOrMonitor,
+void CaptureSessionX11::captureToFile(const QString &imagePath, const CaptureTarget &target,
                                       const QStringList &screenNames)
 {
-    withGrab(includeCursor, modeOrMonitor, screenNames,
+    withGrab(target, screenNames,
              [&imagePath](const QImage &image) { PngFileWriter::write(image, imagePath); });
 }
 
-QImage CaptureSessionX11::grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames)
+QImage CaptureSessionX11::grab(const CaptureTarget &target, const QStringList &screenNames)
 {
     QImage copy;
-    withGrab(includeCursor, modeOrMonitor, screenNames,
-             [&copy](const QImage &image) { copy = image.copy(); });
+    withGrab(target, screenNames, [&copy](const QImage &image) { copy = image.copy(); });
     return copy;
 }

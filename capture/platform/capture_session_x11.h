@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/capture_target.h"
+
 #include <QImage>
 #include <QStringList>
 
@@ -20,19 +22,18 @@ public:
     CaptureSessionX11();
     ~CaptureSessionX11();
 
-    // Grabs the active window (modeOrMonitor -1) or a monitor, with the pointer drawn
-    // in when asked, and writes it as PNG to imagePath, straight from the grab's
-    // buffer. screenNames: the application's screens in its own order (empty when it
-    // does not show on X11). Throws CaptureError.
-    void captureToFile(const QString &imagePath, bool includeCursor, int modeOrMonitor,
-                       const QStringList &screenNames);
+    // Grabs the target's monitor or the active window, with the pointer drawn in when
+    // it asks, and writes it as PNG to imagePath, straight from the grab's buffer.
+    // screenNames: the application's screens in its own order (empty when it does not
+    // show on X11). Throws CaptureError.
+    void captureToFile(const QString &imagePath, const CaptureTarget &target, const QStringList &screenNames);
     // The pixels that captureToFile writes, in an image of their own.
-    QImage grab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames);
+    QImage grab(const CaptureTarget &target, const QStringList &screenNames);
 
 private:
     // Runs use(image) on a grab that lives in the shared buffer, under the lock.
     template <typename Use>
-    void withGrab(bool includeCursor, int modeOrMonitor, const QStringList &screenNames, const Use &use);
+    void withGrab(const CaptureTarget &target, const QStringList &screenNames, const Use &use);
     void connect();
 
     std::mutex m_mutex;

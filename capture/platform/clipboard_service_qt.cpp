@@ -2,13 +2,14 @@
 
 #include "capture/gallery/image_decoding.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 QCoro::Task<bool> ClipboardServiceQt::copyImage(QString imagePath)
 {
-    const Logger log(QStringLiteral("ClipboardService"));
+    const Logger &log = Loggers::clipboardService();
     QClipboard *clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
     if (!clipboard) {
         log.warning(QStringLiteral("There is no clipboard to copy %1 to").arg(imagePath));

@@ -10,9 +10,9 @@ QImage FakeCaptureService::knownImage()
     return image;
 }
 
-QCoro::Task<bool> FakeCaptureService::captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor)
+QCoro::Task<bool> FakeCaptureService::captureScreen(QString imagePath, CaptureTarget target)
 {
-    calls.append({imagePath, includeCursor, modeOrMonitor});
+    calls.append({imagePath, std::move(target)});
     co_return succeeds &&knownImage().save(imagePath, "PNG");
 }
 

@@ -14,15 +14,14 @@ public:
     struct Call
     {
         QString imagePath;
-        bool includeCursor = false;
-        int modeOrMonitor = 0;
+        CaptureTarget target;
     };
 
     // The picture every successful capture writes: 4x2 pixels, red green blue white
     // over black grey yellow cyan.
     static QImage knownImage();
 
-    QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) override;
+    QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override;
     QCoro::Task<bool> isCaptureAllowed() override;
     QCoro::Task<bool> requestCaptureAccess() override;
     void openCapturePrefs() override;

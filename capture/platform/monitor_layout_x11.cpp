@@ -52,7 +52,7 @@ int MonitorLayoutX11::count() const
                                    : static_cast<int>(m_screenNames.size());
 }
 
-QRect MonitorLayoutX11::area(int index) const
+QRect MonitorLayoutX11::area(qint64 index) const
 {
     if (index < 0 || index >= count())
         throw CaptureError(

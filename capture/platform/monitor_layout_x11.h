@@ -25,9 +25,9 @@ public:
     MonitorLayoutX11(DisplayConnectionX11 &connection, QStringList screenNames);
 
     int count() const;
-    // The native area of the monitor with that index; throws CaptureError when there
-    // is no such monitor.
-    QRect area(int index) const;
+    // The native area of the monitor with that index (a peer's, any number); throws
+    // CaptureError when there is no such monitor.
+    QRect area(qint64 index) const;
 
 private:
     QList<Monitor> m_monitors;

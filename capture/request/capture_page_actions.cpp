@@ -7,6 +7,7 @@
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/job/ensure_capture_access.h"
 #include "capture/platform/capture_service.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/records/device_type.h"
 #include "core/services/user_interface_services_provider.h"
@@ -24,7 +25,7 @@ namespace {
 
 const Logger &captureLogger()
 {
-    static const Logger logger(QStringLiteral("Capture"));
+    static const Logger &logger = Loggers::capture();
     return logger;
 }
 
@@ -49,26 +50,25 @@ CapturePageActions::CapturePageActions(Container &container, std::shared_ptr<Cap
 CapturePageActions::CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService,
                                        Options options)
     : m_container(container), m_captureService(std::move(captureService)), m_options(options),
-      m_rememberedCaptureMode(container.read(settingsProvider).captureMode == kWindowMode ? kWindowMode
-                                                                                          : kScreenMode)
+      m_rememberedCaptureMode(captureModeOfNumber(container.read(settingsProvider).captureMode))
 {
 }
 
-QCoro::Task<void> CapturePageActions::selectCaptureMode(int index)
+QCoro::Task<void> CapturePageActions::selectCaptureMode(CaptureMode mode)
 {
-    m_rememberedCaptureMode = index;
-    co_await m_container.notifier(settingsProvider).setCaptureMode(index);
+    m_rememberedCaptureMode = mode;
+    co_await m_container.notifier(settingsProvider).setCaptureMode(captureModeNumber(mode));
 }
 
 QCoro::Task<void> CapturePageActions::onCapturePageFirstFrame()
 {
     startLogged(m_container.dispatchGlobal(QuickScanUnlessScanningAction{}), captureLogger(),
                 QStringLiteral("The quick scan of the capture page failed"));
-    co_await m_container.notifier(settingsProvider).setCaptureMode(m_rememberedCaptureMode);
+    co_await m_container.notifier(settingsProvider)
+        .setCaptureMode(captureModeNumber(m_rememberedCaptureMode));
 }
 
-QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<int> monitor,
-                                                        std::function<bool()> pageShown)
+QCoro::Task<void> CapturePageActions::captureThisDevice(CaptureTarget target, std::function<bool()> pageShown)
 {
     const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
     if (!co_await ensureCaptureAccess(m_captureService, ui))
@@ -81,13 +81,12 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(int mode, std::optional<
         co_await QCoro::sleepFor(m_options.hideDelay);
     }
     const QDateTime time = QDateTime::currentDateTime();
-    const int modeOrMonitor = mode == kWindowMode ? CaptureService::ActiveWindow : monitor.value_or(0);
     QString path;
     bool captured = false;
     try {
         path = reserveCaptureFile(m_container, time);
-        const bool includeCursor = m_container.read(settingsProvider).includeCursor;
-        captured = co_await m_captureService->captureScreen(path, includeCursor, modeOrMonitor);
+        QCoro::Task<bool> capturing = m_captureService->captureScreen(path, target);
+        captured = co_await std::move(capturing);
     } catch (const std::exception &error) {
         captureLogger().warning(QStringLiteral("Capturing this device failed"),
                                 QString::fromUtf8(error.what()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/capture_target.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QString>
@@ -19,9 +21,6 @@ class Container;
 class CapturePageActions
 {
 public:
-    static constexpr int kScreenMode = 0;
-    static constexpr int kWindowMode = 1;
-
     struct Options
     {
         // How long the window is given to vanish before this computer is captured.
@@ -32,19 +31,19 @@ public:
     CapturePageActions(Container &container, std::shared_ptr<CaptureService> captureService, Options options);
 
     // The tab the page opens on: the stored mode at start, then the one the user chose.
-    int rememberedCaptureMode() const { return m_rememberedCaptureMode; }
-    // A mode tab was chosen: remembered, and stored as the mode sent to peers.
-    QCoro::Task<void> selectCaptureMode(int index);
+    CaptureMode rememberedCaptureMode() const { return m_rememberedCaptureMode; }
+    // A mode tab was chosen: remembered, and stored as "capture_mode".
+    QCoro::Task<void> selectCaptureMode(CaptureMode mode);
     // After the page's first frame: a quick scan (unless a scan runs, not awaited), and
     // the stored mode made the tab that the page shows.
     QCoro::Task<void> onCapturePageFirstFrame();
 
-    // Captures this computer with the page's mode tab and its monitor choice (none: the
-    // first) into a new file of the Gallery and adds it there. A shown window is hidden
-    // while the capture runs and shown again afterwards, whatever happened. Tells the
-    // user while `pageShown` says that the page is still there. Never fails.
-    QCoro::Task<void> captureThisDevice(int mode, std::optional<int> monitor,
-                                        std::function<bool()> pageShown);
+    // Captures this computer's card target (the page's mode tab, its monitor choice, none:
+    // the first, and its cursor option) into a new file of the Gallery and adds it
+    // there. A shown window is hidden while the capture runs and shown again afterwards,
+    // whatever happened. Tells the user while `pageShown` says that the page is still
+    // there. Never fails.
+    QCoro::Task<void> captureThisDevice(CaptureTarget target, std::function<bool()> pageShown);
 
 private:
     // False when the item could not be stored (the file is then not the Gallery's).
@@ -54,5 +53,5 @@ private:
     Container &m_container;
     std::shared_ptr<CaptureService> m_captureService;
     Options m_options;
-    int m_rememberedCaptureMode;
+    CaptureMode m_rememberedCaptureMode;
 };

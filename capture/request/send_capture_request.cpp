@@ -2,12 +2,12 @@
 
 #include "core/ids/unique_ids.h"
 #include "core/json/record_json.h"
+#include "core/logging/loggers.h"
 #include "core/logging/network_log_provider.h"
 #include "core/logging/start_logged.h"
 #include "core/records/cancel_token.h"
 #include "core/records/capture_dto.h"
 #include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/client/api_url.h"
@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace {
 
 void addLog(Container &container, const QString &line)
@@ -33,7 +35,7 @@ void repairLater(Container &container, const Device &device, std::chrono::millis
 {
     Container *target = &container;
     QTimer::singleShot(delay, &container.notifier(networkLogProvider), [target, device] {
-        startLogged(pairWithDevice(*target, device, true), Logger(QStringLiteral("Capture")),
+        startLogged(pairWithDevice(*target, device, true), Loggers::capture(),
                     QStringLiteral("Pairing again failed"));
     });
 }
@@ -76,22 +78,25 @@ QCoro::Task<void> reportFailure(Container &container, PeerCallFailure failure, F
 
 } // namespace
 
-QCoro::Task<void> sendCaptureRequest(Container &container, qint64 captureMode,
-                                     std::optional<FavoriteDevice> saved, std::optional<qint64> monitor,
-                                     Device device, std::chrono::milliseconds repairDelay)
+QCoro::Task<void> sendCaptureRequest(Container &container, std::optional<FavoriteDevice> saved,
+                                     CaptureTarget target, std::chrono::milliseconds repairDelay)
 {
+    if (!target.device)
+        throw std::invalid_argument("A capture request goes to a device");
+    const Device device = *target.device;
     if (!saved || !saved->pairId) {
         co_await pairWithDevice(container, device, true);
         co_return;
     }
     const CaptureDto capture{.pairId = *saved->pairId,
                              .captureId = newRandomId(),
-                             .captureMode = captureMode,
-                             .monitor = monitor,
-                             .includeCursor = container.read(settingsProvider).includeCursor};
-    addLog(container, QStringLiteral("[TCP] Sending /CAPTURE:") +
-                          (captureMode == 0 ? QStringLiteral("SCREEN") : QStringLiteral("WINDOW")) +
-                          QStringLiteral(" to ") + device.alias + QStringLiteral(", ") + device.ip);
+                             .captureMode = captureModeNumber(target.mode),
+                             .monitor = target.monitor,
+                             .includeCursor = target.includeCursor};
+    addLog(container,
+           QStringLiteral("[TCP] Sending /CAPTURE:") +
+               (target.mode == CaptureMode::screen ? QStringLiteral("SCREEN") : QStringLiteral("WINDOW")) +
+               QStringLiteral(" to ") + device.alias + QStringLiteral(", ") + device.ip);
 
     std::exception_ptr failure;
     try {

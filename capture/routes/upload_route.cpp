@@ -12,6 +12,7 @@
 #include "capture/transfer/upload_failure.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/state/container.h"
 #include "core/transfers/progress_provider.h"
 #include "net/routes/json_reply.h"
@@ -124,9 +125,8 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
         progress.setProgress(announced.id, *sessionId, 1.0);
     } catch (const std::exception &error) {
         failure = uploadFailureOf(error);
-        Logger(QStringLiteral("FileSaver"))
-            .warning(QStringLiteral("Saving the upload of %1 failed").arg(announced.fileName),
-                     QString::fromUtf8(error.what()));
+        Loggers::fileSaver().warning(QStringLiteral("Saving the upload of %1 failed").arg(announced.fileName),
+                                     QString::fromUtf8(error.what()));
     }
     if (!failure) {
         receiver.afterReceivedFile(service, ended);

@@ -9,6 +9,7 @@
 #include "capture/transfer/upload_failure.h"
 #include "core/ids/unique_ids.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/records/one_answer_channel.h"
 #include "core/services/user_interface_services.h"
@@ -110,7 +111,7 @@ UploadReceiver::UploadReceiver(Container &container, Options options)
           [this](const QString &sessionId) {
               if (!m_watchedService)
                   return;
-              startLogged(closeReceiveSession(*m_watchedService, sessionId), Logger(QStringLiteral("Server")),
+              startLogged(closeReceiveSession(*m_watchedService, sessionId), Loggers::server(),
                           QStringLiteral("Closing the idle receive session failed"));
           },
           std::move(options.clock), options.watchdogInterval)
@@ -200,9 +201,8 @@ QCoro::Task<UploadCheckResult> UploadReceiver::checkUploadSession(ServerService 
         } catch (const std::exception &error) {
             // The file cannot be stored: it fails at once, so that the session ends
             // when it was the last, instead of waiting for the watchdog.
-            Logger(QStringLiteral("FileSaver"))
-                .warning(QStringLiteral("No destination for %1").arg(file->file.fileName),
-                         QString::fromUtf8(error.what()));
+            Loggers::fileSaver().warning(QStringLiteral("No destination for %1").arg(file->file.fileName),
+                                         QString::fromUtf8(error.what()));
             const UploadFailure failure = uploadFailureOf(error);
             const ReceivingFile failed = file->copyWith(
                 {.status = FileStatus::failed, .token = std::nullopt, .errorMessage = failure.message});
@@ -342,7 +342,7 @@ void UploadReceiver::afterReceivedFile(ServerService &service, std::optional<Rec
     if (!ended || isSingleTextPreview(*ended))
         return;
     QTimer::singleShot(0, this, [this, service = QPointer<ServerService>(&service), session = *ended] {
-        startLogged(showCaptureArrived(service, session), Logger(QStringLiteral("Server")),
+        startLogged(showCaptureArrived(service, session), Loggers::server(),
                     QStringLiteral("Ending the receive session failed"));
     });
 }

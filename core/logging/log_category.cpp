@@ -1,49 +1,18 @@
 #include "core/logging/log_category.h"
 
+#include "core/logging/loggers.h"
+
 #include <QHash>
 
 #include <mutex>
 
 namespace {
 
-// The application's logger names, one category each; until the filter rules say
-// otherwise, only information and warnings pass.
-#define GLINTPANE_LOGGERS(X)                                                                                 \
-    X(AutoStartHelper)                                                                                       \
-    X(Capture)                                                                                               \
-    X(CaptureService)                                                                                        \
-    X(ClipboardService)                                                                                      \
-    X(CmdHelper)                                                                                             \
-    X(ColorPage)                                                                                             \
-    X(FileSaver)                                                                                             \
-    X(HomePage)                                                                                              \
-    X(Init)                                                                                                  \
-    X(LanguageDialog)                                                                                        \
-    X(LocaleSettings)                                                                                        \
-    X(Mdns)                                                                                                  \
-    X(Multicast)                                                                                             \
-    X(NearbyDevices)                                                                                         \
-    X(Network)                                                                                               \
-    X(NetworkInfo)                                                                                           \
-    X(Server)                                                                                                \
-    X(SettingsPage)                                                                                          \
-    X(SettingsStore)                                                                                         \
-    X(SleepWatcher)                                                                                          \
-    X(Translations)                                                                                          \
-    X(TrayHelper)                                                                                            \
-    X(UserInterfaceServices)                                                                                 \
-    X(WelcomePage)                                                                                           \
-    X(WindowWatcher)
-
-#define GLINTPANE_DEFINE_CATEGORY(name) Q_LOGGING_CATEGORY(lc##name, #name, QtInfoMsg)
-GLINTPANE_LOGGERS(GLINTPANE_DEFINE_CATEGORY)
-#undef GLINTPANE_DEFINE_CATEGORY
-
 using CategoryFunction = const QLoggingCategory &(*)();
 
 const QHash<QString, CategoryFunction> &knownCategories()
 {
-#define GLINTPANE_CATEGORY_ROW(name) {QStringLiteral(#name), lc##name},
+#define GLINTPANE_CATEGORY_ROW(name, accessor) {QStringLiteral(#name), lc##name},
     static const QHash<QString, CategoryFunction> table{GLINTPANE_LOGGERS(GLINTPANE_CATEGORY_ROW)};
 #undef GLINTPANE_CATEGORY_ROW
     return table;

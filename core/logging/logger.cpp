@@ -67,6 +67,11 @@ Logger::Logger(QString name) : m_name(std::move(name)), m_category(&logCategory(
 {
 }
 
+Logger::Logger(const QLoggingCategory &category)
+    : m_name(QString::fromUtf8(category.categoryName())), m_category(&category)
+{
+}
+
 bool Logger::isEnabled(LogLevel level) const
 {
     return m_category->isEnabled(qtMessageType(level));

@@ -10,10 +10,10 @@
 
 class QLoggingCategory;
 
-// A named logger over the Qt logging category of its name. Loggers are light
-// handles: make one where it is needed, e.g. `Logger("Server").info(...)` or a static
-// member per component. Whether a level passes is the category's to say, so
-// QT_LOGGING_RULES reaches every logger; a message given as a function is only built
+// A named logger over the Qt logging category of its name. The application's loggers
+// come from their accessors (`Loggers::server()`, core/logging/loggers.h); a name
+// outside that table (a tool's or a test's) makes a logger of its own. Whether a level passes is the
+// category's to say, so QT_LOGGING_RULES reaches every logger; a message given as a function is only built
 // when its level passes.
 class Logger
 {
@@ -21,6 +21,8 @@ public:
     using Listener = std::function<void(const LogRecord &)>;
 
     explicit Logger(QString name);
+    // The logger of a category that lives as long as the program (core/logging/loggers.h).
+    explicit Logger(const QLoggingCategory &category);
 
     const QString &name() const { return m_name; }
     bool isEnabled(LogLevel level) const;

@@ -1,12 +1,13 @@
 #include "core/logging/network_log_notifier.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QDateTime>
 
 void NetworkLogNotifier::addLog(const QString &text)
 {
-    static const Logger logger(QStringLiteral("Network"));
+    static const Logger &logger = Loggers::network();
     logger.info(text);
     QList<LogEntry> next = state();
     next.append(LogEntry{QDateTime::currentDateTime(), text});

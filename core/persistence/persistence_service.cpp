@@ -2,6 +2,7 @@
 
 #include "core/json/record_json.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/default_alias.h"
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_migration.h"
@@ -20,7 +21,7 @@ const QString kStoreFileName = QStringLiteral("settings.json");
 
 const Logger &initLogger()
 {
-    static const Logger logger(QStringLiteral("Init"));
+    static const Logger &logger = Loggers::init();
     return logger;
 }
 

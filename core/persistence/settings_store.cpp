@@ -1,6 +1,7 @@
 #include "core/persistence/settings_store.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/file_writes.h"
 #include "core/persistence/settings_store_error.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 const Logger &logger()
 {
-    static const Logger instance(QStringLiteral("SettingsStore"));
+    static const Logger &instance = Loggers::settingsStore();
     return instance;
 }
 

@@ -1,12 +1,13 @@
 #include "core/services/silent_user_interface_services.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 namespace {
 
 void note(const QString &request)
 {
-    static const Logger logger(QStringLiteral("UserInterfaceServices"));
+    static const Logger &logger = Loggers::userInterfaceServices();
     logger.fine(QStringLiteral("No user interface for: ") + request);
 }
 

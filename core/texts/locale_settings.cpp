@@ -1,6 +1,7 @@
 #include "core/texts/locale_settings.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/texts/language_matching.h"
 #include "core/texts/translation_error.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-const Logger kLog(QStringLiteral("LocaleSettings"));
+const Logger &kLog = Loggers::localeSettings();
 
 } // namespace
 

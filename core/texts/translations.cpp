@@ -1,13 +1,14 @@
 #include "core/texts/translations.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/texts/translation_error.h"
 
 #include <QFile>
 
 namespace {
 
-const Logger kLog(QStringLiteral("Translations"));
+const Logger &kLog = Loggers::translations();
 
 // Compiled into the program from assets/i18n/en.json, which the build checks.
 std::shared_ptr<const TextTable> englishTexts()

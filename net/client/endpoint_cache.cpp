@@ -1,6 +1,7 @@
 #include "net/client/endpoint_cache.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/records/device.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ QString EndpointCache::endpointKey(const QString &host, int port)
 void EndpointCache::setNetworkLog(NetworkLog networkLog)
 {
     if (!networkLog)
-        networkLog = [](const QString &line) { Logger(QStringLiteral("Network")).info(line); };
+        networkLog = [](const QString &line) { Loggers::network().info(line); };
     m_networkLog = std::move(networkLog);
 }
 

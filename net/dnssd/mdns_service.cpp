@@ -1,6 +1,7 @@
 #include "net/dnssd/mdns_service.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/texts/peer_text.h"
 #include "net/discovery/completion_latch.h"
 #include "net/discovery/protocol_token.h"
@@ -16,7 +17,7 @@ namespace {
 
 const Logger &logger()
 {
-    static const Logger log(QStringLiteral("Mdns"));
+    static const Logger &log = Loggers::mdns();
     return log;
 }
 

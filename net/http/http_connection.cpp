@@ -1,6 +1,7 @@
 #include "net/http/http_connection.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "net/http/peer_address_text.h"
 
 #include <QSslSocket>
@@ -13,7 +14,7 @@ constexpr qsizetype kReadPiece = 256 * 1024;
 
 const Logger &serverLog()
 {
-    static const Logger logger(QStringLiteral("Server"));
+    static const Logger &logger = Loggers::server();
     return logger;
 }
 

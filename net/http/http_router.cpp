@@ -1,6 +1,7 @@
 #include "net/http/http_router.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <exception>
 
@@ -39,7 +40,7 @@ QCoro::Task<HttpResponse> HttpRouter::respond(HttpHandler handler, HttpRequest &
     } catch (...) {
         error = QStringLiteral("unknown error");
     }
-    Logger("Server").warning(
+    Loggers::server().warning(
         QStringLiteral("Request %1 %2 failed").arg(QString::fromLatin1(request.method()), request.path()),
         error);
     co_return HttpResponse::text(500, QStringLiteral("Internal Server Error"));

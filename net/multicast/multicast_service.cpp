@@ -1,6 +1,7 @@
 #include "net/multicast/multicast_service.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/texts/peer_text.h"
 #include "net/multicast/announcement_line.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 const Logger &logger()
 {
-    static const Logger log(QStringLiteral("Multicast"));
+    static const Logger &log = Loggers::multicast();
     return log;
 }
 

@@ -1,6 +1,7 @@
 #include "net/nearby/discovery_wiring.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/state/container.h"
 #include "net/nearby/discovery_slots.h"
@@ -19,7 +20,7 @@ void startDiscovery(Container &container)
 {
     NearbyDevicesNotifier &nearby = container.notifier(nearbyDevicesProvider);
     container.listen(networkStateProvider, &nearby, [&nearby] {
-        startLogged(nearby.onNetworkStateChanged(), Logger(QStringLiteral("NearbyDevices")),
+        startLogged(nearby.onNetworkStateChanged(), Loggers::nearbyDevices(),
                     QStringLiteral("Network change handling failed"));
     });
 }

@@ -1,6 +1,7 @@
 #include "net/nearby/endpoint_verifier.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "net/client/endpoint_cache.h"
 #include "net/discovery/completion_latch.h"
 
@@ -40,7 +41,7 @@ QCoro::Task<std::optional<Device>> EndpointVerifier::verify(QString ip, quint16 
         auto hello = m_hooks.hello(ip, port, fingerprint);
         result = co_await std::move(hello);
     } catch (const std::exception &e) {
-        static const Logger logger(QStringLiteral("NearbyDevices"));
+        static const Logger &logger = Loggers::nearbyDevices();
         logger.fine([&] { return QStringLiteral("Verification of %1 failed").arg(key); },
                     QString::fromUtf8(e.what()));
     }

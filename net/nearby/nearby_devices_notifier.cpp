@@ -1,6 +1,7 @@
 #include "net/nearby/nearby_devices_notifier.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/logging/network_log_provider.h"
 #include "core/logging/start_logged.h"
 #include "core/settings/settings_provider.h"
@@ -22,7 +23,7 @@ namespace {
 
 const Logger &logger()
 {
-    static const Logger log(QStringLiteral("NearbyDevices"));
+    static const Logger &log = Loggers::nearbyDevices();
     return log;
 }
 

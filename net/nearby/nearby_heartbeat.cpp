@@ -1,6 +1,7 @@
 #include "net/nearby/nearby_heartbeat.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 
 #include <QPointer>
@@ -177,7 +178,7 @@ void NearbyHeartbeat::run()
         armRecheck();
         return;
     }
-    static const Logger logger(QStringLiteral("NearbyDevices"));
+    static const Logger &logger = Loggers::nearbyDevices();
     startLogged(flight(), logger, QStringLiteral("Heartbeat failed"));
 }
 

@@ -1,6 +1,7 @@
 #include "net/network_state/local_address_reader.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "net/network_state/local_address_rules.h"
 #include "net/network_state/network_address_source.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 const Logger &networkInfoLogger()
 {
-    static const Logger logger(QStringLiteral("NetworkInfo"));
+    static const Logger &logger = Loggers::networkInfo();
     return logger;
 }
 

@@ -1,6 +1,7 @@
 #include "net/network_state/network_address_source_linux.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -99,9 +100,9 @@ NetworkAddressSourceLinux::subscribeConnectivityChanges(std::function<void()> on
     if (!QNetworkInformation::instance() &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) &&
         !QNetworkInformation::loadDefaultBackend()) {
-        Logger(QStringLiteral("NetworkInfo"))
-            .warning(QStringLiteral("This system reports no connectivity changes; the local addresses are "
-                                    "read again only when asked"));
+        Loggers::networkInfo().warning(
+            QStringLiteral("This system reports no connectivity changes; the local addresses are "
+                           "read again only when asked"));
         return nullptr;
     }
     QNetworkInformation *info = QNetworkInformation::instance();

@@ -1,5 +1,6 @@
 #include "net/network_state/network_state_notifier.h"
 
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/network_state/refresh_network_state_action.h"
@@ -12,8 +13,7 @@ NetworkState NetworkStateNotifier::init()
     // The slot is still being made here; its first action waits for the event loop.
     QTimer::singleShot(0, this, [this] {
         startLogged(container().dispatch(networkStateProvider, RefreshNetworkStateAction{}),
-                    Logger(QStringLiteral("NetworkInfo")),
-                    QStringLiteral("Refreshing the network state failed"));
+                    Loggers::networkInfo(), QStringLiteral("Refreshing the network state failed"));
     });
     return NetworkState{};
 }

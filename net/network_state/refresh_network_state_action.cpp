@@ -1,5 +1,6 @@
 #include "net/network_state/refresh_network_state_action.h"
 
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "net/network_state/network_address_source.h"
 #include "net/network_state/network_state_notifier.h"
@@ -11,8 +12,8 @@ namespace {
 void readInBackground(Container &container)
 {
     // Queued behind the action that dispatches it, so it never runs inside one.
-    startLogged(container.dispatch(networkStateProvider, ReadNetworkStateAction{}),
-                Logger(QStringLiteral("NetworkInfo")), QStringLiteral("Reading the network state failed"));
+    startLogged(container.dispatch(networkStateProvider, ReadNetworkStateAction{}), Loggers::networkInfo(),
+                QStringLiteral("Reading the network state failed"));
 }
 
 struct ReadWhenDone

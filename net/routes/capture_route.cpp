@@ -1,5 +1,6 @@
 #include "net/routes/capture_route.h"
 
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/records/capture_dto.h"
 #include "core/state/container.h"
@@ -37,8 +38,7 @@ QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &req
     if (!jobs)
         throw std::logic_error("No capture job runner is installed");
     QTimer::singleShot(0, &service, [jobs, job = CaptureJobRequest{sender, *capture, *favorite}] {
-        startLogged(jobs->runCaptureJob(job), Logger(QStringLiteral("Server")),
-                    QStringLiteral("The capture job failed"));
+        startLogged(jobs->runCaptureJob(job), Loggers::server(), QStringLiteral("The capture job failed"));
     });
     service.addLog(QStringLiteral("[TCP] Allowed capture from ") + favorite->alias + QStringLiteral(", ") +
                    sender);

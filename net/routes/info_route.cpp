@@ -1,6 +1,7 @@
 #include "net/routes/info_route.h"
 
 #include "core/json/record_json.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/state/container.h"
 #include "net/routes/json_reply.h"
@@ -21,7 +22,7 @@ QCoro::Task<HttpResponse> handleInfo(ServerService &service, RouteIdentity ident
     if (request.queryValue(u"announce")) {
         service.addLog(QStringLiteral("[TCP] Received /INFO from ") + sender);
         QTimer::singleShot(0, &service, [&service, sender, port = identity.port] {
-            startLogged(handleInfoAnnounce(service, sender, port), Logger(QStringLiteral("Server")),
+            startLogged(handleInfoAnnounce(service, sender, port), Loggers::server(),
                         QStringLiteral("Probing back ") + sender + QStringLiteral(" failed"));
         });
     }

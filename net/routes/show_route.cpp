@@ -1,5 +1,6 @@
 #include "net/routes/show_route.h"
 
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/startup/application_identifier.h"
@@ -14,8 +15,8 @@ QCoro::Task<HttpResponse> handleShow(ServerService &service, HttpRequest &reques
     if (request.queryValue(u"token") != kApplicationIdentifier || !isDesktop() ||
         !isLoopbackSender(request.peerAddress()))
         co_return jsonReply(403);
-    startLogged(service.container().read(uiServicesProvider)->showAppWindow(),
-                Logger(QStringLiteral("Server")), QStringLiteral("Showing the window failed"));
+    startLogged(service.container().read(uiServicesProvider)->showAppWindow(), Loggers::server(),
+                QStringLiteral("Showing the window failed"));
     co_return jsonReply(200);
 }
 

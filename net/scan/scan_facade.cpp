@@ -1,5 +1,6 @@
 #include "net/scan/scan_facade.h"
 
+#include "core/logging/loggers.h"
 #include "core/logging/network_log_provider.h"
 #include "core/logging/start_logged.h"
 #include "core/settings/settings_provider.h"
@@ -62,7 +63,7 @@ QCoro::Task<void> ScanFacade::smartScanSteps(SmartScanOptions options)
     if (settings.mdnsScan) {
         const std::shared_ptr<MdnsService> mdns = m_container.read(mdnsServiceProvider);
         if (options.light) {
-            startLogged(mdns->startBrowsing(), Logger(QStringLiteral("NearbyDevices")),
+            startLogged(mdns->startBrowsing(), Loggers::nearbyDevices(),
                         QStringLiteral("DNS-SD browsing failed"));
         } else {
             co_await mdns->stopBrowsing();

@@ -1,5 +1,6 @@
 #include "net/server/server_notifier.h"
 
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/persistence/default_alias.h"
 #include "core/settings/settings_provider.h"
@@ -17,7 +18,7 @@ namespace {
 
 const Logger &serverLogger()
 {
-    static const Logger logger(QStringLiteral("Server"));
+    static const Logger &logger = Loggers::server();
     return logger;
 }
 

@@ -30,7 +30,7 @@ void TestCaptureDepthX11::convertsEveryChannel()
     const QString path = folder.filePath(QStringLiteral("shot.png"));
     CaptureServiceX11 service;
 
-    QVERIFY(QCoro::waitFor(service.captureScreen(path, false, 0)));
+    QVERIFY(QCoro::waitFor(service.captureScreen(path, CaptureTarget{.monitor = 0})));
 
     const QImage image(path);
     QCOMPARE(image.size(), QSize(320, 240));

@@ -122,18 +122,21 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<qint64>>("monitor");
         QTest::addColumn<std::optional<bool>>("includeCursor");
         QTest::addColumn<bool>("cursorSetting");
-        QTest::addColumn<int>("modeOrMonitor");
-        QTest::addColumn<bool>("cursor");
+        QTest::addColumn<CaptureTarget>("grabbed");
 
         using Monitor = std::optional<qint64>;
         using Cursor = std::optional<bool>;
         QTest::newRow("window mode ignores the monitor")
-            << qint64(1) << Monitor(2) << Cursor(true) << false << -1 << true;
+            << qint64(1) << Monitor(2) << Cursor(true) << false
+            << CaptureTarget{.mode = CaptureMode::window, .includeCursor = true};
         QTest::newRow("screen without monitor is the first")
-            << qint64(0) << Monitor() << Cursor(false) << true << 0 << false;
-        QTest::newRow("the asked monitor") << qint64(0) << Monitor(1) << Cursor() << true << 1 << true;
+            << qint64(0) << Monitor() << Cursor(false) << true << CaptureTarget{};
+        QTest::newRow("the asked monitor") << qint64(0) << Monitor(1) << Cursor() << true
+                                           << CaptureTarget{.monitor = 1, .includeCursor = true};
         QTest::newRow("cursor follows the setting")
-            << qint64(0) << Monitor(0) << Cursor() << false << 0 << false;
+            << qint64(0) << Monitor(0) << Cursor() << false << CaptureTarget{.monitor = 0};
+        QTest::newRow("an unknown mode is a screen")
+            << qint64(7) << Monitor(1) << Cursor(false) << false << CaptureTarget{.monitor = 1};
     }
 
     void captureArguments()
@@ -142,8 +145,7 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, monitor);
         QFETCH(std::optional<bool>, includeCursor);
         QFETCH(bool, cursorSetting);
-        QFETCH(int, modeOrMonitor);
-        QFETCH(bool, cursor);
+        QFETCH(CaptureTarget, grabbed);
 
         start();
         awaitTask(m_captured->container().notifier(settingsProvider).setIncludeCursor(cursorSetting));
@@ -151,8 +153,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_capture->calls.size(), 1);
         const FakeCaptureService::Call call = m_capture->calls.first();
-        QCOMPARE(call.modeOrMonitor, modeOrMonitor);
-        QCOMPARE(call.includeCursor, cursor);
+        QCOMPARE(call.target, grabbed);
         QCOMPARE(call.imagePath, QDir(m_captured->galleryDirectory()).filePath(kFileName));
 
         // The image reached the requester's Gallery under the sending device; the

@@ -110,12 +110,13 @@ public:
         succeeds = outcome == Outcome::succeed;
     }
 
-    QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) override
+    QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override
     {
         m_ui.requests.append(QStringLiteral("capture"));
         if (m_outcome == Outcome::fail_by_throwing)
             throw std::runtime_error("no display");
-        co_return co_await FakeCaptureService::captureScreen(imagePath, includeCursor, modeOrMonitor);
+        auto capture = FakeCaptureService::captureScreen(imagePath, target);
+        co_return co_await std::move(capture);
     }
 
 private:
@@ -126,7 +127,6 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(OrderedCapture::Outcome)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestCaptureRequest : public QObject
 {
@@ -164,7 +164,8 @@ private Q_SLOTS:
         if (status == 0)
             target.port = closedPort();
 
-        awaitTask(sendCaptureRequest(requester.container(), 1, savedDesk(), std::nullopt, target, 10ms));
+        const CaptureTarget window{.device = target, .mode = CaptureMode::window, .includeCursor = true};
+        awaitTask(sendCaptureRequest(requester.container(), savedDesk(), window, 10ms));
 
         if (shown.size() > 1)
             QVERIFY(waitUntil([&] { return requester.ui().requests.size() == shown.size(); }));
@@ -183,8 +184,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("pairId").toString(), "their-id");
         QCOMPARE(body.value("captureMode").toInt(), 1);
         QVERIFY(body.value("monitor").isNull());
-        QCOMPARE(body.value("includeCursor").toBool(),
-                 requester.container().read(settingsProvider).includeCursor);
+        QCOMPARE(body.value("includeCursor"), QJsonValue(true));
         QCOMPARE(body.value("captureId").toString().size(), 32);
     }
 
@@ -220,7 +220,7 @@ private Q_SLOTS:
             requester.container().notifier(nearbyDevicesProvider).addOrUpdateDevice(renewed);
         }
 
-        awaitTask(sendCaptureRequest(requester.container(), 0, saved, std::nullopt, target, 10ms));
+        awaitTask(sendCaptureRequest(requester.container(), saved, CaptureTarget{.device = target}, 10ms));
 
         QVERIFY(waitUntil([&] { return requester.ui().requests.size() == shown.size(); }));
         QCOMPARE(requester.ui().requests, shown);
@@ -238,7 +238,8 @@ private Q_SLOTS:
                       .port = closedPort(),
                       .fingerprint = TestIdentity::server().fingerprint,
                       .alias = "Desk"};
-        awaitTask(sendCaptureRequest(requester.container(), 0, savedDesk(), 0, target));
+        awaitTask(sendCaptureRequest(requester.container(), savedDesk(),
+                                     CaptureTarget{.device = target, .monitor = 0}));
         QCOMPARE(requester.ui().requests.size(), 1);
         QVERIFY(requester.ui().requests.first().startsWith("error: "));
         QVERIFY(!requester.ui().requests.first().contains("Office"));
@@ -249,20 +250,21 @@ private Q_SLOTS:
     {
         PairingPeer requester(TestIdentity::client(), "Laptop", {savedDesk(std::nullopt)});
         CapturedPeer peer(200);
-        awaitTask(capturePeerDevice(requester.container(), peer.device(), 0));
+        awaitTask(
+            capturePeerDevice(requester.container(), CaptureTarget{.device = peer.device(), .monitor = 0}));
         QCOMPARE(requester.ui().requests, QStringList{"confirm: Pair with Desk?"});
         QVERIFY(peer.bodies.isEmpty());
     }
 
     // The monitor of the tile is remembered for the saved device; a Window capture (no
-    // monitor) clears it.
+    // monitor) clears it. The mode sent is the target's, whatever is stored.
     void capturePeerDeviceRemembersTheMonitor()
     {
         PairingPeer requester(TestIdentity::client(), "Laptop", {savedDesk()});
         CapturedPeer peer(200);
-        awaitTask(requester.container().notifier(settingsProvider).setCaptureMode(1));
 
-        awaitTask(capturePeerDevice(requester.container(), peer.device(), std::nullopt));
+        const CaptureTarget window{.device = peer.device(), .mode = CaptureMode::window};
+        awaitTask(capturePeerDevice(requester.container(), window));
         QCOMPARE(requester.favorites().first().monitor, std::nullopt);
         QCOMPARE(peer.bodies.first().value("captureMode").toInt(), 1);
 
@@ -277,7 +279,7 @@ private Q_SLOTS:
         PairingPeer requester(TestIdentity::client(), "Laptop", {savedDesk()});
         CapturedPeer peer(200);
         Container &container = requester.container();
-        auto capture = capturePeerDevice(container, peer.device(), 1);
+        auto capture = capturePeerDevice(container, CaptureTarget{.device = peer.device(), .monitor = 1});
         const FavoriteDevice moved =
             requester.favorites().first().copyWith({.ip = QStringLiteral("127.0.0.9")});
         awaitTask(container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{moved}));
@@ -294,31 +296,33 @@ private Q_SLOTS:
         QTest::addColumn<OrderedCapture::Outcome>("outcome");
         QTest::addColumn<bool>("preview");
         QTest::addColumn<bool>("pageShown");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<std::optional<int>>("monitor");
-        QTest::addColumn<int>("modeOrMonitor");
+        QTest::addColumn<CaptureTarget>("target");
+        QTest::addColumn<std::optional<qint64>>("grabbed");
         QTest::addColumn<QStringList>("requests");
 
         const QString added = "info: Screenshot added to Gallery";
         const QString failed = "error: This Device: Screen capture failed";
         using O = OrderedCapture::Outcome;
-        QTest::newRow("screen") << true << O::succeed << false << true << 0 << std::optional<int>(1) << 1
-                                << QStringList{"hideWindow", "capture", "showWindow", added};
-        QTest::newRow("window") << true << O::succeed << false << true << 1 << std::optional<int>(1) << -1
-                                << QStringList{"hideWindow", "capture", "showWindow", added};
-        QTest::newRow("no monitor chosen") << true << O::succeed << false << true << 0 << std::optional<int>()
-                                           << 0 << QStringList{"hideWindow", "capture", "showWindow", added};
-        QTest::newRow("in the tray") << false << O::succeed << false << true << 0 << std::optional<int>() << 0
+        using Monitor = std::optional<qint64>;
+        const CaptureTarget first;
+        QTest::newRow("screen") << true << O::succeed << false << true << CaptureTarget{.monitor = 1}
+                                << Monitor(1) << QStringList{"hideWindow", "capture", "showWindow", added};
+        QTest::newRow("window") << true << O::succeed << false << true
+                                << CaptureTarget{.mode = CaptureMode::window, .includeCursor = true}
+                                << Monitor() << QStringList{"hideWindow", "capture", "showWindow", added};
+        QTest::newRow("no monitor chosen") << true << O::succeed << false << true << first << Monitor(0)
+                                           << QStringList{"hideWindow", "capture", "showWindow", added};
+        QTest::newRow("in the tray") << false << O::succeed << false << true << first << Monitor(0)
                                      << QStringList{"capture", added};
-        QTest::newRow("preview") << true << O::succeed << true << true << 0 << std::optional<int>() << 0
+        QTest::newRow("preview") << true << O::succeed << true << true << first << Monitor(0)
                                  << QStringList{"hideWindow", "capture", "showWindow",
                                                 "viewer: this_device 0/1"};
-        QTest::newRow("page gone") << true << O::succeed << false << false << 0 << std::optional<int>() << 0
+        QTest::newRow("page gone") << true << O::succeed << false << false << first << Monitor(0)
                                    << QStringList{"hideWindow", "capture", "showWindow"};
-        QTest::newRow("failed") << true << O::fail << false << true << 0 << std::optional<int>() << 0
+        QTest::newRow("failed") << true << O::fail << false << true << first << Monitor(0)
                                 << QStringList{"hideWindow", "capture", "showWindow", failed};
-        QTest::newRow("threw") << true << O::fail_by_throwing << false << true << 0 << std::optional<int>()
-                               << 0 << QStringList{"hideWindow", "capture", "showWindow", failed};
+        QTest::newRow("threw") << true << O::fail_by_throwing << false << true << first << Monitor(0)
+                               << QStringList{"hideWindow", "capture", "showWindow", failed};
     }
 
     void captureThisDevice()
@@ -327,8 +331,7 @@ private Q_SLOTS:
         QFETCH(OrderedCapture::Outcome, outcome);
         QFETCH(bool, preview);
         QFETCH(bool, pageShown);
-        QFETCH(int, mode);
-        QFETCH(std::optional<int>, monitor);
+        QFETCH(CaptureTarget, target);
         PairingPeer self(TestIdentity::server(), "Desk");
         QVERIFY(QDir().mkpath(self.fixture.galleryDirectory()));
         awaitTask(self.container().notifier(settingsProvider).setPreviewCaptures(preview));
@@ -336,7 +339,7 @@ private Q_SLOTS:
         auto capture = std::make_shared<OrderedCapture>(self.ui(), outcome);
         CapturePageActions actions(self.container(), capture, {.hideDelay = 1ms});
 
-        awaitTask(actions.captureThisDevice(mode, monitor, [pageShown] { return pageShown; }));
+        awaitTask(actions.captureThisDevice(target, [pageShown] { return pageShown; }));
 
         QTEST(self.ui().requests, "requests");
         const bool captured = outcome == OrderedCapture::Outcome::succeed;
@@ -344,8 +347,10 @@ private Q_SLOTS:
         QCOMPARE(gallery.size(), captured ? 1 : 0);
         const QStringList files = QDir(self.fixture.galleryDirectory()).entryList(QDir::Files);
         QCOMPARE(files.size(), captured ? 1 : 0);
-        if (outcome != OrderedCapture::Outcome::fail_by_throwing)
-            QTEST(capture->calls.value(0).modeOrMonitor, "modeOrMonitor");
+        if (outcome != OrderedCapture::Outcome::fail_by_throwing) {
+            QCOMPARE(capture->calls.value(0).target, target);
+            QTEST(capture->calls.value(0).target.grabbedMonitor(), "grabbed");
+        }
         if (!captured)
             return;
         QVERIFY(files.first().startsWith("Screenshot_"));
@@ -364,9 +369,9 @@ private Q_SLOTS:
     {
         PairingPeer self(TestIdentity::server(), "Desk");
         CapturePageActions actions(self.container(), std::make_shared<FakeCaptureService>());
-        QCOMPARE(actions.rememberedCaptureMode(), 0);
-        awaitTask(actions.selectCaptureMode(1));
-        QCOMPARE(actions.rememberedCaptureMode(), 1);
+        QCOMPARE(actions.rememberedCaptureMode(), CaptureMode::screen);
+        awaitTask(actions.selectCaptureMode(CaptureMode::window));
+        QCOMPARE(actions.rememberedCaptureMode(), CaptureMode::window);
         QCOMPARE(self.container().read(settingsProvider).captureMode, 1);
 
         awaitTask(self.container().notifier(settingsProvider).setCaptureMode(0));
@@ -375,7 +380,7 @@ private Q_SLOTS:
 
         // The next run opens on the stored tab and stores it unchanged.
         CapturePageActions nextRun(self.container(), std::make_shared<FakeCaptureService>());
-        QCOMPARE(nextRun.rememberedCaptureMode(), 1);
+        QCOMPARE(nextRun.rememberedCaptureMode(), CaptureMode::window);
         awaitTask(nextRun.onCapturePageFirstFrame());
         QCOMPARE(self.container().read(settingsProvider).captureMode, 1);
     }

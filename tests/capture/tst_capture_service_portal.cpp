@@ -141,7 +141,8 @@ private Q_SLOTS:
         CaptureServicePortal service;
         QCOMPARE(service.monitorCount(), kOutputs.size());
         const QString path = reservedPath(QStringLiteral("monitor.png"));
-        QVERIFY(awaitTask(service.captureScreen(path, cursor, monitor)));
+        QVERIFY(awaitTask(
+            service.captureScreen(path, CaptureTarget{.monitor = monitor, .includeCursor = cursor})));
         const QImage expected = outputPicture(QGuiApplication::screens().at(monitor)->name());
         QVERIFY(!expected.isNull());
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), expected);
@@ -154,8 +155,8 @@ private Q_SLOTS:
         CaptureServicePortal service;
         const QString first = reservedPath(QStringLiteral("first.png"));
         const QString second = reservedPath(QStringLiteral("second.png"));
-        QCoro::Task<bool> one = service.captureScreen(first, false, 0);
-        QCoro::Task<bool> other = service.captureScreen(second, false, 1);
+        QCoro::Task<bool> one = service.captureScreen(first, CaptureTarget{.monitor = 0});
+        QCoro::Task<bool> other = service.captureScreen(second, CaptureTarget{.monitor = 1});
         QVERIFY(awaitTask(std::move(one)));
         QVERIFY(awaitTask(std::move(other)));
         const QList<QScreen *> screens = QGuiApplication::screens();
@@ -165,21 +166,24 @@ private Q_SLOTS:
 
     void whatCannotBeCapturedFailsAndWritesNothing_data()
     {
-        QTest::addColumn<int>("modeOrMonitor");
+        QTest::addColumn<CaptureTarget>("target");
         QTest::addColumn<QString>("error");
-        QTest::newRow("a window") << -1 << "The desktop portal cannot capture a single window";
-        QTest::newRow("a monitor past the last") << 2 << "There is no monitor 2";
-        QTest::newRow("a negative monitor") << -2 << "There is no monitor -2";
+        QTest::newRow("a window") << CaptureTarget{.mode = CaptureMode::window}
+                                  << "The desktop portal cannot capture a single window";
+        QTest::newRow("a monitor past the last") << CaptureTarget{.monitor = 2} << "There is no monitor 2";
+        QTest::newRow("a negative monitor") << CaptureTarget{.monitor = -2} << "There is no monitor -2";
+        QTest::newRow("a monitor past any int")
+            << CaptureTarget{.monitor = qint64(1) << 32} << "There is no monitor 4294967296";
     }
 
     void whatCannotBeCapturedFailsAndWritesNothing()
     {
-        QFETCH(int, modeOrMonitor);
+        QFETCH(CaptureTarget, target);
         QFETCH(QString, error);
         LogRecorder log;
         CaptureServicePortal service;
         const QString path = reservedPath(QStringLiteral("nothing.png"));
-        QVERIFY(!awaitTask(service.captureScreen(path, false, modeOrMonitor)));
+        QVERIFY(!awaitTask(service.captureScreen(path, target)));
         QCOMPARE(contentsOf(path), QByteArray());
         QCOMPARE(log.lines(QStringLiteral("CaptureService")),
                  QStringList{"Screen capture failed | " + error});
@@ -234,7 +238,7 @@ private Q_SLOTS:
         CaptureServicePortal service(clientBus,
                                      {std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
         const QString path = reservedPath(QStringLiteral("nothing.png"));
-        QVERIFY(!awaitTask(service.captureScreen(path, false, 0)));
+        QVERIFY(!awaitTask(service.captureScreen(path, CaptureTarget{.monitor = 0})));
         QCOMPARE(contentsOf(path), QByteArray());
         QCOMPARE(log.lines(QStringLiteral("CaptureService")),
                  QStringList{"Screen capture failed | " + error});

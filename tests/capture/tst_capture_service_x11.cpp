@@ -22,6 +22,8 @@
 namespace {
 
 const QRect ScreenArea(0, 0, 1920, 1080);
+const CaptureTarget kFirstMonitor{.monitor = 0};
+const CaptureTarget kActiveWindow{.mode = CaptureMode::window};
 
 // Sets (or, with a null value, removes) an environment variable for one scope.
 class EnvironmentOverride
@@ -92,9 +94,9 @@ private Q_SLOTS:
 
 private:
     QString capturePath() const { return m_folder->filePath(QStringLiteral("Screenshot.png")); }
-    bool capture(const QString &path, bool includeCursor, int modeOrMonitor)
+    bool capture(const QString &path, CaptureTarget target)
     {
-        return QCoro::waitFor(m_service.captureScreen(path, includeCursor, modeOrMonitor));
+        return QCoro::waitFor(m_service.captureScreen(path, std::move(target)));
     }
 
     CaptureServiceX11 m_service;
@@ -121,7 +123,7 @@ void TestCaptureServiceX11::capturesTheMonitorIntoTheReservedFile()
     screen.addWindow(ScreenArea.topLeft(), picture);
     reserve(capturePath());
 
-    QVERIFY(capture(capturePath(), false, 0));
+    QVERIFY(capture(capturePath(), kFirstMonitor));
     QCOMPARE(readPng(capturePath()), picture);
     // The reservation was replaced; no temporary file is left beside it.
     QCOMPARE(entriesOf(m_folder->path()), QStringList{QStringLiteral("Screenshot.png")});
@@ -183,8 +185,8 @@ void TestCaptureServiceX11::capturesStartedTogetherEachComeOutWhole()
     const QString windowPath = m_folder->filePath(QStringLiteral("window.png"));
 
     for (int round = 0; round < 3; ++round) {
-        auto monitor = m_service.captureScreen(capturePath(), false, 0);
-        auto active = m_service.captureScreen(windowPath, false, CaptureService::ActiveWindow);
+        auto monitor = m_service.captureScreen(capturePath(), kFirstMonitor);
+        auto active = m_service.captureScreen(windowPath, kActiveWindow);
         QVERIFY(QCoro::waitFor(std::move(monitor)));
         QVERIFY(QCoro::waitFor(std::move(active)));
         QCOMPARE(readPng(capturePath()), expected);
@@ -244,7 +246,7 @@ void TestCaptureServiceX11::capturesTheActiveWindow()
     screen.setInputFocus(windows.value(focus));
     screen.setActiveWindow(windows.value(active));
 
-    QVERIFY(capture(capturePath(), false, CaptureService::ActiveWindow));
+    QVERIFY(capture(capturePath(), kActiveWindow));
     QCOMPARE(readPng(capturePath()), pictures.value(expected));
 }
 
@@ -255,13 +257,13 @@ void TestCaptureServiceX11::drawsThePointerOnlyWhenAsked()
     const QPoint pointer(400, 300);
     screen.movePointer(pointer);
 
-    QVERIFY(capture(capturePath(), false, 0));
+    QVERIFY(capture(capturePath(), kFirstMonitor));
     const QImage without = readPng(capturePath());
     QImage uniform(ScreenArea.size(), QImage::Format_RGB32);
     uniform.fill(QColor(40, 80, 120));
     QCOMPARE(without, uniform);
 
-    QVERIFY(capture(capturePath(), true, 0));
+    QVERIFY(capture(capturePath(), CaptureTarget{.monitor = 0, .includeCursor = true}));
     const QImage with = readPng(capturePath());
     QCOMPARE(with.size(), ScreenArea.size());
     // The pointer changes pixels near its position and nowhere else.
@@ -277,7 +279,7 @@ void TestCaptureServiceX11::drawsThePointerOnlyWhenAsked()
 
 void TestCaptureServiceX11::failsCleanly_data()
 {
-    QTest::addColumn<int>("modeOrMonitor");
+    QTest::addColumn<CaptureTarget>("target");
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("window");
@@ -285,37 +287,45 @@ void TestCaptureServiceX11::failsCleanly_data()
     QTest::addColumn<QString>("reason");
 
     const QString reserved = QStringLiteral("Screenshot.png");
-    QTest::newRow("monitor out of range") << 1 << ""
+    QTest::newRow("monitor out of range") << CaptureTarget{.monitor = 1} << ""
                                           << ""
                                           << "" << reserved << "There is no monitor 1";
-    QTest::newRow("negative monitor") << -2 << ""
+    QTest::newRow("negative monitor") << CaptureTarget{.monitor = -2} << ""
                                       << ""
                                       << "" << reserved << "There is no monitor -2";
-    QTest::newRow("no X11 display") << 0 << "DISPLAY" << QString() << "" << reserved << "DISPLAY is not set";
-    QTest::newRow("display not reachable") << 0 << "DISPLAY"
+    // Neither is a window, nor another monitor by a cut to int.
+    QTest::newRow("monitor -1") << CaptureTarget{.monitor = -1} << ""
+                                << ""
+                                << "" << reserved << "There is no monitor -1";
+    QTest::newRow("monitor past any int") << CaptureTarget{.monitor = qint64(1) << 32} << ""
+                                          << ""
+                                          << "" << reserved << "There is no monitor 4294967296";
+    QTest::newRow("no X11 display") << kFirstMonitor << "DISPLAY" << QString() << "" << reserved
+                                    << "DISPLAY is not set";
+    QTest::newRow("display not reachable") << kFirstMonitor << "DISPLAY"
                                            << ":4711"
                                            << "" << reserved << "Cannot open the X11 display :4711";
-    QTest::newRow("wayland session") << 0 << "WAYLAND_DISPLAY"
+    QTest::newRow("wayland session") << kFirstMonitor << "WAYLAND_DISPLAY"
                                      << "wayland-0"
                                      << "" << reserved << "Wayland";
-    QTest::newRow("wayland session by type") << 0 << "XDG_SESSION_TYPE"
+    QTest::newRow("wayland session by type") << kFirstMonitor << "XDG_SESSION_TYPE"
                                              << "wayland"
                                              << "" << reserved << "Wayland";
-    QTest::newRow("no active window") << -1 << ""
+    QTest::newRow("no active window") << kActiveWindow << ""
                                       << ""
                                       << "none" << reserved << "No window is active";
-    QTest::newRow("active window vanished") << -1 << ""
+    QTest::newRow("active window vanished") << kActiveWindow << ""
                                             << ""
                                             << "vanished" << reserved << "The active window is gone";
-    QTest::newRow("active window hidden") << -1 << ""
+    QTest::newRow("active window hidden") << kActiveWindow << ""
                                           << ""
                                           << "unmapped" << reserved << "The active window is not shown";
-    QTest::newRow("destination folder missing") << 0 << ""
+    QTest::newRow("destination folder missing") << kFirstMonitor << ""
                                                 << ""
                                                 << ""
                                                 << "missing/Screenshot.png"
                                                 << "Cannot write";
-    QTest::newRow("destination is a folder") << 0 << ""
+    QTest::newRow("destination is a folder") << kFirstMonitor << ""
                                              << ""
                                              << ""
                                              << "folder"
@@ -324,7 +334,7 @@ void TestCaptureServiceX11::failsCleanly_data()
 
 void TestCaptureServiceX11::failsCleanly()
 {
-    QFETCH(int, modeOrMonitor);
+    QFETCH(CaptureTarget, target);
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QString, window);
@@ -354,7 +364,7 @@ void TestCaptureServiceX11::failsCleanly()
         std::optional<EnvironmentOverride> environment;
         if (!variable.isEmpty())
             environment.emplace(variable, value);
-        ok = capture(m_folder->filePath(destination), false, modeOrMonitor);
+        ok = capture(m_folder->filePath(destination), target);
     }
 
     QVERIFY(!ok);

@@ -1,5 +1,7 @@
+#include "core/logging/log_category.h"
 #include "core/logging/log_record_printer.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -130,6 +132,32 @@ private Q_SLOTS:
         QVERIFY(init.isEnabled(LogLevel::Warning));
         QVERIFY(!own.isEnabled(LogLevel::Fine));
         QVERIFY(own.isEnabled(LogLevel::Info));
+    }
+
+    // Each logger of the table has its category under its name: what a rule or a logger
+    // made by the name reaches is the accessor's logger.
+    void everyLoggerHasItsCategory_data()
+    {
+        QTest::addColumn<const Logger *>("logger");
+        QTest::addColumn<const QLoggingCategory *>("category");
+#define GLINTPANE_LOGGER_ROW(name, accessor) QTest::newRow(#name) << &Loggers::accessor() << &lc##name();
+        GLINTPANE_LOGGERS(GLINTPANE_LOGGER_ROW)
+#undef GLINTPANE_LOGGER_ROW
+    }
+
+    void everyLoggerHasItsCategory()
+    {
+        QFETCH(const Logger *, logger);
+        QFETCH(const QLoggingCategory *, category);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        QCOMPARE(logger->name(), name);
+        QCOMPARE(QString::fromUtf8(category->categoryName()), name);
+        QCOMPARE(&logCategory(name), category);
+        Logger::setRootLevel(LogLevel::Info);
+        QVERIFY(!logger->isEnabled(LogLevel::Fine));
+        QLoggingCategory::setFilterRules(name + QStringLiteral(".debug=true"));
+        QVERIFY(logger->isEnabled(LogLevel::Fine));
+        QVERIFY(Logger(name).isEnabled(LogLevel::Fine));
     }
 
     void qtMessagesBecomeRecordsOfTheirCategory()

@@ -77,11 +77,12 @@ public:
 
     bool failNext = false;
 
-    QCoro::Task<bool> captureScreen(QString imagePath, bool includeCursor, int modeOrMonitor) override
+    QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override
     {
         if (std::exchange(failNext, false))
             co_return false;
-        co_return co_await m_real->captureScreen(std::move(imagePath), includeCursor, modeOrMonitor);
+        auto capture = m_real->captureScreen(std::move(imagePath), std::move(target));
+        co_return co_await std::move(capture);
     }
     QCoro::Task<bool> isCaptureAllowed() override { return m_real->isCaptureAllowed(); }
     QCoro::Task<bool> requestCaptureAccess() override { return m_real->requestCaptureAccess(); }
@@ -171,9 +172,15 @@ QCoro::Task<void> capture(Container *container, QStringList words)
                         .deviceType = DeviceType::linux};
     const std::optional<qint64> monitor =
         words.at(4) == QLatin1String("-") ? std::nullopt : std::optional<qint64>(words.at(4).toLongLong());
-    co_await container->notifier(settingsProvider).setIncludeCursor(words.at(5) == QLatin1String("1"));
-    co_await sendCaptureRequest(*container, words.at(3) == QLatin1String("window") ? 1 : 0, saved, monitor,
-                                device);
+    const bool cursor = words.at(5) == QLatin1String("1");
+    co_await container->notifier(settingsProvider).setIncludeCursor(cursor);
+    const CaptureTarget target{.device = device,
+                               .mode = words.at(3) == QLatin1String("window") ? CaptureMode::window
+                                                                              : CaptureMode::screen,
+                               .monitor = monitor,
+                               .includeCursor = cursor};
+    auto request = sendCaptureRequest(*container, saved, target);
+    co_await std::move(request);
 }
 
 // "pair <ip> <port> <fingerprint>"
@@ -198,7 +205,7 @@ QCoro::Task<void> grab(std::shared_ptr<CaptureService> service, int monitor, QSt
 {
     QElapsedTimer clock;
     clock.start();
-    auto capture = service->captureScreen(std::move(path), false, monitor);
+    auto capture = service->captureScreen(std::move(path), CaptureTarget{.monitor = monitor});
     const bool captured = co_await std::move(capture);
     say(captured ? QStringLiteral("GRABBED %1").arg(clock.elapsed()) : QStringLiteral("FAILED grab"));
 }

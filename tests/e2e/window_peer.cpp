@@ -66,7 +66,7 @@ QCoro::Task<void> capture(Container *container, QStringList words)
                         .fingerprint = saved ? saved->fingerprint : QString(),
                         .alias = saved ? saved->alias : words.at(1),
                         .deviceType = DeviceType::linux};
-    auto request = sendCaptureRequest(*container, 0, saved, 0, device);
+    auto request = sendCaptureRequest(*container, saved, CaptureTarget{.device = device, .monitor = 0});
     co_await std::move(request);
 }
 

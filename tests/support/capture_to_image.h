@@ -7,12 +7,13 @@
 #include <QImage>
 #include <QString>
 
-// What the service captures of that monitor (or mode), written to `path` and read back
-// as RGB32; a null image when the capture fails.
-inline QImage captureToImage(CaptureService &service, const QString &path, bool includeCursor, int monitor)
+// What the service captures of that monitor, written to `path` and read back as RGB32;
+// a null image when the capture fails.
+inline QImage captureToImage(CaptureService &service, const QString &path, bool includeCursor, qint64 monitor)
 {
     QFile::remove(path);
-    if (!QCoro::waitFor(service.captureScreen(path, includeCursor, monitor)))
+    if (!QCoro::waitFor(
+            service.captureScreen(path, CaptureTarget{.monitor = monitor, .includeCursor = includeCursor})))
         return {};
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }

@@ -1,3 +1,4 @@
+#include "capture/job/capture_job.h"
 #include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_provider.h"
@@ -19,6 +20,7 @@
 #include "ui/pages/capture/capture_page_provider.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -307,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(page.shownCards()->cards().first().values.name, QStringLiteral("Desk *"));
         QVERIFY(!page.isPlaceholderShown());
 
-        page.tapDevice(deskDevice.ip);
+        page.tapCard(page.shownCards()->cards().first().target);
         QVERIFY(waitUntil([&] { return self.ui().requests.contains("confirm: Pair with Desk?"); }));
 
         FavoriteDevice entry{.id = "d",
@@ -318,11 +320,11 @@ private Q_SLOTS:
                              .pairId = "pair"};
         awaitTask(container.dispatch(favoritesProvider, UpdateFavoriteDeviceAction{entry}));
         QCOMPARE(page.shownCards()->cards().first().values.monitor, std::optional<qint64>(0));
-        page.tapMonitor(deskDevice.ip);
+        page.tapMonitor(page.shownCards()->cards().first().target);
         QVERIFY(waitUntil([&] { return self.favorites().first().monitor == std::optional<qint64>(1); }));
         QCOMPARE(page.shownCards()->cards().first().values.monitor, std::optional<qint64>(1));
 
-        page.tapDevice(deskDevice.ip);
+        page.tapCard(page.shownCards()->cards().first().target);
         QVERIFY(waitUntil(
             [&] { return self.networkLog().contains("[TCP] Sending /CAPTURE:SCREEN to Desk, 127.0.0.1"); }));
         // The request ends before the peers go.
@@ -331,6 +333,74 @@ private Q_SLOTS:
             return last.startsWith("[TCP] Capture response from Desk") ||
                    last.startsWith("[TCP] Error /CAPTURE");
         }));
+    }
+
+    // A tap on a paired computer's card asks it for the card's target with the page's
+    // mode and cursor option, and the computer asked grabs what the request says.
+    void aTapReachesTheGrabber_data()
+    {
+        QTest::addColumn<CaptureMode>("mode");
+        QTest::addColumn<std::optional<qint64>>("storedMonitor");
+        QTest::addColumn<bool>("cursor");
+        QTest::addColumn<CaptureTarget>("grabbed");
+
+        using Monitor = std::optional<qint64>;
+        QTest::newRow("screen: the stored monitor")
+            << CaptureMode::screen << Monitor(1) << false << CaptureTarget{.monitor = 1};
+        QTest::newRow("screen: none stored is the first")
+            << CaptureMode::screen << Monitor() << true << CaptureTarget{.monitor = 0, .includeCursor = true};
+        QTest::newRow("window: no monitor")
+            << CaptureMode::window << Monitor(1) << true
+            << CaptureTarget{.mode = CaptureMode::window, .includeCursor = true};
+    }
+
+    void aTapReachesTheGrabber()
+    {
+        QFETCH(CaptureMode, mode);
+        QFETCH(std::optional<qint64>, storedMonitor);
+        QFETCH(bool, cursor);
+        QFETCH(CaptureTarget, grabbed);
+        const FavoriteDevice laptopAtDesk{.id = "laptop",
+                                          .fingerprint = TestIdentity::client().fingerprint,
+                                          .ip = "127.0.0.1",
+                                          .alias = "Laptop",
+                                          .pairId = "desk"};
+        PairingPeer desk(TestIdentity::server(), "Desk", {laptopAtDesk});
+        const Device deskDevice = desk.asDevice();
+        const FavoriteDevice deskAtLaptop{.id = "desk",
+                                          .fingerprint = deskDevice.fingerprint,
+                                          .ip = deskDevice.ip,
+                                          .port = deskDevice.port,
+                                          .alias = "Desk",
+                                          .pairId = "laptop",
+                                          .monitor = storedMonitor};
+        PairingPeer self(TestIdentity::client(), "Laptop", {deskAtLaptop});
+        // The image goes back to the laptop's server.
+        awaitTask(desk.container().dispatch(
+            favoritesProvider, UpdateFavoriteDeviceAction{laptopAtDesk.copyWith({.port = self.port})}));
+        Container &container = self.container();
+        CapturePageModel page(nullptr);
+        attachPage(page, container);
+        container.notifier(nearbyDevicesProvider).addOrUpdateDevice(deskDevice);
+        page.selectMode(mode);
+        awaitTask(container.notifier(settingsProvider).setIncludeCursor(cursor));
+        QCOMPARE(page.shownCards()->rowCount(), 1);
+
+        page.tapCard(page.shownCards()
+                         ->data(page.shownCards()->index(0), CaptureCardListModel::TargetRole)
+                         .value<CaptureTarget>());
+        QVERIFY(waitUntil([&] { return desk.fixture.captureJobs->jobs.size() == 1; }));
+        const CaptureJobRequest request = desk.fixture.captureJobs->jobs.first();
+        QCOMPARE(request.capture.captureMode, captureModeNumber(mode));
+        QCOMPARE(request.capture.monitor, grabbed.monitor);
+        QCOMPARE(request.capture.includeCursor, std::optional<bool>(cursor));
+
+        QVERIFY(QDir().mkpath(desk.fixture.galleryDirectory()));
+        auto capture = std::make_shared<FakeCaptureService>();
+        CaptureJob job(desk.container(), capture);
+        awaitTask(job.runCaptureJob(request));
+        QCOMPARE(capture->calls.size(), 1);
+        QCOMPARE(capture->calls.first().target, grabbed);
     }
 
     // A new list of cards changes only the rows that differ, and never resets the model.
@@ -439,12 +509,12 @@ private Q_SLOTS:
         attachPage(page, container);
         QVERIFY(!page.isThisDeviceHidden());
         QVERIFY(!page.isPlaceholderShown());
-        page.toggleType(int(DeviceType::thisDevice));
+        page.toggleType(DeviceType::thisDevice);
         QVERIFY(page.isThisDeviceHidden());
         QVERIFY(waitUntil(
             [&] { return container.read(settingsProvider).hideDeviceTypes == bit(DeviceType::thisDevice); }));
         QVERIFY(page.isPlaceholderShown());
-        page.toggleType(int(DeviceType::android));
+        page.toggleType(DeviceType::android);
         QCOMPARE(container.read(settingsProvider).hideDeviceTypes, bit(DeviceType::thisDevice));
     }
 };

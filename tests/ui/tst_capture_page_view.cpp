@@ -20,6 +20,8 @@
 #include "ui/pages/capture/capture_page_model.h"
 
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -219,6 +221,32 @@ private Q_SLOTS:
         QVERIFY(card);
         QCOMPARE(item("deviceCard_10.0.0.12"), card.data());
         QVERIFY(card->hasActiveFocus());
+    }
+
+    // Views read every value of the shared enumerations by its record name.
+    void enumerationsReadByName_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("value");
+        for (const CaptureMode mode : enumValues<CaptureMode>())
+            QTest::newRow(qPrintable(enumText(mode))) << "CaptureModes." + enumText(mode) << enumIndex(mode);
+        for (const DeviceType type : enumValues<DeviceType>())
+            QTest::newRow(qPrintable(enumText(type))) << "DeviceTypes." + enumText(type) << enumIndex(type);
+    }
+
+    void enumerationsReadByName()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, value);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            ("import QtQml\nimport Glintpane.Ui\nQtObject { property var value: " + expression + " }")
+                .toUtf8(),
+            QUrl());
+        const std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("value"), QVariant(value));
     }
 
     // Hiding the type "This Device" moves its card into the hidden section.

@@ -1,6 +1,7 @@
 #include "ui/app/startup_tasks.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 const Logger &initLogger()
 {
-    static const Logger logger(QStringLiteral("Init"));
+    static const Logger &logger = Loggers::init();
     return logger;
 }
 

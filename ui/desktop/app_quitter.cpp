@@ -1,6 +1,7 @@
 #include "ui/desktop/app_quitter.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "ui/desktop/tray_service.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,8 @@ QCoro::Task<void> AppQuitter::quitApp()
     try {
         co_await m_announceExit();
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("WindowWatcher"))
-            .warning(QStringLiteral("Failed to announce exit"), QString::fromUtf8(error.what()));
+        Loggers::windowWatcher().warning(QStringLiteral("Failed to announce exit"),
+                                         QString::fromUtf8(error.what()));
     }
     m_exitProcess(0);
 }

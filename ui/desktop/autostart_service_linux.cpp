@@ -1,6 +1,7 @@
 #include "ui/desktop/autostart_service_linux.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "ui/desktop/desktop_entry_exec.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 
 const Logger &autostartLog()
 {
-    static const Logger log(QStringLiteral("AutoStartHelper"));
+    static const Logger &log = Loggers::autoStartHelper();
     return log;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/desktop/autostart_service_windows.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QDir>
 
@@ -100,9 +101,8 @@ bool AutostartServiceWindows::setAutoStart(bool enable)
             key.remove(m_valueName);
         return true;
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("AutoStartHelper"))
-            .warning(QStringLiteral("Failed to save auto start in registry"),
-                     QString::fromUtf8(error.what()));
+        Loggers::autoStartHelper().warning(QStringLiteral("Failed to save auto start in registry"),
+                                           QString::fromUtf8(error.what()));
         return false;
     }
 }

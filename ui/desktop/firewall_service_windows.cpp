@@ -1,6 +1,7 @@
 #include "ui/desktop/firewall_service_windows.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "ui/desktop/firewall_rules.h"
 
 #include <QProcess>
@@ -16,8 +17,8 @@ QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
     // PowerShell ends once the elevated window is started; it does not wait for it.
     const bool started = co_await process.start();
     if (!started) {
-        Logger(QStringLiteral("CmdHelper"))
-            .warning(QStringLiteral("Could not run command as admin"), powershell.errorString());
+        Loggers::cmdHelper().warning(QStringLiteral("Could not run command as admin"),
+                                     powershell.errorString());
         co_return;
     }
     co_await process.waitForFinished(-1);

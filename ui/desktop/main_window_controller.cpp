@@ -1,6 +1,7 @@
 #include "ui/desktop/main_window_controller.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "ui/desktop/window_geometry_service.h"
 #include "ui/desktop/window_operations.h"
 
@@ -84,7 +85,7 @@ void MainWindowController::onWindowClose()
         else
             m_hooks.quitApp();
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("WindowWatcher"))
-            .warning(QStringLiteral("Failed to close window"), QString::fromUtf8(error.what()));
+        Loggers::windowWatcher().warning(QStringLiteral("Failed to close window"),
+                                         QString::fromUtf8(error.what()));
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/desktop/sleep_watcher_linux.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "ui/desktop/sigterm_notifier_linux.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 
 const Logger &sleepLog()
 {
-    static const Logger log(QStringLiteral("SleepWatcher"));
+    static const Logger &log = Loggers::sleepWatcher();
     return log;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/desktop/sleep_watcher_windows.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QCoreApplication>
 
@@ -46,8 +47,7 @@ QCoro::Task<void> SleepWatcherWindows::handle(QString event)
         if (m_handler)
             co_await m_handler(event);
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("SleepWatcher"))
-            .warning(QStringLiteral("Failed to handle sleep event ") + event,
-                     QString::fromUtf8(error.what()));
+        Loggers::sleepWatcher().warning(QStringLiteral("Failed to handle sleep event ") + event,
+                                        QString::fromUtf8(error.what()));
     }
 }

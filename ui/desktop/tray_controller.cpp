@@ -1,6 +1,7 @@
 #include "ui/desktop/tray_controller.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/records/tray_entry.h"
 #include "ui/desktop/tray_service.h"
 #include "ui/desktop/window_operations.h"
@@ -35,8 +36,7 @@ void TrayController::initTray()
             texts.direction);
         m_tray.setToolTip(QStringLiteral("Glintpane"));
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("TrayHelper"))
-            .warning(QStringLiteral("Failed to init tray"), QString::fromUtf8(error.what()));
+        Loggers::trayHelper().warning(QStringLiteral("Failed to init tray"), QString::fromUtf8(error.what()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/desktop/window_brightness_controller.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 
 #include <QEvent>
 
@@ -31,7 +32,7 @@ void WindowBrightnessController::onPlatformBrightnessChanged()
         if (m_window && !m_chosen())
             m_frame.apply(*m_window, platformBrightness());
     } catch (const std::exception &error) {
-        Logger(QStringLiteral("WindowWatcher"))
-            .warning(QStringLiteral("Failed to update window brightness"), QString::fromUtf8(error.what()));
+        Loggers::windowWatcher().warning(QStringLiteral("Failed to update window brightness"),
+                                         QString::fromUtf8(error.what()));
     }
 }

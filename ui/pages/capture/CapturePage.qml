@@ -40,8 +40,8 @@ Item {
         id: thisDeviceCard
         CaptureDeviceCard {
             card: CapturePageModel.thisDeviceCard
-            onTapped: CapturePageModel.tapThisDevice()
-            onMonitorTapped: CapturePageModel.tapThisDeviceMonitor()
+            onTapped: CapturePageModel.tapCard(card.target)
+            onMonitorTapped: CapturePageModel.tapMonitor(card.target)
         }
     }
 
@@ -90,13 +90,13 @@ Item {
                 Layout.topMargin: 16
                 Layout.bottomMargin: 16
                 Repeater {
-                    model: [{ icon: "icons/screen.svg", tip: Texts.capture.screen },
-                            { icon: "icons/window.svg", tip: Texts.capture.window }]
+                    model: [{ icon: "icons/screen.svg", tip: Texts.capture.screen, mode: CaptureModes.CaptureMode.screen },
+                            { icon: "icons/window.svg", tip: Texts.capture.window, mode: CaptureModes.CaptureMode.window }]
                     delegate: AbstractButton {
                         id: tab
                         required property var modelData
                         required property int index
-                        readonly property bool selected: CapturePageModel.mode === index
+                        readonly property bool selected: CapturePageModel.mode === modelData.mode
                         objectName: "modeTab" + index
                         width: 100
                         height: 100
@@ -127,7 +127,7 @@ Item {
                                 tint: tab.selected ? Theme.colors.onPrimary : Theme.colors.onSurfaceVariant
                             }
                         }
-                        onClicked: CapturePageModel.selectMode(index)
+                        onClicked: CapturePageModel.selectMode(modelData.mode)
                     }
                 }
             }
@@ -249,8 +249,8 @@ Item {
                     required property var model
                     Layout.fillWidth: true
                     card: model
-                    onTapped: CapturePageModel.tapDevice(card.key)
-                    onMonitorTapped: CapturePageModel.tapMonitor(card.key)
+                    onTapped: CapturePageModel.tapCard(card.target)
+                    onMonitorTapped: CapturePageModel.tapMonitor(card.target)
                 }
             }
             Loader {
@@ -295,8 +295,8 @@ Item {
                         required property var model
                         Layout.fillWidth: true
                         card: model
-                        onTapped: CapturePageModel.tapDevice(card.key)
-                        onMonitorTapped: CapturePageModel.tapMonitor(card.key)
+                        onTapped: CapturePageModel.tapCard(card.target)
+                        onMonitorTapped: CapturePageModel.tapMonitor(card.target)
                     }
                 }
                 Loader {

@@ -37,6 +37,8 @@ QVariant CaptureCardListModel::data(const QModelIndex &index, int role) const
         return card.values.progress.has_value();
     case ProgressRole:
         return card.values.progress.value_or(0.0);
+    case TargetRole:
+        return QVariant::fromValue(card.target);
     default:
         return {};
     }
@@ -53,7 +55,8 @@ QHash<int, QByteArray> CaptureCardListModel::roleNames() const
             {HasMonitorRole, "hasMonitor"},
             {MonitorRole, "monitor"},
             {HasProgressRole, "hasProgress"},
-            {ProgressRole, "progress"}};
+            {ProgressRole, "progress"},
+            {TargetRole, "target"}};
 }
 
 QList<int> CaptureCardListModel::changedRoles(const CaptureCard &before, const CaptureCard &after)
@@ -79,6 +82,8 @@ QList<int> CaptureCardListModel::changedRoles(const CaptureCard &before, const C
         roles.append(HasProgressRole);
     if (a.progress.value_or(0.0) != b.progress.value_or(0.0))
         roles.append(ProgressRole);
+    if (before.target != after.target)
+        roles.append(TargetRole);
     return roles;
 }
 

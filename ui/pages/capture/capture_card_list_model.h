@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/capture_target.h"
 #include "ui/pages/capture/capture_device_tile.h"
 
 #include <QAbstractListModel>
@@ -7,13 +8,15 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// One card of the capture page: the device's address as its key, its icon and what it
-// shows.
+// One card of the capture page: the device's address as its key, its icon, what it
+// shows and what a tap on it captures. The target leaves the pointer out: the page adds
+// its cursor option at the tap, so that the option changes no card.
 struct CaptureCard
 {
     QString key;
     QString icon;
     CaptureCardValues values;
+    CaptureTarget target;
 
     bool operator==(const CaptureCard &) const = default;
 };
@@ -43,6 +46,8 @@ public:
         // Whether a transfer from the device runs, and the fraction of it done.
         HasProgressRole,
         ProgressRole,
+        // The card's CaptureTarget, handed back by a tap.
+        TargetRole,
     };
     Q_ENUM(Role)
 

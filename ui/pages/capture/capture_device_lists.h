@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/capture_target.h"
 #include "core/records/device.h"
 #include "core/records/device_type.h"
 #include "core/records/favorite_device.h"
@@ -16,7 +17,7 @@
 // two operations a device tile calls. Rebuilt whole when its inputs change.
 struct CaptureDeviceLists
 {
-    using CaptureDevice = std::function<QCoro::Task<void>(Device, std::optional<qint64> monitor)>;
+    using CaptureDevice = std::function<QCoro::Task<void>(CaptureTarget)>;
     using StoreMonitor = std::function<QCoro::Task<void>(FavoriteDevice, qint64 monitor)>;
 
     QList<Device> shownDevices;

@@ -1,6 +1,7 @@
 #include "ui/pages/capture/capture_page_model.h"
 
 #include "capture/request/capture_page_actions.h"
+#include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
@@ -21,7 +22,7 @@ namespace {
 
 const Logger &pageLogger()
 {
-    static const Logger logger(QStringLiteral("CapturePage"));
+    static const Logger &logger = Loggers::capturePage();
     return logger;
 }
 
@@ -40,7 +41,8 @@ QVariantMap cardMap(const CaptureCard &card)
             {QStringLiteral("hasMonitor"), values.monitor.has_value()},
             {QStringLiteral("monitor"), int(values.monitor.value_or(0))},
             {QStringLiteral("hasProgress"), values.progress.has_value()},
-            {QStringLiteral("progress"), values.progress.value_or(0.0)}};
+            {QStringLiteral("progress"), values.progress.value_or(0.0)},
+            {QStringLiteral("target"), QVariant::fromValue(card.target)}};
 }
 
 // The types the filter menu offers; this computer only on desktops.
@@ -87,9 +89,9 @@ void CapturePageModel::attach(Wiring wiring)
     Q_EMIT optionsChanged();
 }
 
-int CapturePageModel::mode() const
+CaptureMode CapturePageModel::mode() const
 {
-    return m_wiring ? m_wiring->actions->rememberedCaptureMode() : CapturePageActions::kScreenMode;
+    return m_wiring ? m_wiring->actions->rememberedCaptureMode() : CaptureMode::screen;
 }
 
 bool CapturePageModel::includeCursor() const
@@ -110,9 +112,12 @@ CaptureCard CapturePageModel::peerCard(const Device &device) const
     const std::optional<ServerState> server = container.read(serverProvider);
     const std::optional<double> progress = transferProgressFrom(
         device.ip, server ? server->session : std::nullopt, container.read(progressProvider));
+    CaptureCardValues values = captureTileValues(device, saved, mode() == CaptureMode::window, progress);
+    CaptureTarget target{.device = device, .mode = mode(), .monitor = values.monitor};
     return {.key = device.ip,
             .icon = deviceTypeIconSource(device.deviceType),
-            .values = captureTileValues(device, saved, mode() == CapturePageActions::kWindowMode, progress)};
+            .values = std::move(values),
+            .target = std::move(target)};
 }
 
 void CapturePageModel::update()
@@ -148,10 +153,13 @@ void CapturePageModel::update()
                                  .modelText = info.deviceModel.isEmpty() ? deviceTypeLabel(info.deviceType)
                                                                          : info.deviceModel,
                                  .info = m_thisDevice->ip};
-        if (mode() != CapturePageActions::kWindowMode)
+        if (mode() != CaptureMode::window)
             values.monitor = m_thisDeviceMonitor;
-        m_thisDeviceCard =
-            cardMap({.key = kThisDevice, .icon = deviceTypeIconSource(info.deviceType), .values = values});
+        CaptureTarget target{.mode = mode(), .monitor = values.monitor};
+        m_thisDeviceCard = cardMap({.key = kThisDevice,
+                                    .icon = deviceTypeIconSource(info.deviceType),
+                                    .values = values,
+                                    .target = std::move(target)});
         if (!isThisDeviceHidden())
             ++count;
     }
@@ -177,22 +185,12 @@ QVariantList CapturePageModel::filterItems() const
 {
     QVariantList items;
     for (const DeviceType type : filterableTypes(isDesktop())) {
-        items.append(QVariantMap{{QStringLiteral("type"), int(type)},
+        items.append(QVariantMap{{QStringLiteral("type"), QVariant::fromValue(type)},
                                  {QStringLiteral("label"), deviceTypeLabel(type)},
                                  {QStringLiteral("shown"), !m_model.hiddenDeviceTypes.contains(type)},
                                  {QStringLiteral("divided"), type == DeviceType::thisDevice}});
     }
     return items;
-}
-
-const Device *CapturePageModel::findDevice(const QString &key) const
-{
-    for (const QList<Device> *list : {&m_model.shownDevices, &m_model.hiddenDevices}) {
-        for (const Device &device : *list)
-            if (device.ip == key)
-                return &device;
-    }
-    return nullptr;
 }
 
 void CapturePageModel::firstFrame()
@@ -203,71 +201,58 @@ void CapturePageModel::firstFrame()
                 QStringLiteral("Storing the capture mode failed"));
 }
 
-void CapturePageModel::selectMode(int index)
+void CapturePageModel::selectMode(CaptureMode mode)
 {
-    if (!m_wiring || (index != CapturePageActions::kScreenMode && index != CapturePageActions::kWindowMode))
+    if (!m_wiring || !enumValues<CaptureMode>().contains(mode))
         return;
-    QPointer<CapturePageModel> self(this);
-    auto select = [](QPointer<CapturePageModel> self, std::shared_ptr<CapturePageActions> actions,
-                     int index) -> QCoro::Task<void> {
-        auto store = actions->selectCaptureMode(index);
-        if (self)
-            Q_EMIT self->modeChanged();
+    // The actions live as long as the store runs. The mode is theirs before it is stored.
+    auto select = [](std::shared_ptr<CapturePageActions> actions, CaptureMode mode) -> QCoro::Task<void> {
+        auto store = actions->selectCaptureMode(mode);
         co_await std::move(store);
-        if (self)
-            self->update();
     };
-    startLogged(select(self, m_wiring->actions, index), pageLogger(),
-                QStringLiteral("Storing the capture mode failed"));
+    QCoro::Task<void> selecting = select(m_wiring->actions, mode);
+    // The cards take the new mode at once, so that a tap right away captures in it.
+    Q_EMIT modeChanged();
+    update();
+    startLogged(std::move(selecting), pageLogger(), QStringLiteral("Storing the capture mode failed"));
 }
 
-std::optional<CapturePageModel::Tile> CapturePageModel::tileOf(const QString &key) const
+void CapturePageModel::tapCard(CaptureTarget target)
 {
-    const Device *device = m_wiring ? findDevice(key) : nullptr;
-    if (!device)
-        return std::nullopt;
-    Tile tile{.device = *device,
-              .saved = savedDeviceByFingerprint(m_model.savedDevices, device->fingerprint)};
-    tile.monitor =
-        captureTileValues(*device, tile.saved, mode() == CapturePageActions::kWindowMode, std::nullopt)
-            .monitor;
-    return tile;
-}
-
-void CapturePageModel::tapDevice(const QString &key)
-{
-    if (const std::optional<Tile> tile = tileOf(key))
-        startLogged(m_model.captureDevice(tile->device, tile->monitor), pageLogger(),
+    if (!m_wiring)
+        return;
+    target.includeCursor = includeCursor();
+    if (target.device) {
+        startLogged(m_model.captureDevice(std::move(target)), pageLogger(),
                     QStringLiteral("Capturing a device failed"));
-}
-
-void CapturePageModel::tapMonitor(const QString &key)
-{
-    const std::optional<Tile> tile = tileOf(key);
-    if (!tile || !tile->saved || !tile->monitor)
         return;
-    const qint64 next = nextMonitor(*tile->monitor, tile->device.monitorCount.value_or(1));
-    startLogged(m_model.storeMonitor(*tile->saved, next), pageLogger(),
-                QStringLiteral("Storing the monitor failed"));
-}
-
-void CapturePageModel::tapThisDevice()
-{
-    if (!m_wiring || !m_thisDevice)
+    }
+    if (!m_thisDevice)
         return;
-    const std::optional<int> monitor =
-        m_thisDeviceMonitor ? std::optional<int>(int(*m_thisDeviceMonitor)) : std::nullopt;
     QPointer<CapturePageModel> self(this);
-    startLogged(m_wiring->actions->captureThisDevice(mode(), monitor, [self] { return !self.isNull(); }),
+    startLogged(m_wiring->actions->captureThisDevice(std::move(target), [self] { return !self.isNull(); }),
                 pageLogger(), QStringLiteral("Capturing this device failed"));
 }
 
-void CapturePageModel::tapThisDeviceMonitor()
+void CapturePageModel::tapMonitor(const CaptureTarget &target)
 {
-    if (!m_thisDevice || !m_thisDeviceMonitor)
+    if (!m_wiring || !target.monitor)
         return;
-    m_thisDeviceMonitor = nextMonitor(*m_thisDeviceMonitor, m_thisDevice->monitorCount.value_or(1));
-    update();
+    if (!target.device) {
+        // This computer's choice is the page's own, kept for this page only.
+        if (!m_thisDevice || !m_thisDeviceMonitor)
+            return;
+        m_thisDeviceMonitor = nextMonitor(*m_thisDeviceMonitor, m_thisDevice->monitorCount.value_or(1));
+        update();
+        return;
+    }
+    const std::optional<FavoriteDevice> saved =
+        savedDeviceByFingerprint(m_model.savedDevices, target.device->fingerprint);
+    if (!saved)
+        return;
+    const qint64 next = nextMonitor(*target.monitor, target.device->monitorCount.value_or(1));
+    startLogged(m_model.storeMonitor(*saved, next), pageLogger(),
+                QStringLiteral("Storing the monitor failed"));
 }
 
 void CapturePageModel::refresh()
@@ -298,14 +283,13 @@ void CapturePageModel::toggleHidden()
     Q_EMIT hiddenExpandedChanged();
 }
 
-void CapturePageModel::toggleType(int type)
+void CapturePageModel::toggleType(DeviceType type)
 {
-    if (!m_wiring || !filterableTypes(isDesktop()).contains(static_cast<DeviceType>(type)))
+    if (!m_wiring || !filterableTypes(isDesktop()).contains(type))
         return;
     QList<DeviceType> hidden = m_model.hiddenDeviceTypes;
-    const auto toggled = static_cast<DeviceType>(type);
-    if (!hidden.removeOne(toggled))
-        hidden.append(toggled);
+    if (!hidden.removeOne(type))
+        hidden.append(type);
     // The menu shows the new state at once; the settings follow.
     m_model.hiddenDeviceTypes = hidden;
     Q_EMIT filterChanged();

@@ -25,14 +25,14 @@ class Container;
 // the scans and the quick options. The found devices' cards are list models whose rows
 // change one by one; this computer's card is a map with the roles of those rows
 // (`key`, `name`, `paired`, `modelText`, `info`, `icon`, `hasMonitor`, `monitor`,
-// `hasProgress`, `progress`). Each property reports its own changes, and only when it
-// changed.
+// `hasProgress`, `progress`, `target`). A tap hands back the card's target. Each
+// property reports its own changes, and only when it changed.
 class CapturePageModel : public QObject, public QmlSharedInstance<CapturePageModel>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(CaptureMode mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(CaptureCardListModel *shownCards READ shownCards CONSTANT)
@@ -67,7 +67,7 @@ public:
     // Follows the container from now on; before, the page lists nothing.
     void attach(Wiring wiring);
 
-    int mode() const;
+    CaptureMode mode() const;
     bool scanning() const { return m_model.scanning; }
     bool refreshing() const { return m_refreshing; }
     CaptureCardListModel *shownCards() { return &m_shownCards; }
@@ -85,16 +85,17 @@ public:
 
     // After the page's first frame: a quick scan unless one runs, and the tab stored.
     Q_INVOKABLE void firstFrame();
-    Q_INVOKABLE void selectMode(int index);
-    // A tap on a found device's card (by its address): it is captured, or asked to pair.
-    Q_INVOKABLE void tapDevice(const QString &key);
-    Q_INVOKABLE void tapMonitor(const QString &key);
-    Q_INVOKABLE void tapThisDevice();
-    Q_INVOKABLE void tapThisDeviceMonitor();
+    Q_INVOKABLE void selectMode(CaptureMode mode);
+    // A tap on a card, with the card's target: a found device is captured (or asked to
+    // pair), this computer (a target without a device) captured into its Gallery.
+    Q_INVOKABLE void tapCard(CaptureTarget target);
+    // A tap on a card's monitor chip: the next monitor, stored for a saved device and
+    // kept by the page for this computer.
+    Q_INVOKABLE void tapMonitor(const CaptureTarget &target);
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void toggleHidden();
-    // Shows a hidden type or hides a shown one (by DeviceType index).
-    Q_INVOKABLE void toggleType(int type);
+    // Shows a hidden type or hides a shown one.
+    Q_INVOKABLE void toggleType(DeviceType type);
     Q_INVOKABLE void openHelp();
     Q_INVOKABLE void setIncludeCursor(bool on);
     Q_INVOKABLE void setPreviewCaptures(bool on);
@@ -113,15 +114,6 @@ Q_SIGNALS:
 private:
     void update();
     CaptureCard peerCard(const Device &device) const;
-    const Device *findDevice(const QString &key) const;
-    // A found device with its saved entry and the monitor its card offers.
-    struct Tile
-    {
-        Device device;
-        std::optional<FavoriteDevice> saved;
-        std::optional<qint64> monitor;
-    };
-    std::optional<Tile> tileOf(const QString &key) const;
     QCoro::Task<void> runRefresh();
 
     std::optional<Wiring> m_wiring;

@@ -26,8 +26,8 @@ const ViewSlot<CaptureDeviceLists> capturePageProvider{
         CaptureDeviceLists model =
             classifyCaptureDevices(nearby.devices.values(), saved, nearby.scanningNow, filter);
         Container *container = &scope.container();
-        model.captureDevice = [container](Device device, std::optional<qint64> monitor) {
-            return capturePeerDevice(*container, std::move(device), monitor);
+        model.captureDevice = [container](CaptureTarget target) {
+            return capturePeerDevice(*container, std::move(target));
         };
         model.storeMonitor = [container](FavoriteDevice entry, qint64 monitor) {
             return storeDeviceMonitor(*container, std::move(entry), monitor);

@@ -1,6 +1,7 @@
 #include "ui/pages/devices/saved_devices_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/platform.h"
 #include "core/state/container.h"
@@ -231,9 +232,8 @@ QCoro::Task<void> SavedDevicesModel::renameThisDevice()
     } catch (const std::exception &error) {
         // The server stays stopped and the home shell offers its restart; the found
         // devices stay until the server is back.
-        Logger(QStringLiteral("DevicesPage"))
-            .warning(QStringLiteral("Restarting the server under the new name failed"),
-                     QString::fromUtf8(error.what()));
+        Loggers::devicesPage().warning(QStringLiteral("Restarting the server under the new name failed"),
+                                       QString::fromUtf8(error.what()));
         co_return;
     }
     if (server) {
@@ -262,6 +262,6 @@ void SavedDevicesModel::run(QCoro::Task<void> operation)
 void SavedDevicesModel::showFailure(const QString &what, const std::exception &error)
 {
     const QString reason = QString::fromUtf8(error.what());
-    Logger(QStringLiteral("DevicesPage")).warning(what, reason);
+    Loggers::devicesPage().warning(what, reason);
     m_screen.showErrorSnackBar(reason);
 }

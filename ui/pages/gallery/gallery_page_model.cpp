@@ -7,6 +7,7 @@
 #include "capture/gallery/purge_expired_trash.h"
 #include "capture/gallery/trash_gallery_items_action.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
 #include "core/texts/locale_settings.h"
@@ -286,8 +287,8 @@ void GalleryPageModel::toggleZoom()
         try {
             co_await container.notifier(settingsProvider).setGalleryZoom(zoom);
         } catch (const std::exception &error) {
-            Logger("GalleryPage")
-                .warning(QStringLiteral("Could not store the zoom level"), QString::fromUtf8(error.what()));
+            Loggers::galleryPage().warning(QStringLiteral("Could not store the zoom level"),
+                                           QString::fromUtf8(error.what()));
         }
     }(*m_container, m_zoom == 0 ? 1 : 0);
 }

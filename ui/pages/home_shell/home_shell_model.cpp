@@ -1,6 +1,7 @@
 #include "ui/pages/home_shell/home_shell_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "ui/services/screen_services.h"
 #include "ui/services/view_texts.h"
 
@@ -169,14 +170,14 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
     if (!confirmed || !self)
         co_return;
     if (!m_restartServer || !m_quickScan) {
-        Logger("HomePage").warning(QStringLiteral("No server to restart"));
+        Loggers::homePage().warning(QStringLiteral("No server to restart"));
         co_return;
     }
     try {
         co_await m_restartServer();
     } catch (const std::exception &error) {
-        Logger("HomePage")
-            .warning(QStringLiteral("Restarting the server failed"), QString::fromUtf8(error.what()));
+        Loggers::homePage().warning(QStringLiteral("Restarting the server failed"),
+                                    QString::fromUtf8(error.what()));
         if (self)
             m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
         co_return;
@@ -188,7 +189,7 @@ QCoro::Task<> HomeShellModel::runRestartServerWithConfirm()
         co_await m_quickScan();
     } catch (const std::exception &error) {
         // The quick scan reports to the network log itself; nothing for the user.
-        Logger("HomePage").warning(QStringLiteral("Quick scan failed"), QString::fromUtf8(error.what()));
+        Loggers::homePage().warning(QStringLiteral("Quick scan failed"), QString::fromUtf8(error.what()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "capture/gallery/trash_gallery_items_action.h"
 #include "capture/platform/clipboard_service.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/texts/text_lookup.h"
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
 #include "ui/pages/gallery/gallery_view_rules.h"
@@ -444,8 +445,8 @@ QCoro::Task<> ImageViewerModel::copyCurrent()
     try {
         copied = co_await m_clipboard->copyImage(path);
     } catch (const std::exception &error) {
-        Logger("ImageViewer")
-            .warning(QStringLiteral("Could not copy the image"), QString::fromUtf8(error.what()));
+        Loggers::imageViewer().warning(QStringLiteral("Could not copy the image"),
+                                       QString::fromUtf8(error.what()));
     }
     if (!self)
         co_return;

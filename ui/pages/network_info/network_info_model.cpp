@@ -1,6 +1,7 @@
 #include "ui/pages/network_info/network_info_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/logging/network_log_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/settings/settings_provider.h"
@@ -180,7 +181,7 @@ void NetworkInfoModel::copyInfo()
 
 void NetworkInfoModel::reset()
 {
-    startReported(confirmReset(), Logger(QStringLiteral("NetworkInfo")), QStringLiteral("Reset failed"), this,
+    startReported(confirmReset(), Loggers::networkInfo(), QStringLiteral("Reset failed"), this,
                   [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/pages/pairing_request/pairing_request_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/startup/platform.h"
 #include "core/texts/text_lookup.h"
 #include "ui/components/device_type_icon.h"
@@ -35,8 +36,8 @@ void PairingRequestModel::approve()
             co_await self->approvePairRequest();
         } catch (const std::exception &error) {
             // Not saved, so not approved: the user may try again or decline.
-            Logger(QStringLiteral("HomePage"))
-                .warning(QStringLiteral("Saving the paired device failed"), QString::fromUtf8(error.what()));
+            Loggers::homePage().warning(QStringLiteral("Saving the paired device failed"),
+                                        QString::fromUtf8(error.what()));
             if (self && self->m_displayed) {
                 self->m_answered = false;
                 self->m_screen.showErrorSnackBar(QString::fromUtf8(error.what()));

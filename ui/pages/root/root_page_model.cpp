@@ -1,6 +1,7 @@
 #include "ui/pages/root/root_page_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "ui/services/bool_store.h"
 
 #include <QPointer>
@@ -17,8 +18,8 @@ void RootPageModel::completeWelcome()
         try {
             co_await model->runCompleteWelcome();
         } catch (const std::exception &error) {
-            Logger("Init").warning(QStringLiteral("Storing the finished welcome failed"),
-                                   QString::fromUtf8(error.what()));
+            Loggers::init().warning(QStringLiteral("Storing the finished welcome failed"),
+                                    QString::fromUtf8(error.what()));
         }
     }(this);
 }

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/color_page_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
@@ -48,8 +49,7 @@ QCoro::Task<void> ColorPageModel::store(std::optional<quint32> color)
 
 void ColorPageModel::run(std::optional<quint32> color)
 {
-    startReported(store(color), Logger(QStringLiteral("ColorPage")),
-                  QStringLiteral("Storing the colour failed"), this,
+    startReported(store(color), Loggers::colorPage(), QStringLiteral("Storing the colour failed"), this,
                   [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
@@ -67,8 +67,7 @@ void ColorPageModel::toggleDynamicColor()
 
 void ColorPageModel::cancel()
 {
-    startReported(cancelDialog(), Logger(QStringLiteral("ColorPage")),
-                  QStringLiteral("Restoring the colour failed"), this);
+    startReported(cancelDialog(), Loggers::colorPage(), QStringLiteral("Restoring the colour failed"), this);
 }
 
 QCoro::Task<void> ColorPageModel::cancelDialog()

@@ -1,6 +1,7 @@
 #include "ui/pages/settings/language_dialog_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
@@ -88,7 +89,7 @@ void LanguageDialogModel::choose(int index)
         return;
     const std::optional<AppLocale> locale =
         index == 0 ? std::nullopt : std::optional(appLocaleValues().at(index - 1));
-    startReported(chooseLanguage(locale), Logger(QStringLiteral("LanguageDialog")),
+    startReported(chooseLanguage(locale), Loggers::languageDialog(),
                   QStringLiteral("Changing the language failed"), this,
                   [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }

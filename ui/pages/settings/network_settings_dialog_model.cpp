@@ -1,6 +1,7 @@
 #include "ui/pages/settings/network_settings_dialog_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
 #include "ui/desktop/firewall_rules.h"
@@ -68,8 +69,8 @@ void NetworkSettingsDialogModel::save(const QString &portText, const QString &mu
             stored = co_await self->saveNetworkSettings(port, group, range, m, d, f);
         } catch (const std::exception &error) {
             // The values stored before the failing write stay; the dialog stays open.
-            Logger(QStringLiteral("SettingsPage"))
-                .warning(QStringLiteral("Saving network settings failed"), QString::fromUtf8(error.what()));
+            Loggers::settingsPage().warning(QStringLiteral("Saving network settings failed"),
+                                            QString::fromUtf8(error.what()));
             if (self)
                 self->m_services.showErrorSnackBar(QString::fromUtf8(error.what()));
         }

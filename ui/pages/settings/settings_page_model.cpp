@@ -2,6 +2,7 @@
 
 #include "capture/gallery/purge_expired_trash.h"
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/records/app_locale.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/platform.h"
@@ -114,7 +115,7 @@ void SettingsPageModel::launch(std::function<QCoro::Task<void>()> operation)
     // The operation is kept by the task that runs it, so its captures live as long.
     startReported([](std::function<QCoro::Task<void>()> run) -> QCoro::Task<void> { co_await run(); }(
                                                                  std::move(operation)),
-                  Logger(QStringLiteral("SettingsPage")), QStringLiteral("Changing a setting failed"), this,
+                  Loggers::settingsPage(), QStringLiteral("Changing a setting failed"), this,
                   [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
@@ -200,8 +201,8 @@ QCoro::Task<void> SettingsPageModel::applyNameAndPort(std::optional<QString> ali
         co_await container.notifier(settingsProvider).setPort(state->port);
     }
     container.notifier(nearbyDevicesProvider).clearFoundDevices();
-    startReported(container.read(scanFacadeProvider)->smartScan({.light = true}),
-                  Logger(QStringLiteral("SettingsPage")), QStringLiteral("Scan failed"), this);
+    startReported(container.read(scanFacadeProvider)->smartScan({.light = true}), Loggers::settingsPage(),
+                  QStringLiteral("Scan failed"), this);
 }
 
 void SettingsPageModel::openPortAndDiscovery()
@@ -233,7 +234,7 @@ QCoro::Task<void> SettingsPageModel::changePortAndDiscovery()
             co_await QCoro::sleepFor(delay);
             co_await container.notifier(nearbyDevicesProvider).restartMulticast();
         }(*m_container, m_hooks.multicastRestartDelay),
-        Logger(QStringLiteral("SettingsPage")), QStringLiteral("Restarting multicast failed"), this);
+        Loggers::settingsPage(), QStringLiteral("Restarting multicast failed"), this);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -304,6 +305,6 @@ void SettingsPageModel::pageShown()
         m_purgeWhenAttached = true;
         return;
     }
-    startReported(purgeExpiredTrash(*m_container), Logger(QStringLiteral("SettingsPage")),
+    startReported(purgeExpiredTrash(*m_container), Loggers::settingsPage(),
                   QStringLiteral("Clearing the Trash failed"), this);
 }

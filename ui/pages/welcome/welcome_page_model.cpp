@@ -1,6 +1,7 @@
 #include "ui/pages/welcome/welcome_page_model.h"
 
 #include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/records/app_locale.h"
 #include "core/settings/settings_provider.h"
 #include "core/state/container.h"
@@ -60,8 +61,8 @@ void WelcomePageModel::loadLanguageNames()
             co_await LocaleSettings::instance().loadAllLanguageTables();
         } catch (const std::exception &error) {
             // The rows not loaded keep their tags.
-            Logger(QStringLiteral("WelcomePage"))
-                .warning(QStringLiteral("Loading the languages failed"), QString::fromUtf8(error.what()));
+            Loggers::welcomePage().warning(QStringLiteral("Loading the languages failed"),
+                                           QString::fromUtf8(error.what()));
         }
         if (self)
             Q_EMIT self->changed();
@@ -70,7 +71,7 @@ void WelcomePageModel::loadLanguageNames()
 
 void WelcomePageModel::chooseLanguage(int index)
 {
-    startReported(chooseWelcomeLanguage(index), Logger(QStringLiteral("WelcomePage")),
+    startReported(chooseWelcomeLanguage(index), Loggers::welcomePage(),
                   QStringLiteral("Changing the language failed"), this);
 }
 

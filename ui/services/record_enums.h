@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/records/capture_mode.h"
+#include "core/records/device_type.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The records' enumerations that views read by name: `CaptureModes.CaptureMode.window`,
+// `DeviceTypes.DeviceType.thisDevice` (a value's name is its record name, so it is
+// reached through its enumeration).
+namespace CaptureModesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(CaptureModes)
+QML_NAMED_ELEMENT(CaptureModes)
+} // namespace CaptureModesForeign
+
+namespace DeviceTypesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(DeviceTypes)
+QML_NAMED_ELEMENT(DeviceTypes)
+} // namespace DeviceTypesForeign
