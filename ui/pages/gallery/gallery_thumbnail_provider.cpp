@@ -215,12 +215,12 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
         return response;
     }
     if (id.startsWith(HeldPrefix)) {
-        m_pool.start([id, bound, response] {
+        m_pool.start([id, bound, job] {
             const QImage image = heldById(id);
             const QSize size = sizeWithin(image.size(), bound);
-            response->finish(size == image.size()
-                                 ? image
-                                 : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            job->finish(size == image.size()
+                            ? image
+                            : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         });
         return response;
     }
