@@ -20,6 +20,16 @@ AppNavigator::~AppNavigator()
     // through a queued call on its route, which would die unrun with the route (and
     // the opener's frames with it), so the calls run here; an opener that opens
     // another route on the way gets it closed too.
+    closeAllAndResumeOpeners();
+    // A route that closed just before (its page's own closing animation ended, say)
+    // has left the stack, but its opener's resumption may still wait in the queue.
+    for (NavigatorRoute *route : findChildren<NavigatorRoute *>(Qt::FindDirectChildrenOnly))
+        QCoreApplication::sendPostedEvents(route, QEvent::MetaCall);
+    closeAllAndResumeOpeners();
+}
+
+void AppNavigator::closeAllAndResumeOpeners()
+{
     while (NavigatorRoute *route = top()) {
         route->close({});
         QCoreApplication::sendPostedEvents(route, QEvent::MetaCall);

@@ -59,6 +59,7 @@ Q_SIGNALS:
     void depthChanged();
 
 private:
+    void closeAllAndResumeOpeners();
     NavigatorRoute *append(NavigatorRoute::Kind kind, const QUrl &source, const QVariantMap &properties);
     void remove(NavigatorRoute *route);
 
