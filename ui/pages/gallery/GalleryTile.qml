@@ -62,10 +62,10 @@ Item {
         border.color: Theme.colors.primary
     }
 
-    BoxShadow {
+    ElevationShadow {
         anchors.fill: image
         blur: 12
-        verticalOffset: 4
+        offsetY: 4
         visible: image.status === Image.Ready
         opacity: image.opacity * (Theme.dark ? 0.867 : 0.259) * (tile.heroHidden ? 0 : 1)
     }

@@ -2,7 +2,6 @@
 
 #include "capture/gallery/image_decoding.h"
 #include "capture/gallery/thumbnail_cache.h"
-#include "ui/components/shadow_image_provider.h"
 
 #include <QHash>
 #include <QQmlEngine>
@@ -173,7 +172,6 @@ void GalleryThumbnailProvider::installInto(QQmlEngine &engine)
     engine.addImageProvider(QLatin1String(providerId), new GalleryThumbnailProvider);
     // Viewer pages are few and large: the views' own cache keeps the ones in use.
     engine.addImageProvider(QLatin1String(viewerProviderId), new GalleryThumbnailProvider(0));
-    ShadowImageProvider::installInto(engine);
 }
 
 QString GalleryThumbnailProvider::pathOf(const QString &id)

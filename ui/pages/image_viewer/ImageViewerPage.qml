@@ -555,7 +555,7 @@ Item {
                 page.finishLeaving();
         }
 
-        BoxShadow {
+        ElevationShadow {
             anchors.fill: parent
             blur: page.sideMargin
             opacity: 0.541 * backdrop.opacity

@@ -76,10 +76,10 @@ Item {
                 cache: true
                 opacity: root.heroHidden ? 0 : 1
             }
-            BoxShadow {
+            ElevationShadow {
                 anchors.centerIn: image
-                width: image.paintedWidth + 2 * reach
-                height: image.paintedHeight + 2 * reach
+                width: image.paintedWidth
+                height: image.paintedHeight
                 z: -1
                 blur: root.sideMargin
                 visible: image.status === Image.Ready && !root.heroHidden
