@@ -7,6 +7,13 @@
 // of the same 1920x1080 picture on a private Xvfb of that size.
 // Needs root and a namespace of its own; run it as
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen $PWD/build/bench/bench_capture_road [rounds]
+//
+// --slow-link [rounds]: the two hosts joined by a 100 Mbit/s wire with 2 ms of delay each
+// way (vde_switch and wirefilter, as on Wi-Fi), desktop-like monitors, and two captured
+// instances side by side in the same host, taken in alternating rounds: this build's
+// road and one whose capture job sends only once the file is written. The anchor is the
+// file's own transfer time: the received file's size sent over plain TCP on the same
+// wire (connection opened before the clock starts, as the upload's is).
 
 #include "support/bench_pictures.h"
 #include "support/netns_hosts.h"
@@ -16,8 +23,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -39,7 +49,7 @@ std::unique_ptr<NetnsProcess> instance(const NetnsHosts &hosts, int host, const 
     return std::make_unique<NetnsProcess>(hosts, host, kInstance,
                                           QStringList{"--identity", identity, "--port",
                                                       QString::number(kPort), "--peer-ip", peerIp,
-                                                      "--bench-screen"});
+                                                      "--bench-screen=photo"});
 }
 
 // Each side lets a peer make 20 "capture" and "pre-upload" requests at once and then one
@@ -75,20 +85,35 @@ private:
     double m_tokens = kBurst;
 };
 
+struct Arrival
+{
+    qint64 ms = 0;
+    qint64 bytes = 0;
+};
+
 // One capture of a monitor of the other side, until its image is in the Gallery.
-std::optional<qint64> remoteCapture(NetnsProcess &requester, int monitor, RequestPace &pace)
+std::optional<Arrival> remoteCaptureAt(NetnsProcess &requester, int port, int monitor, RequestPace &pace)
 {
     pace.waitForTurn();
     QElapsedTimer clock;
     clock.start();
-    requester.send(QStringLiteral("capture %1 %2 screen %3 0").arg(kCaptured).arg(kPort).arg(monitor));
-    if (requester.takeLine("GALLERY ", kTimeoutMs).isEmpty()) {
+    requester.send(QStringLiteral("capture %1 %2 screen %3 0").arg(kCaptured).arg(port).arg(monitor));
+    const QString line = requester.takeLine("GALLERY ", kTimeoutMs);
+    const qint64 ms = clock.elapsed();
+    if (line.isEmpty()) {
         // Why the round was lost: the requester's error messages and failed peer calls.
         for (QString line; !(line = requester.takeLine(QStringLiteral("ERROR "), 0)).isEmpty();)
             std::fprintf(stderr, "lost round: %s\n", qPrintable(line));
         return std::nullopt;
     }
-    return clock.elapsed();
+    return Arrival{ms, QFileInfo(line.section(u' ', 1, 1)).size()};
+}
+
+std::optional<qint64> remoteCapture(NetnsProcess &requester, int monitor, RequestPace &pace)
+{
+    if (const auto arrival = remoteCaptureAt(requester, kPort, monitor, pace))
+        return arrival->ms;
+    return std::nullopt;
 }
 
 std::optional<qint64> localGrab(NetnsProcess &captured, int monitor)
@@ -123,11 +148,161 @@ qint64 importMedianMs(int rounds)
     return times[times.size() / 2];
 }
 
+constexpr int kSinkPort = 41339;
+constexpr int kOldPort = kPort + 1;
+
+// "--sink": takes one connection at a time on kSinkPort, reads the byte count it
+// announces in its first 8 bytes and that many more, and answers one byte. Runs in the
+// requester's host.
+int runSink()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::Any, kSinkPort))
+        return 1;
+    std::printf("SINK READY\n");
+    std::fflush(stdout);
+    for (;;) {
+        if (!server.waitForNewConnection(-1))
+            return 1;
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        qint64 expected = -1, received = 0;
+        while (expected < 0 || received < expected) {
+            if (socket->bytesAvailable() == 0 && !socket->waitForReadyRead(kTimeoutMs))
+                break;
+            if (expected < 0) {
+                if (socket->bytesAvailable() < 8)
+                    continue;
+                expected = socket->read(8).toLongLong();
+            }
+            received += socket->read(expected - received).size();
+        }
+        socket->write("k");
+        socket->waitForBytesWritten(kTimeoutMs);
+    }
+}
+
+// "--source BYTES": sends that many bytes to the sink over a connection opened before
+// the clock starts; prints "SENT <microseconds>" once the sink's answer is back.
+int runSource(qint64 bytes)
+{
+    QTcpSocket socket;
+    socket.connectToHost(kRequester, kSinkPort);
+    if (!socket.waitForConnected(kTimeoutMs))
+        return 1;
+    const QByteArray body = QByteArray::number(bytes).rightJustified(8, '0') + QByteArray(bytes, 'x');
+    QElapsedTimer clock;
+    clock.start();
+    socket.write(body);
+    while (socket.bytesToWrite() > 0)
+        socket.waitForBytesWritten(kTimeoutMs);
+    if (!socket.waitForReadyRead(kTimeoutMs))
+        return 1;
+    std::printf("SENT %lld\n", static_cast<long long>(clock.nsecsElapsed() / 1000));
+    return 0;
+}
+
+double medianOf(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : double(values[values.size() / 2]);
+}
+
+// The file's own transfer over the wire, in microseconds: the median of a few sends.
+std::optional<qint64> transferUs(const NetnsHosts &hosts, qint64 bytes)
+{
+    std::vector<qint64> times;
+    for (int i = 0; i < 5; ++i) {
+        NetnsProcess source(hosts, 2, QCoreApplication::applicationFilePath(),
+                            {"--source", QString::number(bytes)});
+        const QString line = source.takeLine("SENT ", kTimeoutMs);
+        if (line.isEmpty())
+            return std::nullopt;
+        times.push_back(line.section(u' ', 1, 1).toLongLong());
+    }
+    return static_cast<qint64>(medianOf(times));
+}
+
+int runSlowLink(int rounds)
+{
+    NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
+    // 100 Mbit/s is 12,500,000 bytes a second.
+    if (hosts.start({"--hosts", "2", "--subnet", "10.82.0", "--slow-link", "12500000:2"}) !=
+        NetnsHosts::Start::ready) {
+        std::fprintf(stderr, "no private hosts: %s\n", qPrintable(hosts.error()));
+        return 1;
+    }
+    {
+        const auto peer = [&](int host, const char *identity, const QString &peerIp, int port,
+                              QStringList extra) {
+            return std::make_unique<NetnsProcess>(
+                hosts, host, kInstance,
+                QStringList{"--identity", identity, "--port", QString::number(port), "--peer-ip", peerIp,
+                            "--peer-port", QString::number(kPort), "--bench-screen=desktop"} +
+                    extra);
+        };
+        const auto requester = peer(1, "client", kCaptured, kPort, {});
+        const auto streamed = peer(2, "server", kRequester, kPort, {});
+        const auto written = peer(2, "server", kRequester, kOldPort, {"--encode-then-send"});
+        NetnsProcess sink(hosts, 1, QCoreApplication::applicationFilePath(), {"--sink"});
+        if (!requester->waitFor(QStringLiteral("READY %1").arg(kPort), kTimeoutMs) ||
+            !streamed->waitFor(QStringLiteral("READY %1").arg(kPort), kTimeoutMs) ||
+            !written->waitFor(QStringLiteral("READY %1").arg(kOldPort), kTimeoutMs) ||
+            !sink.waitFor(QStringLiteral("SINK READY"), kTimeoutMs))
+            return 1;
+        RequestPace pace;
+        for (const int monitor : {0, 1}) {
+            // The first round of each opens its connections; it is not counted.
+            remoteCaptureAt(*requester, kPort, monitor, pace);
+            remoteCaptureAt(*requester, kOldPort, monitor, pace);
+            std::vector<qint64> road, oldRoad, local, bytes;
+            for (int i = 0; i < rounds; ++i) {
+                if (const auto arrival = remoteCaptureAt(*requester, kPort, monitor, pace)) {
+                    road.push_back(arrival->ms);
+                    bytes.push_back(arrival->bytes);
+                }
+                if (const auto arrival = remoteCaptureAt(*requester, kOldPort, monitor, pace))
+                    oldRoad.push_back(arrival->ms);
+                if (const auto ms = localGrab(*streamed, monitor))
+                    local.push_back(*ms);
+            }
+            std::printf("monitor %d (%s, desktop-like), 100 Mbit/s with 2 ms each way\n", monitor,
+                        monitor == 0 ? "1920x1080" : "3840x2160");
+            printTimings("road", road);
+            printTimings("old road (sent once written)", oldRoad);
+            printTimings("local grab+encode+write", local);
+            if (road.empty() || oldRoad.empty())
+                continue;
+            const auto fileBytes = static_cast<qint64>(medianOf(bytes));
+            const std::optional<qint64> anchorUs = transferUs(hosts, fileBytes);
+            std::printf("road median %.3fx the old road's %.0f ms (aim 0.5x for 1920x1080)\n",
+                        medianOf(road) / medianOf(oldRoad), medianOf(oldRoad));
+            if (anchorUs) {
+                std::printf("road median %.3fx the file's own transfer, %lld bytes in %.1f ms (aim 1.2x for "
+                            "1920x1080)\n",
+                            medianOf(road) * 1000.0 / double(*anchorUs), static_cast<long long>(fileBytes),
+                            double(*anchorUs) / 1000.0);
+                // Where the rest goes: the request, the announcement's round trip, TLS, the
+                // upload's answer and the receiver's Gallery.
+                std::printf("road median beyond local capture + transfer: %.1f ms\n",
+                            medianOf(road) - medianOf(local) - double(*anchorUs) / 1000.0);
+            }
+        }
+    }
+    return hosts.stop() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("--sink"))
+        return runSink();
+    if (arguments.value(0) == QLatin1String("--source"))
+        return runSource(arguments.value(1).toLongLong());
+    if (arguments.value(0) == QLatin1String("--slow-link"))
+        return runSlowLink(arguments.size() > 1 ? std::max(1, arguments.at(1).toInt()) : 10);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     const qint64 importMs = importMedianMs(std::max(3, rounds / 4));

@@ -7,6 +7,7 @@
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/job/ensure_capture_access.h"
 #include "capture/platform/capture_service.h"
+#include "capture/platform/png_file_writer.h"
 #include "capture/transfer/upload_sender_provider.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
@@ -17,8 +18,10 @@
 #include "core/transfers/send_provider.h"
 #include "net/server/paired_device_lookup.h"
 
+#include <QCoroFuture>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -41,6 +44,30 @@ CaptureTarget requestedTarget(const CaptureDto &capture, bool cursorSetting)
     return CaptureTarget{.mode = mode,
                          .monitor = mode == CaptureMode::window ? std::nullopt : capture.monitor,
                          .includeCursor = capture.includeCursor.value_or(cursorSetting)};
+}
+
+// A session that did not deliver stays as long as the application runs; it keeps no
+// copy of the picture.
+void forgetSentBytes(SendNotifier &sends, const QString &sessionId)
+{
+    sends.updateSessionEntry(sessionId, [](const SendSessionState &session) {
+        QMap<QString, SendingFile> files = session.files;
+        for (SendingFile &file : files)
+            file = file.copyWith({.bytes = std::nullopt});
+        return session.copyWith({.files = std::move(files)});
+    });
+}
+
+// The capture's file, whole under its name or not at all; the error's text, empty when
+// written. Runs on a worker.
+QString writeCaptureFile(const QByteArray &png, const QString &path)
+{
+    try {
+        PngFileWriter::writeBytes(png, path);
+        return {};
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 } // namespace
@@ -67,21 +94,21 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     // Every failure from here on, the file name's too (a full disk, no free inode),
     // reaches the requester as a failed capture.
     QString path;
-    bool captured = false;
+    std::optional<QByteArray> png;
     try {
         path = reserveCaptureFile(m_container, time);
         // The grab and the encoding run on workers; meanwhile the upload's connection
         // is opened and its handshake runs here.
-        QCoro::Task<bool> capturing = m_captureService->captureScreen(path, asked);
+        QCoro::Task<std::optional<QByteArray>> capturing = m_captureService->captureImage(asked);
         sender->openUploadConnection(target);
-        captured = co_await std::move(capturing);
+        png = co_await std::move(capturing);
     } catch (const std::exception &error) {
         Loggers::server().warning(QStringLiteral("The screen capture failed"),
                                   QString::fromUtf8(error.what()));
     }
 
     const QString pairId = request.favorite.pairId.value_or(QString());
-    if (!captured) {
+    if (!png) {
         if (!path.isEmpty())
             deleteFileIfExists(path);
         const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
@@ -90,27 +117,42 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
         co_return;
     }
 
+    // The receiver must know the size before the first byte of the body, so the
+    // announcement waits for the whole encoding; from then on nothing waits for the
+    // disk: the file is written on a worker while the announcement's round trip and the
+    // upload run, and the upload sends these very bytes.
+    const QFuture<QString> writing = QtConcurrent::run(writeCaptureFile, *png, path);
     const QString name = QFileInfo(path).fileName();
     const QDateTime utc = time.toUTC();
-    bool kept = false;
     bool delivered = false;
     try {
-        if (settings.saveRemoteCaptures) {
-            AddGalleryItemAction add{createGalleryItem(name, utc)};
-            co_await m_container.dispatch(galleryProvider, std::move(add));
-            kept = true;
-        }
-        const CrossFile file{.name = name,
-                             .fileType = fileTypeOf(name),
-                             .size = QFileInfo(path).size(),
-                             .path = path,
-                             .timestamp = utc};
+        const CrossFile file{
+            .name = name, .fileType = fileTypeOf(name), .size = png->size(), .bytes = *png, .timestamp = utc};
         const QList<CrossFile> files{file};
         co_await sender->sendFiles(files, pairId, capture.captureId, target);
         delivered = !failedToDeliver(m_container.read(sendProvider), capture.captureId);
     } catch (const std::exception &error) {
         Loggers::server().warning(QStringLiteral("Sending the capture back failed"),
                                   QString::fromUtf8(error.what()));
+    }
+    png.reset();
+    forgetSentBytes(m_container.notifier(sendProvider), capture.captureId);
+
+    // Awaited on every road: a file that is still being written is never deleted under
+    // its writer.
+    const QString writeError = co_await writing;
+    bool kept = false;
+    if (!writeError.isEmpty()) {
+        Loggers::server().warning(QStringLiteral("The capture could not be kept"), writeError);
+    } else if (settings.saveRemoteCaptures) {
+        try {
+            AddGalleryItemAction add{createGalleryItem(name, utc)};
+            co_await m_container.dispatch(galleryProvider, std::move(add));
+            kept = true;
+        } catch (const std::exception &error) {
+            Loggers::server().warning(QStringLiteral("The capture could not be kept"),
+                                      QString::fromUtf8(error.what()));
+        }
     }
     if (!kept)
         deleteFileIfExists(path);

@@ -2,8 +2,11 @@
 
 #include "core/records/capture_target.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+
+#include <optional>
 
 // The native screen-capture facility: one implementation per platform, chosen by
 // PlatformFactory::captureService(). Every call runs on the event loop; a capture that cannot be
@@ -19,6 +22,10 @@ public:
     // appears under its name only complete; an existing file there (an empty reservation
     // of the name) is replaced. On failure the path is left as it was.
     virtual QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) = 0;
+    // The same capture as the PNG file's bytes, written nowhere, for a caller that sends
+    // them on before it writes the file; none when it cannot be taken (after logging
+    // why). This one captures into a scratch file of a private folder and reads it back.
+    virtual QCoro::Task<std::optional<QByteArray>> captureImage(CaptureTarget target);
 
     // Whether this process may capture the screen, and asking the user for it; only
     // macOS ever says no.

@@ -31,6 +31,23 @@ QString captureToFile(const std::shared_ptr<CaptureSessionX11> &session, const Q
     }
 }
 
+// The bytes, or the error's text.
+struct EncodedCapture
+{
+    QByteArray png;
+    QString error;
+};
+
+EncodedCapture captureToMemory(const std::shared_ptr<CaptureSessionX11> &session, const CaptureTarget &target,
+                               const QStringList &screenNames)
+{
+    try {
+        return {session->captureToMemory(target, screenNames), {}};
+    } catch (const std::exception &e) {
+        return {{}, QString::fromUtf8(e.what())};
+    }
+}
+
 } // namespace
 
 CaptureServiceX11::CaptureServiceX11() : m_session(std::make_shared<CaptureSessionX11>())
@@ -55,6 +72,23 @@ QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, CaptureTar
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<std::optional<QByteArray>> CaptureServiceX11::captureImage(CaptureTarget target)
+{
+    EncodedCapture captured;
+    if (isWaylandSession()) {
+        captured.error = QStringLiteral("This is a Wayland session; X11 cannot capture its screen");
+    } else {
+        const QFuture<EncodedCapture> capturing =
+            QtConcurrent::run(captureToMemory, m_session, target, applicationScreenNames());
+        captured = co_await capturing;
+    }
+    if (!captured.error.isEmpty()) {
+        captureLog().warning(QStringLiteral("Screen capture failed"), captured.error);
+        co_return std::nullopt;
+    }
+    co_return std::move(captured.png);
 }
 
 QImage CaptureServiceX11::grab(const CaptureTarget &target, const QStringList &screenNames)

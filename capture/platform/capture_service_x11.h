@@ -22,6 +22,7 @@ public:
     ~CaptureServiceX11() override;
 
     QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override;
+    QCoro::Task<std::optional<QByteArray>> captureImage(CaptureTarget target) override;
     QCoro::Task<bool> isCaptureAllowed() override;
     QCoro::Task<bool> requestCaptureAccess() override;
     void openCapturePrefs() override;

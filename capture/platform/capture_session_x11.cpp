@@ -53,6 +53,13 @@ void CaptureSessionX11::captureToFile(const QString &imagePath, const CaptureTar
              [&imagePath](const QImage &image) { PngFileWriter::write(image, imagePath); });
 }
 
+QByteArray CaptureSessionX11::captureToMemory(const CaptureTarget &target, const QStringList &screenNames)
+{
+    QByteArray png;
+    withGrab(target, screenNames, [&png](const QImage &image) { png = PngFileWriter::encode(image); });
+    return png;
+}
+
 QImage CaptureSessionX11::grab(const CaptureTarget &target, const QStringList &screenNames)
 {
     QImage copy;

@@ -27,6 +27,8 @@ public:
     // screenNames: the application's screens in its own order (empty when it does not
     // show on X11). Throws CaptureError.
     void captureToFile(const QString &imagePath, const CaptureTarget &target, const QStringList &screenNames);
+    // The bytes of the file that captureToFile writes.
+    QByteArray captureToMemory(const CaptureTarget &target, const QStringList &screenNames);
     // The pixels that captureToFile writes, in an image of their own.
     QImage grab(const CaptureTarget &target, const QStringList &screenNames);
 

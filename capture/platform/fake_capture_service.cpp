@@ -1,5 +1,7 @@
 #include "capture/platform/fake_capture_service.h"
 
+#include "capture/platform/png_file_writer.h"
+
 QImage FakeCaptureService::knownImage()
 {
     QImage image(4, 2, QImage::Format_RGB32);
@@ -13,7 +15,17 @@ QImage FakeCaptureService::knownImage()
 QCoro::Task<bool> FakeCaptureService::captureScreen(QString imagePath, CaptureTarget target)
 {
     calls.append({imagePath, std::move(target)});
-    co_return succeeds &&knownImage().save(imagePath, "PNG");
+    co_return succeeds &&picture.save(imagePath, "PNG");
+}
+
+QCoro::Task<std::optional<QByteArray>> FakeCaptureService::captureImage(CaptureTarget target)
+{
+    calls.append({QString(), std::move(target)});
+    if (whileCapturing)
+        whileCapturing();
+    if (!succeeds)
+        co_return std::nullopt;
+    co_return PngFileWriter::encode(picture);
 }
 
 QCoro::Task<bool> FakeCaptureService::isCaptureAllowed()

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QList>
 
+#include <functional>
+
 // A capture service for tests and for manual runs without a screen to share
-// (GLINTPANE_PLATFORM_CAPTURE=fake): "captures" by writing a small known PNG, records
-// every call, and answers as it is told.
+// (GLINTPANE_PLATFORM_CAPTURE=fake): "captures" by writing a small known PNG (or the
+// picture it is given), records every call, and answers as it is told.
 class FakeCaptureService : public CaptureService
 {
 public:
@@ -22,6 +24,8 @@ public:
     static QImage knownImage();
 
     QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override;
+    // Recorded with an empty imagePath.
+    QCoro::Task<std::optional<QByteArray>> captureImage(CaptureTarget target) override;
     QCoro::Task<bool> isCaptureAllowed() override;
     QCoro::Task<bool> requestCaptureAccess() override;
     void openCapturePrefs() override;
@@ -29,6 +33,9 @@ public:
 
     // What the next captures answer; false writes nothing.
     bool succeeds = true;
+    QImage picture = knownImage();
+    // Runs while captureImage captures, as if the computer did it meanwhile.
+    std::function<void()> whileCapturing;
     int monitors = 1;
     bool allowed = true;
     // What requestCaptureAccess grants (it also sets `allowed` to it).

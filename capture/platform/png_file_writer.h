@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -13,4 +14,8 @@ public:
     // PngEncoder::stripCount() strips unless strips is given. Throws CaptureError.
     // Safe to call on any thread; slow enough to keep off the event loop.
     static void write(const QImage &image, const QString &path, int strips = 0);
+    // The bytes that write() puts into the file. Throws CaptureError; any thread.
+    static QByteArray encode(const QImage &image, int strips = 0);
+    // Writes bytes as the whole file at path, in the same way. Throws CaptureError.
+    static void writeBytes(const QByteArray &bytes, const QString &path);
 };

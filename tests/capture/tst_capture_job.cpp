@@ -7,11 +7,13 @@
 #include "capture/gallery/gallery_provider.h"
 #include "capture/job/capture_job.h"
 #include "capture/platform/fake_capture_service.h"
+#include "capture/platform/png_file_writer.h"
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/logging/network_log_provider.h"
 #include "core/records/one_answer_channel.h"
 #include "core/settings/settings_provider.h"
+#include "core/transfers/send_provider.h"
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/server_test_fixture.h"
@@ -20,7 +22,9 @@
 #include "support/wait_until.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -42,6 +46,26 @@ FavoriteDevice savedPeer(const QString &id, const QString &fingerprint, const QS
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Noise, so that the PNG is about as large as its pixels (some 1 MB): the upload
+// takes many blocks and reads.
+QImage noise(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(31);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = random.generate() | 0xff000000u;
+    }
+    return image;
 }
 
 } // namespace
@@ -154,7 +178,6 @@ private Q_SLOTS:
         QCOMPARE(m_capture->calls.size(), 1);
         const FakeCaptureService::Call call = m_capture->calls.first();
         QCOMPARE(call.target, grabbed);
-        QCOMPARE(call.imagePath, QDir(m_captured->galleryDirectory()).filePath(kFileName));
 
         // The image reached the requester's Gallery under the sending device; the
         // captured computer keeps nothing ("save_remote_captures" is off).
@@ -196,6 +219,81 @@ private Q_SLOTS:
         QCOMPARE(kept, QStringList({expected.at(0), expected.at(1), kFileName}));
         QCOMPARE(received().size(), 1);
         QVERIFY(requesterToldOfFailure());
+    }
+
+    // What reaches the requester is, byte for byte, what the encoder made and what the
+    // captured computer keeps; the receiver takes a body only of the announced size.
+    void keptCaptureIsWhatTheRequesterGets()
+    {
+        start();
+        m_capture->picture = noise({700, 500});
+        Container &captured = m_captured->container();
+        awaitTask(captured.notifier(settingsProvider).setSaveRemoteCaptures(true));
+        awaitTask(m_job->runCaptureJob(request()));
+
+        QCOMPARE(received().size(), 1);
+        const QByteArray arrived = contentOf(QDir(m_requester->galleryDirectory()).filePath(kFileName));
+        QCOMPARE(arrived.size(), PngFileWriter::encode(m_capture->picture).size());
+        QVERIFY(arrived == PngFileWriter::encode(m_capture->picture));
+        QVERIFY(arrived == contentOf(QDir(m_captured->galleryDirectory()).filePath(kFileName)));
+        QCOMPARE(captured.read(galleryProvider).size(), 1);
+        QVERIFY(!captured.read(sendProvider).contains("cap1"));
+    }
+
+    // The upload breaks off when the requester's disk fills up under it: the requester
+    // hears of a failed capture, and neither side has a partial file. A kept capture
+    // stays whole on the captured computer.
+    void uploadBrokenOffIsReported_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("not kept") << false;
+        QTest::newRow("kept") << true;
+    }
+
+    void uploadBrokenOffIsReported()
+    {
+        QFETCH(bool, keep);
+        SmallDisk disk(256 * 1024, m_requester->galleryDirectory());
+        GLINTPANE_MOUNT_SMALL_DISK(disk);
+        start();
+        m_capture->picture = noise({700, 500});
+        Container &captured = m_captured->container();
+        awaitTask(captured.notifier(settingsProvider).setSaveRemoteCaptures(keep));
+        awaitTask(m_job->runCaptureJob(request()));
+
+        QVERIFY(requesterToldOfFailure());
+        QVERIFY(capturedLog().contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
+        QVERIFY(received().isEmpty());
+        QCOMPARE(filesIn(m_requester->galleryDirectory()), QStringList());
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), keep ? QStringList{kFileName} : QStringList());
+        if (keep)
+            QVERIFY(contentOf(QDir(m_captured->galleryDirectory()).filePath(kFileName)) ==
+                    PngFileWriter::encode(m_capture->picture));
+        // The session that failed stays, without a copy of the picture.
+        const SendSessionState session = captured.read(sendProvider).value("cap1");
+        QCOMPARE(session.status, SessionStatus::finishedWithErrors);
+        for (const SendingFile &file : session.files)
+            QVERIFY(!file.bytes);
+    }
+
+    // The file is written while the picture is already on its way: when the file cannot
+    // be written, the requester still gets its capture, and nothing is kept here.
+    void unwritableFileIsNotKept()
+    {
+        start();
+        const QString reserved = QDir(m_captured->galleryDirectory()).filePath(kFileName);
+        m_capture->whileCapturing = [reserved] {
+            QFile::remove(reserved);
+            QDir().mkdir(reserved);
+        };
+        Container &captured = m_captured->container();
+        awaitTask(captured.notifier(settingsProvider).setSaveRemoteCaptures(true));
+        awaitTask(m_job->runCaptureJob(request()));
+
+        QCOMPARE(received().size(), 1);
+        QVERIFY(captured.read(galleryProvider).isEmpty());
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), QStringList());
+        QVERIFY(!capturedLog().contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
     }
 
     void failedCaptureIsReported_data()

@@ -9,10 +9,12 @@
 // no device, listens for multicast announcements, and pairs when told.
 //
 //   capture_peer --identity server|client --port P --peer-ip IP [--peer-port P2] [--listen]
-//                [--unpaired] [--bench-screen] [--wayland]
+//                [--unpaired] [--bench-screen=photo|desktop] [--encode-then-send] [--wayland]
 //
 // --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
-// and a 3840x2160 monitor, both photo-like.
+// and a 3840x2160 monitor, both photo-like or both desktop-like.
+// --encode-then-send: the capture job of a build that sent a capture only once its file
+// was written, so that the benchmark shows both roads in one run.
 // --wayland: in place of the Xvfb, a Wayland session of its own (a headless Sway with the
 // desktop portal, PrivateSwaySession) whose two outputs, laid out as TestMonitorsX11's
 // monitors, show CapturePeerScreen's backgrounds; it has no windows, and the platform
@@ -21,25 +23,32 @@
 // Commands in: "pair <ip> <port> <fingerprint>" (asks the device there to pair, as the
 // add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|->
 // <cursor 0|1>" (asks the device there for a capture, as the capture page does), "fail-next" (this side's
-// next capture fails), "pointer <x> <y>" (moves the pointer on this display), "grab <monitor>" (a local
-// capture of a monitor through the same capture service, answered "GRABBED <ms>"), "ping". Lines out: "READY
-// <port>", "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "ERROR <text>" for each
-// error snack bar, "LOG <network-log line>", "DONE <command>", "FAILED <error>".
+// next capture fails), "keep <0|1>" (this side keeps the captures it sends), "pointer <x> <y>" (moves the
+// pointer on this display), "grab <monitor>" (a local capture of a monitor through the same capture service,
+// answered "GRABBED <ms>"), "ping". Lines out: "READY <port>", "GALLERY <path> <width>x<height>" for each
+// item that joins the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>", "DONE
+// <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
+#include "capture/files/move_into_place.h"
 #include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/reserve_capture_file.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/request/send_capture_request.h"
+#include "capture/transfer/upload_sender_provider.h"
 #include "core/persistence/persistence_provider.h"
+#include "core/records/file_kinds.h"
 #include "core/services/user_interface_services_provider.h"
 #include "core/settings/settings_provider.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
+#include "core/transfers/send_provider.h"
 #include "e2e/capture_peer_screen.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/network_state/refresh_network_state_action.h"
 #include "net/pairing/pair_with_device.h"
+#include "net/server/paired_device_lookup.h"
 #include "net/server/server_hooks_provider.h"
 #include "net/server/server_provider.h"
 #include "support/bench_pictures.h"
@@ -84,6 +93,13 @@ public:
         auto capture = m_real->captureScreen(std::move(imagePath), std::move(target));
         co_return co_await std::move(capture);
     }
+    QCoro::Task<std::optional<QByteArray>> captureImage(CaptureTarget target) override
+    {
+        if (std::exchange(failNext, false))
+            co_return std::nullopt;
+        auto capture = m_real->captureImage(std::move(target));
+        co_return co_await std::move(capture);
+    }
     QCoro::Task<bool> isCaptureAllowed() override { return m_real->isCaptureAllowed(); }
     QCoro::Task<bool> requestCaptureAccess() override { return m_real->requestCaptureAccess(); }
     void openCapturePrefs() override { m_real->openCapturePrefs(); }
@@ -91,6 +107,47 @@ public:
 
 private:
     std::unique_ptr<CaptureService> m_real;
+};
+
+// The capture job as it was before the upload took the encoded bytes: the file is
+// written whole, announced, then read back and sent.
+class EncodeThenSendJobs : public CaptureJobRunner
+{
+public:
+    EncodeThenSendJobs(Container &container, std::shared_ptr<CaptureService> captures)
+        : m_container(container), m_captures(std::move(captures))
+    {
+    }
+
+    QCoro::Task<void> runCaptureJob(CaptureJobRequest request) override
+    {
+        const QDateTime time = QDateTime::currentDateTime();
+        const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
+        const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
+        const QString pairId = request.favorite.pairId.value_or(QString());
+        const QString path = reserveCaptureFile(m_container, time);
+        QCoro::Task<bool> capturing =
+            m_captures->captureScreen(path, CaptureTarget{.monitor = request.capture.monitor});
+        sender->openUploadConnection(target);
+        if (!co_await std::move(capturing)) {
+            co_await sender->sendNotify(request.capture.captureId, pairId, target);
+            co_return;
+        }
+        const QString name = QFileInfo(path).fileName();
+        const QList<CrossFile> files{{.name = name,
+                                      .fileType = fileTypeOf(name),
+                                      .size = QFileInfo(path).size(),
+                                      .path = path,
+                                      .timestamp = time.toUTC()}};
+        co_await sender->sendFiles(files, pairId, request.capture.captureId, target);
+        deleteFileIfExists(path);
+        if (m_container.read(sendProvider).contains(request.capture.captureId))
+            co_await sender->sendNotify(request.capture.captureId, pairId, target);
+    }
+
+private:
+    Container &m_container;
+    std::shared_ptr<CaptureService> m_captures;
 };
 
 // Prints every error snack bar the instance shows.
@@ -107,6 +164,7 @@ public:
 
 const QString kBenchScreenOption = QStringLiteral("bench-screen");
 const QString kWaylandOption = QStringLiteral("wayland");
+const QString kEncodeThenSendOption = QStringLiteral("encode-then-send");
 
 // The benchmark's monitors: L 1920x1080 (primary) and R 3840x2160 beside it.
 constexpr QRect kBenchLeft{0, 0, 1920, 1080};
@@ -119,6 +177,9 @@ bool defineBenchMonitors()
                        " && xrandr --output screen --primary") == 0;
 }
 
+// What --bench-screen paints: none, photo-like or desktop-like monitors.
+enum class BenchScreen { none, photo, desktop };
+
 // A private Xvfb with the two monitors; DISPLAY names it once it runs.
 bool startDisplay(QProcess &xvfb, bool benchScreen)
 {
@@ -127,11 +188,13 @@ bool startDisplay(QProcess &xvfb, bool benchScreen)
            (benchScreen ? defineBenchMonitors() : TestMonitorsX11::define());
 }
 
-void paintScreen(TestScreenX11 &screen, bool benchScreen)
+void paintScreen(TestScreenX11 &screen, BenchScreen benchScreen)
 {
-    if (benchScreen) {
-        screen.addWindow(kBenchLeft.topLeft(), BenchPictures::photoLike(kBenchLeft.size()));
-        screen.addWindow(kBenchRight.topLeft(), BenchPictures::photoLike(kBenchRight.size()));
+    if (benchScreen != BenchScreen::none) {
+        const auto picture =
+            benchScreen == BenchScreen::desktop ? &BenchPictures::desktopLike : &BenchPictures::photoLike;
+        screen.addWindow(kBenchLeft.topLeft(), picture(kBenchLeft.size()));
+        screen.addWindow(kBenchRight.topLeft(), picture(kBenchRight.size()));
         screen.addWindow(QRect(0, 1080, 1920, 1080), Qt::red);
         return;
     }
@@ -183,6 +246,12 @@ QCoro::Task<void> capture(Container *container, QStringList words)
     co_await std::move(request);
 }
 
+// "keep <0|1>": whether this side keeps the captures it sends ("save_remote_captures").
+QCoro::Task<void> keep(Container *container, bool on)
+{
+    co_await container->notifier(settingsProvider).setSaveRemoteCaptures(on);
+}
+
 // "pair <ip> <port> <fingerprint>"
 QCoro::Task<void> pair(Container *container, QStringList words)
 {
@@ -219,7 +288,9 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"identity", "server or client test identity.", "name", "server"});
     parser.addOption({"port", "HTTPS port (the other side's too).", "port", "41283"});
     parser.addOption({"peer-ip", "The address of the other side.", "ip"});
-    parser.addOption({kBenchScreenOption, "Photo-like 1920x1080 and 3840x2160 monitors."});
+    parser.addOption({kBenchScreenOption, "1920x1080 and 3840x2160 monitors, photo-like or desktop-like.",
+                      "content", "photo"});
+    parser.addOption({kEncodeThenSendOption, "Send a capture only once its file is written."});
     parser.addOption({kWaylandOption, "A Wayland session of its own instead of an X display."});
     parser.addOption({"unpaired", "Know no device; listen for announcements and pair when told."});
     parser.addOption({"peer-port", "The other side's HTTPS port, when not --port.", "port"});
@@ -233,7 +304,10 @@ static int runInstance(int argc, char **argv)
     std::optional<TestScreenX11> screen;
     if (!parser.isSet(kWaylandOption)) {
         screen.emplace();
-        paintScreen(*screen, parser.isSet(kBenchScreenOption));
+        paintScreen(*screen, !parser.isSet(kBenchScreenOption) ? BenchScreen::none
+                             : parser.value(kBenchScreenOption) == QLatin1String("desktop")
+                                 ? BenchScreen::desktop
+                                 : BenchScreen::photo);
     }
 
     QTemporaryDir dir;
@@ -252,8 +326,12 @@ static int runInstance(int argc, char **argv)
         persistenceProvider.overrideWith(persistence),
         deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 2}),
         uiServicesProvider.overrideWith(std::make_shared<PrintingUserInterfaceServices>()),
-        serverHooksProvider.overrideWithBuilder(
-            [captures](Container &container) { return buildServerHooksWith(container, captures); }),
+        serverHooksProvider.overrideWithBuilder([captures, &parser](Container &container) {
+            ServerHooks hooks = buildServerHooksWith(container, captures);
+            if (parser.isSet(kEncodeThenSendOption))
+                hooks.captureJobs = std::make_shared<EncodeThenSendJobs>(container, captures);
+            return hooks;
+        }),
     });
     Container container(overrides);
     sayGalleryItems(container);
@@ -268,6 +346,8 @@ static int runInstance(int argc, char **argv)
             step(pair(&container, words), QStringLiteral("DONE pair"));
         } else if (verb == QLatin1String("capture")) {
             step(capture(&container, words), QStringLiteral("DONE capture"));
+        } else if (verb == QLatin1String("keep") && words.size() == 2) {
+            step(keep(&container, words.at(1) == QLatin1String("1")), QStringLiteral("DONE keep"));
         } else if (verb == QLatin1String("fail-next")) {
             captures->failNext = true;
             say(QStringLiteral("DONE fail-next"));
@@ -288,7 +368,8 @@ int main(int argc, char **argv)
 {
     const auto given = [argc, argv](const QString &option) {
         return std::any_of(argv + 1, argv + argc, [&option](const char *argument) {
-            return QByteArray(argument) == "--" + option.toLatin1();
+            const QByteArray given(argument), name = "--" + option.toLatin1();
+            return given == name || given.startsWith(name + '=');
         });
     };
     if (given(kWaylandOption)) {

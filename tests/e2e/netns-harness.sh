@@ -16,6 +16,10 @@
 #       own bus (or at a socket that does not exist), GLINTPANE_NETNS_HOST=HOST and
 #       GLINTPANE_NETNS_IP=<its address>. COMMAND ends with the host at tear-down.
 #
+#   --slow-link BYTES_PER_S:DELAY_MS (2 hosts only) joins the hosts by a VDE wire
+#       instead of the switch: a vde_switch with a tap "eth0" in each host and a
+#       wirefilter between the two that limits each direction to that bandwidth and
+#       delays it by that many milliseconds, as a Wi-Fi-like link does.
 # Defaults: 2 hosts, subnet 10.77.0 (host i has A.B.C.i/24 on its "eth0"), no avahi.
 # --avahi starts a dbus-daemon and an avahi-daemon in every host; --avahi=1,3 starts
 # avahi only in hosts 1 and 3, the others get a bus without a daemon on it.
@@ -64,6 +68,7 @@ cmd_exec() {
 hosts=2
 avahi_hosts=()
 subnet=10.77.0
+slow_link=""
 dir=""
 holders=()   # unshare PIDs, in the harness's own PID namespace
 daemons=()   # "host:name" of the daemons to stop before the holders go
@@ -75,12 +80,17 @@ parse_options() {
             --avahi) avahi_hosts=(all); shift ;;
             --avahi=*) IFS=, read -r -a avahi_hosts <<<"${1#--avahi=}"; shift ;;
             --subnet) subnet=$2; shift 2 ;;
+            --slow-link) slow_link=$2; shift 2 ;;
             --) shift; break ;;
             *) break ;;
         esac
     done
     [[ "$hosts" =~ ^[0-9]+$ ]] && [ "$hosts" -ge 1 ] && [ "$hosts" -le 200 ] || die "bad --hosts $hosts"
     [[ "$subnet" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || die "bad --subnet $subnet"
+    if [ -n "$slow_link" ]; then
+        [[ "$slow_link" =~ ^[0-9]+:[0-9]+$ ]] || die "bad --slow-link $slow_link"
+        [ "$hosts" -eq 2 ] || die "--slow-link joins exactly 2 hosts"
+    fi
     rest=("$@")
 }
 
@@ -228,6 +238,10 @@ setup() {
     start_holder switch
     local sw
     sw=$(cat "$dir/switch/pid")
+    if [ -n "$slow_link" ]; then
+        setup_slow_link
+        return 0
+    fi
     # Snooping off: every port hears every group, as on a plain switch.
     in_net "$sw" ip link add br0 type bridge mcast_snooping 0 || unavailable "no bridge in a namespace"
     in_net "$sw" ip link set br0 up
@@ -247,6 +261,36 @@ setup() {
             if wants_avahi "$i"; then start_avahi "$i"; fi
         done
     fi
+}
+
+# Two hosts on a VDE wire. Every VDE process runs inside a holder's PID namespace, so
+# it ends with its holder like everything else.
+setup_slow_link() {
+    for tool in vde_switch wirefilter; do
+        command -v "$tool" >/dev/null || die "$tool is missing (scripts/setup.sh installs vde2)"
+    done
+    [ -c /dev/net/tun ] || unavailable "no /dev/net/tun for the VDE taps"
+    local bandwidth=${slow_link%%:*} delay=${slow_link#*:} i pid
+    for i in 1 2; do
+        start_holder "h$i"
+        pid=$(cat "$dir/h$i/pid")
+        in_ns "$pid" vde_switch --sock "$dir/h$i/vde" --tap eth0 --daemon \
+            --pidfile "$dir/h$i/vde.pid" >"$dir/h$i/vde.log" 2>&1 || die "vde_switch of host $i failed"
+        for _ in $(seq 1 250); do [ -S "$dir/h$i/vde/ctl" ] && break; sleep 0.02; done
+        in_net "$pid" sh -c "ip link set lo up && ip addr add $subnet.$i/24 dev eth0 &&
+            ip link set eth0 up && ip route add 224.0.0.0/4 dev eth0" || die "cannot configure host $i"
+    done
+    in_ns "$(cat "$dir/switch/pid")" wirefilter -v "$dir/h1/vde:$dir/h2/vde" -b "$bandwidth" -d "$delay" \
+        --daemon --pidfile "$dir/switch/wirefilter.pid" >"$dir/switch/wirefilter.log" 2>&1 ||
+        die "wirefilter failed"
+    # The wire is up once a connection attempt across it is refused by host 2.
+    local answer
+    for _ in $(seq 1 100); do
+        answer=$(in_net "$(cat "$dir/h1/pid")" timeout 1 bash -c "exec 3<>/dev/tcp/$subnet.2/9" 2>&1 || true)
+        [[ "$answer" == *refused* ]] && return 0
+        sleep 0.05
+    done
+    die "the VDE wire does not carry packets"
 }
 
 teardown() {

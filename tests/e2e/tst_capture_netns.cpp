@@ -2,6 +2,7 @@
 #include "support/image_difference.h"
 #include "support/netns_hosts.h"
 
+#include <QFile>
 #include <QTest>
 
 // Two whole instances in hosts of their own (network namespaces on a private switch),
@@ -125,6 +126,24 @@ private Q_SLOTS:
             const QRect underPointer(pointerInImage - QPoint(64, 64), QSize(128, 128));
             QVERIFY2(underPointer.contains(changed), "the image differs outside the pointer");
         }
+    }
+
+    // A capture that the other side keeps is, byte for byte, the file that arrived here.
+    void aKeptCaptureIsTheFileThatArrived()
+    {
+        m_captured->send("keep 1");
+        QVERIFY(!m_captured->takeLine("DONE keep", kWaitMs).isEmpty());
+        m_requester->send(QStringLiteral("capture %1 %2 screen 1 0").arg(kCaptured).arg(kPort));
+        const QString arrived = m_requester->takeLine("GALLERY ", kWaitMs).section(u' ', 1, 1);
+        const QString kept = m_captured->takeLine("GALLERY ", kWaitMs).section(u' ', 1, 1);
+        m_captured->send("keep 0");
+        QVERIFY(!m_captured->takeLine("DONE keep", kWaitMs).isEmpty());
+
+        QFile arrivedFile(arrived), keptFile(kept);
+        QVERIFY(arrivedFile.open(QIODevice::ReadOnly) && keptFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = arrivedFile.readAll();
+        QVERIFY(bytes == keptFile.readAll());
+        QCOMPARE(readPng(arrived), CapturePeerScreen::monitor(1));
     }
 
     void aCaptureThatFailsThereIsShownHereAsAFailure()
