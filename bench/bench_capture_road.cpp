@@ -32,6 +32,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -89,14 +90,27 @@ struct Arrival
 {
     qint64 ms = 0;
     qint64 bytes = 0;
+    // On the captured side, from the request: the upload announced and its body started.
+    double announcedMs = 0;
+    double uploadingMs = 0;
 };
 
+qint64 monotonicUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // One capture of a monitor of the other side, until its image is in the Gallery.
-std::optional<Arrival> remoteCaptureAt(NetnsProcess &requester, int port, int monitor, RequestPace &pace)
+// With `captured`, also when that side announced the upload and started its body.
+std::optional<Arrival> remoteCaptureAt(NetnsProcess &requester, int port, int monitor, RequestPace &pace,
+                                       NetnsProcess *captured = nullptr)
 {
     pace.waitForTurn();
     QElapsedTimer clock;
     clock.start();
+    const qint64 startUs = monotonicUs();
     requester.send(QStringLiteral("capture %1 %2 screen %3 0").arg(kCaptured).arg(port).arg(monitor));
     const QString line = requester.takeLine("GALLERY ", kTimeoutMs);
     const qint64 ms = clock.elapsed();
@@ -106,7 +120,16 @@ std::optional<Arrival> remoteCaptureAt(NetnsProcess &requester, int port, int mo
             std::fprintf(stderr, "lost round: %s\n", qPrintable(line));
         return std::nullopt;
     }
-    return Arrival{ms, QFileInfo(line.section(u' ', 1, 1)).size()};
+    Arrival arrival{ms, QFileInfo(line.section(u' ', 1, 1)).size()};
+    if (captured) {
+        const auto since = [&](const char *stamp) {
+            return double(captured->takeLine(stamp, kTimeoutMs).section(u' ', 2, 2).toLongLong() - startUs) /
+                   1000.0;
+        };
+        arrival.announcedMs = since("STAMP announce ");
+        arrival.uploadingMs = since("STAMP upload ");
+    }
+    return arrival;
 }
 
 std::optional<qint64> remoteCapture(NetnsProcess &requester, int monitor, RequestPace &pace)
@@ -207,6 +230,32 @@ double medianOf(std::vector<qint64> values)
     return values.empty() ? 0.0 : double(values[values.size() / 2]);
 }
 
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Where a road's time goes, as medians of its rounds.
+struct Stages
+{
+    std::vector<double> untilAnnounced, announcing, uploading;
+
+    void add(const Arrival &arrival)
+    {
+        untilAnnounced.push_back(arrival.announcedMs);
+        announcing.push_back(arrival.uploadingMs - arrival.announcedMs);
+        uploading.push_back(double(arrival.ms) - arrival.uploadingMs);
+    }
+    void print(const char *what) const
+    {
+        std::printf(
+            "%s: request, grab and encoding until announced %.1f ms; announcement's round trip %.1f ms; "
+            "body until in the Gallery %.1f ms\n",
+            what, medianOf(untilAnnounced), medianOf(announcing), medianOf(uploading));
+    }
+};
+
 // The file's own transfer over the wire, in microseconds: the median of a few sends.
 std::optional<qint64> transferUs(const NetnsHosts &hosts, qint64 bytes)
 {
@@ -252,16 +301,21 @@ int runSlowLink(int rounds)
         RequestPace pace;
         for (const int monitor : {0, 1}) {
             // The first round of each opens its connections; it is not counted.
-            remoteCaptureAt(*requester, kPort, monitor, pace);
-            remoteCaptureAt(*requester, kOldPort, monitor, pace);
+            remoteCaptureAt(*requester, kPort, monitor, pace, streamed.get());
+            remoteCaptureAt(*requester, kOldPort, monitor, pace, written.get());
             std::vector<qint64> road, oldRoad, local, bytes;
+            Stages stages, oldStages;
             for (int i = 0; i < rounds; ++i) {
-                if (const auto arrival = remoteCaptureAt(*requester, kPort, monitor, pace)) {
+                if (const auto arrival = remoteCaptureAt(*requester, kPort, monitor, pace, streamed.get())) {
                     road.push_back(arrival->ms);
                     bytes.push_back(arrival->bytes);
+                    stages.add(*arrival);
                 }
-                if (const auto arrival = remoteCaptureAt(*requester, kOldPort, monitor, pace))
+                if (const auto arrival =
+                        remoteCaptureAt(*requester, kOldPort, monitor, pace, written.get())) {
                     oldRoad.push_back(arrival->ms);
+                    oldStages.add(*arrival);
+                }
                 if (const auto ms = localGrab(*streamed, monitor))
                     local.push_back(*ms);
             }
@@ -270,6 +324,8 @@ int runSlowLink(int rounds)
             printTimings("road", road);
             printTimings("old road (sent once written)", oldRoad);
             printTimings("local grab+encode+write", local);
+            stages.print("road");
+            oldStages.print("old road");
             if (road.empty() || oldRoad.empty())
                 continue;
             const auto fileBytes = static_cast<qint64>(medianOf(bytes));

@@ -13,6 +13,7 @@
 //
 // --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
 // and a 3840x2160 monitor, both photo-like or both desktop-like.
+// With --bench-screen it also prints "STAMP announce|upload <microseconds>" (below).
 // --encode-then-send: the capture job of a build that sent a capture only once its file
 // was written, so that the benchmark shows both roads in one run.
 // --wayland: in place of the Xvfb, a Wayland session of its own (a headless Sway with the
@@ -37,6 +38,7 @@
 #include "capture/platform/capture_service_x11.h"
 #include "capture/request/send_capture_request.h"
 #include "capture/transfer/upload_sender_provider.h"
+#include "core/logging/network_log_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/records/file_kinds.h"
 #include "core/services/user_interface_services_provider.h"
@@ -66,6 +68,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -217,6 +220,27 @@ FavoriteDevice otherSide(const TestIdentity &own, const TestIdentity &other, con
                           .allowCapture = true};
 }
 
+// For the benchmark: "STAMP announce <us>" when an upload is announced and "STAMP upload
+// <us>" when its body starts, on the monotonic clock that every process here shares.
+void sayRoadStamps(Container &container)
+{
+    QObject::connect(&container.entry(networkLogProvider), &SlotEntry::changed,
+                     &container.entry(networkLogProvider), [&container] {
+                         const QList<LogEntry> lines = container.read(networkLogProvider);
+                         if (lines.isEmpty())
+                             return;
+                         const QString &line = lines.last().log;
+                         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now().time_since_epoch())
+                                             .count();
+                         if (line.startsWith(QLatin1String("[TCP] Sending /PRE-UPLOAD ")))
+                             say(QStringLiteral("STAMP announce %1").arg(us));
+                         else if (line.startsWith(QLatin1String("[TCP] Uploading ")) &&
+                                  line.contains(QLatin1String(" to ")))
+                             say(QStringLiteral("STAMP upload %1").arg(us));
+                     });
+}
+
 // "capture <ip> <port> <screen|window> <monitor|-> <cursor 0|1>"
 QCoro::Task<void> capture(Container *container, QStringList words)
 {
@@ -336,6 +360,8 @@ static int runInstance(int argc, char **argv)
     Container container(overrides);
     sayGalleryItems(container);
     sayNetworkLog(container, &container.notifier(galleryProvider));
+    if (parser.isSet(kBenchScreenOption))
+        sayRoadStamps(container);
     startPeerServices(container);
     step(serveAndSayReady(&container), {});
 
