@@ -8,6 +8,7 @@
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,6 +38,14 @@ static_assert(PngEncoder::CompressionLevel == 2, "LevelBufferBytes is sized for 
 
 // How the pixels are written; the values are the PNG colour types.
 enum class Layout : char { Grey = 0, Rgb = 2, Palette = 3 };
+
+// How the rows are filtered, cheapest first: every row unfiltered, every row against the
+// row above, or each row by the filter that leaves the smallest bytes.
+enum class Filtering : char { None, Up, Adaptive };
+
+// Palette rows are a third of RGB's bytes and screens of few colours repeat a lot:
+// libdeflate's matcher finds far more of it than ISA-L's for little CPU at this level.
+constexpr int PaletteLevel = 3;
 
 int bytesPerPixel(Layout layout)
 {
@@ -309,13 +319,18 @@ public:
     }
 
     // Writes the filter type and the filtered row to target (1 + rowBytes bytes). above
-    // is the previous row, or null for the image's first. Unless adaptive, the row is
-    // stored as it is.
-    void filter(const unsigned char *row, const unsigned char *above, bool adaptive, unsigned char *target)
+    // is the previous row, or null for the image's first.
+    void filter(const unsigned char *row, const unsigned char *above, Filtering filtering,
+                unsigned char *target)
     {
-        if (!adaptive) {
+        if (filtering == Filtering::None || (filtering == Filtering::Up && !above)) {
             target[0] = 0;
             std::memcpy(target + 1, row, static_cast<size_t>(m_rowBytes));
+            return;
+        }
+        if (filtering == Filtering::Up) {
+            target[0] = 2;
+            subtract(row, above, m_rowBytes, target + 1);
             return;
         }
         if (!above)
@@ -358,6 +373,14 @@ public:
     }
 
 private:
+    __attribute__((target_clones("avx2", "default"))) static void
+    subtract(const unsigned char *__restrict row, const unsigned char *__restrict above, qsizetype count,
+             unsigned char *__restrict target)
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            target[i] = static_cast<unsigned char>(row[i] - above[i]);
+    }
+
     qsizetype m_rowBytes;
     int m_bpp;
     std::vector<unsigned char> m_candidates;
@@ -482,7 +505,70 @@ struct Plan
 {
     Layout layout = Layout::Rgb;
     const ColourTable *palette = nullptr;
+    Filtering filtering = Filtering::Adaptive;
 };
+
+// Turns a whole raw deflate stream into one that goes on, as a full flush leaves it: the
+// final block loses its final mark, and an empty stored block brings the stream to a
+// byte boundary. The blocks are walked by zlib's inflater, which stops at each one's end
+// and tells how many bits of the last byte it left unused.
+void continueStream(QByteArray &chunk, qsizetype start)
+{
+    const auto *data = reinterpret_cast<unsigned char *>(chunk.data() + start);
+    const auto length = static_cast<uInt>(chunk.size() - start);
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        throw CaptureError(QStringLiteral("PNG encoding failed: no memory to check the compressed data"));
+    z.next_in = const_cast<unsigned char *>(data);
+    z.avail_in = length;
+    std::vector<unsigned char> scratch(64 * 1024);
+    const auto bitsRead = [&] { return qint64(length - z.avail_in) * 8 - (z.data_type & 7); };
+    // Between blocks, inflate() tells whether the block it ended was the final one.
+    constexpr int BetweenBlocks = 128, FinalBlock = 64;
+    qint64 lastBlock = 0, end = -1;
+    while (end < 0) {
+        z.next_out = scratch.data();
+        z.avail_out = static_cast<uInt>(scratch.size());
+        if (inflate(&z, Z_BLOCK) != Z_OK)
+            break;
+        if ((z.data_type & BetweenBlocks) && (z.data_type & FinalBlock))
+            end = bitsRead();
+        else if (z.data_type & BetweenBlocks)
+            lastBlock = bitsRead();
+    }
+    const bool whole = end >= 0 && z.avail_in == 0 && (z.data_type & 63) < 8;
+    inflateEnd(&z);
+    auto *bytes = reinterpret_cast<unsigned char *>(chunk.data() + start);
+    if (!whole || !(bytes[lastBlock / 8] & (1u << (lastBlock % 8))))
+        throw CaptureError(QStringLiteral("PNG encoding failed: the compressor wrote a broken stream"));
+    bytes[lastBlock / 8] &= static_cast<unsigned char>(~(1u << (lastBlock % 8)));
+    const int unused = static_cast<int>(qint64(length) * 8 - end);
+    bytes[length - 1] &= static_cast<unsigned char>((1u << (8 - unused)) - 1);
+    // The stored block's three header bits, all zero, fit the unused bits or spill into
+    // one more byte; then its length 0 and that length's complement.
+    if (unused < 3)
+        chunk.append('\0');
+    chunk.append("\x00\x00\xff\xff", 4);
+}
+
+// The strip's filtered bytes compressed whole by libdeflate, made to go on unless last.
+void deflateWhole(QByteArray &chunk, const std::vector<unsigned char> &raw, bool last)
+{
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(PaletteLevel), libdeflate_free_compressor);
+    if (!compressor)
+        throw CaptureError(QStringLiteral("PNG encoding failed: no memory for the compressor"));
+    const qsizetype start = chunk.size();
+    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), raw.size());
+    chunk.resize(start + static_cast<qsizetype>(bound));
+    const size_t written =
+        libdeflate_deflate_compress(compressor.get(), raw.data(), raw.size(), chunk.data() + start, bound);
+    if (written == 0)
+        throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
+    chunk.resize(start + static_cast<qsizetype>(written));
+    if (!last)
+        continueStream(chunk, start);
+}
 
 Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool first, bool last)
 {
@@ -490,15 +576,19 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     const int bpp = bytesPerPixel(plan.layout);
     const qsizetype rowBytes = qsizetype(width) * bpp;
     const qsizetype filteredBytes = 1 + rowBytes;
-    const int batchRows = static_cast<int>(std::max<qsizetype>(1, BatchBytes / filteredBytes));
-    const bool adaptive = plan.layout != Layout::Palette;
+    const bool whole = plan.layout == Layout::Palette;
+    // libdeflate takes the strip in one piece.
+    const int batchRows =
+        whole ? endRow - firstRow : static_cast<int>(std::max<qsizetype>(1, BatchBytes / filteredBytes));
 
     Strip strip;
     strip.rawBytes = filteredBytes * (endRow - firstRow);
     strip.chunk = openChunk("IDAT");
     if (first)
         strip.chunk.append(ZlibHeader, sizeof ZlibHeader);
-    StripDeflater deflater(strip.chunk, strip.rawBytes / 2, last);
+    std::optional<StripDeflater> deflater;
+    if (!whole)
+        deflater.emplace(strip.chunk, strip.rawBytes / 2, last);
 
     RowFilter filter(rowBytes, bpp);
     std::vector<unsigned char> current(static_cast<size_t>(rowBytes)), above(static_cast<size_t>(rowBytes));
@@ -509,7 +599,7 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
                 target.data());
     };
     // The strip's first row is filtered against the last row of the strip before.
-    if (firstRow > 0 && adaptive)
+    if (firstRow > 0 && plan.filtering != Filtering::None)
         pack(firstRow - 1, above);
 
     std::vector<unsigned char> batch(static_cast<size_t>(filteredBytes * batchRows));
@@ -517,28 +607,66 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
         const int rows = std::min(batchRows, endRow - y);
         for (int i = 0; i < rows; ++i, ++y) {
             pack(y, current);
-            filter.filter(current.data(), y > 0 ? above.data() : nullptr, adaptive,
+            filter.filter(current.data(), y > 0 ? above.data() : nullptr, plan.filtering,
                           batch.data() + i * filteredBytes);
             std::swap(current, above);
         }
         const qsizetype length = rows * filteredBytes;
         strip.adler = adler32Of(strip.adler, batch.data(), length);
-        deflater.feed(batch.data(), length, y == endRow);
+        if (deflater)
+            deflater->feed(batch.data(), length, y == endRow);
+        else
+            deflateWhole(strip.chunk, batch, last);
     }
-    deflater.finish();
+    if (deflater)
+        deflater->finish();
     closeChunk(strip.chunk);
     return strip;
+}
+
+// The filtering that leaves the fewest bytes on a sample of the rows: a few bands spread
+// over the image, each compressed as a strip is. Screens of flat colours and gradients
+// compress best unfiltered (their rows repeat the rows above, shifted), photos filtered.
+// Adaptive filtering costs about as much CPU as compressing the rows: it must save more
+// than 5 % to be chosen, a cheaper fixed filter more than 2 %.
+Filtering chooseFiltering(const QImage &image, Layout layout)
+{
+    if (layout == Layout::Palette)
+        return Filtering::None; // indices are no quantities
+    constexpr int Bands = 3, BandRows = 8;
+    constexpr Filtering Candidates[] = {Filtering::None, Filtering::Up, Filtering::Adaptive};
+    constexpr int Count = std::size(Candidates);
+    const int height = image.height();
+    const int bands = height >= 2 * Bands * BandRows ? Bands : 1;
+    std::array<std::atomic<qsizetype>, Count> sizes{};
+    runInParallel(Count * bands, [&](int task) {
+        const int band = task / Count;
+        const int first = bands == 1 ? 0 : height * (band + 1) / (Bands + 1) - BandRows / 2;
+        const int end = bands == 1 ? height : first + BandRows;
+        const Strip sample =
+            encodeStrip(image, {layout, nullptr, Candidates[task % Count]}, first, end, false, false);
+        sizes[static_cast<size_t>(task % Count)] += sample.chunk.size();
+    });
+    int best = 0;
+    for (int i = 1; i < Count; ++i) {
+        const double margin = Candidates[i] == Filtering::Adaptive ? 0.95 : 0.98;
+        if (static_cast<double>(sizes[static_cast<size_t>(i)]) <
+            margin * static_cast<double>(sizes[static_cast<size_t>(best)]))
+            best = i;
+    }
+    return Candidates[best];
 }
 
 // The whole file in one layout.
 QByteArrayList encodeAs(const QImage &image, int strips, Layout layout, const std::vector<quint32> &palette,
                         const ColourTable *paletteIndex)
 {
+    const Plan plan{layout, paletteIndex, chooseFiltering(image, layout)};
     std::vector<Strip> encoded(static_cast<size_t>(strips));
     runInParallel(strips, [&](int index) {
         const auto [firstRow, endRow] = stripRows(image.height(), index, strips);
         encoded[static_cast<size_t>(index)] =
-            encodeStrip(image, {layout, paletteIndex}, firstRow, endRow, index == 0, index == strips - 1);
+            encodeStrip(image, plan, firstRow, endRow, index == 0, index == strips - 1);
     });
 
     QByteArrayList pieces;
