@@ -43,8 +43,8 @@ enum class Layout : char { Grey = 0, Rgb = 2, Palette = 3 };
 // row above, or each row by the filter that leaves the smallest bytes.
 enum class Filtering : char { None, Up, Adaptive };
 
-// Palette rows are a third of RGB's bytes and screens of few colours repeat a lot:
-// libdeflate's matcher finds far more of it than ISA-L's for little CPU at this level.
+// Palette rows are a third of RGB's bytes and screens of few colours repeat a lot: on
+// indices that compress well, libdeflate at this level finds far more than ISA-L does.
 constexpr int PaletteLevel = 3;
 
 int bytesPerPixel(Layout layout)
@@ -506,6 +506,8 @@ struct Plan
     Layout layout = Layout::Rgb;
     const ColourTable *palette = nullptr;
     Filtering filtering = Filtering::Adaptive;
+    // libdeflate on whole strips rather than ISA-L on batches of rows.
+    bool thorough = false;
 };
 
 // Turns a whole raw deflate stream into one that goes on, as a full flush leaves it: the
@@ -554,8 +556,9 @@ void continueStream(QByteArray &chunk, qsizetype start)
 // The strip's filtered bytes compressed whole by libdeflate, made to go on unless last.
 void deflateWhole(QByteArray &chunk, const std::vector<unsigned char> &raw, bool last)
 {
-    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(PaletteLevel), libdeflate_free_compressor);
+    // One per thread, kept: its tables are large, and a fresh one costs page faults.
+    thread_local const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
+        compressor(libdeflate_alloc_compressor(PaletteLevel), libdeflate_free_compressor);
     if (!compressor)
         throw CaptureError(QStringLiteral("PNG encoding failed: no memory for the compressor"));
     const qsizetype start = chunk.size();
@@ -576,7 +579,7 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     const int bpp = bytesPerPixel(plan.layout);
     const qsizetype rowBytes = qsizetype(width) * bpp;
     const qsizetype filteredBytes = 1 + rowBytes;
-    const bool whole = plan.layout == Layout::Palette;
+    const bool whole = plan.thorough;
     // libdeflate takes the strip in one piece.
     const int batchRows =
         whole ? endRow - firstRow : static_cast<int>(std::max<qsizetype>(1, BatchBytes / filteredBytes));
@@ -624,44 +627,68 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     return strip;
 }
 
-// The filtering that leaves the fewest bytes on a sample of the rows: a few bands spread
-// over the image, each compressed as a strip is. Screens of flat colours and gradients
+// What a trial on a sample of the rows found: a few bands spread over the image, each
+// compressed as a strip is, by ISA-L.
+struct Trial
+{
+    // The compressed bytes of the sample with each filtering, in RGB or grey.
+    std::array<qsizetype, 3> filtered{};
+    // The same rows as palette indices, and their bytes before compression.
+    qsizetype indexed = 0, indexedRaw = 0;
+    // How many times the sample's rows the image has.
+    double scale = 1;
+};
+
+constexpr Filtering Filterings[] = {Filtering::None, Filtering::Up, Filtering::Adaptive};
+
+Trial runTrial(const QImage &image, Layout layout, const ColourTable *palette)
+{
+    constexpr int Bands = 3, BandRows = 8;
+    constexpr int Count = std::size(Filterings);
+    const int height = image.height();
+    const int bands = height >= 2 * Bands * BandRows ? Bands : 1;
+    const int tasks = Count + (palette ? 1 : 0);
+    std::vector<std::atomic<qsizetype>> sizes(static_cast<size_t>(tasks));
+    runInParallel(tasks * bands, [&](int task) {
+        const int band = task / tasks, kind = task % tasks;
+        const int first = bands == 1 ? 0 : height * (band + 1) / (Bands + 1) - BandRows / 2;
+        const int end = bands == 1 ? height : first + BandRows;
+        const Plan plan = kind < Count ? Plan{layout, nullptr, Filterings[kind]}
+                                       : Plan{Layout::Palette, palette, Filtering::None};
+        sizes[static_cast<size_t>(kind)] += encodeStrip(image, plan, first, end, false, false).chunk.size();
+    });
+    Trial trial;
+    for (int i = 0; i < Count; ++i)
+        trial.filtered[static_cast<size_t>(i)] = sizes[static_cast<size_t>(i)];
+    const int rows = bands == 1 ? height : Bands * BandRows;
+    if (palette) {
+        trial.indexed = sizes[Count];
+        trial.indexedRaw = qsizetype(rows) * (1 + image.width());
+    }
+    trial.scale = static_cast<double>(height) / rows;
+    return trial;
+}
+
+// The filtering whose sample came out smallest. Screens of flat colours and gradients
 // compress best unfiltered (their rows repeat the rows above, shifted), photos filtered.
 // Adaptive filtering costs about as much CPU as compressing the rows: it must save more
 // than 5 % to be chosen, a cheaper fixed filter more than 2 %.
-Filtering chooseFiltering(const QImage &image, Layout layout)
+int bestFiltering(const Trial &trial)
 {
-    if (layout == Layout::Palette)
-        return Filtering::None; // indices are no quantities
-    constexpr int Bands = 3, BandRows = 8;
-    constexpr Filtering Candidates[] = {Filtering::None, Filtering::Up, Filtering::Adaptive};
-    constexpr int Count = std::size(Candidates);
-    const int height = image.height();
-    const int bands = height >= 2 * Bands * BandRows ? Bands : 1;
-    std::array<std::atomic<qsizetype>, Count> sizes{};
-    runInParallel(Count * bands, [&](int task) {
-        const int band = task / Count;
-        const int first = bands == 1 ? 0 : height * (band + 1) / (Bands + 1) - BandRows / 2;
-        const int end = bands == 1 ? height : first + BandRows;
-        const Strip sample =
-            encodeStrip(image, {layout, nullptr, Candidates[task % Count]}, first, end, false, false);
-        sizes[static_cast<size_t>(task % Count)] += sample.chunk.size();
-    });
     int best = 0;
-    for (int i = 1; i < Count; ++i) {
-        const double margin = Candidates[i] == Filtering::Adaptive ? 0.95 : 0.98;
-        if (static_cast<double>(sizes[static_cast<size_t>(i)]) <
-            margin * static_cast<double>(sizes[static_cast<size_t>(best)]))
-            best = i;
+    for (size_t i = 1; i < trial.filtered.size(); ++i) {
+        const double margin = Filterings[i] == Filtering::Adaptive ? 0.95 : 0.98;
+        if (static_cast<double>(trial.filtered[i]) < margin * static_cast<double>(trial.filtered[best]))
+            best = static_cast<int>(i);
     }
-    return Candidates[best];
+    return best;
 }
 
 // The whole file in one layout.
-QByteArrayList encodeAs(const QImage &image, int strips, Layout layout, const std::vector<quint32> &palette,
-                        const ColourTable *paletteIndex)
+QByteArrayList encodeAs(const QImage &image, int strips, const Plan &plan,
+                        const std::vector<quint32> &palette)
 {
-    const Plan plan{layout, paletteIndex, chooseFiltering(image, layout)};
+    const Layout layout = plan.layout;
     std::vector<Strip> encoded(static_cast<size_t>(strips));
     runInParallel(strips, [&](int index) {
         const auto [firstRow, endRow] = stripRows(image.height(), index, strips);
@@ -724,25 +751,29 @@ QByteArrayList PngEncoder::encode(const QImage &image, int strips)
         surveyRows(image, firstRow, endRow, surveys[static_cast<size_t>(index)]);
     });
     const bool grey = std::all_of(surveys.begin(), surveys.end(), [](const Survey &s) { return s.grey; });
-    if (grey)
-        return encodeAs(image, strips, Layout::Grey, {}, nullptr);
-
-    const std::vector<quint32> palette = mergePalette(surveys);
-    if (palette.empty())
-        return encodeAs(image, strips, Layout::Rgb, {}, nullptr);
+    const Layout layout = grey ? Layout::Grey : Layout::Rgb;
+    const std::vector<quint32> palette = grey ? std::vector<quint32>() : mergePalette(surveys);
+    if (palette.empty()) {
+        const Trial trial = runTrial(image, layout, nullptr);
+        return encodeAs(image, strips, {layout, nullptr, Filterings[bestFiltering(trial)]}, {});
+    }
     ColourTable paletteIndex;
     for (const quint32 colour : palette)
         paletteIndex.insert(colour);
+    const Trial trial = runTrial(image, Layout::Rgb, &paletteIndex);
+    // libdeflate finds far more in indices that compress well, for little CPU; on noisy
+    // ones it costs many times ISA-L's time for next to nothing.
+    const bool thorough = trial.indexed * 4 < trial.indexedRaw;
+    QByteArrayList indexed =
+        encodeAs(image, strips, {Layout::Palette, &paletteIndex, Filtering::None, thorough}, palette);
     // A palette holds a third of the bytes, but RGB's filters can win on smooth shades.
-    // The middle strip in RGB tells whether RGB may come out smaller; only then is the
-    // whole image tried in RGB too, and the smaller file kept.
-    QByteArrayList indexed = encodeAs(image, strips, Layout::Palette, palette, &paletteIndex);
-    if (strips > 1) {
-        const auto [firstRow, endRow] = stripRows(image.height(), strips / 2, strips);
-        const Strip sample = encodeStrip(image, {Layout::Rgb, nullptr}, firstRow, endRow, false, false);
-        if (sample.chunk.size() * strips >= totalSize(indexed))
-            return indexed;
-    }
-    QByteArrayList rgb = encodeAs(image, strips, Layout::Rgb, {}, nullptr);
+    // Only when the sample says RGB may come out smaller is the whole image tried in RGB
+    // too, and the smaller file kept.
+    const int best = bestFiltering(trial);
+    const auto paletteBytes = static_cast<double>(12 + 3 * palette.size());
+    if (static_cast<double>(trial.filtered[static_cast<size_t>(best)]) * trial.scale >=
+        static_cast<double>(trial.indexed) * trial.scale + paletteBytes)
+        return indexed;
+    QByteArrayList rgb = encodeAs(image, strips, {Layout::Rgb, nullptr, Filterings[best]}, {});
     return totalSize(indexed) <= totalSize(rgb) ? indexed : rgb;
 }
