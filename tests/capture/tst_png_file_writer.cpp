@@ -199,6 +199,17 @@ QImage repeatedRows(QSize size, int colours)
     return image;
 }
 
+// Slanted bars of a few colours: indices that compress well, rows that differ.
+QImage bars(QSize size, int colours)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(40 * ((x / 7 + y / 3) % colours), 200, 90));
+    }
+    return image;
+}
+
 // A diagonal gradient, as a desktop's wallpaper: runs of one colour whose ends move a
 // pixel from one row to the next.
 QImage wallpaper(QSize size)
@@ -326,8 +337,9 @@ void TestPngFileWriter::keepsEveryPixel_data()
     QTest::newRow("a flat window, odd width, in strips") << flatWindow({641, 480}) << 5 << Palette;
     // Palette strips are compressed whole and then joined: the join must hold for any
     // strip, however short or however its compressed bits end.
-    QTest::newRow("a palette row") << scattered({300, 1}, 16) << 1 << Palette;
-    QTest::newRow("a palette strip per row") << scattered({50, 24}, 16) << 24 << Palette;
+    QTest::newRow("a row of bars") << bars({300, 1}, 5) << 1 << Either;
+    QTest::newRow("a palette strip per row") << bars({350, 24}, 5) << 24 << Palette;
+    QTest::newRow("noisy palette rows in strips") << scattered({50, 24}, 16) << 4 << Palette;
     // Rows the same: palette and RGB filtered "up" both shrink to almost nothing.
     QTest::newRow("rows all the same, in strips") << repeatedRows({333, 40}, 7) << 10 << Either;
 }
@@ -389,7 +401,7 @@ void TestPngFileWriter::joinsTheStripsIntoOneStream_data()
     QTest::newRow("grey") << greyLike({640, 480}, QImage::Format_RGB32) << 8 << 0;
     QTest::newRow("palette") << flatWindow({640, 480}) << 8 << 3;
     // One row per strip: the strips' compressed bits end at every offset in a byte.
-    QTest::newRow("palette, a strip per row") << scattered({200, 64}, 64) << 64 << 3;
+    QTest::newRow("palette, a strip per row") << bars({400, 64}, 6) << 64 << 3;
     // Incompressible rows end in stored blocks, on a byte boundary.
     QTest::newRow("palette, every index equally likely") << scattered({512, 64}, 256) << 16 << 3;
 }
