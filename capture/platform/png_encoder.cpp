@@ -11,6 +11,10 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -208,6 +212,35 @@ std::vector<quint32> mergePalette(const std::vector<Survey> &surveys)
     return palette;
 }
 
+#if defined(__x86_64__)
+// Four pixels at a time: one byte shuffle turns 16 bytes of BGRA into 12 of RGB. Each
+// store writes 16 bytes, the last 4 of which the next store overwrites.
+__attribute__((target("ssse3"))) int packRgbVector(const QRgb *row, int width, unsigned char *target)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + 3 * x), _mm_shuffle_epi8(pixels, order));
+    }
+    return x;
+}
+#endif
+
+// How many of the row's first pixels the fastest packing at hand wrote as RGB.
+int packRgbFast(const QRgb *row, int width, unsigned char *target)
+{
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        return packRgbVector(row, width, target);
+#endif
+    Q_UNUSED(row);
+    Q_UNUSED(width);
+    Q_UNUSED(target);
+    return 0;
+}
+
 // The row's samples in the file's layout.
 void packRow(const QRgb *row, int width, Layout layout, const ColourTable &palette, unsigned char *target)
 {
@@ -217,7 +250,7 @@ void packRow(const QRgb *row, int width, Layout layout, const ColourTable &palet
             target[x] = static_cast<unsigned char>(row[x]);
         break;
     case Layout::Rgb:
-        for (int x = 0; x < width; ++x) {
+        for (int x = packRgbFast(row, width, target); x < width; ++x) {
             const QRgb pixel = row[x];
             target[3 * x] = static_cast<unsigned char>(pixel >> 16);
             target[3 * x + 1] = static_cast<unsigned char>(pixel >> 8);
@@ -281,31 +314,6 @@ filterPiece(const unsigned char *__restrict row, const unsigned char *__restrict
         predicted += distanceFromZero(p);
     }
     return {none, left, vertical, mean, predicted};
-}
-
-// The Adler-32 of bytes, continued from adler: the same as zlib's adler32(), in a form
-// the compiler turns into vector code. Over a block of n bytes, s1 grows by their sum
-// and s2 by n times the old s1 plus each byte weighted by how many bytes it precedes
-// the block's end with; blocks are short enough that these sums fit 32 bits.
-__attribute__((target_clones("avx2", "default"))) quint32 adler32Of(quint32 adler, const unsigned char *bytes,
-                                                                    qsizetype length)
-{
-    constexpr quint32 Base = 65521;
-    constexpr qsizetype Block = 4096;
-    quint32 s1 = adler & 0xffff, s2 = adler >> 16;
-    while (length > 0) {
-        const auto n = static_cast<quint32>(std::min(Block, length));
-        quint32 sum = 0, weighted = 0;
-        for (quint32 i = 0; i < n; ++i) {
-            sum += bytes[i];
-            weighted += (n - i) * bytes[i];
-        }
-        s2 = (s2 + (n * s1) % Base + weighted) % Base;
-        s1 = (s1 + sum) % Base;
-        bytes += n;
-        length -= n;
-    }
-    return (s2 << 16) | s1;
 }
 
 // Filters rows of one layout; keeps the candidates of the row being filtered.
@@ -615,7 +623,7 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
             std::swap(current, above);
         }
         const qsizetype length = rows * filteredBytes;
-        strip.adler = adler32Of(strip.adler, batch.data(), length);
+        strip.adler = isal_adler32(strip.adler, batch.data(), static_cast<quint64>(length));
         if (deflater)
             deflater->feed(batch.data(), length, y == endRow);
         else
