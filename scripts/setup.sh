@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qttest qml6-module-qt-labs-folderlistmodel qt6-xdgdesktopportal-platformtheme
-  qcoro-qt6-dev libssl-dev openssl libhttp-parser-dev libavahi-client-dev libspng-dev zlib1g-dev libisal-dev
+  qcoro-qt6-dev libssl-dev openssl libhttp-parser-dev libavahi-client-dev libspng-dev zlib1g-dev libisal-dev libdeflate-dev
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils trayer dbus avahi-daemon avahi-utils
   imagemagick optipng maim iproute2 util-linux libglib2.0-dev

@@ -8,7 +8,12 @@
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
+#include <libdeflate.h>
 #include <zlib.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -19,6 +24,7 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,6 +42,14 @@ static_assert(PngEncoder::CompressionLevel == 2, "LevelBufferBytes is sized for 
 
 // How the pixels are written; the values are the PNG colour types.
 enum class Layout : char { Grey = 0, Rgb = 2, Palette = 3 };
+
+// How the rows are filtered, cheapest first: every row unfiltered, every row against the
+// row above, or each row by the filter that leaves the smallest bytes.
+enum class Filtering : char { None, Up, Adaptive };
+
+// Palette rows are a third of RGB's bytes and screens of few colours repeat a lot: on
+// indices that compress well, libdeflate at this level finds far more than ISA-L does.
+constexpr int PaletteLevel = 3;
 
 int bytesPerPixel(Layout layout)
 {
@@ -198,6 +212,35 @@ std::vector<quint32> mergePalette(const std::vector<Survey> &surveys)
     return palette;
 }
 
+#if defined(__x86_64__)
+// Four pixels at a time: one byte shuffle turns 16 bytes of BGRA into 12 of RGB. Each
+// store writes 16 bytes, the last 4 of which the next store overwrites.
+__attribute__((target("ssse3"))) int packRgbVector(const QRgb *row, int width, unsigned char *target)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + 3 * x), _mm_shuffle_epi8(pixels, order));
+    }
+    return x;
+}
+#endif
+
+// How many of the row's first pixels the fastest packing at hand wrote as RGB.
+int packRgbFast(const QRgb *row, int width, unsigned char *target)
+{
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        return packRgbVector(row, width, target);
+#endif
+    Q_UNUSED(row);
+    Q_UNUSED(width);
+    Q_UNUSED(target);
+    return 0;
+}
+
 // The row's samples in the file's layout.
 void packRow(const QRgb *row, int width, Layout layout, const ColourTable &palette, unsigned char *target)
 {
@@ -207,7 +250,7 @@ void packRow(const QRgb *row, int width, Layout layout, const ColourTable &palet
             target[x] = static_cast<unsigned char>(row[x]);
         break;
     case Layout::Rgb:
-        for (int x = 0; x < width; ++x) {
+        for (int x = packRgbFast(row, width, target); x < width; ++x) {
             const QRgb pixel = row[x];
             target[3 * x] = static_cast<unsigned char>(pixel >> 16);
             target[3 * x + 1] = static_cast<unsigned char>(pixel >> 8);
@@ -273,31 +316,6 @@ filterPiece(const unsigned char *__restrict row, const unsigned char *__restrict
     return {none, left, vertical, mean, predicted};
 }
 
-// The Adler-32 of bytes, continued from adler: the same as zlib's adler32(), in a form
-// the compiler turns into vector code. Over a block of n bytes, s1 grows by their sum
-// and s2 by n times the old s1 plus each byte weighted by how many bytes it precedes
-// the block's end with; blocks are short enough that these sums fit 32 bits.
-__attribute__((target_clones("avx2", "default"))) quint32 adler32Of(quint32 adler, const unsigned char *bytes,
-                                                                    qsizetype length)
-{
-    constexpr quint32 Base = 65521;
-    constexpr qsizetype Block = 4096;
-    quint32 s1 = adler & 0xffff, s2 = adler >> 16;
-    while (length > 0) {
-        const auto n = static_cast<quint32>(std::min(Block, length));
-        quint32 sum = 0, weighted = 0;
-        for (quint32 i = 0; i < n; ++i) {
-            sum += bytes[i];
-            weighted += (n - i) * bytes[i];
-        }
-        s2 = (s2 + (n * s1) % Base + weighted) % Base;
-        s1 = (s1 + sum) % Base;
-        bytes += n;
-        length -= n;
-    }
-    return (s2 << 16) | s1;
-}
-
 // Filters rows of one layout; keeps the candidates of the row being filtered.
 class RowFilter
 {
@@ -309,13 +327,18 @@ public:
     }
 
     // Writes the filter type and the filtered row to target (1 + rowBytes bytes). above
-    // is the previous row, or null for the image's first. Unless adaptive, the row is
-    // stored as it is.
-    void filter(const unsigned char *row, const unsigned char *above, bool adaptive, unsigned char *target)
+    // is the previous row, or null for the image's first.
+    void filter(const unsigned char *row, const unsigned char *above, Filtering filtering,
+                unsigned char *target)
     {
-        if (!adaptive) {
+        if (filtering == Filtering::None || (filtering == Filtering::Up && !above)) {
             target[0] = 0;
             std::memcpy(target + 1, row, static_cast<size_t>(m_rowBytes));
+            return;
+        }
+        if (filtering == Filtering::Up) {
+            target[0] = 2;
+            subtract(row, above, m_rowBytes, target + 1);
             return;
         }
         if (!above)
@@ -358,6 +381,14 @@ public:
     }
 
 private:
+    __attribute__((target_clones("avx2", "default"))) static void
+    subtract(const unsigned char *__restrict row, const unsigned char *__restrict above, qsizetype count,
+             unsigned char *__restrict target)
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            target[i] = static_cast<unsigned char>(row[i] - above[i]);
+    }
+
     qsizetype m_rowBytes;
     int m_bpp;
     std::vector<unsigned char> m_candidates;
@@ -482,7 +513,73 @@ struct Plan
 {
     Layout layout = Layout::Rgb;
     const ColourTable *palette = nullptr;
+    Filtering filtering = Filtering::Adaptive;
+    // libdeflate on whole strips rather than ISA-L on batches of rows.
+    bool thorough = false;
 };
+
+// Turns a whole raw deflate stream into one that goes on, as a full flush leaves it: the
+// final block loses its final mark, and an empty stored block brings the stream to a
+// byte boundary. The blocks are walked by zlib's inflater, which stops at each one's end
+// and tells how many bits of the last byte it left unused.
+void continueStream(QByteArray &chunk, qsizetype start)
+{
+    const auto *data = reinterpret_cast<unsigned char *>(chunk.data() + start);
+    const auto length = static_cast<uInt>(chunk.size() - start);
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        throw CaptureError(QStringLiteral("PNG encoding failed: no memory to check the compressed data"));
+    z.next_in = const_cast<unsigned char *>(data);
+    z.avail_in = length;
+    std::vector<unsigned char> scratch(64 * 1024);
+    const auto bitsRead = [&] { return qint64(length - z.avail_in) * 8 - (z.data_type & 7); };
+    // Between blocks, inflate() tells whether the block it ended was the final one.
+    constexpr int BetweenBlocks = 128, FinalBlock = 64;
+    qint64 lastBlock = 0, end = -1;
+    while (end < 0) {
+        z.next_out = scratch.data();
+        z.avail_out = static_cast<uInt>(scratch.size());
+        if (inflate(&z, Z_BLOCK) != Z_OK)
+            break;
+        if ((z.data_type & BetweenBlocks) && (z.data_type & FinalBlock))
+            end = bitsRead();
+        else if (z.data_type & BetweenBlocks)
+            lastBlock = bitsRead();
+    }
+    const bool whole = end >= 0 && z.avail_in == 0 && (z.data_type & 63) < 8;
+    inflateEnd(&z);
+    auto *bytes = reinterpret_cast<unsigned char *>(chunk.data() + start);
+    if (!whole || !(bytes[lastBlock / 8] & (1u << (lastBlock % 8))))
+        throw CaptureError(QStringLiteral("PNG encoding failed: the compressor wrote a broken stream"));
+    bytes[lastBlock / 8] &= static_cast<unsigned char>(~(1u << (lastBlock % 8)));
+    const int unused = static_cast<int>(qint64(length) * 8 - end);
+    bytes[length - 1] &= static_cast<unsigned char>((1u << (8 - unused)) - 1);
+    // The stored block's three header bits, all zero, fit the unused bits or spill into
+    // one more byte; then its length 0 and that length's complement.
+    if (unused < 3)
+        chunk.append('\0');
+    chunk.append("\x00\x00\xff\xff", 4);
+}
+
+// The strip's filtered bytes compressed whole by libdeflate, made to go on unless last.
+void deflateWhole(QByteArray &chunk, const std::vector<unsigned char> &raw, bool last)
+{
+    // One per thread, kept: its tables are large, and a fresh one costs page faults.
+    thread_local const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
+        compressor(libdeflate_alloc_compressor(PaletteLevel), libdeflate_free_compressor);
+    if (!compressor)
+        throw CaptureError(QStringLiteral("PNG encoding failed: no memory for the compressor"));
+    const qsizetype start = chunk.size();
+    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), raw.size());
+    chunk.resize(start + static_cast<qsizetype>(bound));
+    const size_t written =
+        libdeflate_deflate_compress(compressor.get(), raw.data(), raw.size(), chunk.data() + start, bound);
+    if (written == 0)
+        throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
+    chunk.resize(start + static_cast<qsizetype>(written));
+    if (!last)
+        continueStream(chunk, start);
+}
 
 Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool first, bool last)
 {
@@ -490,15 +587,19 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     const int bpp = bytesPerPixel(plan.layout);
     const qsizetype rowBytes = qsizetype(width) * bpp;
     const qsizetype filteredBytes = 1 + rowBytes;
-    const int batchRows = static_cast<int>(std::max<qsizetype>(1, BatchBytes / filteredBytes));
-    const bool adaptive = plan.layout != Layout::Palette;
+    const bool whole = plan.thorough;
+    // libdeflate takes the strip in one piece.
+    const int batchRows =
+        whole ? endRow - firstRow : static_cast<int>(std::max<qsizetype>(1, BatchBytes / filteredBytes));
 
     Strip strip;
     strip.rawBytes = filteredBytes * (endRow - firstRow);
     strip.chunk = openChunk("IDAT");
     if (first)
         strip.chunk.append(ZlibHeader, sizeof ZlibHeader);
-    StripDeflater deflater(strip.chunk, strip.rawBytes / 2, last);
+    std::optional<StripDeflater> deflater;
+    if (!whole)
+        deflater.emplace(strip.chunk, strip.rawBytes / 2, last);
 
     RowFilter filter(rowBytes, bpp);
     std::vector<unsigned char> current(static_cast<size_t>(rowBytes)), above(static_cast<size_t>(rowBytes));
@@ -509,7 +610,7 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
                 target.data());
     };
     // The strip's first row is filtered against the last row of the strip before.
-    if (firstRow > 0 && adaptive)
+    if (firstRow > 0 && plan.filtering != Filtering::None)
         pack(firstRow - 1, above);
 
     std::vector<unsigned char> batch(static_cast<size_t>(filteredBytes * batchRows));
@@ -517,28 +618,90 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
         const int rows = std::min(batchRows, endRow - y);
         for (int i = 0; i < rows; ++i, ++y) {
             pack(y, current);
-            filter.filter(current.data(), y > 0 ? above.data() : nullptr, adaptive,
+            filter.filter(current.data(), y > 0 ? above.data() : nullptr, plan.filtering,
                           batch.data() + i * filteredBytes);
             std::swap(current, above);
         }
         const qsizetype length = rows * filteredBytes;
-        strip.adler = adler32Of(strip.adler, batch.data(), length);
-        deflater.feed(batch.data(), length, y == endRow);
+        strip.adler = isal_adler32(strip.adler, batch.data(), static_cast<quint64>(length));
+        if (deflater)
+            deflater->feed(batch.data(), length, y == endRow);
+        else
+            deflateWhole(strip.chunk, batch, last);
     }
-    deflater.finish();
+    if (deflater)
+        deflater->finish();
     closeChunk(strip.chunk);
     return strip;
 }
 
-// The whole file in one layout.
-QByteArrayList encodeAs(const QImage &image, int strips, Layout layout, const std::vector<quint32> &palette,
-                        const ColourTable *paletteIndex)
+// What a trial on a sample of the rows found: a few bands spread over the image, each
+// compressed as a strip is, by ISA-L.
+struct Trial
 {
+    // The compressed bytes of the sample with each filtering, in RGB or grey.
+    std::array<qsizetype, 3> filtered{};
+    // The same rows as palette indices, and their bytes before compression.
+    qsizetype indexed = 0, indexedRaw = 0;
+    // How many times the sample's rows the image has.
+    double scale = 1;
+};
+
+constexpr Filtering Filterings[] = {Filtering::None, Filtering::Up, Filtering::Adaptive};
+
+Trial runTrial(const QImage &image, Layout layout, const ColourTable *palette)
+{
+    constexpr int Bands = 3, BandRows = 8;
+    constexpr int Count = std::size(Filterings);
+    const int height = image.height();
+    const int bands = height >= 2 * Bands * BandRows ? Bands : 1;
+    const int tasks = Count + (palette ? 1 : 0);
+    std::vector<std::atomic<qsizetype>> sizes(static_cast<size_t>(tasks));
+    runInParallel(tasks * bands, [&](int task) {
+        const int band = task / tasks, kind = task % tasks;
+        const int first = bands == 1 ? 0 : height * (band + 1) / (Bands + 1) - BandRows / 2;
+        const int end = bands == 1 ? height : first + BandRows;
+        const Plan plan = kind < Count ? Plan{layout, nullptr, Filterings[kind]}
+                                       : Plan{Layout::Palette, palette, Filtering::None};
+        sizes[static_cast<size_t>(kind)] += encodeStrip(image, plan, first, end, false, false).chunk.size();
+    });
+    Trial trial;
+    for (int i = 0; i < Count; ++i)
+        trial.filtered[static_cast<size_t>(i)] = sizes[static_cast<size_t>(i)];
+    const int rows = bands == 1 ? height : Bands * BandRows;
+    if (palette) {
+        trial.indexed = sizes[Count];
+        trial.indexedRaw = qsizetype(rows) * (1 + image.width());
+    }
+    trial.scale = static_cast<double>(height) / rows;
+    return trial;
+}
+
+// The filtering whose sample came out smallest. Screens of flat colours and gradients
+// compress best unfiltered (their rows repeat the rows above, shifted), photos filtered.
+// Adaptive filtering costs about as much CPU as compressing the rows: it must save more
+// than 5 % to be chosen, a cheaper fixed filter more than 2 %.
+int bestFiltering(const Trial &trial)
+{
+    int best = 0;
+    for (size_t i = 1; i < trial.filtered.size(); ++i) {
+        const double margin = Filterings[i] == Filtering::Adaptive ? 0.95 : 0.98;
+        if (static_cast<double>(trial.filtered[i]) < margin * static_cast<double>(trial.filtered[best]))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+// The whole file in one layout.
+QByteArrayList encodeAs(const QImage &image, int strips, const Plan &plan,
+                        const std::vector<quint32> &palette)
+{
+    const Layout layout = plan.layout;
     std::vector<Strip> encoded(static_cast<size_t>(strips));
     runInParallel(strips, [&](int index) {
         const auto [firstRow, endRow] = stripRows(image.height(), index, strips);
         encoded[static_cast<size_t>(index)] =
-            encodeStrip(image, {layout, paletteIndex}, firstRow, endRow, index == 0, index == strips - 1);
+            encodeStrip(image, plan, firstRow, endRow, index == 0, index == strips - 1);
     });
 
     QByteArrayList pieces;
@@ -596,25 +759,29 @@ QByteArrayList PngEncoder::encode(const QImage &image, int strips)
         surveyRows(image, firstRow, endRow, surveys[static_cast<size_t>(index)]);
     });
     const bool grey = std::all_of(surveys.begin(), surveys.end(), [](const Survey &s) { return s.grey; });
-    if (grey)
-        return encodeAs(image, strips, Layout::Grey, {}, nullptr);
-
-    const std::vector<quint32> palette = mergePalette(surveys);
-    if (palette.empty())
-        return encodeAs(image, strips, Layout::Rgb, {}, nullptr);
+    const Layout layout = grey ? Layout::Grey : Layout::Rgb;
+    const std::vector<quint32> palette = grey ? std::vector<quint32>() : mergePalette(surveys);
+    if (palette.empty()) {
+        const Trial trial = runTrial(image, layout, nullptr);
+        return encodeAs(image, strips, {layout, nullptr, Filterings[bestFiltering(trial)]}, {});
+    }
     ColourTable paletteIndex;
     for (const quint32 colour : palette)
         paletteIndex.insert(colour);
+    const Trial trial = runTrial(image, Layout::Rgb, &paletteIndex);
+    // libdeflate finds far more in indices that compress well, for little CPU; on noisy
+    // ones it costs many times ISA-L's time for next to nothing.
+    const bool thorough = trial.indexed * 4 < trial.indexedRaw;
+    QByteArrayList indexed =
+        encodeAs(image, strips, {Layout::Palette, &paletteIndex, Filtering::None, thorough}, palette);
     // A palette holds a third of the bytes, but RGB's filters can win on smooth shades.
-    // The middle strip in RGB tells whether RGB may come out smaller; only then is the
-    // whole image tried in RGB too, and the smaller file kept.
-    QByteArrayList indexed = encodeAs(image, strips, Layout::Palette, palette, &paletteIndex);
-    if (strips > 1) {
-        const auto [firstRow, endRow] = stripRows(image.height(), strips / 2, strips);
-        const Strip sample = encodeStrip(image, {Layout::Rgb, nullptr}, firstRow, endRow, false, false);
-        if (sample.chunk.size() * strips >= totalSize(indexed))
-            return indexed;
-    }
-    QByteArrayList rgb = encodeAs(image, strips, Layout::Rgb, {}, nullptr);
+    // Only when the sample says RGB may come out smaller is the whole image tried in RGB
+    // too, and the smaller file kept.
+    const int best = bestFiltering(trial);
+    const auto paletteBytes = static_cast<double>(12 + 3 * palette.size());
+    if (static_cast<double>(trial.filtered[static_cast<size_t>(best)]) * trial.scale >=
+        static_cast<double>(trial.indexed) * trial.scale + paletteBytes)
+        return indexed;
+    QByteArrayList rgb = encodeAs(image, strips, {Layout::Rgb, nullptr, Filterings[best]}, {});
     return totalSize(indexed) <= totalSize(rgb) ? indexed : rgb;
 }

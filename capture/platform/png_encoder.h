@@ -6,12 +6,14 @@
 // Encodes screenshots as 8-bit PNG, tuned for speed first and size second: a capture is
 // sent away at once, so time spent squeezing it costs more than the bytes. The pixels
 // decide the layout: grey when every pixel is grey, an exact palette when there are at
-// most 256 colours and that file comes out smaller, RGB otherwise. Each row gets the
-// filter whose bytes have the smallest sum of absolute values (palette rows stay
-// unfiltered: their indices are no quantities). The rows are cut into horizontal strips
-// that are compressed at the same time, one per core; each strip ends on a full flush,
-// so the strips join into one zlib stream that every PNG reader decodes, and the join
-// does not depend on which strip finished first.
+// most 256 colours and that file comes out smaller, RGB otherwise. A trial on a few bands
+// of rows picks the filtering (none, the row above, or per row the filter whose bytes
+// have the smallest sum of absolute values; palette rows stay unfiltered: their indices
+// are no quantities) and, for palette indices that compress well, libdeflate instead of
+// ISA-L. The rows are cut into horizontal strips that are compressed at the same time,
+// one per core; each strip ends as a full flush leaves a stream, so the strips join into
+// one zlib stream that every PNG reader decodes, and the join does not depend on which
+// strip finished first.
 class PngEncoder
 {
 public:

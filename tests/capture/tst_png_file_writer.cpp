@@ -189,11 +189,46 @@ QImage verticalStripes(QSize size)
     return image;
 }
 
+// Every row the same few colours, scattered along it.
+QImage repeatedRows(QSize size, int colours)
+{
+    const QImage row = scattered({size.width(), 1}, colours);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), row.constScanLine(0), static_cast<size_t>(row.bytesPerLine()));
+    return image;
+}
+
+// Slanted bars of a few colours: indices that compress well, rows that differ.
+QImage bars(QSize size, int colours)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(40 * ((x / 7 + y / 3) % colours), 200, 90));
+    }
+    return image;
+}
+
+// A diagonal gradient, as a desktop's wallpaper: runs of one colour whose ends move a
+// pixel from one row to the next.
+QImage wallpaper(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(32, 74, 135));
+    gradient.setColorAt(1, QColor(206, 92, 0));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
 // What a PNG file holds, read chunk by chunk with every CRC checked.
 struct PngParts
 {
     int colourType = -1;
     int idatChunks = 0;
+    QByteArray palette;
     QByteArray zlibStream;
     QString error;
 };
@@ -212,6 +247,8 @@ PngParts readParts(const QByteArray &bytes)
             parts.error = QStringLiteral("bad CRC in ") + QString::fromLatin1(type);
         if (type == "IHDR")
             parts.colourType = static_cast<unsigned char>(data.at(9));
+        if (type == "PLTE")
+            parts.palette = data;
         if (type == "IDAT") {
             ++parts.idatChunks;
             parts.zlibStream += data;
@@ -298,6 +335,13 @@ void TestPngFileWriter::keepsEveryPixel_data()
     QTest::newRow("256 colours, in strips") << scattered({257, 130}, 256) << 4 << Palette;
     QTest::newRow("257 colours") << scattered({257, 130}, 257) << 4 << Rgb;
     QTest::newRow("a flat window, odd width, in strips") << flatWindow({641, 480}) << 5 << Palette;
+    // Palette strips are compressed whole and then joined: the join must hold for any
+    // strip, however short or however its compressed bits end.
+    QTest::newRow("a row of bars") << bars({300, 1}, 5) << 1 << Either;
+    QTest::newRow("a palette strip per row") << bars({350, 24}, 5) << 24 << Palette;
+    QTest::newRow("noisy palette rows in strips") << scattered({50, 24}, 16) << 4 << Palette;
+    // Rows the same: palette and RGB filtered "up" both shrink to almost nothing.
+    QTest::newRow("rows all the same, in strips") << repeatedRows({333, 40}, 7) << 10 << Either;
 }
 
 void TestPngFileWriter::keepsEveryPixel()
@@ -350,11 +394,16 @@ void TestPngFileWriter::keepsEveryPixel()
 void TestPngFileWriter::joinsTheStripsIntoOneStream_data()
 {
     QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("strips");
     QTest::addColumn<int>("colourType");
 
-    QTest::newRow("RGB") << photoLike({640, 480}) << 2;
-    QTest::newRow("grey") << greyLike({640, 480}, QImage::Format_RGB32) << 0;
-    QTest::newRow("palette") << flatWindow({640, 480}) << 3;
+    QTest::newRow("RGB") << photoLike({640, 480}) << 8 << 2;
+    QTest::newRow("grey") << greyLike({640, 480}, QImage::Format_RGB32) << 8 << 0;
+    QTest::newRow("palette") << flatWindow({640, 480}) << 8 << 3;
+    // One row per strip: the strips' compressed bits end at every offset in a byte.
+    QTest::newRow("palette, a strip per row") << bars({400, 64}, 6) << 64 << 3;
+    // Incompressible rows end in stored blocks, on a byte boundary.
+    QTest::newRow("palette, every index equally likely") << scattered({512, 64}, 256) << 16 << 3;
 }
 
 void TestPngFileWriter::joinsTheStripsIntoOneStream()
@@ -362,17 +411,17 @@ void TestPngFileWriter::joinsTheStripsIntoOneStream()
     // Strips compressed apart must still read as one zlib stream to a strict inflater:
     // no final block before the last strip, no bytes after it, one checksum over all.
     QFETCH(QImage, image);
+    QFETCH(int, strips);
     QFETCH(int, colourType);
-    constexpr int Strips = 8;
     QByteArray bytes;
-    for (const QByteArray &piece : PngEncoder::encode(image, Strips))
+    for (const QByteArray &piece : PngEncoder::encode(image, strips))
         bytes += piece;
 
     const PngParts parts = readParts(bytes);
     QCOMPARE(parts.error, QString());
     QCOMPARE(parts.colourType, colourType);
     // One chunk per strip and one for the checksum.
-    QCOMPARE(parts.idatChunks, Strips + 1);
+    QCOMPARE(parts.idatChunks, strips + 1);
     const qsizetype rowBytes = 1 + qsizetype(image.width()) * (colourType == 2 ? 3 : 1);
     QString error;
     const QByteArray raw = inflateAll(parts.zlibStream, rowBytes * image.height(), error);
@@ -385,6 +434,19 @@ void TestPngFileWriter::joinsTheStripsIntoOneStream()
         else
             QVERIFY2(filter <= 4, qPrintable(QStringLiteral("row %1: filter %2").arg(y).arg(filter)));
     }
+    if (colourType != 3)
+        return;
+    // Unfiltered indices: each names the pixel's colour.
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int index = static_cast<unsigned char>(raw.at(y * rowBytes + 1 + x));
+            QVERIFY(3 * index + 2 < parts.palette.size());
+            const auto *colour =
+                reinterpret_cast<const unsigned char *>(parts.palette.constData() + 3 * index);
+            QVERIFY2(qRgb(colour[0], colour[1], colour[2]) == (image.pixel(x, y) | 0xff000000u),
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestPngFileWriter::picksTheFilterThatLeavesTheSmallestBytes_data()
@@ -392,7 +454,7 @@ void TestPngFileWriter::picksTheFilterThatLeavesTheSmallestBytes_data()
     QTest::addColumn<QImage>("image");
     QTest::addColumn<int>("firstRowFilter");
     QTest::addColumn<int>("otherRowsFilter");
-    constexpr int Sub = 1, Up = 2;
+    constexpr int None = 0, Sub = 1, Up = 2;
 
     constexpr int Any = -1;
 
@@ -401,6 +463,8 @@ void TestPngFileWriter::picksTheFilterThatLeavesTheSmallestBytes_data()
     QTest::newRow("one colour per row") << horizontalStripes({300, 400}) << Sub << Sub;
     // Random across, the same down: Paeth ties with "up" below the first row.
     QTest::newRow("the same row again and again") << verticalStripes({300, 300}) << Any << Up;
+    // Its rows repeat the rows above, shifted: left as they are, deflate finds them.
+    QTest::newRow("a gradient wallpaper") << wallpaper({600, 400}) << None << None;
 }
 
 void TestPngFileWriter::picksTheFilterThatLeavesTheSmallestBytes()
