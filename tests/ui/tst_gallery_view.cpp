@@ -211,6 +211,7 @@ private Q_SLOTS:
         QTest::keyClick(view.window, Qt::Key_Space);
         QTRY_COMPARE(view.ui->gallery.view(), 1);
         QVERIFY(desk->hasActiveFocus());
+        saveViewShot(view, "gallery chips");
     }
 
     // The shadow falls below a thumbnail (offset down): darker just under its bottom
