@@ -136,7 +136,7 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
                                                           quit();
                                                       }});
     app.ui->homeShell.setQuitOperation(quit);
-    app.ui->welcome.attach(container, [desktop] {
+    app.ui->welcome.attach(container.notifier(settingsProvider), [desktop] {
         if (desktop)
             desktop->rebuildTray();
     });

@@ -13,11 +13,13 @@
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/pairing_peer.h"
+#include "support/row_signals.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
 #include "ui/pages/capture/capture_device_tile.h"
 #include "ui/pages/capture/capture_page_model.h"
 #include "ui/pages/capture/capture_page_provider.h"
+#include "ui/pages/capture/device_type_filter_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -112,24 +114,6 @@ QString keys(const CaptureCardListModel &model)
         list.append(model.data(model.index(row), CaptureCardListModel::KeyRole).toString());
     return list.join(u' ');
 }
-
-// What a list model told its views, one spy a signal.
-struct RowSignals
-{
-    explicit RowSignals(QAbstractItemModel *model)
-        : inserted(model, &QAbstractItemModel::rowsInserted),
-          removed(model, &QAbstractItemModel::rowsRemoved), moved(model, &QAbstractItemModel::rowsMoved),
-          changed(model, &QAbstractItemModel::dataChanged), reset(model, &QAbstractItemModel::modelReset),
-          layout(model, &QAbstractItemModel::layoutChanged)
-    {
-    }
-    void clear()
-    {
-        for (QSignalSpy *spy : {&inserted, &removed, &moved, &changed, &reset, &layout})
-            spy->clear();
-    }
-    QSignalSpy inserted, removed, moved, changed, reset, layout;
-};
 
 constexpr qint64 bit(DeviceType type)
 {
@@ -498,6 +482,67 @@ private Q_SLOTS:
         QCOMPARE(options.count(), 1);
         QCOMPARE(spies.changed.count(), 0);
         QCOMPARE(thisDevice.count(), 0);
+    }
+
+    // The type filter's entries change one by one, whether the page or the settings hide
+    // a type: the row of an untouched type keeps its delegate, and so the focus.
+    void filterEntriesChangeOneByOne_data()
+    {
+        QTest::addColumn<bool>("fromPage");
+        QTest::addColumn<qint64>("hidden");
+        QTest::addColumn<QList<int>>("changedRows");
+
+        const qint64 none = 0;
+        QTest::newRow("the page hides one") << true << bit(DeviceType::windows) << QList<int>{1};
+        QTest::newRow("the page hides two")
+            << true << (bit(DeviceType::mac) | bit(DeviceType::thisDevice)) << QList<int>{0, 3};
+        QTest::newRow("the settings hide one") << false << bit(DeviceType::linux) << QList<int>{2};
+        QTest::newRow("the settings hide a type the menu lacks")
+            << false << bit(DeviceType::android) << QList<int>{};
+        QTest::newRow("nothing hidden") << false << none << QList<int>{};
+    }
+
+    void filterEntriesChangeOneByOne()
+    {
+        QFETCH(bool, fromPage);
+        QFETCH(qint64, hidden);
+        QFETCH(QList<int>, changedRows);
+        PairingPeer self(TestIdentity::client(), "Laptop");
+        Container &container = self.container();
+        CapturePageModel page(nullptr);
+        attachPage(page, container);
+        DeviceTypeFilterListModel *entries = page.filterItems();
+        QAbstractItemModelTester tester(entries, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<DeviceType> menu{DeviceType::mac, DeviceType::windows, DeviceType::linux,
+                                     DeviceType::thisDevice};
+        QCOMPARE(entries->rowCount(), int(menu.size()));
+        RowSignals spies(entries);
+
+        if (fromPage) {
+            for (const DeviceType type : menu) {
+                if (hidden & bit(type))
+                    page.toggleType(type);
+            }
+            QVERIFY(waitUntil([&] { return container.read(settingsProvider).hideDeviceTypes == hidden; }));
+        } else {
+            awaitTask(container.notifier(settingsProvider).setHideDeviceTypes(hiddenDeviceTypesOf(hidden)));
+        }
+
+        QList<int> rows;
+        for (const QList<QVariant> &change : spies.changed) {
+            QCOMPARE(change.at(0).toModelIndex().row(), change.at(1).toModelIndex().row());
+            QCOMPARE(change.at(2).value<QList<int>>(), QList<int>{DeviceTypeFilterListModel::ShownRole});
+            rows.append(change.at(0).toModelIndex().row());
+        }
+        QCOMPARE(rows, changedRows);
+        QCOMPARE(spies.inserted.count() + spies.removed.count() + spies.moved.count(), 0);
+        QCOMPARE(spies.reset.count() + spies.layout.count(), 0);
+        for (int row = 0; row < menu.size(); ++row) {
+            const QModelIndex index = entries->index(row);
+            QCOMPARE(index.data(DeviceTypeFilterListModel::TypeRole).value<DeviceType>(), menu.at(row));
+            QCOMPARE(index.data(DeviceTypeFilterListModel::ShownRole).toBool(),
+                     !(hidden & bit(menu.at(row))));
+        }
     }
 
     // This computer's card follows the type filter and its monitor chip cycles unstored.

@@ -257,6 +257,21 @@ private Q_SLOTS:
         QTRY_VERIFY(isShown(item("filterItem6")));
         QVERIFY(m_view->click("filterItem6"));
         QTRY_COMPARE(m_self->container().read(settingsProvider).hideDeviceTypes, qint64(1) << 6);
+        // Switched by the keyboard, an entry keeps the focus while the settings follow.
+        QObject *menu = item("filterButton")->findChild<QObject *>("filterMenu");
+        QVERIFY(menu);
+        // The menu focuses its first entry once it has opened.
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QPointer<QQuickItem> windows = item("filterItem3");
+        windows->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_view->window, Qt::Key_Space);
+        QTRY_COMPARE(m_self->container().read(settingsProvider).hideDeviceTypes, qint64(1) << 6 | qint64(1)
+                                                                                                      << 3);
+        QVERIFY(windows && windows->hasActiveFocus());
+        saveViewShot(*m_view, "capture filter menu");
+        QTest::keyClick(m_view->window, Qt::Key_Space);
+        QTRY_COMPARE(m_self->container().read(settingsProvider).hideDeviceTypes, qint64(1) << 6);
+        QVERIFY(windows && windows->hasActiveFocus());
         QTest::keyClick(m_view->window, Qt::Key_Escape);
         QTRY_VERIFY(!isShown(item("deviceCard_this_device")));
         QVERIFY(scrollAndClick("hiddenToggle"));

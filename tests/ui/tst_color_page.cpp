@@ -2,7 +2,6 @@
 // switch, and Cancel restoring the colour of the opening.
 #include "core/persistence/persistence_provider.h"
 #include "core/settings/settings_provider.h"
-#include "core/startup/startup_slots.h"
 #include "support/view_model_fixture.h"
 #include "ui/pages/settings/color_page_model.h"
 #include "ui/services/app_navigator.h"
@@ -77,11 +76,11 @@ private Q_SLOTS:
         QFETCH(Steps, steps);
         QFETCH(std::optional<quint32>, stored);
         f = std::make_unique<ViewModelFixture>();
-        f->open({dynamicColorsProvider.overrideWith(std::optional<DynamicColors>())});
+        f->open();
         f->persistence->set(&SettingsState::primaryColor, atOpening);
         f->navigator.show(NavigatorRoute::Kind::Dialog, QUrl(QStringLiteral("qrc:/x.qml")));
 
-        ColorPageModel model(*f->container, f->services);
+        ColorPageModel model(f->container->notifier(settingsProvider), std::nullopt, f->services);
         // Without a stored or a system colour the default shows as selected.
         QCOMPARE(model.selectedColor(), QColor::fromRgba(atOpening.value_or(0xFFB8AA2E)));
         QCOMPARE(model.isDynamic(), !atOpening);

@@ -1,13 +1,17 @@
 // The Gallery page: how it groups and orders the images, which view it shows, its
 // grid and chip rules, and what its multi-select actions leave in the store and the
 // Gallery folder.
+#include "capture/gallery/add_gallery_item_action.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
 #include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
+#include "net/favorites/favorites_provider.h"
+#include "net/favorites/update_favorite_device_action.h"
 #include "support/gallery_test_store.h"
+#include "support/row_signals.h"
 #include "support/test_files.h"
 #include "ui/pages/gallery/gallery_page_model.h"
 #include "ui/pages/gallery/gallery_view_rules.h"
@@ -16,6 +20,7 @@
 #include "ui/services/snack_bar_host.h"
 #include "ui/services/view_texts.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +48,26 @@ FavoriteDevice saved(const QString &fingerprint, const QString &alias, DeviceTyp
                           .editedAlias = editedAlias};
 }
 
+QStringList labels(const GalleryChipListModel &chips)
+{
+    QStringList list;
+    for (const GalleryChip &chip : chips.rows())
+        list.append(chip.label);
+    return list;
+}
+
+QString selectedLabel(const GalleryChipListModel &chips)
+{
+    for (const GalleryChip &chip : chips.rows()) {
+        if (chip.selected)
+            return chip.label;
+    }
+    return {};
+}
+
+// A change of the store or of the page, made while the page is open.
+using ChipChange = std::function<void(Container &, GalleryPageModel &)>;
+
 QStringList names(const QList<GalleryGroup> &groups)
 {
     QStringList list;
@@ -52,6 +77,8 @@ QStringList names(const QList<GalleryGroup> &groups)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ChipChange)
 
 class TestGalleryPage : public QObject
 {
@@ -220,32 +247,98 @@ private Q_SLOTS:
     void emptyGalleryShowsOneChipAndNothingToSelect()
     {
         openPage({});
-        const QVariantList chips = m_page->chips();
-        QCOMPARE(chips.size(), 1);
-        QCOMPARE(chips.first().toMap().value("label").toString(),
-                 QStringLiteral("Start taking screenshots!"));
-        QVERIFY(chips.first().toMap().value("selected").toBool());
+        QCOMPARE(labels(*m_page->chips()), QStringList{"Start taking screenshots!"});
+        QCOMPARE(selectedLabel(*m_page->chips()), QStringLiteral("Start taking screenshots!"));
         QCOMPARE(m_page->shownCount(), 0);
+    }
+
+    // The chips change row by row when groups come, go or change, and the chosen view
+    // stays chosen: a chip keeps its delegate, and the focus on it, through a change of
+    // another chip.
+    void chipsChangeOneByOne_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<ChipChange>("change");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QStringList>("chips");
+        QTest::addColumn<QString>("selected");
+
+        const ChipChange newDevice = [](Container &container, GalleryPageModel &) {
+            AddGalleryItemAction add{shot("b", Fb, "B")};
+            QCoro::waitFor(container.dispatch(galleryProvider, std::move(add)));
+        };
+        QTest::newRow("an image from a new device") << int(GalleryView::all) << newDevice << 1 << 0 << 2
+                                                    << QStringList{"All", "B", "A", "This Device"} << "All";
+        QTest::newRow("a new device before the chosen one")
+            << 0 << newDevice << 1 << 0 << 2 << QStringList{"All", "B", "A", "This Device"} << "A";
+        QTest::newRow("a device's last image goes to the Trash")
+            << 0 << ChipChange([](Container &, GalleryPageModel &page) {
+                   page.longPressTile(0);
+                   QCoro::waitFor(page.moveToTrashSelected());
+               })
+            << 0 << 2 << 1 << QStringList{"This Device"} << "This Device";
+        QTest::newRow("a device saved under a new name")
+            << int(GalleryView::all) << ChipChange([](Container &container, GalleryPageModel &) {
+                   UpdateFavoriteDeviceAction save{saved(Fa, "A", DeviceType::windows, "Front desk")};
+                   QCoro::waitFor(container.dispatch(favoritesProvider, std::move(save)));
+               })
+            << 0 << 0 << 1 << QStringList{"All", "Front desk", "This Device"} << "All";
+        QTest::newRow("another chip chosen")
+            << int(GalleryView::all)
+            << ChipChange([](Container &, GalleryPageModel &page) { page.selectGroup(1); }) << 0 << 0 << 2
+            << QStringList{"All", "A", "This Device"} << "This Device";
+    }
+
+    void chipsChangeOneByOne()
+    {
+        QFETCH(int, chosen);
+        QFETCH(ChipChange, change);
+        QFETCH(QStringList, chips);
+        QFETCH(QString, selected);
+        openPage({shot("own"), shot("a", Fa, "A")});
+        m_page->selectGroup(chosen);
+        QCOMPARE(labels(*m_page->chips()), (QStringList{"All", "A", "This Device"}));
+        QAbstractItemModelTester tester(m_page->chips(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        RowSignals spies(m_page->chips());
+
+        change(*m_container, *m_page);
+        settle();
+
+        QCOMPARE(labels(*m_page->chips()), chips);
+        QCOMPARE(selectedLabel(*m_page->chips()), selected);
+        QTEST(int(spies.inserted.count()), "inserted");
+        QTEST(int(spies.removed.count()), "removed");
+        QTEST(int(spies.changed.count()), "changed");
+        QCOMPARE(spies.moved.count() + spies.reset.count() + spies.layout.count(), 0);
+        // Each chip selects the view of its place among the groups.
+        for (const GalleryChip &chip : m_page->chips()->rows()) {
+            if (chip.selected)
+                QCOMPARE(chip.view, m_page->view());
+        }
     }
 
     void chipsFollowTheLanguage()
     {
         BundledLanguageUnits::install();
         openPage({shot("a", {}, {}), shot("b", QString(40, QLatin1Char('b')), "Office PC")});
-        QCOMPARE(m_page->chips().first().toMap().value("label").toString(), QStringLiteral("All"));
+        QCOMPARE(m_page->chips()->rows().first().label, QStringLiteral("All"));
+        RowSignals spies(m_page->chips());
         QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::de));
         const QString all =
             LocaleSettings::instance().currentTranslations().text(QStringLiteral("gallery.all"));
         const QStringList thisDevice =
             LocaleSettings::instance().currentTranslations().list(QStringLiteral("deviceTypes"));
-        QStringList labels;
-        for (const QVariant &chip : m_page->chips())
-            labels.append(chip.toMap().value("label").toString());
+        const QStringList translated = labels(*m_page->chips());
         QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en));
         QVERIFY(all != QStringLiteral("All"));
-        QVERIFY2(labels.contains(all), qPrintable(labels.join(", ")));
-        QVERIFY2(labels.contains(thisDevice.value(int(DeviceType::thisDevice))),
-                 qPrintable(labels.join(", ")));
+        QVERIFY2(translated.contains(all), qPrintable(translated.join(", ")));
+        QVERIFY2(translated.contains(thisDevice.value(int(DeviceType::thisDevice))),
+                 qPrintable(translated.join(", ")));
+        // The labels change in place.
+        QCOMPARE(spies.inserted.count() + spies.removed.count() + spies.reset.count(), 0);
     }
 
     void trashAndRestoreKeepFilesAndCount()

@@ -3,6 +3,7 @@
 // images and selects the Gallery, thumbnails drag out into another program as files,
 // a tile opens the viewer on the shown images, and the viewer's image flies from its
 // thumbnail and back and slides on after a trash.
+#include "capture/gallery/add_gallery_item_action.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
 #include "core/services/user_interface_services_provider.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QStandardPaths>
@@ -43,17 +45,25 @@ struct ShownGallery
     std::unique_ptr<Container> container;
     MainViewWindow view{true};
 
-    explicit ShownGallery(const QStringList &names)
+    explicit ShownGallery(const QStringList &names) : ShownGallery(itemsNamed(names)) {}
+
+    explicit ShownGallery(QList<GalleryItem> shown) : items(std::move(shown))
     {
         const QList<QColor> colours{Qt::darkGreen, Qt::darkBlue, Qt::darkRed, Qt::darkYellow};
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            saveTestImage(folder + "/" + names.at(i), colours.at(i % colours.size()));
-            items.append(createGalleryItem(names.at(i), Now.addSecs(-i)));
-        }
+        for (qsizetype i = 0; i < items.size(); ++i)
+            saveTestImage(folder + "/" + items.at(i).fileName, colours.at(i % colours.size()));
         container = galleryTestContainer(dir.path(), items, Now);
         view.window->setPosition(0, 0);
         view.window->resize(900, 700);
         view.window->show();
+    }
+
+    static QList<GalleryItem> itemsNamed(const QStringList &names)
+    {
+        QList<GalleryItem> made;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            made.append(createGalleryItem(names.at(i), Now.addSecs(-i)));
+        return made;
     }
 
     bool shown()
@@ -177,6 +187,31 @@ private Q_SLOTS:
         QVERIFY(view.click("galleryThumbnail"));
         QTRY_COMPARE(ui->viewerArgs.size(), 1);
         QCOMPARE(ui->viewerArgs.first().items.size(), 3);
+    }
+
+    // A chip that has the keyboard focus keeps it while a new device's chip comes in
+    // before it, and a key then chooses its view.
+    void aFocusedChipKeepsTheFocus()
+    {
+        ShownGallery gallery(
+            QList<GalleryItem>{createGalleryItem("own.png", Now),
+                               createGalleryItem("desk.png", Now, QString("fd"), QString("Desk"))});
+        QVERIFY(gallery.shown());
+        MainViewWindow &view = gallery.view;
+        QTRY_VERIFY(isShown(view.item("galleryChip0")));
+        QPointer<QQuickItem> desk = view.item("galleryChip0")->childItems().value(0);
+        QVERIFY(desk);
+        desk->forceActiveFocus(Qt::TabFocusReason);
+
+        saveTestImage(gallery.folder + "/studio.png", Qt::darkRed);
+        AddGalleryItemAction add{createGalleryItem("studio.png", Now, QString("fs"), QString("Studio"))};
+        awaitTask(gallery.container->dispatch(galleryProvider, std::move(add)));
+        QTRY_COMPARE(view.item("galleryChip1"), desk ? desk->parentItem() : nullptr);
+        QVERIFY(desk->hasActiveFocus());
+        QTest::keyClick(view.window, Qt::Key_Space);
+        QTRY_COMPARE(view.ui->gallery.view(), 1);
+        QVERIFY(desk->hasActiveFocus());
+        saveViewShot(view, "gallery chips");
     }
 
     // The shadow falls below a thumbnail (offset down): darker just under its bottom

@@ -7,6 +7,7 @@
 #include "core/persistence/persistence_service.h"
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
+#include "net/favorites/favorites_provider.h"
 #include "support/await_task.h"
 #include "support/gallery_test_store.h"
 #include "support/test_files.h"
@@ -382,7 +383,7 @@ private Q_SLOTS:
         GalleryItem item = m_items.first();
         item.fingerprint = "ff";
         item.alias = "Old name";
-        FileDetailsModel details(item, gallery(), m_container.get());
+        FileDetailsModel details(item, gallery(), m_container->read(favoritesProvider));
         awaitTask(details.loaded());
         QCOMPARE(details.detailsText(), QString());
         QCOMPARE(details.fileName(), QStringLiteral("gone.png"));

@@ -35,7 +35,8 @@ class TestLanguageDialog : public QObject
     }
     std::unique_ptr<LanguageDialogModel> dialog()
     {
-        return std::make_unique<LanguageDialogModel>(*f->container, f->services, [this] { ++m_trayBuilds; });
+        return std::make_unique<LanguageDialogModel>(f->container->notifier(settingsProvider), f->services,
+                                                     [this] { ++m_trayBuilds; });
     }
 
 private Q_SLOTS:
@@ -84,7 +85,7 @@ private Q_SLOTS:
     void welcomeChooserStoresTheLanguage()
     {
         WelcomePageModel welcome(nullptr);
-        welcome.attach(*f->container, [this] { ++m_trayBuilds; });
+        welcome.attach(f->container->notifier(settingsProvider), [this] { ++m_trayBuilds; });
         QCOMPARE(welcome.currentLanguage(), 0);
         const QVariantList rows = welcome.languages();
         QCOMPARE(rows.size(), 22);

@@ -40,8 +40,8 @@ class TestSettingsPage : public QObject
 
     std::unique_ptr<NetworkSettingsDialogModel> dialog()
     {
-        return std::make_unique<NetworkSettingsDialogModel>(*f->container, f->services, f->texts,
-                                                            m_page->hooks());
+        return std::make_unique<NetworkSettingsDialogModel>(f->container->notifier(settingsProvider),
+                                                            f->services, f->texts, m_page->hooks());
     }
 
 private Q_SLOTS:

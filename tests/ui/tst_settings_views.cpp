@@ -58,7 +58,7 @@ class TestSettingsViews : public QObject
         auto w = std::make_unique<MainViewWindow>(true);
         w->ui->settingsPage.attach(
             *m_container, SettingsPageHooks{.autostart = &m_autostart, .openUrl = [](const QUrl &) {}});
-        w->ui->welcome.attach(*m_container, {});
+        w->ui->welcome.attach(m_container->notifier(settingsProvider), {});
         w->ui->theme.setThemeMode(mode);
         w->window->resize(width, 708);
         return w;

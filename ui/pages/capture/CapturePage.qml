@@ -162,23 +162,24 @@ Item {
                         id: filterMenu
                         objectName: "filterMenu"
                         y: filterButton.height
-                        // The type whose row has the focus: the rows are made anew
-                        // when a type is switched, and the new row takes it back.
-                        property int focusedType: -1
                         onOpened: {
                             const first = contentItem.nextItemInFocusChain(true);
                             if (first)
                                 first.forceActiveFocus(Qt.TabFocusReason);
                         }
-                        onClosed: focusedType = -1
+                        // A switched type changes its own row only: the row keeps the focus.
                         Repeater {
                             model: CapturePageModel.filterItems
                             delegate: ColumnLayout {
-                                required property var modelData
+                                id: filterRow
+                                required property var type
+                                required property string label
+                                required property bool shown
+                                required property bool divided
                                 width: filterMenu.availableWidth
                                 spacing: 0
                                 MenuSeparator {
-                                    visible: modelData.divided
+                                    visible: filterRow.divided
                                     Layout.fillWidth: true
                                     implicitHeight: 16
                                 }
@@ -186,24 +187,21 @@ Item {
                                 ItemDelegate {
                                     // Rows are reached by Tab like any other control.
                                     focusPolicy: Qt.StrongFocus
-                                    objectName: "filterItem" + modelData.type
+                                    objectName: "filterItem" + filterRow.type
                                     Layout.fillWidth: true
-                                    text: modelData.label
-                                    icon.source: modelData.shown ? "icons/checkbox_checked.svg" : "icons/checkbox_blank.svg"
+                                    text: filterRow.label
+                                    icon.source: filterRow.shown ? "icons/checkbox_checked.svg" : "icons/checkbox_blank.svg"
                                     icon.color: Theme.colors.onSurfaceVariant
                                     Accessible.role: Accessible.CheckBox
                                     Accessible.name: text
                                     Accessible.checkable: true
-                                    Accessible.checked: modelData.shown
+                                    Accessible.checked: filterRow.shown
                                     Accessible.onPressAction: clicked()
                                     Accessible.onToggleAction: clicked()
-                                    onClicked: CapturePageModel.toggleType(modelData.type)
+                                    onClicked: CapturePageModel.toggleType(filterRow.type)
                                     // Up and Down move between the rows, as in a menu.
                                     Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                                     Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
-                                    onActiveFocusChanged: if (activeFocus) filterMenu.focusedType = modelData.type
-                                    Component.onCompleted: if (modelData.type === filterMenu.focusedType)
-                                                               forceActiveFocus(Qt.TabFocusReason)
                                 }
                             }
                         }

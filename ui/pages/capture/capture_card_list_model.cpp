@@ -1,21 +1,15 @@
 #include "ui/pages/capture/capture_card_list_model.h"
 
-#include <QSet>
-
-CaptureCardListModel::CaptureCardListModel(QObject *parent) : QAbstractListModel(parent)
+CaptureCardListModel::CaptureCardListModel(QObject *parent) : KeyedListModel(parent)
 {
-}
-
-int CaptureCardListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_cards.size());
 }
 
 QVariant CaptureCardListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const CaptureCard *row = rowAt(index);
+    if (!row)
         return {};
-    const CaptureCard &card = m_cards.at(index.row());
+    const CaptureCard &card = *row;
     switch (role) {
     case KeyRole:
         return card.key;
@@ -59,7 +53,7 @@ QHash<int, QByteArray> CaptureCardListModel::roleNames() const
             {TargetRole, "target"}};
 }
 
-QList<int> CaptureCardListModel::changedRoles(const CaptureCard &before, const CaptureCard &after)
+QList<int> CaptureCardListModel::changedRoles(const CaptureCard &before, const CaptureCard &after) const
 {
     const CaptureCardValues &a = before.values;
     const CaptureCardValues &b = after.values;
@@ -87,48 +81,8 @@ QList<int> CaptureCardListModel::changedRoles(const CaptureCard &before, const C
     return roles;
 }
 
-int CaptureCardListModel::rowOf(const QString &key, int from) const
-{
-    for (int row = from; row < m_cards.size(); ++row)
-        if (m_cards.at(row).key == key)
-            return row;
-    return -1;
-}
-
 void CaptureCardListModel::setCards(const QList<CaptureCard> &cards)
 {
-    const int countBefore = int(m_cards.size());
-    QSet<QString> keys;
-    for (const CaptureCard &card : cards)
-        keys.insert(card.key);
-    for (int row = int(m_cards.size()) - 1; row >= 0; --row) {
-        if (keys.contains(m_cards.at(row).key))
-            continue;
-        beginRemoveRows({}, row, row);
-        m_cards.removeAt(row);
-        endRemoveRows();
-    }
-    // The rows before `row` are those of cards[0, row) now.
-    for (int row = 0; row < cards.size(); ++row) {
-        const CaptureCard &card = cards.at(row);
-        const int found = rowOf(card.key, row);
-        if (found < 0) {
-            beginInsertRows({}, row, row);
-            m_cards.insert(row, card);
-            endInsertRows();
-            continue;
-        }
-        if (found != row) {
-            beginMoveRows({}, found, found, {}, row);
-            m_cards.move(found, row);
-            endMoveRows();
-        }
-        const QList<int> roles = changedRoles(m_cards.at(row), card);
-        if (!roles.isEmpty()) {
-            m_cards[row] = card;
-            Q_EMIT dataChanged(index(row), index(row), roles);
-        }
-    }
-    if (m_cards.size() != countBefore)
+    if (setRows(cards))
         Q_EMIT countChanged();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/records/capture_target.h"
+#include "ui/components/keyed_list_model.h"
 #include "ui/pages/capture/capture_device_tile.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,11 +21,9 @@ struct CaptureCard
     bool operator==(const CaptureCard &) const = default;
 };
 
-// The cards of one list of the capture page. A new list of cards changes the rows that
-// differ only: rows of devices that went are removed, those of new devices inserted,
-// moved ones moved, and a card whose values changed reports just the roles that did, so
-// that a progress tick touches one row and a card keeps its delegate (and its focus).
-class CaptureCardListModel : public QAbstractListModel
+// The cards of one list of the capture page, changed row by row: a progress tick touches
+// one row and a card keeps its delegate (and its focus).
+class CaptureCardListModel : public KeyedListModel<CaptureCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,20 +51,16 @@ public:
 
     explicit CaptureCardListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<CaptureCard> &cards() const { return m_cards; }
+    const QList<CaptureCard> &cards() const { return rows(); }
     // Makes the rows those of `cards` (keys unique), changing as few as it can.
     void setCards(const QList<CaptureCard> &cards);
 
 Q_SIGNALS:
     void countChanged();
 
-private:
-    static QList<int> changedRoles(const CaptureCard &before, const CaptureCard &after);
-    int rowOf(const QString &key, int from) const;
-
-    QList<CaptureCard> m_cards;
+protected:
+    QList<int> changedRoles(const CaptureCard &before, const CaptureCard &after) const override;
 };

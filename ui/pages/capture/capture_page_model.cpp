@@ -83,7 +83,6 @@ void CapturePageModel::attach(Wiring wiring)
     });
     update();
     Q_EMIT desktopChanged();
-    // The filter's rows depend on whether this is a desktop, known only now.
     Q_EMIT filterChanged();
     Q_EMIT modeChanged();
     Q_EMIT optionsChanged();
@@ -169,6 +168,7 @@ void CapturePageModel::update()
         Q_EMIT scanningChanged();
     if (m_model.hiddenDeviceTypes != before.hiddenDeviceTypes)
         Q_EMIT filterChanged();
+    updateFilterItems();
 
     // The placeholder stands for devices still to come: while nothing is listed, or
     // while a scan runs. It comes and goes smoothly only between two non-empty lists.
@@ -181,16 +181,9 @@ void CapturePageModel::update()
         Q_EMIT placeholderChanged();
 }
 
-QVariantList CapturePageModel::filterItems() const
+void CapturePageModel::updateFilterItems()
 {
-    QVariantList items;
-    for (const DeviceType type : filterableTypes(isDesktop())) {
-        items.append(QVariantMap{{QStringLiteral("type"), QVariant::fromValue(type)},
-                                 {QStringLiteral("label"), deviceTypeLabel(type)},
-                                 {QStringLiteral("shown"), !m_model.hiddenDeviceTypes.contains(type)},
-                                 {QStringLiteral("divided"), type == DeviceType::thisDevice}});
-    }
-    return items;
+    m_filterItems.setTypes(filterableTypes(isDesktop()), m_model.hiddenDeviceTypes);
 }
 
 void CapturePageModel::firstFrame()
@@ -293,6 +286,7 @@ void CapturePageModel::toggleType(DeviceType type)
     // The menu shows the new state at once; the settings follow.
     m_model.hiddenDeviceTypes = hidden;
     Q_EMIT filterChanged();
+    updateFilterItems();
     startLogged(m_wiring->container.notifier(settingsProvider).setHideDeviceTypes(hidden), pageLogger(),
                 QStringLiteral("Storing the hidden device types failed"));
 }

@@ -3,11 +3,11 @@
 #include "ui/pages/capture/capture_card_list_model.h"
 #include "ui/pages/capture/capture_device_lists.h"
 #include "ui/pages/capture/capture_page_provider.h"
+#include "ui/pages/capture/device_type_filter_list_model.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QObject>
 #include <QUrl>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -43,7 +43,7 @@ class CapturePageModel : public QObject, public QmlSharedInstance<CapturePageMod
     Q_PROPERTY(bool placeholderShown READ isPlaceholderShown NOTIFY placeholderChanged)
     Q_PROPERTY(bool placeholderAnimated READ isPlaceholderAnimated NOTIFY placeholderChanged)
     Q_PROPERTY(bool hiddenExpanded READ isHiddenExpanded NOTIFY hiddenExpandedChanged)
-    Q_PROPERTY(QVariantList filterItems READ filterItems NOTIFY filterChanged)
+    Q_PROPERTY(DeviceTypeFilterListModel *filterItems READ filterItems CONSTANT)
     Q_PROPERTY(bool includeCursor READ includeCursor NOTIFY optionsChanged)
     Q_PROPERTY(bool previewCaptures READ previewCaptures NOTIFY optionsChanged)
 
@@ -78,7 +78,7 @@ public:
     bool isPlaceholderShown() const { return m_placeholderShown; }
     bool isPlaceholderAnimated() const { return m_placeholderAnimated; }
     bool isHiddenExpanded() const { return m_hiddenExpanded; }
-    QVariantList filterItems() const;
+    DeviceTypeFilterListModel *filterItems() { return &m_filterItems; }
     bool includeCursor() const;
     bool previewCaptures() const;
     const CaptureDeviceLists &model() const { return m_model; }
@@ -113,6 +113,7 @@ Q_SIGNALS:
 
 private:
     void update();
+    void updateFilterItems();
     CaptureCard peerCard(const Device &device) const;
     QCoro::Task<void> runRefresh();
 
@@ -121,6 +122,7 @@ private:
     CapturePageSettings m_settings;
     CaptureCardListModel m_shownCards;
     CaptureCardListModel m_hiddenCards;
+    DeviceTypeFilterListModel m_filterItems;
     QVariantMap m_thisDeviceCard;
     std::optional<Device> m_thisDevice;
     std::optional<qint64> m_thisDeviceMonitor;

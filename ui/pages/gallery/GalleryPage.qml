@@ -33,15 +33,16 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: GalleryPageModel.chips
+            // A chip keeps its delegate, and so the focus, while other chips come and go.
             delegate: GalleryGroupChip {
-                required property var modelData
-                required property int index
-                objectName: "galleryChip" + modelData.view
+                id: groupChip
+                required label
+                required iconSource
+                required selected
+                required property int view
+                objectName: "galleryChip" + view
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                label: modelData.label
-                iconSource: modelData.icon
-                selected: modelData.selected
-                onTapped: GalleryPageModel.selectGroup(modelData.view)
+                onTapped: GalleryPageModel.selectGroup(groupChip.view)
             }
             footer: Row {
                 height: chipRow.height

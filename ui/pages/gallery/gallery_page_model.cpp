@@ -35,12 +35,10 @@ QString countText(const char *single, const char *counted, qsizetype n)
     return currentTranslations().text(QLatin1String(counted), {{QStringLiteral("n"), qint64(n)}});
 }
 
-QVariantMap chip(const QString &label, const QString &icon, bool selected, int view)
+// Groups keep their chip while others come and go, whatever their index.
+QString chipKey(const GalleryGroup &group)
 {
-    return {{QStringLiteral("label"), label},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("selected"), selected},
-            {QStringLiteral("view"), view}};
+    return group.id ? QStringLiteral("device:") + *group.id : QStringLiteral("this");
 }
 
 GalleryItemPredicate idIn(const QSet<QString> &ids)
@@ -51,7 +49,7 @@ GalleryItemPredicate idIn(const QSet<QString> &ids)
 } // namespace
 
 GalleryPageModel::GalleryPageModel(ScreenServices &services, QObject *parent)
-    : QObject(parent), m_services(services), m_tiles(QString(), this)
+    : QObject(parent), m_services(services), m_tiles(QString(), this), m_chips(this)
 {
 }
 
@@ -93,6 +91,7 @@ void GalleryPageModel::rebuild()
     m_groups = galleryGroups(items, m_container->read(favoritesProvider), thisDevice, m_thisDeviceType);
     m_shown = shownGalleryItems(items, m_groups, m_stored);
     m_tiles.setItems(m_shown.items);
+    m_chips.setChips(chipRows());
 
     // A selected item that is no longer shown ends multi-select.
     if (m_selecting) {
@@ -112,17 +111,21 @@ void GalleryPageModel::rebuild()
     Q_EMIT changed();
 }
 
-QVariantList GalleryPageModel::chips() const
+QList<GalleryChip> GalleryPageModel::chipRows() const
 {
-    QVariantList list;
+    QList<GalleryChip> list;
     if (m_groups.size() != 1)
-        list.append(chip(m_groups.isEmpty() ? text("gallery.galleryEmptyBody") : text("gallery.all"), {},
-                         m_shown.view == GalleryView::all, GalleryView::all));
+        list.append({.key = QStringLiteral("all"),
+                     .view = GalleryView::all,
+                     .label = m_groups.isEmpty() ? text("gallery.galleryEmptyBody") : text("gallery.all"),
+                     .selected = m_shown.view == GalleryView::all});
     for (qsizetype i = 0; i < m_groups.size(); ++i) {
         const GalleryGroup &group = m_groups.at(i);
-        list.append(chip(ellipsize(group.name),
-                         group.deviceType ? deviceTypeIconSource(*group.deviceType) : QString(),
-                         m_shown.view == i, int(i)));
+        list.append({.key = chipKey(group),
+                     .view = int(i),
+                     .label = ellipsize(group.name),
+                     .iconSource = group.deviceType ? deviceTypeIconSource(*group.deviceType) : QString(),
+                     .selected = m_shown.view == i});
     }
     return list;
 }

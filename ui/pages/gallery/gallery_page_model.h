@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/records/device_type.h"
+#include "ui/pages/gallery/gallery_chip_list_model.h"
 #include "ui/pages/gallery/gallery_tile_model.h"
 #include "ui/pages/gallery/gallery_view_rules.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -24,7 +24,7 @@ class GalleryPageModel : public QObject, public QmlSharedInstance<GalleryPageMod
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(GalleryChipListModel *chips READ chips CONSTANT)
     Q_PROPERTY(GalleryTileModel *tiles READ tiles CONSTANT)
     Q_PROPERTY(int view READ view NOTIFY changed)
     Q_PROPERTY(bool inTrash READ inTrash NOTIFY changed)
@@ -43,7 +43,7 @@ public:
     // container exists; before that the page is empty.
     void attach(Container &container, QString galleryFolder, DeviceType thisDeviceType);
 
-    QVariantList chips() const;
+    GalleryChipListModel *chips() { return &m_chips; }
     GalleryTileModel *tiles() { return &m_tiles; }
     int view() const { return m_shown.view; }
     bool inTrash() const { return m_shown.view == GalleryView::trash; }
@@ -97,6 +97,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    QList<GalleryChip> chipRows() const;
     void setSelecting(bool selecting);
     void toggleSelected(const GalleryItem &item);
     QSet<QString> selectedSet() const;
@@ -109,6 +110,7 @@ private:
     Container *m_container = nullptr;
     DeviceType m_thisDeviceType = DeviceType::linux;
     GalleryTileModel m_tiles;
+    GalleryChipListModel m_chips;
     QList<GalleryGroup> m_groups;
     GalleryShown m_shown;
     StoredGalleryView m_stored;

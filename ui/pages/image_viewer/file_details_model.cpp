@@ -1,9 +1,7 @@
 #include "ui/pages/image_viewer/file_details_model.h"
 
 #include "capture/gallery/gallery_item_path.h"
-#include "core/state/container.h"
 #include "core/texts/text_lookup.h"
-#include "net/favorites/favorites_provider.h"
 #include "ui/components/device_type_icon.h"
 
 #include <QFileInfo>
@@ -80,8 +78,8 @@ QString formatItemDate(const GalleryItem &item)
            locale.toString(local.time(), timeFormat);
 }
 
-FileDetailsModel::FileDetailsModel(GalleryItem item, QString galleryFolder, Container *container,
-                                   QObject *parent)
+FileDetailsModel::FileDetailsModel(GalleryItem item, QString galleryFolder,
+                                   const QList<FavoriteDevice> &savedDevices, QObject *parent)
     : QObject(parent), m_item(std::move(item)), m_galleryFolder(std::move(galleryFolder))
 {
     if (!m_item.fingerprint || !m_item.alias) {
@@ -91,13 +89,11 @@ FileDetailsModel::FileDetailsModel(GalleryItem item, QString galleryFolder, Cont
     } else {
         m_sourceName = *m_item.alias;
         m_sourceIcon = deviceTypeIconSource(DeviceType::unknown);
-        if (container) {
-            for (const FavoriteDevice &device : container->read(favoritesProvider)) {
-                if (device.fingerprint == *m_item.fingerprint) {
-                    m_sourceName = device.editedAlias.value_or(device.alias);
-                    m_sourceIcon = deviceTypeIconSource(device.deviceType);
-                    break;
-                }
+        for (const FavoriteDevice &device : savedDevices) {
+            if (device.fingerprint == *m_item.fingerprint) {
+                m_sourceName = device.editedAlias.value_or(device.alias);
+                m_sourceIcon = deviceTypeIconSource(device.deviceType);
+                break;
             }
         }
     }

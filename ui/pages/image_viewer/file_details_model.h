@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/favorite_device.h"
 #include "core/records/gallery_item.h"
 
 #include <QObject>
@@ -7,8 +8,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
-
-class Container;
 
 // The facts of one gallery item for the file details sheet: its name, the image's
 // size and the file's length (read off the event loop, from the file's header only),
@@ -25,8 +24,9 @@ class FileDetailsModel : public QObject
     Q_PROPERTY(QString sourceIcon READ sourceIcon CONSTANT)
 
 public:
-    // `container` gives the saved devices; without it the item's own alias is shown.
-    FileDetailsModel(GalleryItem item, QString galleryFolder, Container *container,
+    // A saved device names the item's source as the user named it; else the item's
+    // own alias is shown.
+    FileDetailsModel(GalleryItem item, QString galleryFolder, const QList<FavoriteDevice> &savedDevices,
                      QObject *parent = nullptr);
 
     QString fileName() const { return m_item.fileName; }

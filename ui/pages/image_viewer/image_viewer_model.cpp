@@ -12,6 +12,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/texts/text_lookup.h"
+#include "net/favorites/favorites_provider.h"
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
 #include "ui/pages/gallery/gallery_view_rules.h"
 #include "ui/pages/image_viewer/file_details_model.h"
@@ -488,7 +489,9 @@ void ImageViewerModel::showFileInfo()
 {
     if (!m_services || m_currentIndex >= m_args.items.size())
         return;
-    auto *details = new FileDetailsModel(m_args.items.at(m_currentIndex), m_galleryFolder, m_container);
+    const QList<FavoriteDevice> saved =
+        m_container ? m_container->read(favoritesProvider) : QList<FavoriteDevice>();
+    auto *details = new FileDetailsModel(m_args.items.at(m_currentIndex), m_galleryFolder, saved);
     [](ScreenServices &services, FileDetailsModel *details) -> QCoro::Task<> {
         const QVariantMap properties = FileDetailsModel::sheetProperties(details);
         const QUrl detailsSheet = ScreenServices::viewUrl(QStringLiteral("FileDetailsSheet.qml"));

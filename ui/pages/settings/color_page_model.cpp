@@ -2,9 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/settings/settings_provider.h"
-#include "core/startup/startup_slots.h"
-#include "core/state/container.h"
+#include "core/settings/settings_notifier.h"
 #include "ui/services/reported_task.h"
 #include "ui/services/screen_services.h"
 #include "ui/theme/theme_controller.h"
@@ -15,26 +13,23 @@
 
 #include <exception>
 
-ColorPageModel::ColorPageModel(Container &container, ScreenServices &services, QObject *parent)
-    : QObject(parent), m_container(container), m_services(services),
-      m_initial(container.read(settingsProvider).primaryColor)
+ColorPageModel::ColorPageModel(SettingsNotifier &settings, std::optional<quint32> systemColor,
+                               ScreenServices &services, QObject *parent)
+    : QObject(parent), m_settings(settings), m_services(services), m_initial(settings.state().primaryColor),
+      m_system(systemColor)
 {
-    const std::optional<DynamicColors> colors = container.read(dynamicColorsProvider);
-    if (colors)
-        m_system = colors->lightPrimary;
-    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
+    connect(&settings, &SettingsNotifier::changed, this, &ColorPageModel::changed);
 }
 
 QColor ColorPageModel::selectedColor() const
 {
     return QColor::fromRgba(
-        m_container.read(settingsProvider)
-            .primaryColor.value_or(m_system.value_or(ThemeController::defaultAccentColor)));
+        m_settings.state().primaryColor.value_or(m_system.value_or(ThemeController::defaultAccentColor)));
 }
 
 bool ColorPageModel::isDynamic() const
 {
-    return !m_container.read(settingsProvider).primaryColor.has_value();
+    return !m_settings.state().primaryColor.has_value();
 }
 
 QString ColorPageModel::colorText(const QColor &color)
@@ -44,7 +39,7 @@ QString ColorPageModel::colorText(const QColor &color)
 
 QCoro::Task<void> ColorPageModel::store(std::optional<quint32> color)
 {
-    co_await m_container.notifier(settingsProvider).setPrimaryColor(color);
+    co_await m_settings.setPrimaryColor(color);
 }
 
 void ColorPageModel::run(std::optional<quint32> color)
@@ -74,9 +69,9 @@ QCoro::Task<void> ColorPageModel::cancelDialog()
 {
     // Closed first; the colour of the opening follows.
     const std::optional<quint32> initial = m_initial;
-    Container &container = m_container;
+    SettingsNotifier &settings = m_settings;
     m_services.closeRouteOf(this);
-    co_await container.notifier(settingsProvider).setPrimaryColor(initial);
+    co_await settings.setPrimaryColor(initial);
 }
 
 void ColorPageModel::accept()

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class Container;
+class SettingsNotifier;
 class ScreenServices;
 
 // The accent colour dialog (one per dialog). Every colour picked is stored at once so
@@ -23,7 +23,9 @@ class ColorPageModel : public QObject
     Q_PROPERTY(bool dynamic READ isDynamic NOTIFY changed)
 
 public:
-    ColorPageModel(Container &container, ScreenServices &services, QObject *parent = nullptr);
+    // `systemColor`: the desktop's accent colour, when it has one.
+    ColorPageModel(SettingsNotifier &settings, std::optional<quint32> systemColor, ScreenServices &services,
+                   QObject *parent = nullptr);
 
     // The stored colour, else the system's, else the default.
     QColor selectedColor() const;
@@ -50,7 +52,7 @@ Q_SIGNALS:
 private:
     void run(std::optional<quint32> color);
 
-    Container &m_container;
+    SettingsNotifier &m_settings;
     ScreenServices &m_services;
     std::optional<quint32> m_initial;
     std::optional<quint32> m_system;

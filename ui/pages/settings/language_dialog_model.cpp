@@ -2,8 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/settings/settings_provider.h"
-#include "core/state/container.h"
+#include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
 #include "ui/services/reported_task.h"
 #include "ui/services/save_file_location.h"
@@ -17,9 +16,9 @@
 
 #include <exception>
 
-LanguageDialogModel::LanguageDialogModel(Container &container, ScreenServices &services,
+LanguageDialogModel::LanguageDialogModel(SettingsNotifier &settings, ScreenServices &services,
                                          std::function<void()> rebuildTray, QObject *parent)
-    : QObject(parent), m_container(container), m_services(services), m_rebuildTray(std::move(rebuildTray))
+    : QObject(parent), m_settings(settings), m_services(services), m_rebuildTray(std::move(rebuildTray))
 {
     connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
             &LanguageDialogModel::changed);
@@ -27,7 +26,7 @@ LanguageDialogModel::LanguageDialogModel(Container &container, ScreenServices &s
 
 std::optional<AppLocale> LanguageDialogModel::storedLocale() const
 {
-    return m_container.read(settingsProvider).locale;
+    return m_settings.state().locale;
 }
 
 QVariantList LanguageDialogModel::options() const
@@ -97,7 +96,7 @@ void LanguageDialogModel::choose(int index)
 QCoro::Task<void> LanguageDialogModel::chooseLanguage(std::optional<AppLocale> locale)
 {
     const QPointer<LanguageDialogModel> self(this);
-    co_await m_container.notifier(settingsProvider).setLocale(locale);
+    co_await m_settings.setLocale(locale);
     if (!self)
         co_return;
     // The tray reports its own failures; the language is switched regardless.

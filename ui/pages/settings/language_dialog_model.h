@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-class Container;
+class SettingsNotifier;
 class ScreenServices;
 class ViewTexts;
 
@@ -33,8 +33,8 @@ class LanguageDialogModel : public QObject
     Q_PROPERTY(QUrl suggestedFolderUrl READ suggestedFolderUrl CONSTANT)
 
 public:
-    LanguageDialogModel(Container &container, ScreenServices &services, std::function<void()> rebuildTray,
-                        QObject *parent = nullptr);
+    LanguageDialogModel(SettingsNotifier &settings, ScreenServices &services,
+                        std::function<void()> rebuildTray, QObject *parent = nullptr);
 
     QVariantList options() const;
     int selectedIndex() const;
@@ -62,7 +62,7 @@ Q_SIGNALS:
 private:
     std::optional<AppLocale> storedLocale() const;
 
-    Container &m_container;
+    SettingsNotifier &m_settings;
     ScreenServices &m_services;
     std::function<void()> m_rebuildTray;
     bool m_open = true;

@@ -2,8 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/settings/settings_provider.h"
-#include "core/state/container.h"
+#include "core/settings/settings_notifier.h"
 #include "ui/desktop/firewall_rules.h"
 #include "ui/desktop/firewall_service.h"
 #include "ui/pages/settings/network_settings_input.h"
@@ -15,11 +14,11 @@
 #include <exception>
 #include <functional>
 
-NetworkSettingsDialogModel::NetworkSettingsDialogModel(Container &container, ScreenServices &services,
+NetworkSettingsDialogModel::NetworkSettingsDialogModel(SettingsNotifier &settings, ScreenServices &services,
                                                        const ViewTexts &texts, const SettingsPageHooks &hooks,
                                                        QObject *parent)
-    : QObject(parent), m_container(container), m_services(services), m_texts(texts), m_hooks(hooks),
-      m_opened(container.read(settingsProvider))
+    : QObject(parent), m_settings(settings), m_services(services), m_texts(texts), m_hooks(hooks),
+      m_opened(settings.state())
 {
 }
 
@@ -94,7 +93,7 @@ NetworkSettingsDialogModel::saveNetworkSettings(QString portText, QString multic
     }
     const NetworkSettingsInput &input = *check.input;
     const QPointer<NetworkSettingsDialogModel> self(this);
-    SettingsNotifier &settings = m_container.notifier(settingsProvider);
+    SettingsNotifier &settings = m_settings;
     const std::optional<QString> range =
         input.ipRange && !input.ipRange->isEmpty() ? input.ipRange : std::nullopt;
     // A field left out (see NetworkSettingsInput) keeps what is stored.

@@ -8,7 +8,7 @@
 
 #include <QCoroTask>
 
-class Container;
+class SettingsNotifier;
 class ScreenServices;
 class ViewTexts;
 
@@ -30,7 +30,7 @@ class NetworkSettingsDialogModel : public QObject
     Q_PROPERTY(bool firewallAvailable READ firewallAvailable CONSTANT)
 
 public:
-    NetworkSettingsDialogModel(Container &container, ScreenServices &services, const ViewTexts &texts,
+    NetworkSettingsDialogModel(SettingsNotifier &settings, ScreenServices &services, const ViewTexts &texts,
                                const SettingsPageHooks &hooks, QObject *parent = nullptr);
 
     QString portText() const;
@@ -54,7 +54,7 @@ public:
                                                            bool mdnsScan, bool fullNetScan);
 
 private:
-    Container &m_container;
+    SettingsNotifier &m_settings;
     ScreenServices &m_services;
     const ViewTexts &m_texts;
     const SettingsPageHooks &m_hooks;

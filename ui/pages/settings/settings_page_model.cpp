@@ -213,7 +213,8 @@ void SettingsPageModel::openPortAndDiscovery()
 QCoro::Task<void> SettingsPageModel::changePortAndDiscovery()
 {
     const QPointer<SettingsPageModel> self(this);
-    auto *dialog = new NetworkSettingsDialogModel(*m_container, m_services, m_texts, m_hooks, this);
+    auto *dialog = new NetworkSettingsDialogModel(m_container->notifier(settingsProvider), m_services,
+                                                  m_texts, m_hooks, this);
     const QUrl networkDialog = ScreenServices::viewUrl(QStringLiteral("NetworkSettingsDialog.qml"));
     const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(dialog)}};
     const QVariant result = co_await m_services.showDialog(networkDialog, properties);
@@ -253,7 +254,8 @@ void SettingsPageModel::openNetworkLog()
 void SettingsPageModel::openLanguage()
 {
     launch([this]() -> QCoro::Task<void> {
-        auto *dialog = new LanguageDialogModel(*m_container, m_services, m_hooks.rebuildTray, this);
+        auto *dialog = new LanguageDialogModel(m_container->notifier(settingsProvider), m_services,
+                                               m_hooks.rebuildTray, this);
         dialog->loadNames();
         const QUrl languageDialog = ScreenServices::viewUrl(QStringLiteral("LanguageDialog.qml"));
         const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(dialog)}};
@@ -265,7 +267,10 @@ void SettingsPageModel::openLanguage()
 void SettingsPageModel::openAccentColor()
 {
     launch([this]() -> QCoro::Task<void> {
-        auto *dialog = new ColorPageModel(*m_container, m_services, this);
+        const std::optional<DynamicColors> colors = m_container->read(dynamicColorsProvider);
+        auto *dialog =
+            new ColorPageModel(m_container->notifier(settingsProvider),
+                               colors ? std::optional(colors->lightPrimary) : std::nullopt, m_services, this);
         const QUrl colorDialog = ScreenServices::viewUrl(QStringLiteral("ColorDialog.qml"));
         const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(dialog)}};
         co_await m_services.showDialog(colorDialog, properties);

@@ -3,8 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/app_locale.h"
-#include "core/settings/settings_provider.h"
-#include "core/state/container.h"
+#include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
 #include "ui/services/reported_task.h"
 
@@ -19,11 +18,11 @@ WelcomePageModel::WelcomePageModel(QObject *parent) : QObject(parent)
             &WelcomePageModel::changed);
 }
 
-void WelcomePageModel::attach(Container &container, std::function<void()> rebuildTray)
+void WelcomePageModel::attach(SettingsNotifier &settings, std::function<void()> rebuildTray)
 {
-    m_container = &container;
+    m_settings = &settings;
     m_rebuildTray = std::move(rebuildTray);
-    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
+    connect(&settings, &SettingsNotifier::changed, this, &WelcomePageModel::changed);
     Q_EMIT changed();
 }
 
@@ -50,7 +49,7 @@ QVariantList WelcomePageModel::languages() const
 int WelcomePageModel::currentLanguage() const
 {
     const std::optional<AppLocale> stored =
-        m_container ? m_container->read(settingsProvider).locale : std::optional<AppLocale>();
+        m_settings ? m_settings->state().locale : std::optional<AppLocale>();
     return int(appLocaleValues().indexOf(stored.value_or(LocaleSettings::instance().currentAppLocale())));
 }
 
@@ -77,11 +76,12 @@ void WelcomePageModel::chooseLanguage(int index)
 
 QCoro::Task<void> WelcomePageModel::chooseWelcomeLanguage(int index)
 {
-    if (!m_container || index < 0 || index >= appLocaleValues().size())
+    if (!m_settings || index < 0 || index >= appLocaleValues().size())
         co_return;
     const QPointer<WelcomePageModel> self(this);
     const AppLocale chosen = appLocaleValues().at(index);
-    co_await m_container->notifier(settingsProvider).setLocale(chosen);
+    SettingsNotifier &settings = *m_settings;
+    co_await settings.setLocale(chosen);
     // The tray reports its own failures.
     if (self && m_rebuildTray)
         m_rebuildTray();

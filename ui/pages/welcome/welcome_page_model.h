@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class Container;
+class SettingsNotifier;
 
 // The welcome pages' language chooser: the 22 languages with
 // their badges and own names, the language in use, and a choice that is stored and
@@ -30,7 +30,7 @@ class WelcomePageModel : public QObject, public QmlSharedInstance<WelcomePageMod
 public:
     explicit WelcomePageModel(QObject *parent);
 
-    void attach(Container &container, std::function<void()> rebuildTray);
+    void attach(SettingsNotifier &settings, std::function<void()> rebuildTray);
 
     QVariantList languages() const;
     int currentLanguage() const;
@@ -47,6 +47,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Container *m_container = nullptr;
+    SettingsNotifier *m_settings = nullptr;
     std::function<void()> m_rebuildTray;
 };
