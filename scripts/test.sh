@@ -20,15 +20,4 @@ if [ "$config" = sanitize ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export GLINTPANE_TEST_PRELOAD="$dir/tests/libglintpane_keep_libraries_loaded.so"
 fi
-ctest_run() { "$root/tests/run-in-netns.sh" ctest --test-dir "$dir" --output-on-failure "$@"; }
-ctest_run --parallel "$(nproc)" "$@" && exit 0
-# The namespace tests start several whole peers with displays of their own; one that
-# failed without a sanitizer report gets a second run, alone, and its first failure
-# stays in the log above. Any other failure stands, and so does every report.
-failed="$dir/Testing/Temporary/LastTestsFailed.log"
-[ -s "$failed" ] || exit 1
-if grep -qv ':e2e_' "$failed" || grep -q '=== sanitizer report' "$dir/Testing/Temporary/LastTest.log"; then
-  exit 1
-fi
-echo "Running the failed namespace tests once more, one at a time:" >&2
-ctest_run --rerun-failed "$@"
+"$root/tests/run-in-netns.sh" ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" "$@"

@@ -38,8 +38,14 @@ DiscoveryHooks nearbyDiscoveryHooks(Container &container, PresenceSource source)
     hooks.markPresence = [nearby, source](const QString &fingerprint) {
         nearby().markPresence(fingerprint, source);
     };
-    hooks.verifyAnnouncedEndpoint = [nearby](QString ip, quint16 port, std::optional<QString> fingerprint) {
-        return nearby().verifyAnnouncedEndpoint(std::move(ip), port, std::move(fingerprint));
+    // A DNS-SD service has other candidates to try and is reported again; a UDP
+    // announcement is heard once.
+    const EndpointVerifier::Attempts attempts = source == PresenceSource::udp
+                                                    ? EndpointVerifier::Attempts::retried
+                                                    : EndpointVerifier::Attempts::once;
+    hooks.verifyAnnouncedEndpoint = [nearby, attempts](QString ip, quint16 port,
+                                                       std::optional<QString> fingerprint) {
+        return nearby().verifyAnnouncedEndpoint(std::move(ip), port, std::move(fingerprint), attempts);
     };
     hooks.deviceByFingerprint = [nearby](const std::optional<QString> &fingerprint) {
         return nearby().deviceByFingerprint(fingerprint);

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,9 +22,18 @@ class CompletionLatch;
 // endpoint at a time: whoever asks meanwhile waits for it and gets the listed device.
 // A listed endpoint verified less than kWindow ago is not asked again. A listed device
 // whose fingerprint is not the announced one counts as no answer.
+//
+// An announcement by UDP comes once: a peer sends it as it starts (or wakes) and not
+// again on its own, and it is then at its busiest. A "hello" to it that finds no answer
+// is tried again after kRetryPauses, unless the device got listed meanwhile (by its own
+// "hello", a scan): else one slow answer would hide the peer until it announces again.
+// Each retry costs what another announcement from that address would (`mayRetry`), so a
+// flood of made-up announcements costs no more than before.
 class EndpointVerifier : public QObject
 {
 public:
+    enum class Attempts { once, retried };
+
     struct Hooks
     {
         std::function<NearbyTime()> now;
@@ -34,18 +45,27 @@ public:
             hello;
         // A line for the network log.
         std::function<void(const QString &line)> log;
+        // Waits this long before another attempt.
+        std::function<QCoro::Task<void>(std::chrono::milliseconds)> pause;
+        // Whether another attempt at the address may be made now.
+        std::function<bool(const QString &ip)> mayRetry;
     };
 
     static constexpr std::chrono::seconds kWindow{5};
+    static constexpr std::array<std::chrono::milliseconds, 2> kRetryPauses{std::chrono::seconds(2),
+                                                                           std::chrono::seconds(4)};
 
     explicit EndpointVerifier(Hooks hooks);
     ~EndpointVerifier() override;
 
-    QCoro::Task<std::optional<Device>> verify(QString ip, quint16 port, std::optional<QString> fingerprint);
+    QCoro::Task<std::optional<Device>> verify(QString ip, quint16 port, std::optional<QString> fingerprint,
+                                              Attempts attempts = Attempts::once);
     // How many endpoints are remembered as recently verified (bounded).
     qsizetype rememberedEndpoints() const { return m_times.size(); }
 
 private:
+    QCoro::Task<std::optional<Device>> hello(QString key, QString ip, quint16 port,
+                                             std::optional<QString> fingerprint);
     std::optional<Device> matchingListed(const std::optional<Device> &listed,
                                          const std::optional<QString> &announced) const;
 

@@ -83,6 +83,8 @@ NearbyDevicesNotifier::NearbyDevicesNotifier(Options options) : m_options(std::m
                 return helloEndpoint(std::move(ip), port, std::move(fingerprint));
             },
         .log = [this](const QString &line) { addLog(line); },
+        .pause = [this](std::chrono::milliseconds pause) { return m_options.pause(pause); },
+        .mayRetry = [this](const QString &ip) { return admitsAnnouncement(ip); },
     });
 }
 

@@ -12,6 +12,7 @@
 #include "net/nearby/scan_runner.h"
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QHash>
 #include <QSet>
 #include <QTimer>
@@ -37,6 +38,9 @@ public:
         std::function<NearbyTime()> now = [] { return NearbyClock::now(); };
         std::chrono::milliseconds heartbeatInterval{15000};
         std::chrono::milliseconds recheckDelay{2000};
+        // The wait before another attempt at an announced endpoint.
+        std::function<QCoro::Task<void>(std::chrono::milliseconds)> pause =
+            [](std::chrono::milliseconds wait) { return QCoro::sleepFor(wait); };
         bool desktop = true;
     };
 
@@ -99,10 +103,11 @@ public:
     QCoro::Task<std::optional<Device>>
     probeAddress(QString ip, quint16 port, std::optional<QString> expectedFingerprint = std::nullopt);
     // Proves an endpoint heard of by UDP or DNS-SD (EndpointVerifier).
-    QCoro::Task<std::optional<Device>> verifyAnnouncedEndpoint(QString ip, quint16 port,
-                                                               std::optional<QString> fingerprint)
+    QCoro::Task<std::optional<Device>>
+    verifyAnnouncedEndpoint(QString ip, quint16 port, std::optional<QString> fingerprint,
+                            EndpointVerifier::Attempts attempts = EndpointVerifier::Attempts::once)
     {
-        return m_verifier->verify(std::move(ip), port, std::move(fingerprint));
+        return m_verifier->verify(std::move(ip), port, std::move(fingerprint), attempts);
     }
     qsizetype verificationTimesSize() const { return m_verifier->rememberedEndpoints(); }
     // Whether the device still answers; it is updated when it does and removed when not.

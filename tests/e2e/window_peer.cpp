@@ -82,6 +82,18 @@ QString savedLine(Container &container)
     return line;
 }
 
+// The server, then the start-up's light scan, as the application starts them: the scan
+// announces this device whether or not the first network-state change came before the
+// server ran.
+QCoro::Task<void> serveAndScan(Container *container)
+{
+    auto serving = serveAndSayReady(container);
+    co_await std::move(serving);
+    const DiscoveryOperations discovery = discoveryOperations(*container);
+    auto scan = discovery.lightSmartScan();
+    co_await std::move(scan);
+}
+
 } // namespace
 
 static int runInstance(int argc, char **argv)
@@ -133,7 +145,7 @@ static int runInstance(int argc, char **argv)
     });
     sayNetworkLog(container, &app);
     startPeerServices(container);
-    step(serveAndSayReady(&container), {});
+    step(serveAndScan(&container), {});
 
     StdinCommands commands([&](const QString &command) {
         const QString verb = command.section(u' ', 0, 0);

@@ -27,6 +27,10 @@ struct Network
     QHash<QString, Device> answering; // by "ip:port"
     bool throws = false;
     int hellos = 0;
+    int unansweredHellos = 0;                // the first ones find no one (a peer too busy to answer)
+    std::optional<Device> listedDuringPause; // the peer's own "hello" lists it meanwhile
+    QList<std::chrono::milliseconds> pauses;
+    int retries = 9; // how many more attempts the address may cost
     std::shared_ptr<CompletionLatch> gate;
     QStringList log;
 
@@ -41,12 +45,25 @@ struct Network
             },
             .hello = [this](QString ip, quint16 port, std::optional<QString>) { return hello(ip, port); },
             .log = [this](const QString &line) { log.append(line); },
+            .pause = [this](std::chrono::milliseconds pause) { return wait(pause); },
+            .mayRetry = [this](const QString &) { return retries-- > 0; },
         };
+    }
+
+    QCoro::Task<void> wait(std::chrono::milliseconds pause)
+    {
+        pauses.append(pause);
+        now += pause;
+        if (const std::optional<Device> device = std::exchange(listedDuringPause, std::nullopt))
+            listed.insert(device->ip, *device);
+        co_return;
     }
 
     QCoro::Task<std::optional<Device>> hello(QString ip, quint16 port)
     {
         ++hellos;
+        if (hellos <= unansweredHellos)
+            co_return std::nullopt;
         if (gate)
             co_await gate->wait();
         if (throws)
@@ -118,6 +135,61 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(verifier.verify("10.0.0.5", 41283, QStringLiteral("ee")))->ip,
                  QStringLiteral("10.0.0.5"));
         QCOMPARE(net.hellos, 4);
+    }
+
+    void unansweredHelloIsTriedAgainWhenAsked_data()
+    {
+        QTest::addColumn<EndpointVerifier::Attempts>("attempts");
+        QTest::addColumn<int>("unanswered");
+        QTest::addColumn<bool>("listedMeanwhile");
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("hellos");
+        QTest::addColumn<int>("pauses");
+
+        using enum EndpointVerifier::Attempts;
+        QTest::newRow("answered at once") << retried << 0 << false << 9 << true << 1 << 0;
+        QTest::newRow("answered the second time") << retried << 1 << false << 9 << true << 2 << 1;
+        QTest::newRow("answered the last time") << retried << 2 << false << 9 << true << 3 << 2;
+        QTest::newRow("never answered") << retried << 3 << false << 9 << false << 3 << 2;
+        QTest::newRow("listed by another way meanwhile") << retried << 1 << true << 9 << true << 1 << 1;
+        // The address has used up what it may cost: the retry that would exceed it waits
+        // but is not sent.
+        QTest::newRow("out of admissions") << retried << 3 << false << 1 << false << 2 << 2;
+        QTest::newRow("asked once") << once << 1 << false << 9 << false << 1 << 0;
+    }
+
+    void unansweredHelloIsTriedAgainWhenAsked()
+    {
+        QFETCH(EndpointVerifier::Attempts, attempts);
+        QFETCH(int, unanswered);
+        QFETCH(bool, listedMeanwhile);
+        QFETCH(int, retries);
+        QFETCH(bool, found);
+        QFETCH(int, hellos);
+        QFETCH(int, pauses);
+
+        Network net;
+        net.answering.insert("10.0.0.1:41283", peer("10.0.0.1", "aa"));
+        net.unansweredHellos = unanswered;
+        net.retries = retries;
+        if (listedMeanwhile)
+            net.listedDuringPause = peer("10.0.0.1", "aa");
+        EndpointVerifier verifier(net.hooks());
+        const std::optional<Device> device =
+            awaitTask(verifier.verify("10.0.0.1", 41283, QStringLiteral("aa"), attempts));
+        QCOMPARE(device.has_value(), found);
+        if (device)
+            QCOMPARE(device->fingerprint, QStringLiteral("aa"));
+        QCOMPARE(net.hellos, hellos);
+        QCOMPARE(net.pauses, QList(EndpointVerifier::kRetryPauses.begin(),
+                                   EndpointVerifier::kRetryPauses.begin() + pauses));
+        // The verification counts from its last attempt: a listed device is not asked again
+        // at once.
+        if (found) {
+            QVERIFY(awaitTask(verifier.verify("10.0.0.1", 41283, QStringLiteral("aa"), attempts)));
+            QCOMPARE(net.hellos, hellos);
+        }
     }
 
     void waitersOfAVerifierThatIsGoneGetNothing()

@@ -49,6 +49,10 @@ public:
                 options.now = [this] { return now; };
                 options.heartbeatInterval = std::chrono::hours(1); // the test runs the rounds
                 options.recheckDelay = std::chrono::milliseconds(10);
+                options.pause = [this](std::chrono::milliseconds pause) -> QCoro::Task<void> {
+                    now += pause;
+                    co_return;
+                };
                 return std::make_unique<NearbyDevicesNotifier>(options);
             }),
         };

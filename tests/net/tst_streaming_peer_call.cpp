@@ -228,23 +228,29 @@ void TestStreamingPeerCall::earlyRefusalStopsTheBody()
 void TestStreamingPeerCall::stalledCallsEnd_data()
 {
     QTest::addColumn<int>("server"); // -1: a listener that never speaks TLS; else a Behaviour
+    // Only the phase that a row waits to run out has a short deadline: on a loaded machine
+    // the handshake alone can take longer than 200 ms.
+    QTest::addColumn<int>("connectMs");
     QTest::addColumn<int>("sendMs");
     QTest::addColumn<bool>("cancelMidBody");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no TLS") << -1 << 10000 << false << Kind::connectTimeout
+    QTest::newRow("no TLS") << -1 << 200 << 10000 << false << Kind::connectTimeout
                             << "Connecting to 127.0.0.1:%1 timed out after 200 ms";
-    QTest::newRow("body never read") << int(Behaviour::stopReading) << 300 << false << Kind::sendTimeout
+    QTest::newRow("body never read") << int(Behaviour::stopReading) << 30000 << 300 << false
+                                     << Kind::sendTimeout
                                      << "Sending the request to 127.0.0.1:%1 timed out after 300 ms";
-    QTest::newRow("no reply") << int(Behaviour::neverAnswer) << 10000 << false << Kind::receiveTimeout
+    QTest::newRow("no reply") << int(Behaviour::neverAnswer) << 30000 << 10000 << false
+                              << Kind::receiveTimeout
                               << "Receiving the reply from 127.0.0.1:%1 timed out after 400 ms";
-    QTest::newRow("cancelled mid-body")
-        << int(Behaviour::neverAnswer) << 10000 << true << Kind::cancelled << "The request was cancelled";
+    QTest::newRow("cancelled mid-body") << int(Behaviour::neverAnswer) << 30000 << 10000 << true
+                                        << Kind::cancelled << "The request was cancelled";
 }
 
 void TestStreamingPeerCall::stalledCallsEnd()
 {
     QFETCH(int, server);
+    QFETCH(int, connectMs);
     QFETCH(int, sendMs);
     QFETCH(bool, cancelMidBody);
     QFETCH(Kind, kind);
@@ -259,7 +265,8 @@ void TestStreamingPeerCall::stalledCallsEnd()
     const qint64 size = cancelMidBody ? 256 * MiB : largeBody;
     PatternBody body(size);
     const auto token = std::make_shared<CancelToken>();
-    PeerHttpClient peers = client(peerCallLimits(200ms, std::chrono::milliseconds(sendMs), 400ms));
+    PeerHttpClient peers = client(
+        peerCallLimits(std::chrono::milliseconds(connectMs), std::chrono::milliseconds(sendMs), 400ms));
     qint64 sentWhenCancelled = -1;
 
     const PeerCallOutcome outcome =
