@@ -5,7 +5,7 @@
 #include "capture/platform/capture_service.h"
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/remove_favorite_action.h"

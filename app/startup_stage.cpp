@@ -4,7 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/persistence/persistence_service.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/texts/plural_rule.h"
 #include "core/texts/text_lookup.h"
 #include "net/discovery/completion_latch.h"

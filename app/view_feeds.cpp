@@ -5,7 +5,7 @@
 #include "capture/gallery/gallery_provider.h"
 #include "capture/platform/capture_service.h"
 #include "capture/request/capture_page_actions.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"

@@ -14,7 +14,6 @@
 // bench's own temporary folder.
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/startup/large_allocation_policy.h"
 #include "support/main_view_window.h"

@@ -26,11 +26,10 @@
 //       $PWD/build/bench/bench_hostile_soak [--seconds 120] [--side server|client|both]
 
 #include "app/platform_factory.h"
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/services/silent_user_interface_services.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/discovery/protocol_token.h"

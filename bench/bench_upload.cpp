@@ -13,7 +13,7 @@
 #include "capture/transfer/upload_sender_provider.h"
 #include "core/records/stored_security_context.h"
 #include "core/startup/large_allocation_policy.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "net/security/tls_identity.h"
 #include "support/await_task.h"
 #include "support/server_test_fixture.h"

@@ -5,7 +5,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 
 #include <QDirIterator>

@@ -1,6 +1,5 @@
 #include "capture/gallery/gallery_notifier.h"
 
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 
 GalleryNotifier::GalleryNotifier(Clock clock) : m_clock(std::move(clock))

@@ -11,10 +11,10 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "net/server/paired_device_lookup.h"
 
 #include <QDateTime>

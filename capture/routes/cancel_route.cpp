@@ -3,7 +3,7 @@
 #include "capture/transfer/upload_receiver.h"
 #include "capture/transfer/upload_sender_provider.h"
 #include "core/state/container.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
 

@@ -14,7 +14,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/state/container.h"
-#include "core/transfers/progress_provider.h"
+#include "core/transfers/progress_notifier.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
 

@@ -1,8 +1,8 @@
 #include "capture/transfer/capture_arrival.h"
 
 #include "capture/gallery/gallery_provider.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 

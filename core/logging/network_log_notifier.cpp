@@ -20,3 +20,5 @@ void NetworkLogNotifier::clear()
 {
     setState({});
 }
+
+const NotifierSlot<NetworkLogNotifier> networkLogProvider{"networkLogProvider"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/log_entry.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QList>
@@ -19,3 +20,5 @@ public:
     void addLog(const QString &text);
     void clear();
 };
+
+extern const NotifierSlot<NetworkLogNotifier> networkLogProvider;

@@ -316,3 +316,7 @@ void PersistenceService::resetAppData()
                              QDir::toNativeSeparators(aside));
     m_undecodable.clear();
 }
+
+const ValueSlot<std::shared_ptr<PersistenceService>> persistenceProvider{
+    "persistenceProvider",
+    ValueSlot<std::shared_ptr<PersistenceService>>::requireOverride("persistenceProvider not initialized")};

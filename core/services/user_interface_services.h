@@ -4,11 +4,13 @@
 #include "core/records/home_tab.h"
 #include "core/services/image_viewer_args.h"
 #include "core/services/snack_bar_action.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What the main window looks like right now.
@@ -65,3 +67,7 @@ public:
     virtual QCoro::Task<void> hideAppWindow() = 0;
     virtual WindowState windowState() const = 0;
 };
+
+// The user-interface services; the user interface gives its own at creation, and
+// without it nothing is shown (SilentUserInterfaceServices).
+extern const ValueSlot<std::shared_ptr<UserInterfaceServices>> uiServicesProvider;

@@ -1,6 +1,6 @@
 #include "core/state/container.h"
 
-#include "core/state/container_error.h"
+#include "core/state/slot_base.h"
 
 Container::Container(const QList<Override> &overrides)
 {

@@ -1,6 +1,6 @@
 #include "core/state/notifier_base.h"
 
-#include "core/state/container_error.h"
+#include "core/state/slot_base.h"
 
 NotifierBase::NotifierBase() = default;
 NotifierBase::~NotifierBase() = default;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 class Container;
@@ -32,4 +33,11 @@ struct Override
 {
     const SlotBase *slot = nullptr;
     std::function<std::unique_ptr<SlotEntry>(Container &)> createEntry;
+};
+
+// A slot that cannot be made: a missing override, or a slot that needs itself.
+class ContainerError : public std::runtime_error
+{
+public:
+    explicit ContainerError(const std::string &message) : std::runtime_error(message) {}
 };

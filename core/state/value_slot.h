@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/state/container_error.h"
 #include "core/state/slot_base.h"
 #include "core/state/slot_entry.h"
 

@@ -22,3 +22,5 @@ void ProgressNotifier::removeSessionProgress(const QString &sessionId)
     if (m_progress.remove(sessionId))
         Q_EMIT changed();
 }
+
+const ListenableSlot<ProgressNotifier> progressProvider{"progressProvider"};

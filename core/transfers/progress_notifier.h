@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/container.h"
 #include "core/state/listenable.h"
 
 #include <QHash>
@@ -25,3 +26,5 @@ public:
 private:
     QHash<QString, QHash<QString, double>> m_progress;
 };
+
+extern const ListenableSlot<ProgressNotifier> progressProvider;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/send_session_state.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QMap>
@@ -30,3 +31,5 @@ public:
     // Drops the session's progress and its entry (nothing when absent).
     void removeSession(const QString &sessionId);
 };
+
+extern const NotifierSlot<SendNotifier> sendProvider;

@@ -1,6 +1,6 @@
 #include "net/client/endpoint_cache_provider.h"
 
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/state/container.h"
 
 const ValueSlot<std::shared_ptr<EndpointCache>> endpointCacheProvider{

@@ -1,6 +1,6 @@
 #include "net/favorites/favorites_notifier.h"
 
-#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
 
 QList<FavoriteDevice> FavoritesNotifier::init()
 {

@@ -1,7 +1,7 @@
 #include "net/nearby/container_discovery.h"
 
-#include "core/logging/network_log_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/network_state/network_state_provider.h"

@@ -1,8 +1,8 @@
 #include "net/nearby/targeted_discovery_service.h"
 
 #include "core/json/record_json.h"
-#include "core/logging/network_log_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/client/api_url.h"
 #include "net/client/describe_request_error.h"

@@ -1,6 +1,6 @@
 #include "net/pairing/connect_to_address.h"
 
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/nearby/peer_probes.h"
 #include "net/pairing/manual_address_dialog.h"

@@ -2,10 +2,10 @@
 
 #include "core/ids/unique_ids.h"
 #include "core/json/record_json.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/cancel_token.h"
 #include "core/records/pair_dto.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/client/api_url.h"

@@ -1,6 +1,6 @@
 #include "net/routes/notify_route.h"
 
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 #include "net/routes/read_record_body.h"
 #include "net/routes/route_replies.h"

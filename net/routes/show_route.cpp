@@ -2,8 +2,8 @@
 
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/startup/application_identifier.h"
+#include "core/services/user_interface_services.h"
+#include "core/startup/application_id.h"
 #include "core/startup/platform.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"

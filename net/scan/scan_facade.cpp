@@ -1,9 +1,9 @@
 #include "net/scan/scan_facade.h"
 
 #include "core/logging/loggers.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/logging/start_logged.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/nearby/discovery_slots.h"

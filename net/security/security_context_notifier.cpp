@@ -1,6 +1,5 @@
 #include "net/security/security_context_notifier.h"
 
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/state/container.h"
 

@@ -3,7 +3,7 @@
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/persistence/default_alias.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "net/client/http_clients_provider.h"
 #include "net/http/http_server.h"
 #include "net/security/security_context_provider.h"

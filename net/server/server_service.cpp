@@ -1,6 +1,6 @@
 #include "net/server/server_service.h"
 
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/one_answer_channel.h"
 
 ServerService::ServerService(ServerNotifier &notifier, const RateLimiter::Clock &clock)

@@ -7,7 +7,7 @@
 #include "app/startup_stage.h"
 #include "core/json/record_json.h"
 #include "core/records/pair_dto.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/application_id.h"
 #include "net/favorites/favorites_provider.h"
 #include "support/await_task.h"

@@ -8,7 +8,7 @@
 #include "core/persistence/settings_store_error.h"
 #include "core/persistence/store_lock.h"
 #include "core/records/api_route.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/application_id.h"
 #include "core/startup/startup_slots.h"
 #include "core/texts/text_lookup.h"

@@ -3,7 +3,7 @@
 #include "capture/request/capture_page_actions.h"
 #include "capture/request/capture_peer_device.h"
 #include "capture/request/send_capture_request.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_device_action.h"
 #include "net/http/http_server.h"

@@ -3,9 +3,8 @@
 // an error.
 #include "capture/gallery/add_dropped_images.h"
 #include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "support/await_task.h"
 #include "support/fake_user_interface_services.h"
 #include "support/test_files.h"

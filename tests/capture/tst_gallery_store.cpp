@@ -12,7 +12,6 @@
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/gallery/thumbnail_cache.h"
 #include "capture/gallery/trash_gallery_items_action.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 #include "support/await_task.h"

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "core/logging/logger.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "support/log_recorder.h"
 
 #include <QSignalSpy>

@@ -18,12 +18,11 @@
 // devices a round as on phones. --identity fresh makes a certificate of its own.
 
 #include "app/platform_factory.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/services/silent_user_interface_services.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/nearby/discovery_wiring.h"

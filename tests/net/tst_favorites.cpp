@@ -1,4 +1,4 @@
-#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 #include "net/favorites/change_favorite_device_action.h"
 #include "net/favorites/favorites_provider.h"

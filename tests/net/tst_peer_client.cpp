@@ -1,5 +1,4 @@
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/records/cancel_token.h"

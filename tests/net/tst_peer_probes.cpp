@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/nearby/nearby_devices_provider.h"

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "core/logging/network_log_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/discovery/completion_latch.h"
 #include "net/nearby/discovery_slots.h"

@@ -1,7 +1,6 @@
 #include "support/gallery_test_store.h"
 
 #include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 
 #include <QDir>

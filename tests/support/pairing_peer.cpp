@@ -1,6 +1,6 @@
 #include "support/pairing_peer.h"
 
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_device_action.h"
 #include "net/network_state/network_state_provider.h"

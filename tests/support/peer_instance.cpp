@@ -2,7 +2,7 @@
 
 #include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_provider.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/records/stored_security_context.h"

@@ -4,10 +4,9 @@
 // saves a picture of each form there.
 #include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "core/transfers/progress_notifier.h"
-#include "core/transfers/progress_provider.h"
 #include "net/nearby/nearby_devices_provider.h"
 #include "net/nearby/peer_probe_provider.h"
 #include "net/server/server_context.h"

@@ -4,7 +4,7 @@
 // add-device panel lists only found devices that are not saved. Any QML warning fails
 // the test. With GLINTPANE_VIEW_SHOTS set the pages and dialogs are saved as pictures.
 #include "core/persistence/persistence_service.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/favorites/update_favorite_device_action.h"
 #include "net/nearby/discovery_slots.h"

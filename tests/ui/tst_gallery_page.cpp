@@ -3,7 +3,6 @@
 // Gallery folder.
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"

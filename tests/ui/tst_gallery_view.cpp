@@ -5,7 +5,7 @@
 // thumbnail and back and slides on after a trash.
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_provider.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "support/await_task.h"
 #include "support/fake_user_interface_services.h"
 #include "support/gallery_test_store.h"

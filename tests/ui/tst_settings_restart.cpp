@@ -1,7 +1,7 @@
 // The name and port rows against a running server on loopback: the same name changes
 // nothing, another name is stored and the server comes back with it, a blank name is
 // ignored; OK in the port dialog restarts the server.
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "net/network_state/network_state_provider.h"
 #include "net/server/server_provider.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/capture/capture_page_provider.h"
 
 #include "capture/request/capture_peer_device.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/favorites/favorites_provider.h"
 #include "net/nearby/nearby_devices_provider.h"

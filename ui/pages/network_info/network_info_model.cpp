@@ -2,9 +2,9 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/network_state/network_state_provider.h"

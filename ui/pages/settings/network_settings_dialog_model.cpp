@@ -2,7 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "ui/desktop/firewall_rules.h"
 #include "ui/desktop/firewall_service.h"

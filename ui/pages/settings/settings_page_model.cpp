@@ -4,7 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/app_locale.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"

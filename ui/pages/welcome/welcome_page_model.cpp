@@ -3,7 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/app_locale.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
 #include "ui/services/reported_task.h"

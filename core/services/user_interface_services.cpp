@@ -1,4 +1,4 @@
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 
 #include "core/services/silent_user_interface_services.h"
 
