@@ -6,7 +6,7 @@
 #include "core/logging/loggers.h"
 #include "net/dnssd/dns_sd_platform.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 
 namespace {
 

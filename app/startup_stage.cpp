@@ -8,9 +8,9 @@
 #include "core/texts/plural_rule.h"
 #include "core/texts/text_lookup.h"
 #include "net/discovery/completion_latch.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/refresh_network_state_action.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_actions.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_notifier.h"
 #include "ui/app/startup_tasks.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "core/startup/platform.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "ui/app/app_ui.h"
 #include "ui/pages/home_shell/home_tab_provider.h"
 

@@ -15,7 +15,7 @@
 #include "core/state/container.h"
 #include "core/texts/device_type_label.h"
 #include "core/texts/text_lookup.h"
-#include "net/scan/quick_scan_unless_scanning_action.h"
+#include "net/scan/scan_facade.h"
 
 #include <QCoroTimer>
 #include <QDateTime>

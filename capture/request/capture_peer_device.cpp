@@ -2,8 +2,8 @@
 
 #include "capture/request/send_capture_request.h"
 #include "core/state/container.h"
-#include "net/favorites/change_favorite_device_action.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/pairing/pairing_candidate.h"
 
 #include <stdexcept>

@@ -11,10 +11,10 @@
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/client/api_url.h"
-#include "net/client/endpoint_cache_provider.h"
-#include "net/client/http_clients_provider.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_clients.h"
 #include "net/client/peer_call_failure.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/peer_probes.h"
 #include "net/pairing/pair_with_device.h"
 

@@ -16,8 +16,8 @@
 #include "core/transfers/send_notifier.h"
 #include "net/client/api_url.h"
 #include "net/client/describe_request_error.h"
-#include "net/client/endpoint_cache_provider.h"
-#include "net/client/http_clients_provider.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_clients.h"
 #include "net/client/http_status_error.h"
 
 #include <QBuffer>

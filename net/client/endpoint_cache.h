@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/state/value_slot.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The fingerprints peers are expected to show, and the ones they did show, by
@@ -62,3 +65,7 @@ private:
     QHash<QString, QString> m_observed;
     QHash<QString, Expiries> m_expected;
 };
+
+// The one endpoint cache of the application, shared by the three peer clients; its
+// lines go to the network log.
+extern const ValueSlot<std::shared_ptr<EndpointCache>> endpointCacheProvider;

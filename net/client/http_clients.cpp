@@ -1,4 +1,7 @@
 #include "net/client/http_clients.h"
+#include "core/state/container.h"
+#include "net/client/endpoint_cache.h"
+#include "net/security/security_context_notifier.h"
 
 using namespace std::chrono_literals;
 
@@ -37,3 +40,8 @@ HttpClients::HttpClients(const StoredSecurityContext &securityContext, std::shar
                        uploadDeadline))
 {
 }
+
+const ViewSlot<HttpClients> httpClientsProvider{"httpClientsProvider", [](ViewScope &scope) {
+                                                    return HttpClients(scope.watch(securityContextProvider),
+                                                                       scope.read(endpointCacheProvider));
+                                                }};

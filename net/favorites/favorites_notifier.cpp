@@ -13,3 +13,5 @@ QList<FavoriteDevice> FavoritesNotifier::persist(QList<FavoriteDevice> devices)
     m_persistence->setFavorites(devices);
     return devices;
 }
+
+const ActionSlot<FavoritesNotifier> favoritesProvider{"favoritesProvider"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/favorite_device.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QList>
@@ -25,3 +26,7 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+// The saved devices; change them with UpdateFavoriteDeviceAction,
+// UpdateFavoriteEndpointAction, RemoveFavoriteAction and MoveFavoriteAction.
+extern const ActionSlot<FavoritesNotifier> favoritesProvider;

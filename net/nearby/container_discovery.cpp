@@ -3,10 +3,10 @@
 #include "core/logging/network_log_notifier.h"
 #include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/security/security_context_provider.h"
-#include "net/server/server_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/security/security_context_notifier.h"
+#include "net/server/server_notifier.h"
 
 // The container outlives every service in its slots, so the references stay valid.
 DiscoveryContext containerDiscoveryContext(Container &container)

@@ -1,7 +1,7 @@
 #include "net/nearby/discovery_slots.h"
 
 #include "net/nearby/container_discovery.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 
 const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformProvider{
     "dnsSdPlatformProvider", ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>>::requireOverride(

@@ -5,9 +5,9 @@
 #include "core/logging/start_logged.h"
 #include "core/state/container.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/server_discovery_hooks.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/server/server_hooks.h"
 
 void addDiscoveryServerHooks(Container &container, ServerHooks &hooks)

@@ -2,6 +2,7 @@
 
 #include "core/records/favorite_device.h"
 #include "core/records/nearby_devices_state.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 #include "net/discovery/single_flight.h"
 #include "net/nearby/announcement_gate.h"
@@ -171,3 +172,6 @@ private:
     std::unique_ptr<AnnouncementGate> m_announcements; // made on first use
     QSet<QString> m_exitChecks;                        // addresses being checked after an exit
 };
+
+// The peers found on the local network (NearbyDevicesState) and their notifier.
+extern const NotifierSlot<NearbyDevicesNotifier> nearbyDevicesProvider;

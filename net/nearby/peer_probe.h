@@ -2,10 +2,12 @@
 
 #include "core/records/device.h"
 #include "core/records/register_dto.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The two requests that prove a peer: "info" asks it to describe itself, "hello" also
@@ -24,3 +26,7 @@ public:
     virtual QCoro::Task<std::optional<Device>> sendHello(std::optional<QString> expectedFingerprint,
                                                          QString ip, quint16 port) = 0;
 };
+
+// The peer probe (TargetedDiscoveryService), made again when the clients or this
+// device's certificate change; tests give a fake.
+extern const ViewSlot<std::shared_ptr<PeerProbe>> peerProbeProvider;

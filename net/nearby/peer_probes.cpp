@@ -1,8 +1,8 @@
 #include "net/nearby/peer_probes.h"
 
 #include "core/state/container.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
 
 QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip, quint16 port, bool announce,
                                                std::optional<QString> expectedFingerprint)

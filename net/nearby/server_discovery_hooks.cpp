@@ -2,7 +2,7 @@
 
 #include "core/state/container.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 
 void ContainerNearbyDevicesHook::addOrUpdateDevice(const Device &device)
 {

@@ -9,8 +9,8 @@
 #include "net/client/endpoint_cache.h"
 #include "net/discovery/device_from_register_dto.h"
 #include "net/routes/own_register_dto.h"
-#include "net/security/security_context_provider.h"
-#include "net/server/server_provider.h"
+#include "net/security/security_context_notifier.h"
+#include "net/server/server_notifier.h"
 
 #include <QUrlQuery>
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/records/network_state.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
+#include "net/network_state/network_address_source.h"
 
 #include <QStringList>
 
@@ -32,3 +34,11 @@ private:
     QStringList m_scanAddresses;
     std::unique_ptr<QObject> m_subscription;
 };
+
+// This device's local addresses; refresh with RefreshNetworkStateAction, read again
+// with ReadNetworkStateAction.
+extern const ActionSlot<NetworkStateNotifier> networkStateProvider;
+// Where the addresses come from: PlatformFactory::networkAddressSource() in the application, a
+// fake in tests. Fails with "networkAddressSourceProvider not initialized" without one,
+// so that nothing reads the machine's interfaces by accident.
+extern const ValueSlot<std::shared_ptr<NetworkAddressSource>> networkAddressSourceProvider;

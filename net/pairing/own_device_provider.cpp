@@ -2,9 +2,9 @@
 
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/security/security_context_provider.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/security/security_context_notifier.h"
+#include "net/server/server_notifier.h"
 
 const ViewSlot<Device> ownDeviceProvider{
     "ownDeviceProvider", [](ViewScope &scope) {

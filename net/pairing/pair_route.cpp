@@ -9,7 +9,7 @@
 #include "core/startup/platform.h"
 #include "net/discovery/device_from_register_dto.h"
 #include "net/discovery/protocol_token.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"

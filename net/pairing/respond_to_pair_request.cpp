@@ -1,6 +1,6 @@
 #include "net/pairing/respond_to_pair_request.h"
 
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "net/server/server_service.h"
 
 bool respondToPairRequest(Container &container, bool approved)

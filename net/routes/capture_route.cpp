@@ -8,7 +8,7 @@
 #include "net/routes/read_record_body.h"
 #include "net/routes/route_replies.h"
 #include "net/server/paired_device_lookup.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 #include "net/server/server_service.h"
 
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"
 #include "net/routes/route_replies.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 #include "net/server/server_service.h"
 
 #include <QTimer>

@@ -8,3 +8,5 @@ StoredSecurityContext SecurityContextNotifier::init()
     m_persistence = container().read(persistenceProvider);
     return m_persistence->getSecurityContext();
 }
+
+const ActionSlot<SecurityContextNotifier> securityContextProvider{"securityContextProvider"};

@@ -2,6 +2,7 @@
 
 #include "core/records/stored_security_context.h"
 #include "core/state/notifier.h"
+#include "core/state/notifier_slot.h"
 
 #include <memory>
 
@@ -17,3 +18,5 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+extern const ActionSlot<SecurityContextNotifier> securityContextProvider;

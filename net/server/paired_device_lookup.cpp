@@ -1,7 +1,7 @@
 #include "net/server/paired_device_lookup.h"
 
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/http/http_request.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "net/server/server_context.h"
 
+#include "net/server/server_errors.h"
 #include "net/server/server_notifier.h"
-#include "net/server/server_stopped_error.h"
 
 Container &ServerContext::container() const
 {

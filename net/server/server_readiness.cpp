@@ -5,7 +5,7 @@
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_http_client.h"
-#include "net/server/server_start_error.h"
+#include "net/server/server_errors.h"
 
 #include <QCoroTimer>
 #include <QUrl>

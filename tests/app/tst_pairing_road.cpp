@@ -9,7 +9,7 @@
 #include "core/records/pair_dto.h"
 #include "core/settings/settings_notifier.h"
 #include "core/startup/application_id.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "support/await_task.h"
 #include "support/free_port.h"
 #include "support/raw_tls_client.h"

@@ -2,9 +2,9 @@
 
 #include "core/logging/network_log_notifier.h"
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
 #include "net/nearby/peer_probes.h"
 #include "net/nearby/targeted_discovery_service.h"
 #include "support/await_task.h"

@@ -1,6 +1,6 @@
 #include "core/records/one_answer_channel.h"
+#include "net/server/server_errors.h"
 #include "net/server/server_service.h"
-#include "net/server/server_stopped_error.h"
 #include "support/await_task.h"
 #include "support/server_test_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "core/records/stored_security_context.h"
 #include "core/services/user_interface_services.h"
 #include "core/startup/startup_slots.h"
-#include "net/server/server_hooks_provider.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_hooks.h"
+#include "net/server/server_notifier.h"
 #include "support/await_task.h"
 #include "support/test_identity.h"
 

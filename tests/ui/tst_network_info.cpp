@@ -4,7 +4,7 @@
 #include "core/persistence/persistence_service.h"
 #include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "support/fake_network_address_source.h"
 #include "support/view_model_fixture.h"
 #include "ui/pages/network_info/network_info_model.h"

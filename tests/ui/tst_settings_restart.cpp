@@ -3,8 +3,8 @@
 // ignored; OK in the port dialog restarts the server.
 #include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_notifier.h"
 #include "support/await_task.h"
 #include "support/fake_network_address_source.h"
 #include "support/server_test_fixture.h"

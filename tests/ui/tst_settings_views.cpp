@@ -6,7 +6,7 @@
 #include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/texts/locale_settings.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "support/fake_autostart_service.h"
 #include "support/fake_language_operations.h"
 #include "support/fake_network_address_source.h"

@@ -10,7 +10,7 @@
 #include "core/transfers/progress_notifier.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/scan/scan_facade.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "ui/components/device_type_icon.h"
 #include "ui/pages/capture/capture_device_tile.h"
 #include "ui/pages/capture/capture_page_provider.h"

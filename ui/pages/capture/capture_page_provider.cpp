@@ -3,8 +3,8 @@
 #include "capture/request/capture_peer_device.h"
 #include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/nearby/nearby_devices_notifier.h"
 
 namespace {
 

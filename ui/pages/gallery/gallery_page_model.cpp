@@ -12,7 +12,7 @@
 #include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
 #include "core/texts/text_lookup.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "ui/components/device_type_icon.h"
 #include "ui/pages/home_shell/home_tab_provider.h"
 #include "ui/services/screen_services.h"

@@ -3,7 +3,7 @@
 #include "capture/gallery/gallery_item_path.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "ui/components/device_type_icon.h"
 
 #include <QFileInfo>

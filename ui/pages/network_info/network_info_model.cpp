@@ -7,7 +7,7 @@
 #include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "ui/services/reported_task.h"
 #include "ui/services/screen_services.h"
 #include "ui/services/view_texts.h"

@@ -1,4 +1,4 @@
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 
 const ValueSlot<ServerHooks> serverHooksProvider{"serverHooksProvider",
                                                  [](Container &) { return ServerHooks{}; }};
