@@ -1,6 +1,6 @@
 #include "app/platform_factory.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/capture_service_portal.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/platform/clipboard_service_qt.h"

@@ -2,7 +2,7 @@
 
 #include "app/desktop_shell.h"
 #include "app/platform_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/platform/capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_notifier.h"

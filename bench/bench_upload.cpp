@@ -10,7 +10,7 @@
 //   tests/run-in-netns.sh build/bench/bench_upload [--two-hosts] [MiB, default 1024] [rounds, default 3]
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
-#include "capture/transfer/upload_sender_provider.h"
+#include "capture/transfer/upload_sender.h"
 #include "core/records/stored_security_context.h"
 #include "core/startup/large_allocation_policy.h"
 #include "core/transfers/send_notifier.h"

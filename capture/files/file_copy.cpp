@@ -1,6 +1,6 @@
 #include "capture/files/file_copy.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "capture/files/free_file_paths.h"
 
+#include "capture/files/file_errors.h"
 #include "capture/files/file_names.h"
-#include "capture/files/file_system_error.h"
 #include "capture/files/path_occupied.h"
 #include "core/persistence/file_writes.h"
 

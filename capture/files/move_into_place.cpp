@@ -1,10 +1,9 @@
 #include "capture/files/move_into_place.h"
 
 #include "capture/files/file_copy.h"
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/files/path_occupied.h"
 #include "capture/files/rename_no_replace.h"
-#include "capture/files/upload_error.h"
 
 #include <QFile>
 #include <QFileInfo>

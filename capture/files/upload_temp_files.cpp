@@ -1,6 +1,6 @@
 #include "capture/files/upload_temp_files.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "core/ids/unique_ids.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"

@@ -1,7 +1,7 @@
 #include "capture/gallery/add_dropped_images.h"
 
 #include "capture/gallery/add_files_to_gallery_action.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"

@@ -1,7 +1,7 @@
 #include "capture/gallery/gallery_item_path.h"
 
+#include "capture/files/file_errors.h"
 #include "capture/files/file_names.h"
-#include "capture/files/file_system_error.h"
 
 #include <QDir>
 #include <QRegularExpression>

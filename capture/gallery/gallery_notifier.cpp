@@ -22,3 +22,5 @@ QList<GalleryItem> GalleryNotifier::save(QList<GalleryItem> items) const
     m_persistence->setGalleryItems(items);
     return items;
 }
+
+const ActionSlot<GalleryNotifier> galleryProvider{"galleryProvider"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/gallery_item.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QDateTime>
@@ -39,3 +40,6 @@ private:
     Clock m_clock;
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+// The Gallery's list of items; changed only by dispatched gallery actions.
+extern const ActionSlot<GalleryNotifier> galleryProvider;

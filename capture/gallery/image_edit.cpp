@@ -1,6 +1,6 @@
 #include "capture/gallery/image_edit.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/files/free_file_paths.h"
 #include "capture/files/move_into_place.h"
 #include "core/records/file_kinds.h"

@@ -1,7 +1,7 @@
 #include "capture/gallery/move_or_copy_file.h"
 
 #include "capture/files/file_copy.h"
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 
 #include <QFile>
 

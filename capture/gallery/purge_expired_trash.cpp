@@ -1,7 +1,7 @@
 #include "capture/gallery/purge_expired_trash.h"
 
-#include "capture/gallery/delete_gallery_items_action.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_actions.h"
+#include "capture/gallery/gallery_notifier.h"
 
 QCoro::Task<void> purgeExpiredTrash(Container &container)
 {

@@ -3,7 +3,7 @@
 #include "capture/files/capture_file_name.h"
 #include "capture/files/free_file_paths.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 
 QString reserveCaptureFile(Container &container, const QDateTime &time)
 {

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <stdexcept>
 
 // The native screen-capture facility: one implementation per platform, chosen by
 // PlatformFactory::captureService(). Every call runs on the event loop; a capture that cannot be
@@ -29,4 +30,11 @@ public:
 
     // The number of monitors that captureScreen accepts as an index (0 when none).
     virtual int monitorCount() const = 0;
+};
+
+// Why a capture could not be taken or written.
+class CaptureError : public std::runtime_error
+{
+public:
+    explicit CaptureError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };

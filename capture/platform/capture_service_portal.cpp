@@ -1,6 +1,6 @@
 #include "capture/platform/capture_service_portal.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/png_file_writer.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"

@@ -1,6 +1,6 @@
 #include "capture/platform/png_encoder.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 
 #include <QThread>
 #include <QThreadPool>

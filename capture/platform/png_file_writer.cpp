@@ -1,6 +1,6 @@
 #include "capture/platform/png_file_writer.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/png_encoder.h"
 
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "capture/platform/screen_grabber_x11.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/display_connection_x11.h"
 
 #include <X11/Xlib.h>

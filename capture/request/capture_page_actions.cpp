@@ -1,9 +1,9 @@
 #include "capture/request/capture_page_actions.h"
 
 #include "capture/files/move_into_place.h"
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/job/ensure_capture_access.h"
 #include "capture/platform/capture_service.h"

@@ -1,7 +1,7 @@
 #include "capture/routes/cancel_route.h"
 
 #include "capture/transfer/upload_receiver.h"
-#include "capture/transfer/upload_sender_provider.h"
+#include "capture/transfer/upload_sender.h"
 #include "core/state/container.h"
 #include "core/transfers/send_notifier.h"
 #include "net/routes/json_reply.h"

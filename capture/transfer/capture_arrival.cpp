@@ -1,6 +1,6 @@
 #include "capture/transfer/capture_arrival.h"
 
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/services/user_interface_services.h"
 #include "core/settings/settings_notifier.h"
 #include "core/state/container.h"

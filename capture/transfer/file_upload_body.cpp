@@ -1,6 +1,6 @@
 #include "capture/transfer/file_upload_body.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 
 #include <cstring>
 

@@ -1,8 +1,6 @@
 #include "capture/transfer/upload_failure.h"
 
-#include "capture/files/file_system_error.h"
-#include "capture/files/transfer_canceled.h"
-#include "capture/files/upload_error.h"
+#include "capture/files/file_errors.h"
 #include "core/persistence/settings_store_error.h"
 
 namespace {

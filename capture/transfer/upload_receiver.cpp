@@ -1,10 +1,10 @@
 #include "capture/transfer/upload_receiver.h"
 
+#include "capture/files/file_errors.h"
 #include "capture/files/free_file_paths.h"
 #include "capture/files/move_into_place.h"
-#include "capture/files/transfer_canceled.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/transfer/capture_arrival.h"
 #include "capture/transfer/upload_failure.h"
 #include "core/ids/unique_ids.h"

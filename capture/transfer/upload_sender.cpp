@@ -1,6 +1,6 @@
 #include "capture/transfer/upload_sender.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/transfer/build_sending_file.h"
 #include "capture/transfer/file_upload_body.h"
 #include "capture/transfer/upload_limits.h"
@@ -382,3 +382,6 @@ void UploadSender::cancelByReceiver(const QString &sessionId)
         return current.copyWith({.status = SessionStatus::canceledByReceiver, .endTime = end});
     });
 }
+
+const ValueSlot<std::shared_ptr<UploadSender>> uploadSenderProvider{
+    "uploadSenderProvider", [](Container &container) { return std::make_shared<UploadSender>(container); }};

@@ -3,6 +3,7 @@
 #include "core/records/cross_file.h"
 #include "core/records/device.h"
 #include "core/records/sending_file.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -51,3 +52,6 @@ private:
 
     Container &m_container;
 };
+
+// The one upload sender of the application, made on first use.
+extern const ValueSlot<std::shared_ptr<UploadSender>> uploadSenderProvider;

@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "capture/files/capture_file_name.h"
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/job/capture_job.h"
 #include "capture/platform/fake_capture_service.h"
 #include "capture/routes/upload_hooks.h"

@@ -1,4 +1,4 @@
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "capture/request/capture_peer_device.h"

@@ -2,7 +2,7 @@
 // message says were added (only those really copied), and that a drop adding none is
 // an error.
 #include "capture/gallery/add_dropped_images.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/services/user_interface_services.h"
 #include "support/await_task.h"

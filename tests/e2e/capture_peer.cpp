@@ -28,7 +28,7 @@
 
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/request/send_capture_request.h"
 #include "core/persistence/persistence_service.h"

@@ -1,6 +1,6 @@
 #include "support/gallery_test_store.h"
 
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 
 #include <QDir>

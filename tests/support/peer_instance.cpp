@@ -1,7 +1,7 @@
 #include "support/peer_instance.h"
 
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"

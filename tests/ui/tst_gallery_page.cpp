@@ -2,7 +2,7 @@
 // grid and chip rules, and what its multi-select actions leave in the store and the
 // Gallery folder.
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"

@@ -4,7 +4,7 @@
 // a tile opens the viewer on the shown images, and the viewer's image flies from its
 // thumbnail and back and slides on after a trash.
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/services/user_interface_services.h"
 #include "support/await_task.h"
 #include "support/fake_user_interface_services.h"

@@ -2,7 +2,7 @@
 // after a trash, restore or delete, undo, the close message of the last item, edits
 // that bump the version, and lists it must survive (empty, index past the end).
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"

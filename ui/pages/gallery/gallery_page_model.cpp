@@ -1,11 +1,10 @@
 #include "ui/pages/gallery/gallery_page_model.h"
 
 #include "capture/gallery/add_dropped_images.h"
-#include "capture/gallery/delete_gallery_items_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/purge_expired_trash.h"
-#include "capture/gallery/trash_gallery_items_action.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/services/user_interface_services.h"
