@@ -3,6 +3,8 @@
 #include "core/texts/text_lookup.h"
 #include "i18n/bundled_language_units.h"
 
+using namespace Glintpane;
+
 LanguageOperations bundledLanguageOperations()
 {
     static const bool installed = [] {

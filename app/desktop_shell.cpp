@@ -17,6 +17,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 std::optional<Brightness> brightnessOf(ThemeMode mode)

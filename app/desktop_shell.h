@@ -15,7 +15,12 @@
 
 class AutostartService;
 struct DiscoveryOperations;
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
+
 class SleepWatcher;
 class TrayService;
 class WindowFrameBrightness;

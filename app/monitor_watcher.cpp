@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+using namespace Glintpane;
+
 MonitorWatcher::MonitorWatcher(Container &container, Count count, Announce announce, QObject *parent)
     : QObject(parent), m_container(container), m_count(std::move(count)), m_announce(std::move(announce))
 {

@@ -5,7 +5,12 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class QScreen;
 
 // Keeps the monitors that this device offers in step with its screens: a screen

@@ -16,6 +16,8 @@
 #include "net/pairing/respond_to_pair_request.h"
 #include "net/scan/scan_facade.h"
 
+using namespace Glintpane;
+
 QList<Override> peerPlatformOverrides()
 {
     return PlatformFactory::containerOverrides();

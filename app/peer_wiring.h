@@ -12,7 +12,11 @@
 #include <optional>
 
 class CaptureService;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The one place where the peer parts of the application (discovery, pairing, the
 // uploads and the capture job) are joined to it:

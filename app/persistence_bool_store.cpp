@@ -3,6 +3,8 @@
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 
+using namespace Glintpane;
+
 PersistenceBoolStore::PersistenceBoolStore(std::shared_ptr<PersistenceService> persistence)
     : m_persistence(std::move(persistence))
 {

@@ -4,7 +4,11 @@
 
 #include <memory>
 
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
 
 // The root page's flags ("welcome_completed") kept in the settings store.
 class PersistenceBoolStore : public BoolStore

@@ -4,7 +4,11 @@
 
 #include <memory>
 
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
 
 // The window's geometry keys in the settings store.
 class PersistenceWindowGeometryStore : public WindowGeometryStore

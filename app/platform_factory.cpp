@@ -8,6 +8,8 @@
 #include "net/nearby/discovery_slots.h"
 #include "net/network_state/network_state_notifier.h"
 
+using namespace Glintpane;
+
 namespace {
 
 const QString kFake = QStringLiteral("fake");

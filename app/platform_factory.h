@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 class AutostartService;
 class CaptureService;
 class ClipboardService;

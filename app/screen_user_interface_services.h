@@ -10,7 +10,11 @@
 
 class AppUi;
 class ClipboardService;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // What the core, the networking and the captures ask of the user interface, answered
 // by the views' own services and the main window.

@@ -22,6 +22,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 // Whether something on this computer accepts connections on the port: a refusal ends

@@ -6,8 +6,14 @@
 #include <chrono>
 #include <optional>
 
+namespace Glintpane {
 class StoreLock;
+}
+namespace Glintpane {
 struct StoredSecurityContext;
+}
+
+using namespace Glintpane;
 
 // Asks an instance already running on this computer to come to the front: a POST to
 // its "show" route on 127.0.0.1 at the stored port, with the application identifier

@@ -41,6 +41,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 // Qt 6.4 on Linux offers neither a core palette nor an accent colour of the desktop,

@@ -17,6 +17,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+using namespace Glintpane;
+
 namespace {
 
 // A shown window that never gets exposed (a display without a window manager that

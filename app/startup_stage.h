@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+using namespace Glintpane;
+
 // The second stage of start-up, once the home page has drawn its first frame (at once
 // when the window starts hidden or minimised and draws none): the home-tab slot
 // agrees with the shell, the start-up tasks run, the power events are handled from then

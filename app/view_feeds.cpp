@@ -15,6 +15,8 @@
 
 #include <QDesktopServices>
 
+using namespace Glintpane;
+
 namespace {
 
 void applySettings(Container &container, AppUi &ui, DesktopShell *desktop)

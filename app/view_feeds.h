@@ -1,7 +1,12 @@
 #pragma once
 
 class AppUi;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class DesktopShell;
 
 // Keeps the views in step with the container: the theme follows the settings (mode,

@@ -37,6 +37,8 @@
 
 #include <sys/resource.h>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int Distinct = 24;

@@ -74,6 +74,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int kGoodPeers = 50;

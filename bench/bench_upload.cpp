@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;

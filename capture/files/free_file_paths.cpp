@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int MaxCandidates = 10000;

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr qsizetype GatherLimit = 1024 * 1024;

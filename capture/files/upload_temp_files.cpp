@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using namespace Glintpane;
+
 QString uploadTempFolder(const QString &galleryFolder)
 {
     return QDir::toNativeSeparators(QDir::cleanPath(galleryFolder) + QStringLiteral(".uploads"));

@@ -16,6 +16,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &dropLog()

@@ -5,7 +5,11 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The image files named by dropped file URLs, in order: a folder is walked through
 // all its sub-folders (links are not followed), taking every image file whose own

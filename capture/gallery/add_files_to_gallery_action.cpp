@@ -18,6 +18,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 // Desktops share no media through an image picker, so no name carries its prefix.

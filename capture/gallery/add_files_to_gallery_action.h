@@ -11,7 +11,11 @@
 
 #include <memory>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // Imports local files (dropped, or shared by other applications) into `folder`, the
 // Gallery folder: each file gets a free name there (never one that a gallery item

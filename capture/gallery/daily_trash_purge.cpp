@@ -8,6 +8,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int DayMs = 24 * 3600 * 1000;

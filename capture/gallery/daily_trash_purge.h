@@ -1,6 +1,11 @@
 #pragma once
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class QObject;
 
 // Purges the expired Trash now and then once a day while the application runs; the

@@ -7,6 +7,8 @@
 #include <QList>
 #include <optional>
 
+using namespace Glintpane;
+
 class GalleryNotifier;
 
 // Adds a new item in front of the list, or replaces the item with the same id in its

@@ -2,6 +2,8 @@
 
 #include "core/ids/unique_ids.h"
 
+using namespace Glintpane;
+
 GalleryItem createGalleryItem(const QString &fileName, const QDateTime &timestamp,
                               const std::optional<QString> &fingerprint, const std::optional<QString> &alias)
 {

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 // A new item in the Gallery: a new random id, version 0, not in the Trash. Images of
 // this device have no fingerprint and no alias.
 GalleryItem createGalleryItem(const QString &fileName, const QDateTime &timestamp,

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+using namespace Glintpane;
+
 // Where a gallery item's file lies: the Gallery folder joined with the item's file
 // name, whose "\" (and "/") separate sub-folders. A stored name comes from the
 // settings file, so it is checked before it names a path: an empty name or one with

@@ -4,5 +4,7 @@
 
 #include <functional>
 
+using namespace Glintpane;
+
 // Chooses the items a trash, restore or delete action applies to.
 using GalleryItemPredicate = std::function<bool(const GalleryItem &)>;

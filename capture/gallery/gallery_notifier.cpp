@@ -2,6 +2,8 @@
 
 #include "core/persistence/persistence_service.h"
 
+using namespace Glintpane;
+
 GalleryNotifier::GalleryNotifier(Clock clock) : m_clock(std::move(clock))
 {
 }

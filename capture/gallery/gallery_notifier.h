@@ -11,7 +11,11 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
 
 // Holds the Gallery: the list of items, which is the only index of the Gallery folder.
 // Its state changes only through the dispatched gallery actions (AddGalleryItemAction,

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 QImage applyImageEdit(const QImage &source, int quarterTurns, bool flipHorizontally, bool flipVertically,
                       const QRectF &crop, bool square)
 {

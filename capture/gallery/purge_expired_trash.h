@@ -2,7 +2,11 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // Deletes, with their files, the Trash items moved there more than 30 days (of 24
 // hours) ago; an item moved exactly 30 days ago stays.

@@ -3,7 +3,11 @@
 #include <QDateTime>
 #include <QString>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // Creates the file for a screenshot taken at `time` in the Gallery folder and gives its
 // path: Screenshot_date_time.png, or that name with "-2", "-3" ... when a file lies

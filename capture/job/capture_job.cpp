@@ -20,6 +20,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+using namespace Glintpane;
+
 namespace {
 
 // A send session that ended without delivering: it stays in the map with one of these.

@@ -8,7 +8,11 @@
 #include <memory>
 
 class CaptureService;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The capture that a paired device asked for, on the computer that is captured: the
 // screenshot goes into a new file of the Gallery folder, is sent back as an upload whose

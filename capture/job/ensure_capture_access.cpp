@@ -4,6 +4,8 @@
 #include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 
+using namespace Glintpane;
+
 QCoro::Task<bool> ensureCaptureAccess(std::shared_ptr<CaptureService> captureService,
                                       std::shared_ptr<UserInterfaceServices> ui)
 {

@@ -5,7 +5,11 @@
 #include <memory>
 
 class CaptureService;
+namespace Glintpane {
 class UserInterfaceServices;
+}
+
+using namespace Glintpane;
 
 // Whether this computer may capture its screen, asking for the permission when it may
 // not (only macOS ever refuses). When it is still refused and the navigator is there,

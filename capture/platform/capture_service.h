@@ -6,6 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
+using namespace Glintpane;
+
 // The native screen-capture facility: one implementation per platform, chosen by
 // PlatformFactory::captureService(). Every call runs on the event loop; a capture that cannot be
 // taken answers false (after logging why), it never throws to the caller.

@@ -25,6 +25,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Glintpane;
+
 namespace {
 
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");

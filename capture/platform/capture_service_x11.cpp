@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &captureLog()

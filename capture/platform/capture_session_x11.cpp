@@ -9,6 +9,8 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 
+using namespace Glintpane;
+
 CaptureSessionX11::CaptureSessionX11() = default;
 
 CaptureSessionX11::~CaptureSessionX11()

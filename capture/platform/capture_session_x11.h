@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+using namespace Glintpane;
+
 class DisplayConnectionX11;
 class ScreenGrabberX11;
 

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+using namespace Glintpane;
+
 QCoro::Task<bool> ClipboardServiceQt::copyImage(QString imagePath)
 {
     const Logger &log = Loggers::clipboardService();

@@ -21,6 +21,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &captureLogger()

@@ -12,7 +12,11 @@
 #include <optional>
 
 class CaptureService;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // What the capture page does on this computer: the mode tab it shows, the first-frame
 // scan, and the capture of this computer into its own Gallery. One lives for the whole

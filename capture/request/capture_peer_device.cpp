@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 QCoro::Task<void> capturePeerDevice(Container &container, CaptureTarget target)
 {
     if (!target.device)

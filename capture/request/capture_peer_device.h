@@ -7,7 +7,11 @@
 
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // A found device's card of the capture page was tapped: asks the device for a capture
 // of the card's target (its monitor none in Window mode, or when no monitor applies),

@@ -23,6 +23,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 void addLog(Container &container, const QString &line)

@@ -8,7 +8,11 @@
 #include <chrono>
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // How long after a "not paired" refusal the user is offered to pair again.
 inline constexpr std::chrono::milliseconds kRepairDelay = std::chrono::seconds(2);

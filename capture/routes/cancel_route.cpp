@@ -7,6 +7,8 @@
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
 
+using namespace Glintpane;
+
 QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &service, HttpRequest &request)
 {
     const QString peerIp = request.peerAddress();

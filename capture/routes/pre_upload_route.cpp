@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+using namespace Glintpane;
+
 QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerService &service,
                                           HttpRequest &request)
 {

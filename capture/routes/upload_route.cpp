@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 namespace {
 
 UploadError sizeMismatch(qint64 announced, qint64 received)

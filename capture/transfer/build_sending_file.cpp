@@ -2,6 +2,8 @@
 
 #include "core/ids/unique_ids.h"
 
+using namespace Glintpane;
+
 SendingFile buildSendingFile(const CrossFile &file, bool onlyFile)
 {
     std::optional<QString> preview;

@@ -6,6 +6,8 @@
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 
+using namespace Glintpane;
+
 bool isSingleTextPreview(const ReceiveSessionState &session)
 {
     if (session.files.size() != 1)

@@ -6,8 +6,14 @@
 
 #include <QList>
 
+namespace Glintpane {
 class Container;
+}
+namespace Glintpane {
 struct GalleryItem;
+}
+
+using namespace Glintpane;
 
 // A session of one text file that brought its text along: its end shows nothing.
 bool isSingleTextPreview(const ReceiveSessionState &session);

@@ -3,6 +3,8 @@
 #include "capture/files/file_errors.h"
 #include "core/persistence/settings_store_error.h"
 
+using namespace Glintpane;
+
 namespace {
 
 const QString kNotEnoughSpace = QStringLiteral("Not enough space");

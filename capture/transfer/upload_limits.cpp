@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr qint64 KiB = 1024;

@@ -3,7 +3,11 @@
 #include <QList>
 #include <QtGlobal>
 
+namespace Glintpane {
 struct Device;
+}
+
+using namespace Glintpane;
 
 // How many uploads of one session may run at once, and whether large files may use
 // every one of them. Phones and tablets, and senders that are not desktops, get fewer.

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 namespace {
 
 qint64 nowMs()

@@ -17,8 +17,15 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+namespace Glintpane {
 class OneAnswerChannel;
+}
+
+using namespace Glintpane;
+
 class ServerService;
 
 // The server side of the upload protocol: the one receive session that lives in the

@@ -28,6 +28,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 // Progress of one file is published at most this often, plus its final 1.0.

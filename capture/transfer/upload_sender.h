@@ -11,8 +11,14 @@
 
 #include <memory>
 
+namespace Glintpane {
 class Container;
+}
+namespace Glintpane {
 class SendNotifier;
+}
+
+using namespace Glintpane;
 
 // The client side of the upload protocol and the capture's failure report. It drives
 // the send sessions that SendNotifier holds: announces the files with "pre-upload",

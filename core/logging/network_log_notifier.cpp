@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+namespace Glintpane {
+
 void NetworkLogNotifier::addLog(const QString &text)
 {
     static const Logger &logger = Loggers::network();
@@ -22,3 +24,5 @@ void NetworkLogNotifier::clear()
 }
 
 const NotifierSlot<NetworkLogNotifier> networkLogProvider{"networkLogProvider"};
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace Glintpane {
+
 // The network log: the newest lines about requests, announcements, DNS-SD and scans,
 // oldest first. It lives in memory only.
 class NetworkLogNotifier : public Notifier<QList<LogEntry>>
@@ -22,3 +24,5 @@ public:
 };
 
 extern const NotifierSlot<NetworkLogNotifier> networkLogProvider;
+
+} // namespace Glintpane

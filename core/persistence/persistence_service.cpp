@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace Glintpane {
+
 namespace {
 
 const QString kStoreFileName = QStringLiteral("settings.json");
@@ -320,3 +322,5 @@ void PersistenceService::resetAppData()
 const ValueSlot<std::shared_ptr<PersistenceService>> persistenceProvider{
     "persistenceProvider",
     ValueSlot<std::shared_ptr<PersistenceService>>::requireOverride("persistenceProvider not initialized")};
+
+} // namespace Glintpane

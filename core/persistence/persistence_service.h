@@ -22,6 +22,8 @@
 #include <optional>
 #include <type_traits>
 
+namespace Glintpane {
+
 // The one way to the settings store: typed reads and writes by key, the user settings
 // through their descriptors (with the defaults of a missing key), this device's identity, the
 // stored lists of saved devices and gallery items, the window and welcome keys, and the
@@ -198,3 +200,5 @@ private:
 // The settings store service, placed into the container at start-up; fails with
 // "persistenceProvider not initialized" without that override.
 extern const ValueSlot<std::shared_ptr<PersistenceService>> persistenceProvider;
+
+} // namespace Glintpane

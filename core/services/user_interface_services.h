@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 // What the main window looks like right now.
 struct WindowState
 {
@@ -71,3 +73,5 @@ public:
 // The user-interface services; the user interface gives its own at creation, and
 // without it nothing is shown (SilentUserInterfaceServices).
 extern const ValueSlot<std::shared_ptr<UserInterfaceServices>> uiServicesProvider;
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/persistence/persistence_service.h"
 
+namespace Glintpane {
+
 SettingsState SettingsNotifier::init()
 {
     m_persistence = container().read(persistenceProvider);
@@ -32,3 +34,5 @@ const NotifierSlot<SettingsNotifier> settingsProvider{"settingsProvider"};
 const ValueSlot<LanguageOperations> languageOperationsProvider{
     "languageOperationsProvider",
     ValueSlot<LanguageOperations>::requireOverride("languageOperationsProvider not initialized")};
+
+} // namespace Glintpane

@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace Glintpane {
+
 // Holds the user's settings. Every setter writes its key to the store first and only
 // then replaces the state, so the store never lags behind what the views show; a
 // failed write leaves the state as it was and reaches the caller. Whatever a change
@@ -86,3 +88,5 @@ extern const NotifierSlot<SettingsNotifier> settingsProvider;
 // The text lookup's language choices, given at creation by whoever wires the
 // application; fails with "languageOperationsProvider not initialized" without them.
 extern const ValueSlot<LanguageOperations> languageOperationsProvider;
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The application's own name, also the common name of this device's first identity.
 inline const QString kApplicationName = QStringLiteral("Glintpane");
 
@@ -14,3 +16,5 @@ inline const QString kApplicationId = QStringLiteral("app.glintpane.desktop");
 // second start sends to the running instance's "show" route and that the route
 // compares before bringing its window up.
 inline const QString &kApplicationIdentifier = kApplicationId;
+
+} // namespace Glintpane

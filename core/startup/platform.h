@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace Glintpane {
+
 // The operating systems that the code has branches for.
 enum class OperatingSystem {
     android,
@@ -19,3 +21,5 @@ bool isDesktop();
 // Android and iOS.
 bool isMobile();
 bool isPlatform(const QList<OperatingSystem> &systems);
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/state/slot_base.h"
 
+namespace Glintpane {
+
 Container::Container(const QList<Override> &overrides)
 {
     for (const Override &override : overrides)
@@ -49,3 +51,5 @@ SlotEntry &Container::entry(const SlotBase &slot)
     m_creationOrder.push_back(&slot);
     return result;
 }
+
+} // namespace Glintpane

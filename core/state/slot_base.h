@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace Glintpane {
+
 class Container;
 class SlotEntry;
 
@@ -41,3 +43,5 @@ class ContainerError : public std::runtime_error
 public:
     explicit ContainerError(const std::string &message) : std::runtime_error(message) {}
 };
+
+} // namespace Glintpane

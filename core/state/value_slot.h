@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 // Holds a value or service, made by its builder on first use or given at creation.
 template <typename T> class ValueEntry : public SlotEntry
 {
@@ -53,3 +55,5 @@ public:
 private:
     Builder m_builder;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "core/transfers/progress_notifier.h"
 
+namespace Glintpane {
+
 void ProgressNotifier::setProgress(const QString &fileId, const QString &sessionId, double fraction)
 {
     m_progress[sessionId][fileId] = fraction;
@@ -24,3 +26,5 @@ void ProgressNotifier::removeSessionProgress(const QString &sessionId)
 }
 
 const ListenableSlot<ProgressNotifier> progressProvider{"progressProvider"};
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // Transfer progress of every session, sending and receiving alike: session id to
 // (file id to the fraction done, 0 to 1). It is one mutable map that only wakes its
 // listeners; progress changes too often to publish a new value each time.
@@ -28,3 +30,5 @@ private:
 };
 
 extern const ListenableSlot<ProgressNotifier> progressProvider;
+
+} // namespace Glintpane

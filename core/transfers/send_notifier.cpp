@@ -3,6 +3,8 @@
 #include "core/records/cancel_token.h"
 #include "core/transfers/progress_notifier.h"
 
+namespace Glintpane {
+
 void SendNotifier::putSession(const SendSessionState &session)
 {
     QMap<QString, SendSessionState> next = state();
@@ -41,3 +43,5 @@ void SendNotifier::removeSession(const QString &sessionId)
 }
 
 const NotifierSlot<SendNotifier> sendProvider{"sendProvider"};
+
+} // namespace Glintpane

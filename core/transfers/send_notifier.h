@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // The send sessions of this device, by session id. Lower floors read it (a peer that we
 // are sending to is busy); the upload sender in the capture floor drives it. Every change
 // goes through `updateSessionEntry`, so an update that arrives after its session was
@@ -33,3 +35,5 @@ public:
 };
 
 extern const NotifierSlot<SendNotifier> sendProvider;
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace Glintpane;
+
 QString apiUrl(ApiRoute route, const QString &host, int port)
 {
     return QLatin1String("https://") + host + u':' + QString::number(port) + apiRoutePath(route);

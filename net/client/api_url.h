@@ -6,7 +6,11 @@
 #include <QPair>
 #include <QString>
 
+namespace Glintpane {
 struct Device;
+}
+
+using namespace Glintpane;
 
 using QueryEntries = QList<QPair<QString, QString>>;
 

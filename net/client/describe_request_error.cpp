@@ -8,6 +8,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr qsizetype kPeerMessageLength = 200;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 namespace {
 
 // The observed map is dropped whole once it outgrows this, so a scan of many

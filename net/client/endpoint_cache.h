@@ -11,11 +11,15 @@
 #include <memory>
 #include <optional>
 
+using namespace Glintpane;
+
 // The fingerprints peers are expected to show, and the ones they did show, by
 // endpoint ("host:port"). A caller that knows which device it calls pins that
 // device's fingerprint just before the call; every TLS handshake is then decided
 // here. Used only from the event loop.
+namespace Glintpane {
 struct Device;
+}
 
 class EndpointCache
 {

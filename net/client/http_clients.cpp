@@ -3,6 +3,8 @@
 #include "net/client/endpoint_cache.h"
 #include "net/security/security_context_notifier.h"
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 class EndpointCache;
 
 // The three long-lived peer clients, all carrying this device's certificate and

@@ -10,6 +10,8 @@
 #include <QSslError>
 #include <algorithm>
 
+using namespace Glintpane;
+
 PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
                    QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token,
                    Progress progress)

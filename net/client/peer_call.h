@@ -11,7 +11,12 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
 class CancelToken;
+}
+
+using namespace Glintpane;
+
 class EndpointCache;
 class QNetworkReply;
 class QSslError;

@@ -21,6 +21,8 @@
 #include <QScopedPointer>
 #include <QSslCertificate>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int defaultHttpsPort = 443;

@@ -21,7 +21,12 @@
 class ConnectionsAhead;
 class EndpointCache;
 class QIODevice;
+namespace Glintpane {
 struct StoredSecurityContext;
+}
+
+using namespace Glintpane;
+
 struct TlsIdentity;
 
 // One HTTPS client for calls to peers. It presents this device's certificate, trusts

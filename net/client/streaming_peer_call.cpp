@@ -13,6 +13,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int defaultHttpsPort = 443;

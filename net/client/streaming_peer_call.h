@@ -17,7 +17,12 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class CancelToken;
+}
+
+using namespace Glintpane;
+
 class EndpointCache;
 class QIODevice;
 class QSslConfiguration;

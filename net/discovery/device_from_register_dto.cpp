@@ -2,6 +2,8 @@
 
 #include "core/texts/peer_text.h"
 
+using namespace Glintpane;
+
 RegisterDto peerDescription(RegisterDto dto)
 {
     dto.alias = peerText(dto.alias, kPeerNameLength);

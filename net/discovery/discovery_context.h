@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Glintpane;
+
 // What the discovery services read from the rest of the application. Every value is
 // read afresh at each use, so a changed setting or a restarted server is seen at once.
 struct DiscoveryContext

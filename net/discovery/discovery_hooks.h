@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Glintpane;
+
 // What the discovery services hand to the nearby-devices list: each member is one of
 // its operations, under the same name. The services never list a peer themselves.
 struct DiscoveryHooks

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &logger()

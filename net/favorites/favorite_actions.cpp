@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace Glintpane;
+
 QList<FavoriteDevice> ChangeFavoriteDeviceAction::reduce(FavoritesNotifier &notifier) const
 {
     const QList<FavoriteDevice> &current = notifier.state();

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+using namespace Glintpane;
+
 class FavoritesNotifier;
 
 // Writes back an edit of a saved device that began on `basis` and ended as `edited`,

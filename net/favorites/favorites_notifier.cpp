@@ -2,6 +2,8 @@
 
 #include "core/persistence/persistence_service.h"
 
+using namespace Glintpane;
+
 QList<FavoriteDevice> FavoritesNotifier::init()
 {
     m_persistence = container().read(persistenceProvider);

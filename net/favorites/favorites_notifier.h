@@ -8,7 +8,11 @@
 
 #include <memory>
 
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
 
 // The saved devices in the user's order. The list changes only through the actions of
 // this folder; each writes the whole new list under "devices" before it becomes the

@@ -6,6 +6,8 @@
 
 #include <QSslSocket>
 
+using namespace Glintpane;
+
 namespace {
 
 // Bytes taken from the socket per parse step; with the body buffer this bounds what one

@@ -5,6 +5,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 QCoro::Task<HttpResponse> routeNotFound(HttpRequest &)

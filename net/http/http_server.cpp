@@ -9,6 +9,8 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+using namespace Glintpane;
+
 namespace {
 constexpr int kListenBacklog = 1024;
 } // namespace

@@ -9,6 +9,8 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &logger()

@@ -8,6 +8,8 @@
 #include "net/security/security_context_notifier.h"
 #include "net/server/server_notifier.h"
 
+using namespace Glintpane;
+
 // The container outlives every service in its slots, so the references stay valid.
 DiscoveryContext containerDiscoveryContext(Container &container)
 {

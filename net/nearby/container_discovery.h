@@ -4,7 +4,11 @@
 #include "net/discovery/discovery_hooks.h"
 #include "net/nearby/heartbeat_record.h"
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // What the discovery services read from this container: settings, this device's
 // fingerprint, the running server's port, the local addresses and the network log.

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Glintpane;
+
 // The platform parts of discovery: the interfaces to multicast on and the DNS-SD
 // service. Without an override both fail, so that nothing announces on or browses this
 // machine's networks by accident (PlatformFactory::containerOverrides() gives the real ones).

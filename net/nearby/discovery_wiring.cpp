@@ -10,6 +10,8 @@
 #include "net/network_state/network_state_notifier.h"
 #include "net/server/server_hooks.h"
 
+using namespace Glintpane;
+
 void addDiscoveryServerHooks(Container &container, ServerHooks &hooks)
 {
     hooks.nearbyDevices = std::make_shared<ContainerNearbyDevicesHook>(container);

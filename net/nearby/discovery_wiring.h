@@ -4,7 +4,12 @@
 
 #include <QList>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 struct ServerHooks;
 
 // How an instance is composed with discovery, the same way in the application and in

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+using namespace Glintpane;
+
 EndpointVerifier::EndpointVerifier(Hooks hooks) : m_hooks(std::move(hooks))
 {
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Glintpane;
+
 class CompletionLatch;
 
 // Proves endpoints heard of by UDP or DNS-SD with "hello". One verification runs per

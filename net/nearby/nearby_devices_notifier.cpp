@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &logger()

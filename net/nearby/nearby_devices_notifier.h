@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+using namespace Glintpane;
+
 // The peers found on the local network, keyed by address, and what keeps the list
 // fresh: every way of finding a peer ends in addOrUpdateDevice; a heartbeat every 15
 // seconds re-checks listed devices with "info" and drops those that stop answering

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 NearbyHeartbeat::NearbyHeartbeat(Host host, Timing timing) : m_host(std::move(host)), m_timing(timing)
 {
 }

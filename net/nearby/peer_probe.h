@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Glintpane;
+
 // The two requests that prove a peer: "info" asks it to describe itself, "hello" also
 // hands it this device's description. Neither fails towards its caller: any failure
 // (no connection, time-out, refusal, a reply that does not describe the device that

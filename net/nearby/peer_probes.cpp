@@ -4,6 +4,8 @@
 #include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/peer_probe.h"
 
+using namespace Glintpane;
+
 QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip, quint16 port, bool announce,
                                                std::optional<QString> expectedFingerprint)
 {

@@ -7,7 +7,11 @@
 
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // "info" of the peer at ip:port with this device's fingerprint as "deviceId" (and,
 // with `announce`, "announce": the peer probes this device back). The peer's Device,

@@ -4,6 +4,8 @@
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/nearby_devices_notifier.h"
 
+using namespace Glintpane;
+
 void ContainerNearbyDevicesHook::addOrUpdateDevice(const Device &device)
 {
     m_container.notifier(nearbyDevicesProvider).addOrUpdateDevice(device);

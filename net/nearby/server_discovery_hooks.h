@@ -3,7 +3,11 @@
 #include "net/server/nearby_devices_hook.h"
 #include "net/server/server_dns_sd.h"
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The nearby-devices list as the "hello" and "info" routes reach it.
 class ContainerNearbyDevicesHook : public NearbyDevicesHook

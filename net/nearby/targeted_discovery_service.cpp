@@ -14,6 +14,8 @@
 
 #include <QUrlQuery>
 
+using namespace Glintpane;
+
 TargetedDiscoveryService::TargetedDiscoveryService(Container &container, HttpClients clients,
                                                    std::shared_ptr<EndpointCache> cache,
                                                    QString ownFingerprint)

@@ -9,9 +9,16 @@
 
 #include <memory>
 
+namespace Glintpane {
 class Container;
+}
 class EndpointCache;
+namespace Glintpane {
 class NetworkLogNotifier;
+}
+
+using namespace Glintpane;
+
 struct PeerResponse;
 
 // The peer probe over HTTPS, on the probe client (2-second time-outs, a 5-second

@@ -9,6 +9,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &networkInfoLogger()

@@ -8,6 +8,8 @@
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 
+using namespace Glintpane;
+
 namespace {
 
 bool isUsableInterface(const QNetworkInterface &iface)

@@ -7,6 +7,8 @@
 #include "net/network_state/network_address_source.h"
 #include "net/network_state/network_state_notifier.h"
 
+using namespace Glintpane;
+
 namespace {
 
 QString bracketed(const QStringList &addresses)

@@ -2,6 +2,8 @@
 
 #include "core/records/network_state.h"
 
+using namespace Glintpane;
+
 class NetworkStateNotifier;
 
 // Reads the local addresses, keeps the scan addresses in the notifier and logs both.

@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+using namespace Glintpane;
+
 NetworkState NetworkStateNotifier::init()
 {
     m_source = container().read(networkAddressSourceProvider);

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 class NetworkAddressSource;
 
 // This device's local addresses. Beside the state it keeps the addresses the subnet

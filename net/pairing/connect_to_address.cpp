@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 std::optional<ManualAddress> parseManualAddress(const QString &text, qint64 configuredPort)
 {
     if (text.isEmpty())

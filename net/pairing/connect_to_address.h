@@ -6,7 +6,12 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ManualAddressDialog;
 
 struct ManualAddress

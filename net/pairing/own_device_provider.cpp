@@ -6,6 +6,8 @@
 #include "net/security/security_context_notifier.h"
 #include "net/server/server_notifier.h"
 
+using namespace Glintpane;
+
 const ViewSlot<Device> ownDeviceProvider{
     "ownDeviceProvider", [](ViewScope &scope) {
         const NetworkState network = scope.watch(networkStateProvider);

@@ -3,6 +3,8 @@
 #include "core/records/device.h"
 #include "core/state/view_slot.h"
 
+using namespace Glintpane;
+
 // This device as a Device, followed as the network state, the server, the platform
 // description and the identity change: the first local address ("-" without one), the
 // running server's port (-1 while stopped) and alias ("-" while stopped), this device's

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 namespace {
 
 bool isPairedWith(const QList<FavoriteDevice> &favorites, const QString &fingerprint)

@@ -22,6 +22,8 @@
 
 #include <QUrl>
 
+using namespace Glintpane;
+
 namespace {
 
 QString text(const char *path, const QVariantMap &values = {})

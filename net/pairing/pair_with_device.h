@@ -4,7 +4,11 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // Asks the device to pair and tells the user how it went. With `confirm`, and while the
 // navigator is there, the user first confirms on a sheet; without a yes nothing is

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 // The first saved device with this fingerprint: the entry that a new pairing with it
 // replaces, and whose name and flags the new entry keeps.
 std::optional<FavoriteDevice> savedDeviceByFingerprint(const QList<FavoriteDevice> &favorites,

@@ -1,6 +1,10 @@
 #pragma once
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The approval page's answer to the pairing request that waits for the user: handed to
 // it once, later answers are ignored; nothing when no request waits. True when the

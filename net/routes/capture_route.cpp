@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &request)
 {
     const QString sender = request.peerAddress();

@@ -15,6 +15,8 @@
 #include "net/server/server_hooks.h"
 #include "net/server/server_service.h"
 
+using namespace Glintpane;
+
 QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity identity, HttpRequest &request)
 {
     std::variant<RegisterDto, HttpResponse> body = co_await readRecordBody<RegisterDto>(request);

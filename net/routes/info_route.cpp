@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+using namespace Glintpane;
+
 QCoro::Task<HttpResponse> handleInfo(ServerService &service, RouteIdentity identity, HttpRequest &request)
 {
     const QString sender = request.peerAddress();

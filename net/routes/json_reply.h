@@ -8,6 +8,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 // A JSON reply with the content type "application/json". With a message the body is the
 // error body {"message": message} or {"message": message, "code": code}, in that order;
 // without one it is the given object, or {} when none is given.

@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+using namespace Glintpane;
+
 QCoro::Task<HttpResponse> handleNotify(ServerService &service, HttpRequest &request)
 {
     std::variant<NotifyDto, HttpResponse> body = co_await readRecordBody<NotifyDto>(request);

@@ -7,7 +7,12 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ServerService;
 
 // POST "notify": a paired device reports a capture that failed on its side (code -1);

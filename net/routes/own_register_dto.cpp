@@ -3,6 +3,8 @@
 #include "core/startup/startup_slots.h"
 #include "net/discovery/protocol_token.h"
 
+using namespace Glintpane;
+
 RegisterDto ownRegisterDto(Container &container, const RouteIdentity &identity)
 {
     const DeviceInfo device = container.read(deviceInfoProvider);

@@ -4,7 +4,11 @@
 #include "core/records/register_dto.h"
 #include "net/server/route_identity.h"
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // This device as the server describes it in "info", "hello" and "pair" replies: the
 // server's alias, fingerprint and port, the platform's model, type and monitor count,

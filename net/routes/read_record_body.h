@@ -13,6 +13,8 @@
 #include <optional>
 #include <variant>
 
+using namespace Glintpane;
+
 // A route's JSON body as its record: nothing when the text is no JSON, not an object, or
 // does not map to the record.
 template <typename R> std::optional<R> parseBody(const QString &text)

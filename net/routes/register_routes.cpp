@@ -7,6 +7,8 @@
 #include "net/routes/notify_route.h"
 #include "net/routes/show_route.h"
 
+using namespace Glintpane;
+
 namespace {
 
 // The handlers only forward to coroutine functions, so that no coroutine lives in a

@@ -10,6 +10,8 @@
 
 #include <QHostAddress>
 
+using namespace Glintpane;
+
 QCoro::Task<HttpResponse> handleShow(ServerService &service, HttpRequest &request)
 {
     if (request.queryValue(u"token") != kApplicationIdentifier || !isDesktop() ||

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 // The pause after announcing, so peers that heard us can answer before the probes.

@@ -11,7 +11,11 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 struct SmartScanOptions
 {

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+using namespace Glintpane;
+
 // The addresses each scan probes, worked out before anything is sent.
 
 // The other hosts .1 to .254 of the address's /24 that are neither excluded nor listed;

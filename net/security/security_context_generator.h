@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QString>
 
+using namespace Glintpane;
+
 // Makes a fresh identity: an RSA 2048 key pair, a certificate signing request for it
 // and a self-signed certificate issued from that request, with `commonName` (the
 // application's name text) as the subject's common name. Throws

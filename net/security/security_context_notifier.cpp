@@ -3,6 +3,8 @@
 #include "core/persistence/persistence_service.h"
 #include "core/state/container.h"
 
+using namespace Glintpane;
+
 StoredSecurityContext SecurityContextNotifier::init()
 {
     m_persistence = container().read(persistenceProvider);

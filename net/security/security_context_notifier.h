@@ -6,7 +6,11 @@
 
 #include <memory>
 
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
 
 // This device's identity as the settings store keeps it, read once when the slot is
 // first used. Nothing replaces it while the application runs.

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 namespace {
 
 // The check reads the PEM texts with OpenSSL itself, the library Qt's TLS backend reads

@@ -4,7 +4,11 @@
 
 #include <optional>
 
+namespace Glintpane {
 struct StoredSecurityContext;
+}
+
+using namespace Glintpane;
 
 // Why a stored identity cannot serve as this device's TLS identity: the key or the
 // certificate does not load, the key does not belong to the certificate, or the stored

@@ -4,6 +4,8 @@
 #include "net/security/pem_text.h"
 #include "net/security/security_context_error.h"
 
+using namespace Glintpane;
+
 TlsIdentity TlsIdentity::fromStored(const StoredSecurityContext &context)
 {
     TlsIdentity identity;

@@ -4,7 +4,11 @@
 #include <QSslKey>
 #include <QString>
 
+namespace Glintpane {
 struct StoredSecurityContext;
+}
+
+using namespace Glintpane;
 
 // This device's key and certificate as the TLS facilities take them, loaded from
 // the stored base64 bodies.

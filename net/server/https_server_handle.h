@@ -6,6 +6,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 class HttpServer;
 
 // The running HTTPS server as the server state holds it.

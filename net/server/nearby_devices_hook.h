@@ -7,6 +7,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 // What the routes ask of the nearby-devices list: "hello" lists its caller, and "info"
 // with "announce" probes an unlisted caller back.
 class NearbyDevicesHook

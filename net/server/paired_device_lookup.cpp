@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 std::optional<FavoriteDevice> favoriteByPairId(const QList<FavoriteDevice> &favorites, const QString &pairId)
 {
     const auto found = std::find_if(favorites.begin(), favorites.end(),

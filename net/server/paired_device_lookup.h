@@ -8,7 +8,12 @@
 
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class HttpRequest;
 
 // The first saved device whose own id is the pairing id a request carries.

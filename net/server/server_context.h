@@ -5,7 +5,12 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ServerNotifier;
 
 // How the routes read and change the server's state.

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Glintpane;
+
 // What the rest of the application adds to the server; the application fills it in at
 // start-up (serverHooksProvider). A route without its handler is not served (404), and
 // "capture" refuses with 500 while no capture job runner is given, so that nothing is

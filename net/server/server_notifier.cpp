@@ -14,6 +14,8 @@
 #include "net/server/server_readiness.h"
 #include "net/server/server_service.h"
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &serverLogger()

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Glintpane;
+
 class ServerService;
 
 // Starts, stops and restarts this device's HTTPS server and holds its state; no state

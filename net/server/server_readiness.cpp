@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

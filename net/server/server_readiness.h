@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QString>
 
+using namespace Glintpane;
+
 class PeerHttpClient;
 
 // The status with which this device's own server on 127.0.0.1 answers "info" asked

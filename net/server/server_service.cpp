@@ -3,6 +3,8 @@
 #include "core/logging/network_log_notifier.h"
 #include "core/records/one_answer_channel.h"
 
+using namespace Glintpane;
+
 ServerService::ServerService(ServerNotifier &notifier, const RateLimiter::Clock &clock)
     : m_context(notifier), m_limiters(clock), m_chain(this)
 {

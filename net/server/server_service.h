@@ -13,7 +13,11 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class OneAnswerChannel;
+}
+
+using namespace Glintpane;
 
 // What every route shares, made once per server notifier and kept across restarts (so a
 // restart does not refill anyone's rate-limit budget): the context, the per-sender rate

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {

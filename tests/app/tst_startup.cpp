@@ -43,6 +43,8 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {

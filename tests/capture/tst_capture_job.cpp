@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QImage>
 
+using namespace Glintpane;
+
 namespace {
 
 const QDateTime kTime(QDate(2026, 3, 4), QTime(9, 5, 3));

@@ -22,6 +22,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

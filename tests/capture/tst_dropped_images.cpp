@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestDroppedImages : public QObject
 {
     Q_OBJECT

@@ -25,6 +25,8 @@
 
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 const QDateTime Now(QDate(2026, 5, 1), QTime(10, 0, 0), Qt::UTC);

@@ -31,6 +31,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+using namespace Glintpane;
+
 namespace {
 
 const QString kOtherFingerprint = QStringLiteral("0123456789abcdef0123456789abcdef01234567");

@@ -27,6 +27,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+using namespace Glintpane;
+
 namespace {
 
 // The receiver keeps the sender as "r-id" (the id the sender names), the sender keeps

@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 int g_valueBuilds = 0;

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+using namespace Glintpane;
+
 class TestCoreSlots : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+using namespace Glintpane;
+
 class TestNetworkLog : public QObject
 {
     Q_OBJECT

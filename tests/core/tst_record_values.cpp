@@ -18,6 +18,8 @@
 
 #include <unordered_set>
 
+using namespace Glintpane;
+
 namespace {
 
 const FavoriteDevice kDevice{.id = "a1",

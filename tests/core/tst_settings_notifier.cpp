@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 using Setter = std::function<QCoro::Task<void>(SettingsNotifier &)>;
 using StateCheck = std::function<bool(const SettingsState &)>;
 Q_DECLARE_METATYPE(Setter)

@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+using namespace Glintpane;
+
 class TestTransferState : public QObject
 {
     Q_OBJECT

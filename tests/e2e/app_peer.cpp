@@ -52,6 +52,8 @@
 #include <set>
 #include <stdexcept>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {

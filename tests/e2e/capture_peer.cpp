@@ -60,6 +60,8 @@
 #include <cstdlib>
 #include <optional>
 
+using namespace Glintpane;
+
 namespace {
 
 // Each side keeps the other under the id that the other names when it calls.

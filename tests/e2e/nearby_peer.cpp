@@ -44,6 +44,8 @@
 
 #include <sys/resource.h>
 
+using namespace Glintpane;
+
 namespace {
 
 QCoro::Task<void> start(Container *container)

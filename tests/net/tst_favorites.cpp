@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 using Dispatch = std::function<QCoro::Task<void>(Container &)>;
 Q_DECLARE_METATYPE(Dispatch)
 

@@ -19,6 +19,8 @@
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
 
+using namespace Glintpane;
+
 // The nearby-devices list with a fake probe and a clock the test moves: how contacts
 // change the list, the heartbeat's removal rules, pruning, busy peers, verification of
 // announced endpoints and the quick scan's single flight.

@@ -21,6 +21,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

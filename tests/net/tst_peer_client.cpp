@@ -27,6 +27,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 using Behaviour = LoopbackHttpsServer::Behaviour;
 using Kind = HttpClientError::Kind;

@@ -15,6 +15,8 @@
 
 #include <QJsonDocument>
 
+using namespace Glintpane;
+
 // The "info" and "hello" probes over real TLS: this device is the fixture's container
 // (server identity), the peer a loopback server that shows the client identity.
 

@@ -19,6 +19,8 @@
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
 
+using namespace Glintpane;
+
 // The address lists of the scans, and the scans run against a fake probe: every
 // address below is only ever handed to the fake, never sent to.
 

@@ -17,6 +17,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 // A port that nothing listens on right now.

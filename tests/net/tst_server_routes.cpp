@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 const QString kOtherFingerprint = QStringLiteral("0123456789abcdef0123456789abcdef01234567");

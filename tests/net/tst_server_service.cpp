@@ -7,6 +7,8 @@
 #include <QCoroTimer>
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 class TestServerService : public QObject

@@ -8,6 +8,8 @@
 
 #include <sched.h>
 
+using namespace Glintpane;
+
 namespace {
 
 bool run(const QString &program, const QStringList &arguments)

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+using namespace Glintpane;
+
 std::unique_ptr<Container> galleryTestContainer(const QString &dataFolder, const QList<GalleryItem> &items,
                                                 const QDateTime &now, const QList<FavoriteDevice> &favorites,
                                                 QList<Override> more)

@@ -8,6 +8,8 @@
 #include "net/pairing/respond_to_pair_request.h"
 #include "support/fake_network_address_source.h"
 
+using namespace Glintpane;
+
 PairingPeer::PairingPeer(const TestIdentity &identity, const QString &alias,
                          const QList<FavoriteDevice> &favorites, std::chrono::milliseconds answerTimeout,
                          const QList<Override> &overrides)

@@ -18,6 +18,8 @@
 #include <QImageReader>
 #include <QSet>
 
+using namespace Glintpane;
+
 std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const TestIdentity &identity,
                                                     qint64 port)
 {

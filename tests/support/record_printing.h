@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+using namespace Glintpane;
+
 // Lets QCOMPARE print records in their text form when a comparison fails.
 template <Record R> char *toString(const R &record)
 {

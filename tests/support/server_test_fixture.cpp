@@ -10,6 +10,8 @@
 #include "support/await_task.h"
 #include "support/test_identity.h"
 
+using namespace Glintpane;
+
 ServerTestFixture::ServerTestFixture()
 {
     options.listenAddress = QHostAddress(QHostAddress::LocalHost);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+using namespace Glintpane;
+
 void ViewModelFixture::open(QList<Override> extra, std::optional<LanguageOperations> languageOperations)
 {
     container.reset();

@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Glintpane;
+
 // The capture page's list (which found devices are shown, hidden or left out, and in
 // which order), its cards, and a user's taps on them against a peer on loopback.
 

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 using Steps = std::function<void(ColorPageModel &)>;
 Q_DECLARE_METATYPE(std::optional<quint32>)
 Q_DECLARE_METATYPE(Steps)

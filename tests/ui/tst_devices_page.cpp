@@ -31,6 +31,8 @@
 
 #include <cmath>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 Q_DECLARE_METATYPE(ThemeMode)

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 const QDateTime Now(QDate(2026, 5, 1), QTime(10, 0, 0), Qt::UTC);

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {

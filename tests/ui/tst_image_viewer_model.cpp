@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(AppLocale)
 
 namespace {

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(std::optional<AppLocale>)
 
 class TestLanguageDialog : public QObject

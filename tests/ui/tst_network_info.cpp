@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestNetworkInfo : public QObject
 {
     Q_OBJECT

@@ -17,6 +17,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 // A server running on loopback as "Desk" on a fixed port (the test has a network

@@ -7,6 +7,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &initLogger()

@@ -6,7 +6,11 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
 class UserInterfaceServices;
+}
+
+using namespace Glintpane;
 
 // The steps of the second stage of start-up, given by the application. A step left
 // empty is skipped (the scan while discovery is not part of the application, the

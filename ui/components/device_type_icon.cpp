@@ -2,6 +2,8 @@
 
 #include "core/records/enum_info.h"
 
+using namespace Glintpane;
+
 QString deviceTypeIconSource(DeviceType type)
 {
     // The icon files are named after the type's value name.

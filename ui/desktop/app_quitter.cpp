@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+using namespace Glintpane;
+
 AppQuitter::AppQuitter(TrayService *tray, AsyncAction announceExit, ExitProcess exitProcess)
     : m_tray(tray), m_announceExit(std::move(announceExit)), m_exitProcess(std::move(exitProcess))
 {

@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &autostartLog()

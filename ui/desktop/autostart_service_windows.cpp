@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace Glintpane;
+
 namespace {
 
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";

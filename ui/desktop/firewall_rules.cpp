@@ -3,6 +3,8 @@
 #include "core/persistence/settings_migration.h"
 #include "core/startup/application_id.h"
 
+using namespace Glintpane;
+
 namespace {
 
 qint64 portOr(const QString &text, qint64 fallback)

@@ -8,6 +8,8 @@
 
 #include <QCoroProcess>
 
+using namespace Glintpane;
+
 QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
 {
     QProcess powershell;

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+using namespace Glintpane;
+
 MainWindowController::MainWindowController(QWindow &window, WindowGeometryService *geometry,
                                            MainWindowHooks hooks, std::chrono::milliseconds saveDelay,
                                            QObject *parent)

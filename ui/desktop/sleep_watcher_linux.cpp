@@ -10,6 +10,8 @@
 #include <QDBusReply>
 #include <QPointer>
 
+using namespace Glintpane;
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.login1");

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+using namespace Glintpane;
+
 SleepWatcherWindows::SleepWatcherWindows(QObject *parent) : QObject(parent)
 {
 }

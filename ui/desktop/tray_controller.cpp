@@ -6,6 +6,8 @@
 #include "ui/desktop/tray_service.h"
 #include "ui/desktop/window_operations.h"
 
+using namespace Glintpane;
+
 TrayController::TrayController(TrayService &tray, QWindow *window, TextsSource texts, QuitApp quitApp,
                                QObject *parent)
     : QObject(parent), m_tray(tray), m_window(window), m_texts(std::move(texts)),

@@ -5,6 +5,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+using namespace Glintpane;
+
 // The records' enumerations that views read by name: `CaptureModes.CaptureMode.window`,
 // `DeviceTypes.DeviceType.thisDevice` (a value's name is its record name, so it is
 // reached through its enumeration).

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using namespace Glintpane;
+
 // Runs a task that a view started and nobody awaits. Its failure is logged as a warning
 // on the logger, with `failureMessage` and the error's text, and handed to `report`
 // (an error snack bar) while `context` still exists.

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+using namespace Glintpane;
+
 namespace {
 
 // The paths of every plain text, from the English table that every language has.

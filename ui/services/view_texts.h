@@ -8,7 +8,11 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
 class LocaleSettings;
+}
+
+using namespace Glintpane;
 
 // The texts of the current language for the views (`Texts` in QML), by section
 // and key as the language tables name them: `Texts.capture.captureTab`,

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 // The application's theme as QML sees it (`Theme`): the colour scheme of the shown
 // brightness made from the accent colour, by role name in `colors`
 // (`Theme.colors.primary`), whether it is dark, and the interface font.

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+using namespace Glintpane;
+
 // One card of the capture page: the device's address as its key, its icon, what it
 // shows and what a tap on it captures. The target leaves the pointer out: the page adds
 // its cursor option at the tap, so that the option changes no card.

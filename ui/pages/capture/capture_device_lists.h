@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Glintpane;
+
 // What the capture page lists: the found devices it shows and those it hides (its
 // collapsible section), both with the saved devices first in the user's order, and the
 // two operations a device tile calls. Rebuilt whole when its inputs change.

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Glintpane;
+
 CaptureCardValues captureTileValues(const Device &device, const std::optional<FavoriteDevice> &saved,
                                     bool windowMode, std::optional<double> progress)
 {

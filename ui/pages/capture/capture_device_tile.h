@@ -8,7 +8,11 @@
 
 #include <optional>
 
+namespace Glintpane {
 class ProgressNotifier;
+}
+
+using namespace Glintpane;
 
 // What one device card of the capture page shows, worked out from the found device and
 // its saved entry.

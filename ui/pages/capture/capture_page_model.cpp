@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+using namespace Glintpane;
+
 namespace {
 
 const Logger &pageLogger()

@@ -18,7 +18,11 @@
 #include <optional>
 
 class CapturePageActions;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The capture page: the mode tab, the cards of the found
 // devices and of this computer, the placeholder, the hidden section, the type filter,

@@ -6,6 +6,8 @@
 #include "net/favorites/favorites_notifier.h"
 #include "net/nearby/nearby_devices_notifier.h"
 
+using namespace Glintpane;
+
 namespace {
 
 // Only these two settings reach the list: a change of any other one stops here.

@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+using namespace Glintpane;
+
 namespace {
 
 QCoro::Task<void> showPanel(ScreenServices &screen, AddDevicePanelModel *model)

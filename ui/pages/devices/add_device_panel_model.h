@@ -6,7 +6,12 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ScreenServices;
 
 // The add-device panel (`AddDevice` in QML, one per panel): the found devices that are

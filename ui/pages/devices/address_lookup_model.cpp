@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+using namespace Glintpane;
+
 namespace {
 
 // What the look-up sees of the dialog; the dialog may go while it runs.

@@ -4,7 +4,12 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ScreenServices;
 
 // The dialog that looks a device up by its address (`AddressLookup` in QML, one per

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 class ScreenServices;
 
 // The device edit dialog (`DeviceEdit` in QML, one per dialog): the name under which

@@ -19,6 +19,8 @@
 #include "ui/services/screen_services.h"
 #include <algorithm>
 
+using namespace Glintpane;
+
 namespace {
 
 QString displayName(const FavoriteDevice &device)

@@ -11,7 +11,12 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ScreenServices;
 
 // The devices page: this computer's name as the others see it,

@@ -20,6 +20,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 QString text(const char *path)

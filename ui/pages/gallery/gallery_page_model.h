@@ -12,7 +12,12 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ScreenServices;
 
 // The Gallery destination: the chips of its views (All, one per

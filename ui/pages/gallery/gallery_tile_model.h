@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
+using namespace Glintpane;
+
 // The tiles of the Gallery grid: the shown items with their thumbnail sources and
 // whether each is selected. A new list that only drops or prepends items changes the
 // rows in place, so the grid keeps its scroll position when images are trashed or

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 // One source of images in the Gallery: a device by its certificate fingerprint, or
 // this device (no id).
 struct GalleryGroup

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int homeTabCount = static_cast<int>(EnumInfo<HomeTab>::names.size());

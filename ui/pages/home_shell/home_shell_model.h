@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Glintpane;
+
 class ScreenServices;
 class ViewTexts;
 

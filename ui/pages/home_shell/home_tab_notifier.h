@@ -3,6 +3,8 @@
 #include "core/records/home_tab.h"
 #include "core/state/notifier.h"
 
+using namespace Glintpane;
+
 // The home page's current destination, for pages that follow it (the Gallery leaves
 // its multi-select when another destination is chosen). It starts at capture and
 // changes only through SelectHomeTabAction.

@@ -3,4 +3,6 @@
 #include "core/state/container.h"
 #include "ui/pages/home_shell/home_tab_notifier.h"
 
+using namespace Glintpane;
+
 extern const ActionSlot<HomeTabNotifier> homeTabProvider;

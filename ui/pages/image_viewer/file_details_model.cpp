@@ -19,6 +19,8 @@
 #include <cmath>
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 // Half away from zero, to one decimal.

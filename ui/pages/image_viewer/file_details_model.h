@@ -8,7 +8,11 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The facts of one gallery item for the file details sheet: its name, the image's
 // size and the file's length (read off the event loop, from the file's header only),

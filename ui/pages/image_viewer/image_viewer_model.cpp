@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 QString text(const char *path)

@@ -14,7 +14,12 @@
 #include <memory>
 
 class ClipboardService;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ScreenServices;
 
 // The image viewer (`ImageViewer` in QML, one per opened viewer): one page per gallery

@@ -23,6 +23,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 namespace {
 
 // "Name(a: 1, b: 2)" as "{a: 1, b: 2}".

@@ -12,6 +12,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 PairingRequestModel::PairingRequestModel(FavoriteDevice candidate, PairingOperations operations,
                                          ScreenServices &screen, QObject *parent)
     : QObject(parent), m_candidate(std::move(candidate)), m_operations(std::move(operations)),

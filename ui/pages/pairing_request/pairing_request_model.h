@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Glintpane;
+
 class ScreenServices;
 
 // What the pairing request page calls outside the views.

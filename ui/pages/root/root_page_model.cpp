@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+using namespace Glintpane;
+
 RootPageModel::RootPageModel(BoolStore &store, QObject *parent)
     : QObject(parent), m_store(store), m_showWelcome(!store.readBool(welcomeCompletedKey).value_or(false)),
       m_welcomeAtStart(m_showWelcome)

@@ -15,6 +15,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 ColorPageModel::ColorPageModel(Container &container, ScreenServices &services, QObject *parent)
     : QObject(parent), m_container(container), m_services(services),
       m_initial(container.read(settingsProvider).primaryColor)

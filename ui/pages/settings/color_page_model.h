@@ -9,7 +9,12 @@
 
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ScreenServices;
 
 // The accent colour dialog (one per dialog). Every colour picked is stored at once so

@@ -17,6 +17,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 LanguageDialogModel::LanguageDialogModel(Container &container, ScreenServices &services,
                                          std::function<void()> rebuildTray, QObject *parent)
     : QObject(parent), m_container(container), m_services(services), m_rebuildTray(std::move(rebuildTray))

@@ -13,7 +13,12 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class ScreenServices;
 class ViewTexts;
 

@@ -15,6 +15,8 @@
 #include <exception>
 #include <functional>
 
+using namespace Glintpane;
+
 NetworkSettingsDialogModel::NetworkSettingsDialogModel(Container &container, ScreenServices &services,
                                                        const ViewTexts &texts, const SettingsPageHooks &hooks,
                                                        QObject *parent)

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 std::optional<qint64> parsePortNumber(const QString &text)
 {
     bool ok = false;

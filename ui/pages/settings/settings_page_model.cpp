@@ -31,6 +31,8 @@
 #include <exception>
 #include <utility>
 
+using namespace Glintpane;
+
 namespace {
 
 // The theme buttons' order.

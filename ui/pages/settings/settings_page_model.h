@@ -17,7 +17,12 @@
 #include <optional>
 
 class AutostartService;
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
+
 class FirewallService;
 class ScreenServices;
 class ViewTexts;

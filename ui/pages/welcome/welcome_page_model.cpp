@@ -13,6 +13,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 WelcomePageModel::WelcomePageModel(QObject *parent) : QObject(parent)
 {
     connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,

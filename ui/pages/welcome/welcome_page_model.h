@@ -11,7 +11,11 @@
 
 #include <functional>
 
+namespace Glintpane {
 class Container;
+}
+
+using namespace Glintpane;
 
 // The welcome pages' language chooser: the 22 languages with
 // their badges and own names, the language in use, and a choice that is stored and
