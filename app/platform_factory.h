@@ -12,9 +12,13 @@ using namespace Glintpane;
 class AutostartService;
 class CaptureService;
 class ClipboardService;
+namespace Glintpane {
 class DnsSdPlatform;
+}
 class FirewallService;
+namespace Glintpane {
 class NetworkAddressSource;
+}
 class SleepWatcher;
 class TrayService;
 class WindowFrameBrightness;

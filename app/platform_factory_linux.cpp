@@ -16,6 +16,8 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+using namespace Glintpane;
+
 QStringList PlatformFactory::nativeCaptureChoices()
 {
     return {QStringLiteral("x11"), QStringLiteral("portal")};

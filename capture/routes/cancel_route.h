@@ -5,7 +5,12 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class ServerService;
+}
+
+using namespace Glintpane;
+
 class UploadReceiver;
 
 // POST "cancel": the peer that sends the receive session ends it (a waiting session

@@ -5,7 +5,12 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class ServerService;
+}
+
+using namespace Glintpane;
+
 class UploadReceiver;
 
 // POST "pre-upload": a paired device offers files. Checks, in this order: the rate

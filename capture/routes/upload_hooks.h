@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 class UploadReceiver;
 
 // Gives the server the receive side of the upload protocol: the routes "pre-upload",

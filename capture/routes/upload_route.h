@@ -5,7 +5,12 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
 class ServerService;
+}
+
+using namespace Glintpane;
+
 class UploadReceiver;
 
 // POST "upload": one accepted file's bytes, named by the query "sessionId", "fileId"

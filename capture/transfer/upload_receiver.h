@@ -26,7 +26,9 @@ class OneAnswerChannel;
 
 using namespace Glintpane;
 
+namespace Glintpane {
 class ServerService;
+}
 
 // The server side of the upload protocol: the one receive session that lives in the
 // server state, changed only by the steps below, each run through the server's

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QString apiUrl(ApiRoute route, const QString &host, int port)
 {
@@ -21,3 +21,5 @@ QString deviceApiUrl(ApiRoute route, const Device &device, const QueryEntries &q
         entries.append(key + u'=' + value);
     return url + u'?' + entries.join(u'&');
 }
+
+} // namespace Glintpane

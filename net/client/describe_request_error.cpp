@@ -8,7 +8,7 @@
 
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -58,3 +58,5 @@ QString describeRequestError(const std::exception &failure)
     }
     return QString::fromUtf8(failure.what());
 }
+
+} // namespace Glintpane

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -126,3 +126,5 @@ const ValueSlot<std::shared_ptr<EndpointCache>> endpointCacheProvider{
             std::chrono::steady_clock::now,
             [&container](const QString &line) { container.notifier(networkLogProvider).addLog(line); });
     }};
+
+} // namespace Glintpane

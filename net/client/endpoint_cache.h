@@ -11,15 +11,13 @@
 #include <memory>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The fingerprints peers are expected to show, and the ones they did show, by
 // endpoint ("host:port"). A caller that knows which device it calls pins that
 // device's fingerprint just before the call; every TLS handshake is then decided
 // here. Used only from the event loop.
-namespace Glintpane {
 struct Device;
-}
 
 class EndpointCache
 {
@@ -73,3 +71,5 @@ private:
 // The one endpoint cache of the application, shared by the three peer clients; its
 // lines go to the network log.
 extern const ValueSlot<std::shared_ptr<EndpointCache>> endpointCacheProvider;
+
+} // namespace Glintpane

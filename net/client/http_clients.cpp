@@ -3,7 +3,7 @@
 #include "net/client/endpoint_cache.h"
 #include "net/security/security_context_notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 using namespace std::chrono_literals;
 
@@ -47,3 +47,5 @@ const ViewSlot<HttpClients> httpClientsProvider{"httpClientsProvider", [](ViewSc
                                                     return HttpClients(scope.watch(securityContextProvider),
                                                                        scope.read(endpointCacheProvider));
                                                 }};
+
+} // namespace Glintpane

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class EndpointCache;
 
@@ -32,3 +32,5 @@ private:
 
 // The three peer clients; made once, and again only if the identity changed.
 extern const ViewSlot<HttpClients> httpClientsProvider;
+
+} // namespace Glintpane

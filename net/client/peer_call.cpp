@@ -10,7 +10,7 @@
 #include <QSslError>
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
                    QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token,
@@ -98,3 +98,5 @@ void PeerCall::end(HttpClientError::Kind kind, const QString &message)
     if (m_reply)
         m_reply->abort();
 }
+
+} // namespace Glintpane

@@ -21,7 +21,7 @@
 #include <QScopedPointer>
 #include <QSslCertificate>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -246,3 +246,5 @@ PeerHttpClientOptions peerHttpClientOptions(std::chrono::milliseconds connectTim
     options.automaticDecompression = automaticDecompression;
     return options;
 }
+
+} // namespace Glintpane

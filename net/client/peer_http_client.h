@@ -18,14 +18,13 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
+
+namespace Glintpane {
+
 class ConnectionsAhead;
 class EndpointCache;
-class QIODevice;
-namespace Glintpane {
 struct StoredSecurityContext;
-}
-
-using namespace Glintpane;
 
 struct TlsIdentity;
 
@@ -107,3 +106,5 @@ createPeerHttpClient(std::chrono::milliseconds connectTimeout, const StoredSecur
                      bool automaticDecompression = true,
                      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt,
                      std::optional<std::chrono::milliseconds> sendTimeout = std::nullopt);
+
+} // namespace Glintpane

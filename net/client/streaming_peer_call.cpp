@@ -13,7 +13,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -380,3 +380,5 @@ void StreamingPeerCall::finish()
         },
         Qt::QueuedConnection);
 }
+
+} // namespace Glintpane

@@ -17,16 +17,15 @@
 #include <memory>
 #include <optional>
 
-namespace Glintpane {
-class CancelToken;
-}
-
-using namespace Glintpane;
-
-class EndpointCache;
 class QIODevice;
 class QSslConfiguration;
 class QSslCertificate;
+
+namespace Glintpane {
+
+class CancelToken;
+
+class EndpointCache;
 class TlsClientEngine;
 
 // One POST whose body is read from a device in large blocks and written straight onto
@@ -129,3 +128,5 @@ private:
     std::optional<PeerResponse> m_response;
     std::optional<HttpClientError> m_failure;
 };
+
+} // namespace Glintpane

@@ -10,9 +10,10 @@
 
 class QSslCertificate;
 class QSslConfiguration;
-
 struct ssl_ctx_st;
 struct ssl_st;
+
+namespace Glintpane {
 
 // The client side of one TLS connection, driven by OpenSSL over memory buffers: the
 // caller moves the bytes between it and a plain TCP socket. It presents the identity of
@@ -63,3 +64,5 @@ private:
     QString m_failure;
     bool m_certificateRefused = false;
 };
+
+} // namespace Glintpane

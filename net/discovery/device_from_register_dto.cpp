@@ -2,7 +2,7 @@
 
 #include "core/texts/peer_text.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 RegisterDto peerDescription(RegisterDto dto)
 {
@@ -23,3 +23,5 @@ Device deviceFromRegisterDto(const RegisterDto &received, const QString &ip, qin
                   .deviceType = dto.deviceType.value_or(DeviceType::unknown),
                   .monitorCount = dto.monitorCount};
 }
+
+} // namespace Glintpane

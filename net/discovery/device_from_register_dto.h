@@ -3,7 +3,7 @@
 #include "core/records/device.h"
 #include "core/records/register_dto.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The peer at `ip` as its description tells it: the port it gives, else `askedPort`;
 // its type, else unknown. The fingerprint keeps the peer's letter case. The texts are
@@ -18,3 +18,5 @@ Device deviceFromRegisterDto(const RegisterDto &dto, const QString &ip, qint64 a
 RegisterDto peerDescription(RegisterDto dto);
 
 inline constexpr qsizetype kPeerNameLength = 64;
+
+} // namespace Glintpane

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // What the discovery services read from the rest of the application. Every value is
 // read afresh at each use, so a changed setting or a restarted server is seen at once.
@@ -24,3 +24,5 @@ struct DiscoveryContext
     // Appends one line to the network log ("[UDP] ...", "[mDNS] ...").
     std::function<void(const QString &line)> addLog{};
 };
+
+} // namespace Glintpane

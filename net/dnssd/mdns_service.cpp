@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -381,3 +381,5 @@ void MdnsService::forgetMdnsEndpoint(const DnsSdServiceInfo &service, int genera
     m_context.addLog(QStringLiteral("[mDNS] Lost %1 at %2").arg(shownName(service.name), endpoint.ip));
     m_hooks.onMdnsServiceLost(endpoint.fingerprint.value_or(QString()), endpoint.ip, endpoint.port);
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 #include <sys/time.h>
 
+namespace Glintpane {
+
 // Avahi declares these two types and leaves their definition to the poll adapter.
 struct AvahiWatch
 {
@@ -138,3 +140,5 @@ QtAvahiPoll::QtAvahiPoll()
     m_api.timeout_update = &timeoutUpdate;
     m_api.timeout_free = &timeoutFree;
 }
+
+} // namespace Glintpane

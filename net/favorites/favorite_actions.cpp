@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QList<FavoriteDevice> ChangeFavoriteDeviceAction::reduce(FavoritesNotifier &notifier) const
 {
@@ -72,3 +72,5 @@ QList<FavoriteDevice> UpdateFavoriteEndpointAction::reduce(FavoritesNotifier &no
     next[found - current.begin()] = found->copyWith({.ip = ip, .port = port, .alias = alias});
     return notifier.persist(std::move(next));
 }
+
+} // namespace Glintpane

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class FavoritesNotifier;
 
@@ -67,3 +67,5 @@ struct UpdateFavoriteEndpointAction
 
     QList<FavoriteDevice> reduce(FavoritesNotifier &notifier) const;
 };
+
+} // namespace Glintpane

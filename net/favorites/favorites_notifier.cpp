@@ -2,7 +2,7 @@
 
 #include "core/persistence/persistence_service.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QList<FavoriteDevice> FavoritesNotifier::init()
 {
@@ -17,3 +17,5 @@ QList<FavoriteDevice> FavoritesNotifier::persist(QList<FavoriteDevice> devices)
 }
 
 const ActionSlot<FavoritesNotifier> favoritesProvider{"favoritesProvider"};
+
+} // namespace Glintpane

@@ -9,10 +9,8 @@
 #include <memory>
 
 namespace Glintpane {
-class PersistenceService;
-}
 
-using namespace Glintpane;
+class PersistenceService;
 
 // The saved devices in the user's order. The list changes only through the actions of
 // this folder; each writes the whole new list under "devices" before it becomes the
@@ -34,3 +32,5 @@ private:
 // The saved devices; change them with UpdateFavoriteDeviceAction,
 // UpdateFavoriteEndpointAction, RemoveFavoriteAction and MoveFavoriteAction.
 extern const ActionSlot<FavoritesNotifier> favoritesProvider;
+
+} // namespace Glintpane

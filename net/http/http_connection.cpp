@@ -6,7 +6,7 @@
 
 #include <QSslSocket>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -282,3 +282,5 @@ void HttpConnection::finish()
     dropRequest(QStringLiteral("The connection closed"));
     deleteLater();
 }
+
+} // namespace Glintpane

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -47,3 +47,5 @@ QCoro::Task<HttpResponse> HttpRouter::respond(HttpHandler handler, HttpRequest &
         error);
     co_return HttpResponse::text(500, QStringLiteral("Internal Server Error"));
 }
+
+} // namespace Glintpane

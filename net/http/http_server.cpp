@@ -9,7 +9,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 constexpr int kListenBacklog = 1024;
@@ -92,3 +92,5 @@ quint16 HttpServer::port() const
 {
     return m_listener ? m_listener->serverPort() : 0;
 }
+
+} // namespace Glintpane

@@ -9,7 +9,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -273,3 +273,5 @@ QCoro::Task<void> MulticastService::handleDatagram(QNetworkDatagram datagram)
         break;
     }
 }
+
+} // namespace Glintpane

@@ -8,7 +8,7 @@
 #include "net/security/security_context_notifier.h"
 #include "net/server/server_notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The container outlives every service in its slots, so the references stay valid.
 DiscoveryContext containerDiscoveryContext(Container &container)
@@ -51,3 +51,5 @@ DiscoveryHooks nearbyDiscoveryHooks(Container &container, PresenceSource source)
     };
     return hooks;
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include "net/nearby/container_discovery.h"
 #include "net/network_state/network_state_notifier.h"
 
+namespace Glintpane {
+
 const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformProvider{
     "dnsSdPlatformProvider", ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>>::requireOverride(
                                  "dnsSdPlatformProvider not initialized")};
@@ -23,3 +25,5 @@ const ValueSlot<std::shared_ptr<MdnsService>> mdnsServiceProvider{
                                              containerDiscoveryContext(container),
                                              nearbyDiscoveryHooks(container, PresenceSource::mdns));
     }};
+
+} // namespace Glintpane

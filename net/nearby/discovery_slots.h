@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The platform parts of discovery: the interfaces to multicast on and the DNS-SD
 // service. Without an override both fail, so that nothing announces on or browses this
@@ -19,3 +19,5 @@ extern const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPla
 // identity, server, addresses, network log and nearby-devices list.
 extern const ValueSlot<std::shared_ptr<MulticastService>> multicastServiceProvider;
 extern const ValueSlot<std::shared_ptr<MdnsService>> mdnsServiceProvider;
+
+} // namespace Glintpane

@@ -10,7 +10,7 @@
 #include "net/network_state/network_state_notifier.h"
 #include "net/server/server_hooks.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 void addDiscoveryServerHooks(Container &container, ServerHooks &hooks)
 {
@@ -26,3 +26,5 @@ void startDiscovery(Container &container)
                     QStringLiteral("Network change handling failed"));
     });
 }
+
+} // namespace Glintpane

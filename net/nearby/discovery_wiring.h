@@ -5,10 +5,8 @@
 #include <QList>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 struct ServerHooks;
 
@@ -29,3 +27,5 @@ void addDiscoveryServerHooks(Container &container, ServerHooks &hooks);
 // onNetworkStateChanged (the multicast listener starts at the first reading of the
 // local addresses). Call it once, before the server starts.
 void startDiscovery(Container &container);
+
+} // namespace Glintpane

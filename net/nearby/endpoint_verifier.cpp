@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 EndpointVerifier::EndpointVerifier(Hooks hooks) : m_hooks(std::move(hooks))
 {
@@ -63,3 +63,5 @@ std::optional<Device> EndpointVerifier::matchingListed(const std::optional<Devic
             .arg(listed->ip, *announced, listed->fingerprint));
     return std::nullopt;
 }
+
+} // namespace Glintpane

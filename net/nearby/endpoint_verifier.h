@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class CompletionLatch;
 
@@ -55,3 +55,5 @@ private:
     QHash<QString, std::shared_ptr<CompletionLatch>> m_pending;
     RecentEndpointTimes m_times;
 };
+
+} // namespace Glintpane

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -474,3 +474,5 @@ void NearbyDevicesNotifier::dispose()
 }
 
 const NotifierSlot<NearbyDevicesNotifier> nearbyDevicesProvider{"nearbyDevicesProvider"};
+
+} // namespace Glintpane

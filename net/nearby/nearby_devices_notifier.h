@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The peers found on the local network, keyed by address, and what keeps the list
 // fresh: every way of finding a peer ends in addOrUpdateDevice; a heartbeat every 15
@@ -177,3 +177,5 @@ private:
 
 // The peers found on the local network (NearbyDevicesState) and their notifier.
 extern const NotifierSlot<NearbyDevicesNotifier> nearbyDevicesProvider;
+
+} // namespace Glintpane

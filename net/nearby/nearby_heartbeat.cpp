@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 NearbyHeartbeat::NearbyHeartbeat(Host host, Timing timing) : m_host(std::move(host)), m_timing(timing)
 {
@@ -322,3 +322,5 @@ void NearbyHeartbeat::armRecheck()
     });
     m_recheckTimer->start();
 }
+
+} // namespace Glintpane

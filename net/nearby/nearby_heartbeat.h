@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // What keeps the nearby list honest: when each listed device last answered or was seen
 // announcing itself, a round every interval that re-checks the devices that are due
@@ -125,3 +125,5 @@ private:
     QTimer m_timer;
     std::unique_ptr<QTimer> m_recheckTimer;
 };
+
+} // namespace Glintpane

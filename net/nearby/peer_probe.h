@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The two requests that prove a peer: "info" asks it to describe itself, "hello" also
 // hands it this device's description. Neither fails towards its caller: any failure
@@ -32,3 +32,5 @@ public:
 // The peer probe (TargetedDiscoveryService), made again when the clients or this
 // device's certificate change; tests give a fake.
 extern const ViewSlot<std::shared_ptr<PeerProbe>> peerProbeProvider;
+
+} // namespace Glintpane

@@ -4,7 +4,7 @@
 #include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/peer_probe.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip, quint16 port, bool announce,
                                                std::optional<QString> expectedFingerprint)
@@ -17,3 +17,5 @@ QCoro::Task<bool> checkReachable(Container &container, Device device)
 {
     return container.notifier(nearbyDevicesProvider).checkReachable(std::move(device));
 }
+
+} // namespace Glintpane

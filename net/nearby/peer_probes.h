@@ -8,10 +8,8 @@
 #include <optional>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 // "info" of the peer at ip:port with this device's fingerprint as "deviceId" (and,
 // with `announce`, "announce": the peer probes this device back). The peer's Device,
@@ -23,3 +21,5 @@ QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip,
 // Whether the device still answers "info" with its fingerprint. An answer updates its
 // entry in the nearby-devices list; no answer removes it from there.
 QCoro::Task<bool> checkReachable(Container &container, Device device);
+
+} // namespace Glintpane

@@ -4,7 +4,7 @@
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/nearby_devices_notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 void ContainerNearbyDevicesHook::addOrUpdateDevice(const Device &device)
 {
@@ -40,3 +40,5 @@ QCoro::Task<void> ContainerServerDnsSd::stopBrowsing()
 {
     return m_container.read(mdnsServiceProvider)->stopBrowsing();
 }
+
+} // namespace Glintpane

@@ -4,10 +4,8 @@
 #include "net/server/server_dns_sd.h"
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 // The nearby-devices list as the "hello" and "info" routes reach it.
 class ContainerNearbyDevicesHook : public NearbyDevicesHook
@@ -37,3 +35,5 @@ public:
 private:
     Container &m_container;
 };
+
+} // namespace Glintpane

@@ -14,7 +14,7 @@
 
 #include <QUrlQuery>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 TargetedDiscoveryService::TargetedDiscoveryService(Container &container, HttpClients clients,
                                                    std::shared_ptr<EndpointCache> cache,
@@ -90,3 +90,5 @@ void TargetedDiscoveryService::addLog(const QString &line) const
     if (m_log)
         m_log->addLog(line);
 }
+
+} // namespace Glintpane

@@ -10,14 +10,10 @@
 #include <memory>
 
 namespace Glintpane {
-class Container;
-}
-class EndpointCache;
-namespace Glintpane {
-class NetworkLogNotifier;
-}
 
-using namespace Glintpane;
+class Container;
+class EndpointCache;
+class NetworkLogNotifier;
 
 struct PeerResponse;
 
@@ -56,3 +52,5 @@ private:
     std::shared_ptr<EndpointCache> m_cache;
     QString m_ownFingerprint;
 };
+
+} // namespace Glintpane

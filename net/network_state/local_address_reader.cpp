@@ -9,7 +9,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -112,3 +112,5 @@ LocalAddresses readLocalAddresses(NetworkAddressSource &source)
     return {orderLocalAddresses(scanCandidates, wifiIsSingleHost ? std::nullopt : wifi),
             orderLocalAddresses(local, wifi)};
 }
+
+} // namespace Glintpane

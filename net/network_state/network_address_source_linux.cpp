@@ -8,7 +8,7 @@
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -115,3 +115,5 @@ NetworkAddressSourceLinux::subscribeConnectivityChanges(std::function<void()> on
                      [onChange] { onChange(); });
     return receiver;
 }
+
+} // namespace Glintpane

@@ -7,7 +7,7 @@
 #include "net/network_state/network_address_source.h"
 #include "net/network_state/network_state_notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -56,3 +56,5 @@ NetworkState RefreshNetworkStateAction::reduce(NetworkStateNotifier &notifier) c
         notifier.source().subscribeConnectivityChanges([&container] { readInBackground(container); }));
     return notifier.state();
 }
+
+} // namespace Glintpane

@@ -2,7 +2,7 @@
 
 #include "core/records/network_state.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class NetworkStateNotifier;
 
@@ -21,3 +21,5 @@ struct RefreshNetworkStateAction
 {
     NetworkState reduce(NetworkStateNotifier &notifier) const;
 };
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 
 #include <QTimer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 NetworkState NetworkStateNotifier::init()
 {
@@ -24,3 +24,5 @@ const ActionSlot<NetworkStateNotifier> networkStateProvider{"networkStateProvide
 const ValueSlot<std::shared_ptr<NetworkAddressSource>> networkAddressSourceProvider{
     "networkAddressSourceProvider", ValueSlot<std::shared_ptr<NetworkAddressSource>>::requireOverride(
                                         "networkAddressSourceProvider not initialized")};
+
+} // namespace Glintpane

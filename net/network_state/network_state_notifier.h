@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class NetworkAddressSource;
 
@@ -44,3 +44,5 @@ extern const ActionSlot<NetworkStateNotifier> networkStateProvider;
 // fake in tests. Fails with "networkAddressSourceProvider not initialized" without one,
 // so that nothing reads the machine's interfaces by accident.
 extern const ValueSlot<std::shared_ptr<NetworkAddressSource>> networkAddressSourceProvider;
+
+} // namespace Glintpane

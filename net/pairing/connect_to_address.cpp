@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 std::optional<ManualAddress> parseManualAddress(const QString &text, qint64 configuredPort)
 {
@@ -66,3 +66,5 @@ QCoro::Task<void> connectToAddress(Container &container, QString text,
     dialog->close();
     co_await pairWithDevice(container, *device, true);
 }
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 #include "net/security/security_context_notifier.h"
 #include "net/server/server_notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 const ViewSlot<Device> ownDeviceProvider{
     "ownDeviceProvider", [](ViewScope &scope) {
@@ -22,3 +22,5 @@ const ViewSlot<Device> ownDeviceProvider{
                       .deviceType = info.deviceType,
                       .monitorCount = info.monitorCount};
     }};
+
+} // namespace Glintpane

@@ -3,7 +3,7 @@
 #include "core/records/device.h"
 #include "core/state/view_slot.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // This device as a Device, followed as the network state, the server, the platform
 // description and the identity change: the first local address ("-" without one), the
@@ -11,3 +11,5 @@ using namespace Glintpane;
 // fingerprint, model, type and monitor count. A pairing request describes this device
 // with it.
 extern const ViewSlot<Device> ownDeviceProvider;
+
+} // namespace Glintpane

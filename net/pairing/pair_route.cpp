@@ -22,7 +22,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -141,3 +141,5 @@ ServerRouteHandler pairRouteHandler(std::chrono::milliseconds answerTimeout)
         return handlePair(service, std::move(identity), request, answerTimeout);
     };
 }
+
+} // namespace Glintpane

@@ -22,7 +22,7 @@
 
 #include <QUrl>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -193,3 +193,5 @@ QCoro::Task<void> pairWithDevice(Container &container, Device device, bool confi
             container.read(uiServicesProvider)->showErrorSnackBar(QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

@@ -5,10 +5,8 @@
 #include <QCoroTask>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 // Asks the device to pair and tells the user how it went. With `confirm`, and while the
 // navigator is there, the user first confirms on a sheet; without a yes nothing is
@@ -16,3 +14,5 @@ using namespace Glintpane;
 // a refusal, a failure or a reply that is not from the device saves nothing. Never
 // fails: every failure is logged to the network log and shown.
 QCoro::Task<void> pairWithDevice(Container &container, Device device, bool confirm = true);
+
+} // namespace Glintpane

@@ -15,7 +15,7 @@
 
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &request)
 {
@@ -46,3 +46,5 @@ QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &req
                    sender);
     co_return kOk.response();
 }
+
+} // namespace Glintpane

@@ -15,7 +15,7 @@
 #include "net/server/server_hooks.h"
 #include "net/server/server_service.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity identity, HttpRequest &request)
 {
@@ -42,3 +42,5 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
     co_return jsonReply(200, std::nullopt, std::nullopt,
                         JsonObjectText(ownRegisterDto(service.container(), identity)));
 }
+
+} // namespace Glintpane

@@ -12,7 +12,7 @@
 
 #include <QTimer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleInfo(ServerService &service, RouteIdentity identity, HttpRequest &request)
 {
@@ -41,3 +41,5 @@ QCoro::Task<void> handleInfoAnnounce(ServerService &service, QString senderAddre
     if (const std::optional<Device> device = co_await nearby->probeAddress(senderAddress, port))
         nearby->addOrUpdateDevice(*device);
 }
+
+} // namespace Glintpane

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // A JSON reply with the content type "application/json". With a message the body is the
 // error body {"message": message} or {"message": message, "code": code}, in that order;
@@ -16,3 +16,5 @@ using namespace Glintpane;
 HttpResponse jsonReply(int status, const std::optional<QString> &message = std::nullopt,
                        const std::optional<QString> &code = std::nullopt,
                        const std::optional<JsonObjectText> &body = std::nullopt);
+
+} // namespace Glintpane

@@ -9,7 +9,7 @@
 
 #include <QTimer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleNotify(ServerService &service, HttpRequest &request)
 {
@@ -39,3 +39,5 @@ void showNotifyError(Container &container, const NotifyDto &notification, const 
     ui->showErrorSnackBar(
         currentTranslations().text(QStringLiteral("errors.captureFailed"), {{"name", name}}));
 }
+
+} // namespace Glintpane

@@ -3,7 +3,7 @@
 #include "core/startup/startup_slots.h"
 #include "net/discovery/protocol_token.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 RegisterDto ownRegisterDto(Container &container, const RouteIdentity &identity)
 {
@@ -26,3 +26,5 @@ RegisterDto registerDtoOf(const Device &device)
                        .version = kProtocolToken,
                        .monitorCount = device.monitorCount};
 }
+
+} // namespace Glintpane

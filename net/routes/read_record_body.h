@@ -13,7 +13,7 @@
 #include <optional>
 #include <variant>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // A route's JSON body as its record: nothing when the text is no JSON, not an object, or
 // does not map to the record.
@@ -46,3 +46,5 @@ template <typename R> QCoro::Task<std::variant<R, HttpResponse>> readRecordBody(
         co_return kBodyMalformed.response();
     co_return std::move(*record);
 }
+
+} // namespace Glintpane

@@ -7,7 +7,7 @@
 #include "net/routes/notify_route.h"
 #include "net/routes/show_route.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -46,3 +46,5 @@ void registerRoutes(ServerService &service, std::shared_ptr<const RouteIdentity>
     router.add("POST", apiRoutePath(ApiRoute::show),
                [&service](HttpRequest &request) { return handleShow(service, request); });
 }
+
+} // namespace Glintpane

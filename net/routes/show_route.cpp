@@ -10,7 +10,7 @@
 
 #include <QHostAddress>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleShow(ServerService &service, HttpRequest &request)
 {
@@ -26,3 +26,5 @@ bool isLoopbackSender(const QString &address)
 {
     return QHostAddress(address).isLoopback();
 }
+
+} // namespace Glintpane

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -209,3 +209,5 @@ QCoro::Task<void> QuickScanUnlessScanningAction::reduce(Container &container)
     const std::shared_ptr<ScanFacade> facade = container.read(scanFacadeProvider);
     co_await facade->quickScan();
 }
+
+} // namespace Glintpane

@@ -12,10 +12,8 @@
 #include <optional>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 struct SmartScanOptions
 {
@@ -70,3 +68,5 @@ struct QuickScanUnlessScanningAction
 {
     QCoro::Task<void> reduce(Container &container);
 };
+
+} // namespace Glintpane

@@ -5,7 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // Makes a fresh identity: an RSA 2048 key pair, a certificate signing request for it
 // and a self-signed certificate issued from that request, with `commonName` (the
@@ -17,3 +17,5 @@ using namespace Glintpane;
 // runs beside a live window awaits the worker form.
 StoredSecurityContext generateSecurityContext(const QString &commonName);
 QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString &commonName);
+
+} // namespace Glintpane

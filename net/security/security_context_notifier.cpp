@@ -3,7 +3,7 @@
 #include "core/persistence/persistence_service.h"
 #include "core/state/container.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 StoredSecurityContext SecurityContextNotifier::init()
 {
@@ -12,3 +12,5 @@ StoredSecurityContext SecurityContextNotifier::init()
 }
 
 const ActionSlot<SecurityContextNotifier> securityContextProvider{"securityContextProvider"};
+
+} // namespace Glintpane

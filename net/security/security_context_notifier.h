@@ -7,10 +7,8 @@
 #include <memory>
 
 namespace Glintpane {
-class PersistenceService;
-}
 
-using namespace Glintpane;
+class PersistenceService;
 
 // This device's identity as the settings store keeps it, read once when the slot is
 // first used. Nothing replaces it while the application runs.
@@ -24,3 +22,5 @@ private:
 };
 
 extern const ActionSlot<SecurityContextNotifier> securityContextProvider;
+
+} // namespace Glintpane

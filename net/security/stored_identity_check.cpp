@@ -10,7 +10,7 @@
 
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -66,3 +66,5 @@ std::optional<QString> storedIdentityProblem(const StoredSecurityContext &contex
         return QStringLiteral("The stored private key does not belong to the certificate");
     return std::nullopt;
 }
+
+} // namespace Glintpane

@@ -4,7 +4,7 @@
 #include "net/security/pem_text.h"
 #include "net/security/security_context_error.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 TlsIdentity TlsIdentity::fromStored(const StoredSecurityContext &context)
 {
@@ -17,3 +17,5 @@ TlsIdentity TlsIdentity::fromStored(const StoredSecurityContext &context)
         throw SecurityContextError("The stored certificate cannot be read");
     return identity;
 }
+
+} // namespace Glintpane

@@ -5,10 +5,8 @@
 #include <QString>
 
 namespace Glintpane {
-struct StoredSecurityContext;
-}
 
-using namespace Glintpane;
+struct StoredSecurityContext;
 
 // This device's key and certificate as the TLS facilities take them, loaded from
 // the stored base64 bodies.
@@ -20,3 +18,5 @@ struct TlsIdentity
     // Throws SecurityContextError when either body does not load.
     static TlsIdentity fromStored(const StoredSecurityContext &context);
 };
+
+} // namespace Glintpane

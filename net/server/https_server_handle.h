@@ -6,7 +6,7 @@
 
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class HttpServer;
 
@@ -23,3 +23,5 @@ public:
 private:
     QPointer<HttpServer> m_server;
 };
+
+} // namespace Glintpane

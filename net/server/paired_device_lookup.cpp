@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 std::optional<FavoriteDevice> favoriteByPairId(const QList<FavoriteDevice> &favorites, const QString &pairId)
 {
@@ -40,3 +40,5 @@ Device deviceFromFavorite(const FavoriteDevice &favorite, const QString &ip)
                   .deviceModel = favorite.deviceModel,
                   .deviceType = favorite.deviceType};
 }
+
+} // namespace Glintpane

@@ -9,10 +9,8 @@
 #include <optional>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class HttpRequest;
 
@@ -31,3 +29,5 @@ bool sameFingerprint(const QString &a, const QString &b);
 // The sender of a request as a Device: the saved device at the address the request came
 // from (its monitor count is unknown).
 Device deviceFromFavorite(const FavoriteDevice &favorite, const QString &ip);
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include "net/server/server_errors.h"
 #include "net/server/server_notifier.h"
 
+namespace Glintpane {
+
 Container &ServerContext::container() const
 {
     return m_notifier.container();
@@ -26,3 +28,5 @@ std::optional<ServerState> ServerContext::update(const Update &change)
     m_notifier.replaceState(change(m_notifier.state()));
     return m_notifier.state();
 }
+
+} // namespace Glintpane

@@ -6,10 +6,8 @@
 #include <optional>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ServerNotifier;
 
@@ -32,3 +30,5 @@ public:
 private:
     ServerNotifier &m_notifier;
 };
+
+} // namespace Glintpane

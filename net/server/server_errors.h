@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 // The server could not be started: its socket could not be bound, or it did not answer
 // its own readiness probe.
 class ServerStartError : public std::runtime_error
@@ -19,3 +21,5 @@ class ServerStoppedError : public std::runtime_error
 public:
     ServerStoppedError() : std::runtime_error("The server is not running") {}
 };
+
+} // namespace Glintpane

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // What the rest of the application adds to the server; the application fills it in at
 // start-up (serverHooksProvider). A route without its handler is not served (404), and
@@ -34,3 +34,5 @@ struct ServerHooks
 // usually with serverHooksProvider.overrideWithBuilder(...) so that they can reach the
 // container. Like every value slot it is made on first use (the first server start).
 extern const ValueSlot<ServerHooks> serverHooksProvider;
+
+} // namespace Glintpane

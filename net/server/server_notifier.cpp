@@ -14,7 +14,7 @@
 #include "net/server/server_readiness.h"
 #include "net/server/server_service.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -181,3 +181,5 @@ QCoro::Task<bool> ServerNotifier::probeOwnServer(qint64 port)
 }
 
 const NotifierSlot<ServerNotifier> serverProvider{"serverProvider"};
+
+} // namespace Glintpane

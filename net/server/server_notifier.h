@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class ServerService;
 
@@ -73,3 +73,5 @@ private:
 
 // The running server's state; nothing while it is stopped.
 extern const NotifierSlot<ServerNotifier> serverProvider;
+
+} // namespace Glintpane

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 using namespace std::chrono_literals;
 
@@ -57,3 +57,5 @@ QCoro::Task<void> waitUntilServerReady(StoredSecurityContext securityContext, qu
     }
     throw ServerStartError(QStringLiteral("HTTPS server did not become ready: ") + lastError);
 }
+
+} // namespace Glintpane

@@ -5,7 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class PeerHttpClient;
 
@@ -19,3 +19,5 @@ QCoro::Task<int> ownInfoStatus(PeerHttpClient &client, quint16 port, QString own
 // gives up connecting after 500 ms. Throws ServerStartError with the last problem seen
 // when the server never does.
 QCoro::Task<void> waitUntilServerReady(StoredSecurityContext securityContext, quint16 port);
+
+} // namespace Glintpane

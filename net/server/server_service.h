@@ -14,10 +14,8 @@
 #include <optional>
 
 namespace Glintpane {
-class OneAnswerChannel;
-}
 
-using namespace Glintpane;
+class OneAnswerChannel;
 
 // What every route shares, made once per server notifier and kept across restarts (so a
 // restart does not refill anyone's rate-limit budget): the context, the per-sender rate
@@ -76,3 +74,5 @@ private:
     ActionQueue m_chain;
     std::optional<PendingPairing> m_pendingPairing;
 };
+
+} // namespace Glintpane

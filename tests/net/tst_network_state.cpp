@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Glintpane;
+
 using Entry = FakeNetworkAddressSource;
 using Addresses = QList<NetworkInterfaceAddress>;
 

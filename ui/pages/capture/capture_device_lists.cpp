@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Glintpane;
+
 QList<DeviceType> hiddenDeviceTypesOf(qint64 bits)
 {
     QList<DeviceType> hidden;
