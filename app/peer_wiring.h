@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class CaptureService;
+}
 namespace Glintpane {
 class Container;
 }

@@ -10,8 +10,12 @@
 using namespace Glintpane;
 
 class AutostartService;
+namespace Glintpane {
 class CaptureService;
+}
+namespace Glintpane {
 class ClipboardService;
+}
 namespace Glintpane {
 class DnsSdPlatform;
 }

@@ -6,6 +6,8 @@
 #include "ui/desktop/window_operations.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 
+using namespace Glintpane;
+
 ScreenUserInterfaceServices::ScreenUserInterfaceServices(AppUi &ui, QWindow *window, QString galleryFolder)
     : m_ui(ui), m_window(window), m_galleryFolder(std::move(galleryFolder))
 {

@@ -9,7 +9,9 @@
 #include <memory>
 
 class AppUi;
+namespace Glintpane {
 class ClipboardService;
+}
 namespace Glintpane {
 class Container;
 }

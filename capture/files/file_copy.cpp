@@ -2,6 +2,8 @@
 
 #include "capture/files/file_errors.h"
 
+namespace Glintpane {
+
 namespace {
 
 constexpr qint64 BlockSize = 1024 * 1024;
@@ -27,3 +29,5 @@ void copyFileContents(const QString &source, QFile &destination)
         throw FileSystemError(QStringLiteral("Could not write file: ") + destination.errorString(),
                               destination.fileName());
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 // A file or folder operation that failed, with the path it failed on.
 class FileSystemError : public std::runtime_error
 {
@@ -51,3 +53,5 @@ private:
     QString m_code;
     QString m_message;
 };
+
+} // namespace Glintpane

@@ -14,7 +14,7 @@
 #include <functional>
 #include <utility>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -129,3 +129,5 @@ QString reserveDestinationPath(const QString &peerFileName, const QString &desti
     return firstFreePath(folder, fileName, reserved,
                          [](const QString &path) { return !isPathOccupied(path); });
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace Glintpane {
+
 namespace {
 
 // The message reaches the sending peer: it names the file, not the folder it is in.
@@ -58,3 +60,5 @@ void deleteFileIfExists(const QString &path)
 {
     QFile::remove(path);
 }
+
+} // namespace Glintpane

@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -116,3 +116,5 @@ QCoro::Task<qint64> saveStreamToFile(QString path, CancelCheck isCanceled, Progr
         throw;
     }
 }
+
+} // namespace Glintpane

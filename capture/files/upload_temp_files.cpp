@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QString uploadTempFolder(const QString &galleryFolder)
 {
@@ -52,3 +52,5 @@ int removeStaleUploadFiles(const QString &tempFolder)
         logger.info(QStringLiteral("Removed %1 unfinished upload file(s)").arg(removed));
     return removed;
 }
+
+} // namespace Glintpane

@@ -16,7 +16,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -104,3 +104,5 @@ QCoro::Task<void> addDroppedImages(Container &container, QList<QUrl> urls)
     ui->popToFirstRoute();
     ui->selectHomeTab(HomeTab::gallery);
 }
+
+} // namespace Glintpane

@@ -18,7 +18,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -111,3 +111,5 @@ QCoro::Task<void> AddFilesToGalleryAction::reduce(Container &container) const
     if (result)
         *result = items;
 }
+
+} // namespace Glintpane

@@ -12,10 +12,8 @@
 #include <memory>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 // Imports local files (dropped, or shared by other applications) into `folder`, the
 // Gallery folder: each file gets a free name there (never one that a gallery item
@@ -42,3 +40,5 @@ struct AddFilesToGalleryAction
 // platform's image picker (their names begin with `pickerPrefix`), which are named
 // IMG_ with the local time and their own extension in lower case.
 QString importedFileName(const QString &path, const QString &pickerPrefix, const QDateTime &localTime);
+
+} // namespace Glintpane

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -34,3 +34,5 @@ void startDailyTrashPurge(Container &container, QObject *owner)
     timer->start();
     purgeLogged(container);
 }
+
+} // namespace Glintpane

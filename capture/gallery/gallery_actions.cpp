@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace Glintpane {
+
 QList<GalleryItem> AddGalleryItemAction::reduce(GalleryNotifier &gallery) const
 {
     QList<GalleryItem> items = gallery.state();
@@ -67,3 +69,5 @@ QList<GalleryItem> TrashGalleryItemsAction::reduce(GalleryNotifier &gallery) con
     }
     return changed ? gallery.save(std::move(items)) : gallery.state();
 }
+
+} // namespace Glintpane

@@ -7,7 +7,7 @@
 #include <QList>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class GalleryNotifier;
 
@@ -40,3 +40,5 @@ struct TrashGalleryItemsAction
 
     QList<GalleryItem> reduce(GalleryNotifier &gallery) const;
 };
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+namespace Glintpane {
+
 QString galleryItemPath(const QString &galleryFolder, const QString &fileName)
 {
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
@@ -35,3 +37,5 @@ QSet<QString> galleryItemPaths(const QString &galleryFolder, const QList<Gallery
     }
     return paths;
 }
+
+} // namespace Glintpane

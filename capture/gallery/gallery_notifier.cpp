@@ -2,7 +2,7 @@
 
 #include "core/persistence/persistence_service.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 GalleryNotifier::GalleryNotifier(Clock clock) : m_clock(std::move(clock))
 {
@@ -26,3 +26,5 @@ QList<GalleryItem> GalleryNotifier::save(QList<GalleryItem> items) const
 }
 
 const ActionSlot<GalleryNotifier> galleryProvider{"galleryProvider"};
+
+} // namespace Glintpane

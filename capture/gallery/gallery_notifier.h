@@ -12,10 +12,8 @@
 #include <memory>
 
 namespace Glintpane {
-class PersistenceService;
-}
 
-using namespace Glintpane;
+class PersistenceService;
 
 // Holds the Gallery: the list of items, which is the only index of the Gallery folder.
 // Its state changes only through the dispatched gallery actions (AddGalleryItemAction,
@@ -47,3 +45,5 @@ private:
 
 // The Gallery's list of items; changed only by dispatched gallery actions.
 extern const ActionSlot<GalleryNotifier> galleryProvider;
+
+} // namespace Glintpane

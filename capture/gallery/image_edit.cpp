@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QImage applyImageEdit(const QImage &source, int quarterTurns, bool flipHorizontally, bool flipVertically,
                       const QRectF &crop, bool square)
@@ -115,3 +115,5 @@ QString writeEditedImage(const QString &path, const QImage &image, const QSet<QS
     }
     return target;
 }
+
+} // namespace Glintpane

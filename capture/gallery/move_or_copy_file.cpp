@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace Glintpane {
+
 void moveOrCopyFile(const QString &source, const QString &destination, bool move)
 {
     if (move) {
@@ -22,3 +24,5 @@ void moveOrCopyFile(const QString &source, const QString &destination, bool move
         throw FileSystemError(QStringLiteral("Could not open file: ") + target.errorString(), destination);
     copyFileContents(source, target);
 }
+
+} // namespace Glintpane

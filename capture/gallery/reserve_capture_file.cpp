@@ -5,9 +5,13 @@
 #include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_notifier.h"
 
+namespace Glintpane {
+
 QString reserveCaptureFile(Container &container, const QDateTime &time)
 {
     const QString folder = container.notifier(galleryProvider).galleryDirectory();
     return uniqueFilePath(folder, captureFileName(time),
                           galleryItemPaths(folder, container.read(galleryProvider)));
 }
+
+} // namespace Glintpane

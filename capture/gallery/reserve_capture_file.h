@@ -4,10 +4,8 @@
 #include <QString>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 // Creates the file for a screenshot taken at `time` in the Gallery folder and gives its
 // path: Screenshot_date_time.png, or that name with "-2", "-3" ... when a file lies
@@ -15,3 +13,5 @@ using namespace Glintpane;
 // created exclusively, so two captures in the same second get two files; the capture
 // writes over it, and deletes it when the capture fails. Throws FileSystemError.
 QString reserveCaptureFile(Container &container, const QDateTime &time);
+
+} // namespace Glintpane

@@ -20,7 +20,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -120,3 +120,5 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
         co_await sender->sendNotify(capture.captureId, pairId, target);
     }
 }
+
+} // namespace Glintpane

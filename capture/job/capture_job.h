@@ -7,12 +7,10 @@
 #include <functional>
 #include <memory>
 
-class CaptureService;
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class CaptureService;
+class Container;
 
 // The capture that a paired device asked for, on the computer that is captured: the
 // screenshot goes into a new file of the Gallery folder, is sent back as an upload whose
@@ -38,3 +36,5 @@ private:
     std::shared_ptr<CaptureService> m_captureService;
     Clock m_clock;
 };
+
+} // namespace Glintpane

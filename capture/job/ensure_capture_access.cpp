@@ -4,7 +4,7 @@
 #include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<bool> ensureCaptureAccess(std::shared_ptr<CaptureService> captureService,
                                       std::shared_ptr<UserInterfaceServices> ui)
@@ -25,3 +25,5 @@ QCoro::Task<bool> ensureCaptureAccess(std::shared_ptr<CaptureService> captureSer
     }
     co_return allowed;
 }
+
+} // namespace Glintpane

@@ -4,12 +4,10 @@
 
 #include <memory>
 
-class CaptureService;
 namespace Glintpane {
-class UserInterfaceServices;
-}
 
-using namespace Glintpane;
+class CaptureService;
+class UserInterfaceServices;
 
 // Whether this computer may capture its screen, asking for the permission when it may
 // not (only macOS ever refuses). When it is still refused and the navigator is there,
@@ -17,3 +15,5 @@ using namespace Glintpane;
 // A failing question counts as refused.
 QCoro::Task<bool> ensureCaptureAccess(std::shared_ptr<CaptureService> captureService,
                                       std::shared_ptr<UserInterfaceServices> ui);
+
+} // namespace Glintpane

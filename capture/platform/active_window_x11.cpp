@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+namespace Glintpane {
+
 namespace {
 
 Window managersActiveWindow(DisplayConnectionX11 &connection)
@@ -83,3 +85,5 @@ QRect ActiveWindowX11::area(DisplayConnectionX11 &connection)
         throw CaptureError(QStringLiteral("The active window is off the screen"));
     return onScreen;
 }
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 #include <QString>
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The native screen-capture facility: one implementation per platform, chosen by
 // PlatformFactory::captureService(). Every call runs on the event loop; a capture that cannot be
@@ -40,3 +40,5 @@ class CaptureError : public std::runtime_error
 public:
     explicit CaptureError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
+
+} // namespace Glintpane

@@ -25,7 +25,7 @@
 #include <cmath>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -339,5 +339,7 @@ int CaptureServicePortal::monitorCount() const
 {
     return static_cast<int>(screenGeometries().size());
 }
+
+} // namespace Glintpane
 
 #include "capture_service_portal.moc"

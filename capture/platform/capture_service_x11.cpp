@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -120,3 +120,5 @@ QStringList CaptureServiceX11::applicationScreenNames()
     }
     return names;
 }
+
+} // namespace Glintpane

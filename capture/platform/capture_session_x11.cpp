@@ -9,7 +9,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 CaptureSessionX11::CaptureSessionX11() = default;
 
@@ -61,3 +61,5 @@ QImage CaptureSessionX11::grab(const CaptureTarget &target, const QStringList &s
     withGrab(target, screenNames, [&copy](const QImage &image) { copy = image.copy(); });
     return copy;
 }
+
+} // namespace Glintpane

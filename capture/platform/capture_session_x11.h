@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class DisplayConnectionX11;
 class ScreenGrabberX11;
@@ -42,3 +42,5 @@ private:
     std::unique_ptr<DisplayConnectionX11> m_connection;
     std::unique_ptr<ScreenGrabberX11> m_grabber;
 };
+
+} // namespace Glintpane

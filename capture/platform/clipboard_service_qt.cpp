@@ -7,7 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<bool> ClipboardServiceQt::copyImage(QString imagePath)
 {
@@ -26,3 +26,5 @@ QCoro::Task<bool> ClipboardServiceQt::copyImage(QString imagePath)
     clipboard->setImage(image);
     co_return true;
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <mutex>
 
+namespace Glintpane {
+
 namespace {
 
 // Xlib has one error handler per process. Ours is installed with the first connection
@@ -111,3 +113,5 @@ void DisplayConnectionX11::recordError(int errorCode)
     if (m_errorCode == 0)
         m_errorCode = errorCode;
 }
+
+} // namespace Glintpane

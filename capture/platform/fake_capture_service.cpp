@@ -1,5 +1,7 @@
 #include "capture/platform/fake_capture_service.h"
 
+namespace Glintpane {
+
 QImage FakeCaptureService::knownImage()
 {
     QImage image(4, 2, QImage::Format_RGB32);
@@ -32,3 +34,5 @@ void FakeCaptureService::openCapturePrefs()
 {
     ++prefsOpened;
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QList>
 
+namespace Glintpane {
+
 // A capture service for tests and for manual runs without a screen to share
 // (GLINTPANE_PLATFORM_CAPTURE=fake): "captures" by writing a small known PNG, records
 // every call, and answers as it is told.
@@ -38,3 +40,5 @@ public:
     int accessRequests = 0;
     int prefsOpened = 0;
 };
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Glintpane {
+
 namespace {
 
 QList<MonitorLayoutX11::Monitor> readMonitors(DisplayConnectionX11 &connection)
@@ -69,3 +71,5 @@ QRect MonitorLayoutX11::area(qint64 index) const
         throw CaptureError(QStringLiteral("The display has no monitor named \"%1\"").arg(name));
     return found->area;
 }
+
+} // namespace Glintpane

@@ -21,6 +21,8 @@
 #include <mutex>
 #include <vector>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
@@ -618,3 +620,5 @@ QByteArrayList PngEncoder::encode(const QImage &image, int strips)
     QByteArrayList rgb = encodeAs(image, strips, Layout::Rgb, {}, nullptr);
     return totalSize(indexed) <= totalSize(rgb) ? indexed : rgb;
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QSaveFile>
 
+namespace Glintpane {
+
 void PngFileWriter::write(const QImage &image, const QString &path, int strips)
 {
     if (image.isNull())
@@ -25,3 +27,5 @@ void PngFileWriter::write(const QImage &image, const QString &path, int strips)
     if (!file.commit())
         throw CaptureError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+namespace Glintpane {
+
 // Writes screenshots as PNG files (PngEncoder). The file is written under a temporary
 // name in the same folder and renamed over the destination when complete, so no
 // reader ever sees a partial PNG under its name.
@@ -14,3 +16,5 @@ public:
     // Safe to call on any thread; slow enough to keep off the event loop.
     static void write(const QImage &image, const QString &path, int strips = 0);
 };
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <bit>
 
+namespace Glintpane {
+
 namespace {
 
 // Scales one colour channel of a pixel value, described by its mask, to 8 bits.
@@ -177,3 +179,5 @@ void ScreenGrabberX11::grabPlain(const QRect &area)
     if (!m_image)
         throw CaptureError(QStringLiteral("The screen could not be read"));
 }
+
+} // namespace Glintpane

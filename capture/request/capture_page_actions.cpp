@@ -21,7 +21,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -143,3 +143,5 @@ void CapturePageActions::showCapture(const std::function<bool()> &pageShown)
     ui->showInfoSnackBar(currentTranslations().text(QStringLiteral("messages.screenshotAddedToGallery")),
                          show);
 }
+
+} // namespace Glintpane

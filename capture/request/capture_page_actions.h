@@ -11,12 +11,10 @@
 #include <memory>
 #include <optional>
 
-class CaptureService;
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class CaptureService;
+class Container;
 
 // What the capture page does on this computer: the mode tab it shows, the first-frame
 // scan, and the capture of this computer into its own Gallery. One lives for the whole
@@ -59,3 +57,5 @@ private:
     Options m_options;
     CaptureMode m_rememberedCaptureMode;
 };
+
+} // namespace Glintpane

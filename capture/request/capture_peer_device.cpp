@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<void> capturePeerDevice(Container &container, CaptureTarget target)
 {
@@ -36,3 +36,5 @@ QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
     ChangeFavoriteDeviceAction update{saved, saved.copyWith({.monitor = monitor})};
     co_await container.dispatch(favoritesProvider, std::move(update));
 }
+
+} // namespace Glintpane

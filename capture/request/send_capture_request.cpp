@@ -23,7 +23,7 @@
 
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -118,3 +118,5 @@ QCoro::Task<void> sendCaptureRequest(Container &container, std::optional<Favorit
         co_await reportFailure(container, std::move(reason), *saved, device, repairDelay);
     }
 }
+
+} // namespace Glintpane

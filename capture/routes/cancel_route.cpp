@@ -7,7 +7,7 @@
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &service, HttpRequest &request)
 {
@@ -31,3 +31,5 @@ QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &
     }
     co_return jsonReply(403, QStringLiteral("No permission"));
 }
+
+} // namespace Glintpane

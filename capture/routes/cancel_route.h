@@ -6,10 +6,8 @@
 #include <QCoroTask>
 
 namespace Glintpane {
-class ServerService;
-}
 
-using namespace Glintpane;
+class ServerService;
 
 class UploadReceiver;
 
@@ -19,3 +17,5 @@ class UploadReceiver;
 // named by the id the peer gave it. Anything else: 403 "No permission".
 QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &service,
                                        HttpRequest &request);
+
+} // namespace Glintpane

@@ -6,10 +6,8 @@
 #include <QCoroTask>
 
 namespace Glintpane {
-class ServerService;
-}
 
-using namespace Glintpane;
+class ServerService;
 
 class UploadReceiver;
 
@@ -21,3 +19,5 @@ class UploadReceiver;
 // file.
 QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerService &service,
                                           HttpRequest &request);
+
+} // namespace Glintpane

@@ -21,7 +21,7 @@
 
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -148,3 +148,5 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
         receiver.tellOutOfSpace(*sessionId);
     co_return jsonReply(500, failure->message, failure->code);
 }
+
+} // namespace Glintpane

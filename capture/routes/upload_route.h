@@ -6,10 +6,8 @@
 #include <QCoroTask>
 
 namespace Glintpane {
-class ServerService;
-}
 
-using namespace Glintpane;
+class ServerService;
 
 class UploadReceiver;
 
@@ -21,3 +19,5 @@ class UploadReceiver;
 // and answers 500 with the failure's code.
 QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &service,
                                        HttpRequest &request);
+
+} // namespace Glintpane

@@ -2,7 +2,7 @@
 
 #include "core/ids/unique_ids.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 SendingFile buildSendingFile(const CrossFile &file, bool onlyFile)
 {
@@ -28,3 +28,5 @@ SendingFile buildSendingFile(const CrossFile &file, bool onlyFile)
                        .bytes = file.bytes,
                        .errorMessage = std::nullopt};
 }
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 bool isSingleTextPreview(const ReceiveSessionState &session)
 {
@@ -51,3 +51,5 @@ void showArrivedImages(Container &container, const Device &sender)
                                    senderImages(container.read(galleryProvider), sender));
                        }});
 }
+
+} // namespace Glintpane

@@ -7,13 +7,9 @@
 #include <QList>
 
 namespace Glintpane {
-class Container;
-}
-namespace Glintpane {
-struct GalleryItem;
-}
 
-using namespace Glintpane;
+class Container;
+struct GalleryItem;
 
 // A session of one text file that brought its text along: its end shows nothing.
 bool isSingleTextPreview(const ReceiveSessionState &session);
@@ -27,3 +23,5 @@ ImageViewerArgs senderImages(const QList<GalleryItem> &gallery, const Device &se
 // over the root page; otherwise a snack bar offers to show them. Nothing open is
 // closed (a pairing request, an unsaved edit, a dialog).
 void showArrivedImages(Container &container, const Device &sender);
+
+} // namespace Glintpane

@@ -9,7 +9,7 @@
 #include <optional>
 #include <variant>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // What the check of an "upload" request decided: the upload may write to its reserved
 // destination, or it is refused with a status, a message and a code. A destination that
@@ -39,3 +39,5 @@ struct UploadCheckResult
 
     std::variant<Accepted, Rejected> outcome;
 };
+
+} // namespace Glintpane

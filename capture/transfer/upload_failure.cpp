@@ -3,7 +3,7 @@
 #include "capture/files/file_errors.h"
 #include "core/persistence/settings_store_error.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -30,3 +30,5 @@ UploadFailure uploadFailureOf(const std::exception &error)
                 store->outOfSpace() ? kNotEnoughSpace : QStringLiteral("Could not save the Gallery")};
     return {writeFailed, QStringLiteral("Could not save the file")};
 }
+
+} // namespace Glintpane

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -45,3 +45,5 @@ qint64 uploadChunkSize(qint64 declaredSize, bool allowLarge)
         return allowLarge ? 1 * MiB : 512 * KiB;
     return allowLarge ? 1536 * KiB : 512 * KiB;
 }
+
+} // namespace Glintpane

@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -361,3 +361,5 @@ QCoro::Task<void> UploadReceiver::showCaptureArrived(QPointer<ServerService> ser
     if (stored)
         showArrivedImages(m_container, ended.sender);
 }
+
+} // namespace Glintpane

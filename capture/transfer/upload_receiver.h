@@ -18,17 +18,11 @@
 #include <optional>
 
 namespace Glintpane {
+
 class Container;
-}
-namespace Glintpane {
 class OneAnswerChannel;
-}
 
-using namespace Glintpane;
-
-namespace Glintpane {
 class ServerService;
-}
 
 // The server side of the upload protocol: the one receive session that lives in the
 // server state, changed only by the steps below, each run through the server's
@@ -106,3 +100,5 @@ private:
     QPointer<ServerService> m_watchedService;
     QSet<QString> m_toldOutOfSpace;
 };
+
+} // namespace Glintpane

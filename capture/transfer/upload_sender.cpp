@@ -28,7 +28,7 @@
 
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -387,3 +387,5 @@ void UploadSender::cancelByReceiver(const QString &sessionId)
 
 const ValueSlot<std::shared_ptr<UploadSender>> uploadSenderProvider{
     "uploadSenderProvider", [](Container &container) { return std::make_shared<UploadSender>(container); }};
+
+} // namespace Glintpane

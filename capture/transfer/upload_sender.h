@@ -12,13 +12,9 @@
 #include <memory>
 
 namespace Glintpane {
-class Container;
-}
-namespace Glintpane {
-class SendNotifier;
-}
 
-using namespace Glintpane;
+class Container;
+class SendNotifier;
 
 // The client side of the upload protocol and the capture's failure report. It drives
 // the send sessions that SendNotifier holds: announces the files with "pre-upload",
@@ -61,3 +57,5 @@ private:
 
 // The one upload sender of the application, made on first use.
 extern const ValueSlot<std::shared_ptr<UploadSender>> uploadSenderProvider;
+
+} // namespace Glintpane

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 // x.png and x-2.png ... x-<last>.png, as full paths in the folder.

@@ -20,6 +20,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr qsizetype MiB = 1024 * 1024;

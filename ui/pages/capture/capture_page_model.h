@@ -17,7 +17,9 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class CapturePageActions;
+}
 namespace Glintpane {
 class Container;
 }

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int DefaultWidth = ThumbnailCache::galleryTileWidth;

@@ -5,6 +5,8 @@
 
 #include <exception>
 
+using namespace Glintpane;
+
 GalleryTileModel::GalleryTileModel(QString galleryFolder, QObject *parent)
     : QAbstractListModel(parent), m_galleryFolder(std::move(galleryFolder))
 {

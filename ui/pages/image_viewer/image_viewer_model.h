@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
 class ClipboardService;
+}
 namespace Glintpane {
 class Container;
 }
