@@ -13,7 +13,9 @@
 
 #include <memory>
 
+namespace Glintpane {
 class AutostartService;
+}
 struct DiscoveryOperations;
 namespace Glintpane {
 class PersistenceService;
@@ -21,9 +23,15 @@ class PersistenceService;
 
 using namespace Glintpane;
 
+namespace Glintpane {
 class SleepWatcher;
+}
+namespace Glintpane {
 class TrayService;
+}
+namespace Glintpane {
 class WindowFrameBrightness;
+}
 
 // The main window's life on the desktop: the tray icon and its menu, the frame's
 // brightness, the saved geometry, the close button, quitting, the autostart entry

@@ -9,7 +9,9 @@
 
 using namespace Glintpane;
 
+namespace Glintpane {
 class AutostartService;
+}
 namespace Glintpane {
 class CaptureService;
 }
@@ -19,13 +21,21 @@ class ClipboardService;
 namespace Glintpane {
 class DnsSdPlatform;
 }
+namespace Glintpane {
 class FirewallService;
+}
 namespace Glintpane {
 class NetworkAddressSource;
 }
+namespace Glintpane {
 class SleepWatcher;
+}
+namespace Glintpane {
 class TrayService;
+}
+namespace Glintpane {
 class WindowFrameBrightness;
+}
 
 // The one place that picks each platform facility's implementation for this build
 // (platform_factory_<platform>.cpp). For manual runs an environment variable

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+using namespace Glintpane;
+
 // Capture, clipboard, the address source and DNS-SD have no Windows implementation
 // yet; a Windows build fails to link until they do.
 

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+namespace Glintpane {
 class AppUi;
+}
 namespace Glintpane {
 class ClipboardService;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+namespace Glintpane {
 class AppUi;
+}
 namespace Glintpane {
 class Container;
 }

@@ -7,7 +7,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -72,3 +72,5 @@ QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserIn
     if (steps.scheduleAutostartSync)
         steps.scheduleAutostartSync();
 }
+
+} // namespace Glintpane

@@ -7,10 +7,8 @@
 #include <memory>
 
 namespace Glintpane {
-class UserInterfaceServices;
-}
 
-using namespace Glintpane;
+class UserInterfaceServices;
 
 // The steps of the second stage of start-up, given by the application. A step left
 // empty is skipped (the scan while discovery is not part of the application, the
@@ -43,3 +41,5 @@ struct StartupTaskSteps
 // (`ui` has no navigator context) the rest is skipped. A step that fails unexpectedly
 // is logged and the sequence goes on.
 QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserInterfaceServices> ui);
+
+} // namespace Glintpane

@@ -2,10 +2,12 @@
 
 #include "core/records/enum_info.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QString deviceTypeIconSource(DeviceType type)
 {
     // The icon files are named after the type's value name.
     return QStringLiteral("icons/device_%1.svg").arg(enumName(type));
 }
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 AppQuitter::AppQuitter(TrayService *tray, AsyncAction announceExit, ExitProcess exitProcess)
     : m_tray(tray), m_announceExit(std::move(announceExit)), m_exitProcess(std::move(exitProcess))
@@ -31,3 +31,5 @@ QCoro::Task<void> AppQuitter::quitApp()
     }
     m_exitProcess(0);
 }
+
+} // namespace Glintpane

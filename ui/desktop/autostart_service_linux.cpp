@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -125,3 +125,5 @@ bool AutostartServiceLinux::syncAutoStart(bool enable)
         return true;
     return setAutoStart(enable);
 }
+
+} // namespace Glintpane

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -108,3 +108,5 @@ bool AutostartServiceWindows::setAutoStart(bool enable)
         return false;
     }
 }
+
+} // namespace Glintpane

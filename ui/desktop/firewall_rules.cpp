@@ -3,7 +3,7 @@
 #include "core/persistence/settings_migration.h"
 #include "core/startup/application_id.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -55,3 +55,5 @@ QString elevatedCommand(const QStringList &commandLines)
     joined.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral("Start-Process -Verb RunAs cmd.exe -Args '/c', '") + joined + QLatin1Char('\'');
 }
+
+} // namespace Glintpane

@@ -8,7 +8,7 @@
 
 #include <QCoroProcess>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
 {
@@ -25,3 +25,5 @@ QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
     }
     co_await process.waitForFinished(-1);
 }
+
+} // namespace Glintpane

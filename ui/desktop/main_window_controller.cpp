@@ -9,7 +9,7 @@
 
 #include <utility>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 MainWindowController::MainWindowController(QWindow &window, WindowGeometryService *geometry,
                                            MainWindowHooks hooks, std::chrono::milliseconds saveDelay,
@@ -91,3 +91,5 @@ void MainWindowController::onWindowClose()
                                          QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

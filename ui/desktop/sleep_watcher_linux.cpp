@@ -10,7 +10,7 @@
 #include <QDBusReply>
 #include <QPointer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -118,3 +118,5 @@ void SleepWatcherLinux::onPrepareForShutdown(bool start)
     else
         takeInhibitor(); // the shutdown was cancelled
 }
+
+} // namespace Glintpane

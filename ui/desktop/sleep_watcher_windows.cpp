@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 SleepWatcherWindows::SleepWatcherWindows(QObject *parent) : QObject(parent)
 {
@@ -53,3 +53,5 @@ QCoro::Task<void> SleepWatcherWindows::handle(QString event)
                                         QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 #include "ui/desktop/tray_service.h"
 #include "ui/desktop/window_operations.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 TrayController::TrayController(TrayService &tray, QWindow *window, TextsSource texts, QuitApp quitApp,
                                QObject *parent)
@@ -67,3 +67,5 @@ void TrayController::onTrayMenuItemClick(const QString &key)
         break;
     }
 }
+
+} // namespace Glintpane

@@ -5,7 +5,7 @@
 
 #include <QEvent>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 WindowBrightnessController::WindowBrightnessController(QWindow &window, WindowFrameBrightness &frame,
                                                        ChosenBrightness chosen, QObject *parent)
@@ -38,3 +38,5 @@ void WindowBrightnessController::onPlatformBrightnessChanged()
                                          QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "ui/desktop/window_geometry_store.h"
 
+namespace Glintpane {
+
 WindowGeometryService::WindowGeometryService(WindowGeometryStore &store, LayoutSource layout)
     : m_store(store), m_layout(std::move(layout))
 {
@@ -53,3 +55,5 @@ QList<std::pair<QString, double>> WindowGeometryService::sizeValues(const QSizeF
 {
     return {{kHeight, size.height()}, {kWidth, size.width()}};
 }
+
+} // namespace Glintpane

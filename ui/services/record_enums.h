@@ -5,7 +5,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The records' enumerations that views read by name: `CaptureModes.CaptureMode.window`,
 // `DeviceTypes.DeviceType.thisDevice` (a value's name is its record name, so it is
@@ -21,3 +21,5 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(DeviceTypes)
 QML_NAMED_ELEMENT(DeviceTypes)
 } // namespace DeviceTypesForeign
+
+} // namespace Glintpane

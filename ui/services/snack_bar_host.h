@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The one snack bar on screen (`SnackBars` in QML). A new snack bar hides the one
 // shown; errors stay 10 seconds in the error colours, information 4 seconds in
@@ -102,3 +102,5 @@ private:
     qreal m_coveredHeight = 0;
     qreal m_clearance = 0;
 };
+
+} // namespace Glintpane

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -95,3 +95,5 @@ void ViewTexts::fill()
         sectionOf(this, sections)->insert(key, table.text(path));
     }
 }
+
+} // namespace Glintpane

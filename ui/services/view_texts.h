@@ -9,10 +9,8 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace Glintpane {
-class LocaleSettings;
-}
 
-using namespace Glintpane;
+class LocaleSettings;
 
 // The texts of the current language for the views (`Texts` in QML), by section
 // and key as the language tables name them: `Texts.capture.captureTab`,
@@ -49,3 +47,5 @@ private:
 
     LocaleSettings &m_settings;
 };
+
+} // namespace Glintpane

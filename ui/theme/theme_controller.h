@@ -14,7 +14,7 @@
 
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The application's theme as QML sees it (`Theme`): the colour scheme of the shown
 // brightness made from the accent colour, by role name in `colors`
@@ -86,3 +86,5 @@ private:
     ColorScheme m_scheme;
     QQmlPropertyMap m_colors;
 };
+
+} // namespace Glintpane

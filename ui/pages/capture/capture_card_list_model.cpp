@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+namespace Glintpane {
+
 CaptureCardListModel::CaptureCardListModel(QObject *parent) : QAbstractListModel(parent)
 {
 }
@@ -132,3 +134,5 @@ void CaptureCardListModel::setCards(const QList<CaptureCard> &cards)
     if (m_cards.size() != countBefore)
         Q_EMIT countChanged();
 }
+
+} // namespace Glintpane

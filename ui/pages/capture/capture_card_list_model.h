@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // One card of the capture page: the device's address as its key, its icon, what it
 // shows and what a tap on it captures. The target leaves the pointer out: the page adds
@@ -72,3 +72,5 @@ private:
 
     QList<CaptureCard> m_cards;
 };
+
+} // namespace Glintpane

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QList<DeviceType> hiddenDeviceTypesOf(qint64 bits)
 {
@@ -53,3 +53,5 @@ CaptureDeviceLists classifyCaptureDevices(const QList<Device> &found, const QLis
     model.scanning = scanning;
     return model;
 }
+
+} // namespace Glintpane

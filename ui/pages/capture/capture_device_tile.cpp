@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 CaptureCardValues captureTileValues(const Device &device, const std::optional<FavoriteDevice> &saved,
                                     bool windowMode, std::optional<double> progress)
@@ -53,3 +53,5 @@ std::optional<double> transferProgressFrom(const QString &ip,
     }
     return total == 0 ? 0.0 : double(done) / double(total);
 }
+
+} // namespace Glintpane

@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -318,3 +318,5 @@ void CapturePageModel::setPreviewCaptures(bool on)
         startLogged(m_wiring->container.notifier(settingsProvider).setPreviewCaptures(on), pageLogger(),
                     QStringLiteral("Storing the preview setting failed"));
 }
+
+} // namespace Glintpane

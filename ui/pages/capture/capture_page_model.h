@@ -18,13 +18,9 @@
 #include <optional>
 
 namespace Glintpane {
-class CapturePageActions;
-}
-namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class CapturePageActions;
+class Container;
 
 // The capture page: the mode tab, the cards of the found
 // devices and of this computer, the placeholder, the hidden section, the type filter,
@@ -136,3 +132,5 @@ private:
     bool m_hiddenExpanded = false;
     bool m_refreshing = false;
 };
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 #include "net/favorites/favorites_notifier.h"
 #include "net/nearby/nearby_devices_notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -44,3 +44,5 @@ const ViewSlot<CapturePageSettings> capturePageSettingsProvider{
                                    .includeCursor = settings.includeCursor,
                                    .previewCaptures = settings.previewCaptures};
     }};
+
+} // namespace Glintpane

@@ -11,7 +11,7 @@
 
 #include <QSet>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -117,3 +117,5 @@ void AddDevicePanelModel::lookUpAddress()
     m_screen.closeRouteOf(this);
     AddressLookupModel::open(m_container, m_screen);
 }
+
+} // namespace Glintpane

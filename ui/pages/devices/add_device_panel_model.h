@@ -7,10 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ScreenServices;
 
@@ -65,3 +63,5 @@ private:
     QList<Device> m_devices;
     bool m_scanning = false;
 };
+
+} // namespace Glintpane

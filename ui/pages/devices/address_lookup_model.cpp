@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -100,3 +100,5 @@ void AddressLookupModel::closed()
 {
     m_open = false;
 }
+
+} // namespace Glintpane

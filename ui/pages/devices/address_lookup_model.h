@@ -5,10 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ScreenServices;
 
@@ -55,3 +53,5 @@ private:
     bool m_lookupFailed = false;
     bool m_open = true;
 };
+
+} // namespace Glintpane

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class ScreenServices;
 
@@ -75,3 +75,5 @@ private:
     QString m_fieldText;
     bool m_editing = false;
 };
+
+} // namespace Glintpane

@@ -19,7 +19,7 @@
 #include "ui/services/screen_services.h"
 #include <algorithm>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -264,3 +264,5 @@ void SavedDevicesModel::showFailure(const QString &what, const std::exception &e
     Loggers::devicesPage().warning(what, reason);
     m_screen.showErrorSnackBar(reason);
 }
+
+} // namespace Glintpane

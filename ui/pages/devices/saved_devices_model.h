@@ -12,10 +12,8 @@
 #include <QCoroTask>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ScreenServices;
 
@@ -82,3 +80,5 @@ private:
     QList<FavoriteDevice> m_items;
     QString m_ownAlias = QStringLiteral("-");
 };
+
+} // namespace Glintpane

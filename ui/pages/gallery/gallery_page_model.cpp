@@ -20,7 +20,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -377,3 +377,5 @@ QCoro::Task<> GalleryPageModel::emptyTrashNow()
     if (!m_selecting)
         m_selectedIds.clear();
 }
+
+} // namespace Glintpane

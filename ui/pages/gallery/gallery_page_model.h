@@ -13,10 +13,8 @@
 #include <QCoroTask>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ScreenServices;
 
@@ -123,3 +121,5 @@ private:
     int m_lastShownCount = 0;
     int m_zoom = 0;
 };
+
+} // namespace Glintpane

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -236,3 +236,5 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
     });
     return response;
 }
+
+} // namespace Glintpane

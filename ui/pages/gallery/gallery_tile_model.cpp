@@ -5,7 +5,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 GalleryTileModel::GalleryTileModel(QString galleryFolder, QObject *parent)
     : QAbstractListModel(parent), m_galleryFolder(std::move(galleryFolder))
@@ -126,3 +126,5 @@ QHash<int, QByteArray> GalleryTileModel::roleNames() const
             {SelectedRole, "selected"},
             {FileNameRole, "fileName"}};
 }
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The tiles of the Gallery grid: the shown items with their thumbnail sources and
 // whether each is selected. A new list that only drops or prepends items changes the
@@ -41,3 +41,5 @@ private:
     QList<GalleryItem> m_items;
     QSet<QString> m_selected;
 };
+
+} // namespace Glintpane

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -209,3 +209,5 @@ bool HomeShellModel::hasQuitShortcut()
     return false;
 #endif
 }
+
+} // namespace Glintpane

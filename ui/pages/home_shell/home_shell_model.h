@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class ScreenServices;
 class ViewTexts;
@@ -104,3 +104,5 @@ private:
     bool m_startupDone = false;
     bool m_serverRunning = false;
 };
+
+} // namespace Glintpane

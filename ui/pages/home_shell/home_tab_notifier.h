@@ -3,7 +3,7 @@
 #include "core/records/home_tab.h"
 #include "core/state/notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // The home page's current destination, for pages that follow it (the Gallery leaves
 // its multi-select when another destination is chosen). It starts at capture and
@@ -20,3 +20,5 @@ struct SelectHomeTabAction
 
     HomeTab reduce(HomeTabNotifier &) const { return tab; }
 };
+
+} // namespace Glintpane

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -142,3 +142,5 @@ QVariantMap FileDetailsModel::sheetProperties(FileDetailsModel *model)
 {
     return {{QStringLiteral("details"), QVariant::fromValue(static_cast<QObject *>(model))}};
 }
+
+} // namespace Glintpane

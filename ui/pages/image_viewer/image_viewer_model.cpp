@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -611,3 +611,5 @@ QHash<int, QByteArray> ImageViewerModel::roleNames() const
             {ItemIdRole, "itemId"},
             {HeroTagRole, "heroTag"}};
 }
+
+} // namespace Glintpane

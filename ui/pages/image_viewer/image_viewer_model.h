@@ -14,13 +14,9 @@
 #include <memory>
 
 namespace Glintpane {
-class ClipboardService;
-}
-namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class ClipboardService;
+class Container;
 
 class ScreenServices;
 
@@ -165,3 +161,5 @@ private:
     QString m_previewId;
     QUrl m_previewSource;
 };
+
+} // namespace Glintpane

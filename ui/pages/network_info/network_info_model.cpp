@@ -23,7 +23,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -199,3 +199,5 @@ QCoro::Task<void> NetworkInfoModel::confirmReset()
     if (m_restartApp)
         m_restartApp();
 }
+
+} // namespace Glintpane

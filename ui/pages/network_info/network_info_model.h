@@ -11,15 +11,11 @@
 #include <QCoroTask>
 
 namespace Glintpane {
+
 class Container;
-}
 class ScreenServices;
 class ViewTexts;
-namespace Glintpane {
 struct LogEntry;
-}
-
-using namespace Glintpane;
 
 // The network log and info page (one per page): the network log with Copy and
 // Clear, what this installation looks like on the network with Copy, and Reset of all
@@ -71,3 +67,5 @@ private:
     const ViewTexts &m_texts;
     std::function<void()> m_restartApp;
 };
+
+} // namespace Glintpane

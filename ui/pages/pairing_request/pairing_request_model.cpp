@@ -12,7 +12,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 PairingRequestModel::PairingRequestModel(FavoriteDevice candidate, PairingOperations operations,
                                          ScreenServices &screen, QObject *parent)
@@ -134,3 +134,5 @@ bool PairingRequestModel::respond(bool approved)
     m_responded = true;
     return m_operations.respondToPairRequest && m_operations.respondToPairRequest(approved);
 }
+
+} // namespace Glintpane

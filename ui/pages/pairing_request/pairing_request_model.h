@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 class ScreenServices;
 
@@ -85,3 +85,5 @@ private:
     bool m_answered = false;
     bool m_responded = false;
 };
+
+} // namespace Glintpane

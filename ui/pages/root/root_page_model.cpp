@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 RootPageModel::RootPageModel(BoolStore &store, QObject *parent)
     : QObject(parent), m_store(store), m_showWelcome(!store.readBool(welcomeCompletedKey).value_or(false)),
@@ -35,3 +35,5 @@ QCoro::Task<> RootPageModel::runCompleteWelcome()
     m_showWelcome = false;
     Q_EMIT showWelcomeChanged();
 }
+
+} // namespace Glintpane

@@ -15,7 +15,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 ColorPageModel::ColorPageModel(Container &container, ScreenServices &services, QObject *parent)
     : QObject(parent), m_container(container), m_services(services),
@@ -97,3 +97,5 @@ void ColorPageModel::pasteColor()
     if (color.isValid())
         pick(color);
 }
+
+} // namespace Glintpane

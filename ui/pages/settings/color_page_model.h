@@ -10,10 +10,8 @@
 #include <optional>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ScreenServices;
 
@@ -60,3 +58,5 @@ private:
     std::optional<quint32> m_initial;
     std::optional<quint32> m_system;
 };
+
+} // namespace Glintpane

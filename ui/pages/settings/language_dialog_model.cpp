@@ -17,7 +17,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 LanguageDialogModel::LanguageDialogModel(Container &container, ScreenServices &services,
                                          std::function<void()> rebuildTray, QObject *parent)
@@ -122,3 +122,5 @@ void LanguageDialogModel::exportTo(const QUrl &file)
             m_services.showErrorSnackBar(target.errorString());
     }
 }
+
+} // namespace Glintpane

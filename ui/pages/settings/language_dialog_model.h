@@ -14,10 +14,8 @@
 #include <optional>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ScreenServices;
 class ViewTexts;
@@ -72,3 +70,5 @@ private:
     std::function<void()> m_rebuildTray;
     bool m_open = true;
 };
+
+} // namespace Glintpane

@@ -15,7 +15,7 @@
 #include <exception>
 #include <functional>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 NetworkSettingsDialogModel::NetworkSettingsDialogModel(Container &container, ScreenServices &services,
                                                        const ViewTexts &texts, const SettingsPageHooks &hooks,
@@ -129,3 +129,5 @@ void NetworkSettingsDialogModel::updateFirewallRules(const QString &portText, co
         co_await firewall->runAsAdmin(std::move(lines));
     }(m_hooks.firewall, firewallCommandLines(portText, multicastText, m_hooks.programPath));
 }
+
+} // namespace Glintpane

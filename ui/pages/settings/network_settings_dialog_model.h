@@ -9,10 +9,8 @@
 #include <QCoroTask>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 class ScreenServices;
 class ViewTexts;
@@ -67,3 +65,5 @@ private:
     bool m_open = true;
     bool m_saving = false;
 };
+
+} // namespace Glintpane

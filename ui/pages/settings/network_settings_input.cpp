@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 std::optional<qint64> parsePortNumber(const QString &text)
 {
@@ -76,3 +76,5 @@ NetworkSettingsCheck checkNetworkSettings(const QString &portText, const QString
                                           .fullNetScan = fullNetScan},
             .errorKey = {}};
 }
+
+} // namespace Glintpane

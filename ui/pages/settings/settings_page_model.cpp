@@ -31,7 +31,7 @@
 #include <exception>
 #include <utility>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -310,3 +310,5 @@ void SettingsPageModel::pageShown()
     startReported(purgeExpiredTrash(*m_container), Loggers::settingsPage(),
                   QStringLiteral("Clearing the Trash failed"), this);
 }
+
+} // namespace Glintpane

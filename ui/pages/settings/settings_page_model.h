@@ -16,12 +16,10 @@
 #include <functional>
 #include <optional>
 
-class AutostartService;
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class AutostartService;
+class Container;
 
 class FirewallService;
 class ScreenServices;
@@ -147,3 +145,5 @@ private:
     bool m_desktop = true;
     bool m_purgeWhenAttached = false;
 };
+
+} // namespace Glintpane

@@ -13,7 +13,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 WelcomePageModel::WelcomePageModel(QObject *parent) : QObject(parent)
 {
@@ -88,3 +88,5 @@ QCoro::Task<void> WelcomePageModel::chooseWelcomeLanguage(int index)
     if (self && m_rebuildTray)
         m_rebuildTray();
 }
+
+} // namespace Glintpane

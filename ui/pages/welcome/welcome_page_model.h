@@ -12,10 +12,8 @@
 #include <functional>
 
 namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class Container;
 
 // The welcome pages' language chooser: the 22 languages with
 // their badges and own names, the language in use, and a choice that is stored and
@@ -54,3 +52,5 @@ private:
     Container *m_container = nullptr;
     std::function<void()> m_rebuildTray;
 };
+
+} // namespace Glintpane
