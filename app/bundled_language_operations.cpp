@@ -3,7 +3,7 @@
 #include "core/texts/text_lookup.h"
 #include "i18n/bundled_language_units.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 LanguageOperations bundledLanguageOperations()
 {
@@ -18,3 +18,5 @@ LanguageOperations bundledLanguageOperations()
         .useDeviceLocale = [] { return useDeviceLocale(); },
     };
 }
+
+} // namespace Glintpane

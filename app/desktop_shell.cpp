@@ -17,7 +17,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -147,3 +147,5 @@ void DesktopShell::quitApp()
         }
     }(m_quitter.get());
 }
+
+} // namespace Glintpane

@@ -14,24 +14,14 @@
 #include <memory>
 
 namespace Glintpane {
+
 class AutostartService;
-}
 struct DiscoveryOperations;
-namespace Glintpane {
 class PersistenceService;
-}
 
-using namespace Glintpane;
-
-namespace Glintpane {
 class SleepWatcher;
-}
-namespace Glintpane {
 class TrayService;
-}
-namespace Glintpane {
 class WindowFrameBrightness;
-}
 
 // The main window's life on the desktop: the tray icon and its menu, the frame's
 // brightness, the saved geometry, the close button, quitting, the autostart entry
@@ -83,3 +73,5 @@ private:
     std::unique_ptr<SleepWatcher> m_sleepWatcher;
     std::unique_ptr<SleepEventHandler> m_sleepHandler;
 };
+
+} // namespace Glintpane

@@ -5,13 +5,11 @@
 #include <functional>
 #include <optional>
 
-namespace Glintpane {
-class Container;
-}
-
-using namespace Glintpane;
-
 class QScreen;
+
+namespace Glintpane {
+
+class Container;
 
 // Keeps the monitors that this device offers in step with its screens: a screen
 // added, removed or resized, or another primary screen, counts them again. A new count
@@ -40,3 +38,5 @@ private:
     Announce m_announce;
     bool m_recountPending = false;
 };
+
+} // namespace Glintpane

@@ -16,7 +16,7 @@
 #include "net/pairing/respond_to_pair_request.h"
 #include "net/scan/scan_facade.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QList<Override> peerPlatformOverrides()
 {
@@ -108,3 +108,5 @@ QCoro::Task<void> runIfGiven(const AsyncAction &operation)
     if (operation)
         co_await operation();
 }
+
+} // namespace Glintpane

@@ -12,13 +12,9 @@
 #include <optional>
 
 namespace Glintpane {
-class CaptureService;
-}
-namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class CaptureService;
+class Container;
 
 // The one place where the peer parts of the application (discovery, pairing, the
 // uploads and the capture job) are joined to it:
@@ -64,3 +60,5 @@ favoriteRestorer(Container &container);
 
 // Runs an operation that may be missing; a missing one does nothing.
 QCoro::Task<void> runIfGiven(const AsyncAction &operation);
+
+} // namespace Glintpane

@@ -3,7 +3,7 @@
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 PersistenceBoolStore::PersistenceBoolStore(std::shared_ptr<PersistenceService> persistence)
     : m_persistence(std::move(persistence))
@@ -25,3 +25,5 @@ QCoro::Task<> PersistenceBoolStore::writeBool(const QString &key, bool value)
     }
     co_return;
 }
+
+} // namespace Glintpane

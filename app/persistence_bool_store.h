@@ -5,10 +5,8 @@
 #include <memory>
 
 namespace Glintpane {
-class PersistenceService;
-}
 
-using namespace Glintpane;
+class PersistenceService;
 
 // The root page's flags ("welcome_completed") kept in the settings store.
 class PersistenceBoolStore : public BoolStore
@@ -22,3 +20,5 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+} // namespace Glintpane

@@ -3,7 +3,7 @@
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 PersistenceWindowGeometryStore::PersistenceWindowGeometryStore(
     std::shared_ptr<PersistenceService> persistence)
@@ -25,3 +25,5 @@ void PersistenceWindowGeometryStore::writeDoubles(const QList<std::pair<QString,
     } catch (const SettingsStoreError &) {
     }
 }
+
+} // namespace Glintpane

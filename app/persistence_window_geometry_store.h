@@ -5,10 +5,8 @@
 #include <memory>
 
 namespace Glintpane {
-class PersistenceService;
-}
 
-using namespace Glintpane;
+class PersistenceService;
 
 // The window's geometry keys in the settings store.
 class PersistenceWindowGeometryStore : public WindowGeometryStore
@@ -22,3 +20,5 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+} // namespace Glintpane

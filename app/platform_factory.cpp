@@ -8,7 +8,7 @@
 #include "net/nearby/discovery_slots.h"
 #include "net/network_state/network_state_notifier.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -67,3 +67,5 @@ QList<Override> PlatformFactory::containerOverrides()
         dnsSdPlatformProvider.overrideWith([] { return dnsSdPlatform(); }),
     };
 }
+
+} // namespace Glintpane

@@ -7,35 +7,17 @@
 
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
-namespace Glintpane {
 class AutostartService;
-}
-namespace Glintpane {
 class CaptureService;
-}
-namespace Glintpane {
 class ClipboardService;
-}
-namespace Glintpane {
 class DnsSdPlatform;
-}
-namespace Glintpane {
 class FirewallService;
-}
-namespace Glintpane {
 class NetworkAddressSource;
-}
-namespace Glintpane {
 class SleepWatcher;
-}
-namespace Glintpane {
 class TrayService;
-}
-namespace Glintpane {
 class WindowFrameBrightness;
-}
 
 // The one place that picks each platform facility's implementation for this build
 // (platform_factory_<platform>.cpp). For manual runs an environment variable
@@ -90,3 +72,5 @@ private:
     static std::unique_ptr<CaptureService> nativeCaptureService(const QString &choice);
     static std::unique_ptr<ClipboardService> nativeClipboardService();
 };
+
+} // namespace Glintpane

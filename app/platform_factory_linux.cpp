@@ -16,7 +16,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 QStringList PlatformFactory::nativeCaptureChoices()
 {
@@ -107,3 +107,5 @@ std::unique_ptr<DnsSdPlatform> PlatformFactory::dnsSdPlatform()
 {
     return std::make_unique<AvahiDnsSd>();
 }
+
+} // namespace Glintpane

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 // Everything start-up made, kept for the life of the process. Members are destroyed
 // from the last up: the container first, the window's helpers before the view they
@@ -45,3 +45,5 @@ struct RunningApp
     // once it has ended.
     bool restartRequested = false;
 };
+
+} // namespace Glintpane

@@ -6,7 +6,7 @@
 #include "ui/desktop/window_operations.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 
-using namespace Glintpane;
+namespace Glintpane {
 
 ScreenUserInterfaceServices::ScreenUserInterfaceServices(AppUi &ui, QWindow *window, QString galleryFolder)
     : m_ui(ui), m_window(window), m_galleryFolder(std::move(galleryFolder))
@@ -125,3 +125,5 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
             ui.services.showInfoSnackBar(*message);
     }(m_ui, model);
 }
+
+} // namespace Glintpane

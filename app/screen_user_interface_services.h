@@ -9,16 +9,10 @@
 #include <memory>
 
 namespace Glintpane {
-class AppUi;
-}
-namespace Glintpane {
-class ClipboardService;
-}
-namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class AppUi;
+class ClipboardService;
+class Container;
 
 // What the core, the networking and the captures ask of the user interface, answered
 // by the views' own services and the main window.
@@ -62,3 +56,5 @@ private:
     Container *m_container = nullptr;
     std::shared_ptr<ClipboardService> m_clipboard;
 };
+
+} // namespace Glintpane

@@ -22,7 +22,7 @@
 
 #include <exception>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -146,3 +146,5 @@ SingleInstanceProbe::askInstanceHolding(StoreLock &lock, QString storeFile, std:
         co_await QCoro::sleepFor(pause);
     }
 }
+
+} // namespace Glintpane

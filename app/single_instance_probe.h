@@ -7,13 +7,9 @@
 #include <optional>
 
 namespace Glintpane {
-class StoreLock;
-}
-namespace Glintpane {
-struct StoredSecurityContext;
-}
 
-using namespace Glintpane;
+class StoreLock;
+struct StoredSecurityContext;
 
 // Asks an instance already running on this computer to come to the front: a POST to
 // its "show" route on 127.0.0.1 at the stored port, with the application identifier
@@ -50,3 +46,5 @@ public:
     askInstanceHolding(StoreLock &lock, QString storeFile,
                        std::chrono::milliseconds budget = kHeldStoreBudget);
 };
+
+} // namespace Glintpane

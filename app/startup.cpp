@@ -41,7 +41,7 @@
 
 #include <stdexcept>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -286,3 +286,5 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments,
     startDailyTrashPurge(*app->container, app->window);
     co_return app;
 }
+
+} // namespace Glintpane

@@ -17,7 +17,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -126,3 +126,5 @@ QCoro::Task<void> startHomePage(RunningApp &app)
     app.ui->homeShell.setStartupDone(true);
     co_await std::move(plurals);
 }
+
+} // namespace Glintpane

@@ -15,7 +15,7 @@
 
 #include <QDesktopServices>
 
-using namespace Glintpane;
+namespace Glintpane {
 
 namespace {
 
@@ -58,3 +58,5 @@ void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
                            .desktop = isDesktop(),
                            .openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); }});
 }
+
+} // namespace Glintpane

@@ -1,13 +1,9 @@
 #pragma once
 
 namespace Glintpane {
-class AppUi;
-}
-namespace Glintpane {
-class Container;
-}
 
-using namespace Glintpane;
+class AppUi;
+class Container;
 
 class DesktopShell;
 
@@ -18,3 +14,5 @@ class DesktopShell;
 // on the platform's capture service.
 // `desktop` may be null where there is no window frame to follow the theme mode.
 void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop);
+
+} // namespace Glintpane
