@@ -10,6 +10,7 @@
 
 class QSslCertificate;
 class QSslConfiguration;
+struct bio_st;
 struct ssl_ctx_st;
 struct ssl_st;
 
@@ -59,8 +60,8 @@ private:
     CertificateCheck m_check;
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st *)> m_context;
     std::unique_ptr<ssl_st, void (*)(ssl_st *)> m_ssl;
-    struct bio_st *m_incoming = nullptr; // owned by m_ssl
-    struct bio_st *m_outgoing = nullptr; // owned by m_ssl
+    bio_st *m_incoming = nullptr; // owned by m_ssl
+    bio_st *m_outgoing = nullptr; // owned by m_ssl
     QString m_failure;
     bool m_certificateRefused = false;
 };

@@ -9,8 +9,6 @@
 
 #include <sys/time.h>
 
-namespace Glintpane {
-
 // Avahi declares these two types and leaves their definition to the poll adapter.
 struct AvahiWatch
 {
@@ -28,6 +26,8 @@ struct AvahiTimeout
     void *userdata = nullptr;
     QTimer *timer = nullptr;
 };
+
+namespace Glintpane {
 
 namespace {
 
