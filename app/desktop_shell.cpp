@@ -117,7 +117,7 @@ void DesktopShell::rebuildTray()
 
 void DesktopShell::scheduleAutostartSync()
 {
-    ::scheduleAutostartSync(
+    Glintpane::scheduleAutostartSync(
         autostart(), [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
 }
 

@@ -80,14 +80,14 @@ QCoro::Task<void> ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDe
 QCoro::Task<void> ScreenUserInterfaceServices::showAppWindow()
 {
     if (m_window)
-        ::showAppWindow(*m_window);
+        Glintpane::showAppWindow(*m_window);
     co_return;
 }
 
 QCoro::Task<void> ScreenUserInterfaceServices::hideAppWindow()
 {
     if (m_window)
-        ::hideAppWindow(*m_window);
+        Glintpane::hideAppWindow(*m_window);
     co_return;
 }
 

@@ -58,7 +58,7 @@ TargetedDiscoveryService::sendHello(std::optional<QString> expectedFingerprint, 
     }
 }
 
-RegisterDto TargetedDiscoveryService::ownRegisterDto() const
+RegisterDto TargetedDiscoveryServiceGlintpane::ownRegisterDto() const
 {
     const std::optional<ServerState> server = m_container.read(serverProvider);
     const SettingsState settings = m_container.read(settingsProvider);
@@ -67,7 +67,7 @@ RegisterDto TargetedDiscoveryService::ownRegisterDto() const
         .fingerprint = m_container.read(securityContextProvider).certificateHash,
         .port = quint16(server ? server->port : settings.port),
     };
-    return ::ownRegisterDto(m_container, identity);
+    return Glintpane::ownRegisterDto(m_container, identity);
 }
 
 std::optional<Device>

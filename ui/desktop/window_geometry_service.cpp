@@ -11,7 +11,7 @@ WindowGeometryService::WindowGeometryService(WindowGeometryStore &store, LayoutS
 
 bool WindowGeometryService::isOnScreen(const std::optional<QPointF> &position) const
 {
-    return ::isOnScreen(position, m_layout().availableAreas);
+    return Glintpane::isOnScreen(position, m_layout().availableAreas);
 }
 
 SavedWindowGeometry WindowGeometryService::loadWindowGeometry() const
