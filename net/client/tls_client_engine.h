@@ -11,6 +11,7 @@
 class QSslCertificate;
 class QSslConfiguration;
 struct bio_st;
+struct x509_store_ctx_st;
 struct ssl_ctx_st;
 struct ssl_st;
 
@@ -54,7 +55,7 @@ public:
     bool certificateRefused() const { return m_certificateRefused; }
 
 private:
-    static int verifyCertificate(struct x509_store_ctx_st *store, void *engine);
+    static int verifyCertificate(x509_store_ctx_st *store, void *engine);
     Progress failWith(int result, const char *what);
 
     CertificateCheck m_check;

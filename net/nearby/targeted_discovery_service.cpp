@@ -58,7 +58,7 @@ TargetedDiscoveryService::sendHello(std::optional<QString> expectedFingerprint, 
     }
 }
 
-RegisterDto TargetedDiscoveryServiceGlintpane::ownRegisterDto() const
+RegisterDto TargetedDiscoveryService::ownRegisterDto() const
 {
     const std::optional<ServerState> server = m_container.read(serverProvider);
     const SettingsState settings = m_container.read(settingsProvider);
