@@ -12,13 +12,13 @@ namespace Glintpane {
 // reached through its enumeration).
 namespace CaptureModesForeign {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(CaptureModes)
+QML_FOREIGN_NAMESPACE(Glintpane::CaptureModes)
 QML_NAMED_ELEMENT(CaptureModes)
 } // namespace CaptureModesForeign
 
 namespace DeviceTypesForeign {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(DeviceTypes)
+QML_FOREIGN_NAMESPACE(Glintpane::DeviceTypes)
 QML_NAMED_ELEMENT(DeviceTypes)
 } // namespace DeviceTypesForeign
 
