@@ -2,6 +2,11 @@
 
 #include <QList>
 
+// moc predefines the GNU macro `linux`, which would turn a value below into a number.
+#ifdef Q_MOC_RUN
+#undef linux
+#endif
+
 namespace Glintpane {
 
 // The operating systems that the code has branches for.
