@@ -3,6 +3,8 @@
 #include "core/texts/text_lookup.h"
 #include "i18n/bundled_language_units.h"
 
+namespace Glintpane {
+
 LanguageOperations bundledLanguageOperations()
 {
     static const bool installed = [] {
@@ -16,3 +18,5 @@ LanguageOperations bundledLanguageOperations()
         .useDeviceLocale = [] { return useDeviceLocale(); },
     };
 }
+
+} // namespace Glintpane

@@ -17,6 +17,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 std::optional<Brightness> brightnessOf(ThemeMode mode)
@@ -115,7 +117,7 @@ void DesktopShell::rebuildTray()
 
 void DesktopShell::scheduleAutostartSync()
 {
-    ::scheduleAutostartSync(
+    Glintpane::scheduleAutostartSync(
         autostart(), [persistence = m_persistence] { return persistence->getAutostart(); }, &m_window);
 }
 
@@ -145,3 +147,5 @@ void DesktopShell::quitApp()
         }
     }(m_quitter.get());
 }
+
+} // namespace Glintpane

@@ -13,9 +13,12 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class AutostartService;
 struct DiscoveryOperations;
 class PersistenceService;
+
 class SleepWatcher;
 class TrayService;
 class WindowFrameBrightness;
@@ -70,3 +73,5 @@ private:
     std::unique_ptr<SleepWatcher> m_sleepWatcher;
     std::unique_ptr<SleepEventHandler> m_sleepHandler;
 };
+
+} // namespace Glintpane

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <exception>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace Glintpane {
+
 MonitorWatcher::MonitorWatcher(Container &container, Count count, Announce announce, QObject *parent)
     : QObject(parent), m_container(container), m_count(std::move(count)), m_announce(std::move(announce))
 {
@@ -44,3 +46,5 @@ void MonitorWatcher::recount()
     if (m_announce)
         m_announce();
 }
+
+} // namespace Glintpane

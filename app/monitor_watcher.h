@@ -5,8 +5,11 @@
 #include <functional>
 #include <optional>
 
-class Container;
 class QScreen;
+
+namespace Glintpane {
+
+class Container;
 
 // Keeps the monitors that this device offers in step with its screens: a screen
 // added, removed or resized, or another primary screen, counts them again. A new count
@@ -35,3 +38,5 @@ private:
     Announce m_announce;
     bool m_recountPending = false;
 };
+
+} // namespace Glintpane

@@ -5,17 +5,18 @@
 #include "capture/platform/capture_service.h"
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/remove_favorite_action.h"
-#include "net/favorites/update_favorite_device_action.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/nearby/discovery_wiring.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/pairing/pair_route.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/pairing/respond_to_pair_request.h"
-#include "net/scan/scan_facade_provider.h"
+#include "net/scan/scan_facade.h"
+
+namespace Glintpane {
 
 QList<Override> peerPlatformOverrides()
 {
@@ -107,3 +108,5 @@ QCoro::Task<void> runIfGiven(const AsyncAction &operation)
     if (operation)
         co_await operation();
 }
+
+} // namespace Glintpane

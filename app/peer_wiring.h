@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 class CaptureService;
 class Container;
 
@@ -58,3 +60,5 @@ favoriteRestorer(Container &container);
 
 // Runs an operation that may be missing; a missing one does nothing.
 QCoro::Task<void> runIfGiven(const AsyncAction &operation);
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 
+namespace Glintpane {
+
 PersistenceBoolStore::PersistenceBoolStore(std::shared_ptr<PersistenceService> persistence)
     : m_persistence(std::move(persistence))
 {
@@ -23,3 +25,5 @@ QCoro::Task<> PersistenceBoolStore::writeBool(const QString &key, bool value)
     }
     co_return;
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class PersistenceService;
 
 // The root page's flags ("welcome_completed") kept in the settings store.
@@ -18,3 +20,5 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 
+namespace Glintpane {
+
 PersistenceWindowGeometryStore::PersistenceWindowGeometryStore(
     std::shared_ptr<PersistenceService> persistence)
     : m_persistence(std::move(persistence))
@@ -23,3 +25,5 @@ void PersistenceWindowGeometryStore::writeDoubles(const QList<std::pair<QString,
     } catch (const SettingsStoreError &) {
     }
 }
+
+} // namespace Glintpane

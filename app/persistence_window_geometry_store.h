@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class PersistenceService;
 
 // The window's geometry keys in the settings store.
@@ -18,3 +20,5 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+} // namespace Glintpane

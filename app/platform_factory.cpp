@@ -6,7 +6,9 @@
 #include "core/logging/loggers.h"
 #include "net/dnssd/dns_sd_platform.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
+
+namespace Glintpane {
 
 namespace {
 
@@ -65,3 +67,5 @@ QList<Override> PlatformFactory::containerOverrides()
         dnsSdPlatformProvider.overrideWith([] { return dnsSdPlatform(); }),
     };
 }
+
+} // namespace Glintpane

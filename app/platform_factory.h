@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class AutostartService;
 class CaptureService;
 class ClipboardService;
@@ -70,3 +72,5 @@ private:
     static std::unique_ptr<CaptureService> nativeCaptureService(const QString &choice);
     static std::unique_ptr<ClipboardService> nativeClipboardService();
 };
+
+} // namespace Glintpane

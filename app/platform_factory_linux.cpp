@@ -1,6 +1,6 @@
 #include "app/platform_factory.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/capture_service_portal.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/platform/clipboard_service_qt.h"
@@ -15,6 +15,8 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+
+namespace Glintpane {
 
 QStringList PlatformFactory::nativeCaptureChoices()
 {
@@ -105,3 +107,5 @@ std::unique_ptr<DnsSdPlatform> PlatformFactory::dnsSdPlatform()
 {
     return std::make_unique<AvahiDnsSd>();
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+namespace Glintpane {
+
 // Capture, clipboard, the address source and DNS-SD have no Windows implementation
 // yet; a Windows build fails to link until they do.
 
@@ -57,3 +59,5 @@ void PlatformFactory::chooseFileDialogs()
 {
     // The platform's own dialogs are Qt's default here.
 }
+
+} // namespace Glintpane

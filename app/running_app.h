@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 // Everything start-up made, kept for the life of the process. Members are destroyed
 // from the last up: the container first, the window's helpers before the view they
 // watch, the view before the objects it shows.
@@ -43,3 +45,5 @@ struct RunningApp
     // once it has ended.
     bool restartRequested = false;
 };
+
+} // namespace Glintpane

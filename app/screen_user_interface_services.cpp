@@ -6,6 +6,8 @@
 #include "ui/desktop/window_operations.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 
+namespace Glintpane {
+
 ScreenUserInterfaceServices::ScreenUserInterfaceServices(AppUi &ui, QWindow *window, QString galleryFolder)
     : m_ui(ui), m_window(window), m_galleryFolder(std::move(galleryFolder))
 {
@@ -78,14 +80,14 @@ QCoro::Task<void> ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDe
 QCoro::Task<void> ScreenUserInterfaceServices::showAppWindow()
 {
     if (m_window)
-        ::showAppWindow(*m_window);
+        Glintpane::showAppWindow(*m_window);
     co_return;
 }
 
 QCoro::Task<void> ScreenUserInterfaceServices::hideAppWindow()
 {
     if (m_window)
-        ::hideAppWindow(*m_window);
+        Glintpane::hideAppWindow(*m_window);
     co_return;
 }
 
@@ -123,3 +125,5 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
             ui.services.showInfoSnackBar(*message);
     }(m_ui, model);
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class AppUi;
 class ClipboardService;
 class Container;
@@ -54,3 +56,5 @@ private:
     Container *m_container = nullptr;
     std::shared_ptr<ClipboardService> m_clipboard;
 };
+
+} // namespace Glintpane

@@ -22,6 +22,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 // Whether something on this computer accepts connections on the port: a refusal ends
@@ -144,3 +146,5 @@ SingleInstanceProbe::askInstanceHolding(StoreLock &lock, QString storeFile, std:
         co_await QCoro::sleepFor(pause);
     }
 }
+
+} // namespace Glintpane

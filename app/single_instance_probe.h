@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 
+namespace Glintpane {
+
 class StoreLock;
 struct StoredSecurityContext;
 
@@ -44,3 +46,5 @@ public:
     askInstanceHolding(StoreLock &lock, QString storeFile,
                        std::chrono::milliseconds budget = kHeldStoreBudget);
 };
+
+} // namespace Glintpane

@@ -11,26 +11,26 @@
 #include "capture/gallery/daily_trash_purge.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_store_error.h"
 #include "core/persistence/settings_table.h"
 #include "core/records/app_locale.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/app_arguments.h"
 #include "core/startup/application_id.h"
 #include "core/startup/platform.h"
 #include "core/startup/startup_slots.h"
 #include "core/texts/text_lookup.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/network_state/network_address_source.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/security/security_context_generator.h"
 #include "net/security/stored_identity_check.h"
-#include "net/server/server_hooks_provider.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_hooks.h"
+#include "net/server/server_notifier.h"
 #include "ui/desktop/firewall_service.h"
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
 
@@ -40,6 +40,8 @@
 #include <QScreen>
 
 #include <stdexcept>
+
+namespace Glintpane {
 
 namespace {
 
@@ -284,3 +286,5 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments,
     startDailyTrashPurge(*app->container, app->window);
     co_return app;
 }
+
+} // namespace Glintpane

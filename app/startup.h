@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace Glintpane {
+
 // Another process holds this launch's data folder and did not come to the front when
 // asked: this launch ends without writing anything. The text tells the user so.
 class InstanceNotAnswering : public std::runtime_error
@@ -36,3 +38,5 @@ preInit(QStringList arguments,
 // The arguments of the process that takes this one's place after a reset: the same
 // ones, but it shows its window.
 QStringList restartArguments(const QStringList &arguments);
+
+} // namespace Glintpane

@@ -4,18 +4,20 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/persistence/persistence_service.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/texts/plural_rule.h"
 #include "core/texts/text_lookup.h"
 #include "net/discovery/completion_latch.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/refresh_network_state_action.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_actions.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_notifier.h"
 #include "ui/app/startup_tasks.h"
 
 #include <QDir>
 #include <QQuickWindow>
 #include <QTimer>
+
+namespace Glintpane {
 
 namespace {
 
@@ -124,3 +126,5 @@ QCoro::Task<void> startHomePage(RunningApp &app)
     app.ui->homeShell.setStartupDone(true);
     co_await std::move(plurals);
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 // The second stage of start-up, once the home page has drawn its first frame (at once
 // when the window starts hidden or minimised and draws none): the home-tab slot
 // agrees with the shell, the start-up tasks run, the power events are handled from then
@@ -20,3 +22,5 @@ QCoro::Task<void> firstFrame(RunningApp &app);
 // Gives the language the simple plural rule unless it has a rule of its own (English
 // and German), reading its table first.
 QCoro::Task<void> installPluralResolver(AppLocale locale);
+
+} // namespace Glintpane

@@ -2,18 +2,20 @@
 
 #include "app/desktop_shell.h"
 #include "app/platform_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/platform/capture_service.h"
 #include "capture/request/capture_page_actions.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "ui/app/app_ui.h"
 #include "ui/pages/home_shell/home_tab_provider.h"
 
 #include <QDesktopServices>
+
+namespace Glintpane {
 
 namespace {
 
@@ -56,3 +58,5 @@ void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop)
                            .desktop = isDesktop(),
                            .openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); }});
 }
+
+} // namespace Glintpane

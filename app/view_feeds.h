@@ -1,7 +1,10 @@
 #pragma once
 
+namespace Glintpane {
+
 class AppUi;
 class Container;
+
 class DesktopShell;
 
 // Keeps the views in step with the container: the theme follows the settings (mode,
@@ -11,3 +14,5 @@ class DesktopShell;
 // on the platform's capture service.
 // `desktop` may be null where there is no window frame to follow the theme mode.
 void feedViewsFromSlots(Container &container, AppUi &ui, DesktopShell *desktop);
+
+} // namespace Glintpane

@@ -41,6 +41,8 @@
 #include <map>
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 // The median of `runs` timings of `work`, in milliseconds.

@@ -13,8 +13,7 @@
 // the first start's figures, printed before it). The thumbnail folders lie in the
 // bench's own temporary folder.
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/startup/large_allocation_policy.h"
 #include "support/main_view_window.h"
@@ -37,6 +36,8 @@
 #include <cstdio>
 
 #include <sys/resource.h>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

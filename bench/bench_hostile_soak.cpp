@@ -26,23 +26,22 @@
 //       $PWD/build/bench/bench_hostile_soak [--seconds 120] [--side server|client|both]
 
 #include "app/platform_factory.h"
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/services/silent_user_interface_services.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/discovery/protocol_token.h"
 #include "net/http/http_server.h"
 #include "net/multicast/announcement_line.h"
 #include "net/nearby/discovery_wiring.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"
 #include "net/security/security_context_generator.h"
 #include "net/security/tls_identity.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 #include "support/netns_hosts.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
@@ -74,6 +73,8 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace Glintpane;
+
 namespace {
 
 const QByteArray kInfo = R"({"alias":"Bench","deviceModel":"Linux","deviceType":"linux",)"

@@ -10,10 +10,10 @@
 //   tests/run-in-netns.sh build/bench/bench_upload [--two-hosts] [MiB, default 1024] [rounds, default 3]
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
-#include "capture/transfer/upload_sender_provider.h"
+#include "capture/transfer/upload_sender.h"
 #include "core/records/stored_security_context.h"
 #include "core/startup/large_allocation_policy.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "net/security/tls_identity.h"
 #include "support/await_task.h"
 #include "support/server_test_fixture.h"
@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using namespace Glintpane;
 
 namespace {
 

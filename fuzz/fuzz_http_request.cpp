@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Glintpane;
+
 namespace {
 
 // Small limits, so that short inputs reach them too.

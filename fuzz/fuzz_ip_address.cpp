@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace Glintpane;
+
 namespace {
 
 // Bounded so that one input stays quick; larger ranges take the same road.

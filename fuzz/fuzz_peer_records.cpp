@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Glintpane;
+
 namespace {
 
 void require(bool condition, const char *what, const QString &detail = {})

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace Glintpane;
+
 namespace {
 
 void require(bool condition, const char *what)

@@ -9,6 +9,8 @@
 
 #include <chrono>
 
+namespace Glintpane {
+
 void BundledLanguageUnits::install()
 {
     LocaleSettings::instance().setLanguageUnits(std::make_unique<BundledLanguageUnits>());
@@ -23,3 +25,5 @@ QCoro::Task<QByteArray> BundledLanguageUnits::fetch(AppLocale locale)
         throw TranslationError(QStringLiteral("no bundled texts"));
     co_return file.readAll();
 }
+
+} // namespace Glintpane

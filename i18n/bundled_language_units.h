@@ -2,6 +2,8 @@
 
 #include "core/texts/language_units.h"
 
+namespace Glintpane {
+
 // The texts of the 21 languages besides English, compiled into the program from
 // assets/i18n/<tag>.json. A unit is read on a later turn of the event loop than the
 // one that asks for it, so choosing a language never blocks the turn that chose it.
@@ -19,3 +21,5 @@ public:
 protected:
     QCoro::Task<QByteArray> fetch(AppLocale locale) override;
 };
+
+} // namespace Glintpane

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a floor includes a header of a floor it does not build on (the allowed
 # floors follow the link lists of the floors' CMakeLists.txt), and when the sub-folders
-# of the floors include each other in a cycle (net/server -> net/routes -> net/server).
+# of the floors include each other in a cycle (net/server -> net/routes -> net/server),
+# and when a product file declares outside namespace Glintpane.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +29,15 @@ for floor in $floors; do
       *) echo "$file:$number: the $floor floor includes from $target"; status=1 ;;
     esac
   done < <(grep -rnE '^\s*#\s*include\s*"[a-z0-9_]+/' "$floor" --include='*.h' --include='*.cpp' || true)
+done
+
+# Every declaration of a product file is in namespace Glintpane; main() stays global.
+wrapped="core i18n net capture ui app"
+for floor in $wrapped; do
+  while IFS= read -r file; do
+    grep -qE '^int main\(' "$file" && continue
+    grep -qx 'namespace Glintpane {' "$file" || { echo "$file: declares outside namespace Glintpane"; status=1; }
+  done < <(find "$floor" -name '*.h' -o -name '*.cpp')
 done
 
 # Every include from one folder into another is an edge "from to" (the folders a file

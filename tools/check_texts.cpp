@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <optional>
 
+using namespace Glintpane;
+
 namespace {
 
 void report(const QString &file, const QString &problem)

@@ -7,6 +7,8 @@
 
 class QQmlEngine;
 
+namespace Glintpane {
+
 // Gives QML singletons the one instance that the application made and wired in
 // C++. Without an installed instance each engine gets a fresh one of its own
 // (tests that only load views); types that need collaborators must be installed.
@@ -32,3 +34,5 @@ public:
 private:
     static inline QPointer<T> s_instance;
 };
+
+} // namespace Glintpane

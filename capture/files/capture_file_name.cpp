@@ -1,5 +1,7 @@
 #include "capture/files/capture_file_name.h"
 
+namespace Glintpane {
+
 QString timestampedFileName(const QString &prefix, const QString &extension, const QDateTime &time)
 {
     const QDate date = time.date();
@@ -15,3 +17,5 @@ QString captureFileName(const QDateTime &time)
 {
     return timestampedFileName(QStringLiteral("Screenshot"), QStringLiteral("png"), time);
 }
+
+} // namespace Glintpane

@@ -1,6 +1,8 @@
 #include "capture/files/file_copy.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
+
+namespace Glintpane {
 
 namespace {
 
@@ -27,3 +29,5 @@ void copyFileContents(const QString &source, QFile &destination)
         throw FileSystemError(QStringLiteral("Could not write file: ") + destination.errorString(),
                               destination.fileName());
 }
+
+} // namespace Glintpane

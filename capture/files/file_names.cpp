@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+namespace Glintpane {
+
 namespace {
 
 bool isForbidden(QChar c)
@@ -91,3 +93,5 @@ QString joinPath(const QString &folder, const QString &relative)
 {
     return folder + QDir::separator() + relative;
 }
+
+} // namespace Glintpane

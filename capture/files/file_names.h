@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // Pure operations on file names. Names that peers give pass through safeRelativePath
 // before they touch the file system, so no name can leave the folder it is saved in
 // or name a device.
@@ -30,3 +32,5 @@ QString relativeToFolder(const QString &path, const QString &folder);
 
 // The folder and a relative part joined with the platform's separator.
 QString joinPath(const QString &folder, const QString &relative);
+
+} // namespace Glintpane

@@ -1,7 +1,7 @@
 #include "capture/files/free_file_paths.h"
 
+#include "capture/files/file_errors.h"
 #include "capture/files/file_names.h"
-#include "capture/files/file_system_error.h"
 #include "capture/files/path_occupied.h"
 #include "core/persistence/file_writes.h"
 
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+
+namespace Glintpane {
 
 namespace {
 
@@ -127,3 +129,5 @@ QString reserveDestinationPath(const QString &peerFileName, const QString &desti
     return firstFreePath(folder, fileName, reserved,
                          [](const QString &path) { return !isPathOccupied(path); });
 }
+
+} // namespace Glintpane

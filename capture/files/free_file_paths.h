@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+namespace Glintpane {
+
 // Finding a free name for a new file. A name is free when nothing at all lies at its
 // path (no file, folder or symbolic link, dangling or not) and the path is not in the
 // caller's set of taken paths. Callers put into that set every path that is promised
@@ -47,3 +49,5 @@ private:
 // Throws FileSystemError as uniqueFilePath does.
 QString reserveDestinationPath(const QString &peerFileName, const QString &destinationFolder,
                                const QSet<QString> &reserved);
+
+} // namespace Glintpane

@@ -1,13 +1,14 @@
 #include "capture/files/move_into_place.h"
 
 #include "capture/files/file_copy.h"
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/files/path_occupied.h"
 #include "capture/files/rename_no_replace.h"
-#include "capture/files/upload_error.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+namespace Glintpane {
 
 namespace {
 
@@ -59,3 +60,5 @@ void deleteFileIfExists(const QString &path)
 {
     QFile::remove(path);
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // Moves a finished upload from its temporary path to its destination. Nothing that
 // lies at the destination is ever replaced, also when it appears while the move runs:
 // that fails with UploadError "WRITE_FAILED" "Destination already exists: " + the file name,
@@ -12,3 +14,5 @@ void moveIntoPlace(const QString &destinationPath, const QString &temporaryPath)
 
 // Deletes the file when there is one; never fails.
 void deleteFileIfExists(const QString &path);
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // Renaming that never replaces what lies at the destination: the check and the rename
 // are one step of the file system, so a file that appears at the destination in the
 // meantime is never lost.
@@ -13,3 +15,5 @@ struct RenameOutcome
 };
 
 RenameOutcome renameNoReplace(const QString &from, const QString &to);
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace Glintpane {
+
 namespace {
 
 RenameOutcome failure(int error)
@@ -34,3 +36,5 @@ RenameOutcome renameNoReplace(const QString &from, const QString &to)
     ::unlink(source.constData());
     return {RenameOutcome::Renamed};
 }
+
+} // namespace Glintpane

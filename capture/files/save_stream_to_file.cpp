@@ -1,13 +1,14 @@
 #include "capture/files/save_stream_to_file.h"
 
-#include "capture/files/file_system_error.h"
-#include "capture/files/transfer_canceled.h"
+#include "capture/files/file_errors.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/persistence/file_writes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+
+namespace Glintpane {
 
 namespace {
 
@@ -115,3 +116,5 @@ QCoro::Task<qint64> saveStreamToFile(QString path, CancelCheck isCanceled, Progr
         throw;
     }
 }
+
+} // namespace Glintpane

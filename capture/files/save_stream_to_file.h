@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // The next chunk of a byte stream, nothing after the last one.
 using ByteChunkSource = std::function<QCoro::Task<std::optional<QByteArray>>()>;
 // True once the transfer no longer runs.
@@ -25,3 +27,5 @@ using ProgressCallback = std::function<void(qint64)>;
 // cannot be deleted is logged ("Could not delete file") and the first failure raised.
 QCoro::Task<qint64> saveStreamToFile(QString path, CancelCheck isCanceled, ProgressCallback onProgress,
                                      ByteChunkSource nextChunk);
+
+} // namespace Glintpane

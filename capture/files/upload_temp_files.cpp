@@ -1,6 +1,6 @@
 #include "capture/files/upload_temp_files.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "core/ids/unique_ids.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+
+namespace Glintpane {
 
 QString uploadTempFolder(const QString &galleryFolder)
 {
@@ -50,3 +52,5 @@ int removeStaleUploadFiles(const QString &tempFolder)
         logger.info(QStringLiteral("Removed %1 unfinished upload file(s)").arg(removed));
     return removed;
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // An upload is written under a temporary name and only moved to its destination when
 // complete. The temporary files lie in a folder of their own beside the Gallery folder,
 // never among the received files: no name a peer chooses can be taken for one (and so
@@ -21,3 +23,5 @@ QString uploadTempPath(const QString &tempFolder, const QString &sessionId);
 // names of the temporary form are touched, and symbolic links are not followed.
 // Gives the number of files removed.
 int removeStaleUploadFiles(const QString &tempFolder);
+
+} // namespace Glintpane

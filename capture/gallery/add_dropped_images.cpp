@@ -1,11 +1,11 @@
 #include "capture/gallery/add_dropped_images.h"
 
 #include "capture/gallery/add_files_to_gallery_action.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 
 #include <QDirIterator>
@@ -15,6 +15,8 @@
 #include <QCoroFuture>
 
 #include <exception>
+
+namespace Glintpane {
 
 namespace {
 
@@ -102,3 +104,5 @@ QCoro::Task<void> addDroppedImages(Container &container, QList<QUrl> urls)
     ui->popToFirstRoute();
     ui->selectHomeTab(HomeTab::gallery);
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace Glintpane {
+
 class Container;
 
 // The image files named by dropped file URLs, in order: a folder is walked through
@@ -19,3 +21,5 @@ QStringList droppedImagePaths(const QList<QUrl> &urls);
 // which no image is added ends with the generic error message. The walk and the copies
 // run on worker threads.
 QCoro::Task<void> addDroppedImages(Container &container, QList<QUrl> urls);
+
+} // namespace Glintpane

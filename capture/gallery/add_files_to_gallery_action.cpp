@@ -7,7 +7,6 @@
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_item_path.h"
 #include "capture/gallery/gallery_notifier.h"
-#include "capture/gallery/gallery_provider.h"
 #include "capture/gallery/move_or_copy_file.h"
 #include "core/records/file_kinds.h"
 #include "core/state/container.h"
@@ -18,6 +17,8 @@
 #include <QCoroFuture>
 
 #include <exception>
+
+namespace Glintpane {
 
 namespace {
 
@@ -110,3 +111,5 @@ QCoro::Task<void> AddFilesToGalleryAction::reduce(Container &container) const
     if (result)
         *result = items;
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class Container;
 
 // Imports local files (dropped, or shared by other applications) into `folder`, the
@@ -38,3 +40,5 @@ struct AddFilesToGalleryAction
 // platform's image picker (their names begin with `pickerPrefix`), which are named
 // IMG_ with the local time and their own extension in lower case.
 QString importedFileName(const QString &path, const QString &pickerPrefix, const QDateTime &localTime);
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr int DayMs = 24 * 3600 * 1000;
@@ -32,3 +34,5 @@ void startDailyTrashPurge(Container &container, QObject *owner)
     timer->start();
     purgeLogged(container);
 }
+
+} // namespace Glintpane

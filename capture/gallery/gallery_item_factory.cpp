@@ -2,6 +2,8 @@
 
 #include "core/ids/unique_ids.h"
 
+namespace Glintpane {
+
 GalleryItem createGalleryItem(const QString &fileName, const QDateTime &timestamp,
                               const std::optional<QString> &fingerprint, const std::optional<QString> &alias)
 {
@@ -13,3 +15,5 @@ GalleryItem createGalleryItem(const QString &fileName, const QDateTime &timestam
                        .whenDeleted = std::nullopt,
                        .version = 0};
 }
+
+} // namespace Glintpane

@@ -1,11 +1,13 @@
 #include "capture/gallery/gallery_item_path.h"
 
+#include "capture/files/file_errors.h"
 #include "capture/files/file_names.h"
-#include "capture/files/file_system_error.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
+
+namespace Glintpane {
 
 QString galleryItemPath(const QString &galleryFolder, const QString &fileName)
 {
@@ -35,3 +37,5 @@ QSet<QString> galleryItemPaths(const QString &galleryFolder, const QList<Gallery
     }
     return paths;
 }
+
+} // namespace Glintpane

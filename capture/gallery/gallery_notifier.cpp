@@ -1,7 +1,8 @@
 #include "capture/gallery/gallery_notifier.h"
 
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
+
+namespace Glintpane {
 
 GalleryNotifier::GalleryNotifier(Clock clock) : m_clock(std::move(clock))
 {
@@ -23,3 +24,7 @@ QList<GalleryItem> GalleryNotifier::save(QList<GalleryItem> items) const
     m_persistence->setGalleryItems(items);
     return items;
 }
+
+const ActionSlot<GalleryNotifier> galleryProvider{"galleryProvider"};
+
+} // namespace Glintpane

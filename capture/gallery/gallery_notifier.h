@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/gallery_item.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QDateTime>
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace Glintpane {
 
 class PersistenceService;
 
@@ -39,3 +42,8 @@ private:
     Clock m_clock;
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+// The Gallery's list of items; changed only by dispatched gallery actions.
+extern const ActionSlot<GalleryNotifier> galleryProvider;
+
+} // namespace Glintpane

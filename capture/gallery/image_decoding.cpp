@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace Glintpane {
+
 namespace {
 
 // A row of this many pixels takes 4 MiB: wider PNGs are refused.
@@ -216,3 +218,5 @@ void limitImageDecoding()
 {
     QImageReader::setAllocationLimit(int(maxDecodedPixels * 4 / (1024 * 1024)));
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+namespace Glintpane {
+
 // Decoding of image files that anyone may have made: a peer, an imported file. A file
 // of a few KB can claim a picture of many millions of pixels, so what a decode may
 // allocate is bounded by what is shown, never by what the file claims.
@@ -31,3 +33,5 @@ QImage decodeWholeImage(const QString &path, QString *error = nullptr);
 // Keeps every decode through Qt's own readers (the views' plain image sources among
 // them) within maxDecodedPixels; called once at start-up.
 void limitImageDecoding();
+
+} // namespace Glintpane

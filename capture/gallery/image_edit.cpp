@@ -1,6 +1,6 @@
 #include "capture/gallery/image_edit.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/files/free_file_paths.h"
 #include "capture/files/move_into_place.h"
 #include "core/records/file_kinds.h"
@@ -11,6 +11,8 @@
 #include <QTransform>
 
 #include <algorithm>
+
+namespace Glintpane {
 
 QImage applyImageEdit(const QImage &source, int quarterTurns, bool flipHorizontally, bool flipVertically,
                       const QRectF &crop, bool square)
@@ -113,3 +115,5 @@ QString writeEditedImage(const QString &path, const QImage &image, const QSet<QS
     }
     return target;
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+namespace Glintpane {
+
 // The editor's result applied to an image: turned by quarter turns counter-clockwise,
 // then flipped, then cut to `crop`, given in fractions (0 to 1) of the turned and
 // flipped image. An empty crop keeps the whole image. A square crop comes out with
@@ -25,3 +27,5 @@ bool hasTransparency(const QImage &image);
 // replaces the target only once complete, so a failed write keeps the original whole.
 // Gives the path written; throws FileSystemError when the image cannot be written.
 QString writeEditedImage(const QString &path, const QImage &image, const QSet<QString> &taken = {});
+
+} // namespace Glintpane

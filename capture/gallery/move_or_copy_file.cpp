@@ -1,12 +1,14 @@
 #include "capture/gallery/move_or_copy_file.h"
 
 #include "capture/files/file_copy.h"
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 
 #include <QFile>
 
 #include <filesystem>
 #include <system_error>
+
+namespace Glintpane {
 
 void moveOrCopyFile(const QString &source, const QString &destination, bool move)
 {
@@ -22,3 +24,5 @@ void moveOrCopyFile(const QString &source, const QString &destination, bool move
         throw FileSystemError(QStringLiteral("Could not open file: ") + target.errorString(), destination);
     copyFileContents(source, target);
 }
+
+} // namespace Glintpane

@@ -1,7 +1,9 @@
 #include "capture/gallery/purge_expired_trash.h"
 
-#include "capture/gallery/delete_gallery_items_action.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_actions.h"
+#include "capture/gallery/gallery_notifier.h"
+
+namespace Glintpane {
 
 QCoro::Task<void> purgeExpiredTrash(Container &container)
 {
@@ -11,3 +13,5 @@ QCoro::Task<void> purgeExpiredTrash(Container &container)
         [cutOff](const GalleryItem &item) { return item.whenDeleted && *item.whenDeleted < cutOff; }};
     co_await container.dispatch(galleryProvider, std::move(purge));
 }
+
+} // namespace Glintpane

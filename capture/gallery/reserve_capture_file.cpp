@@ -3,7 +3,9 @@
 #include "capture/files/capture_file_name.h"
 #include "capture/files/free_file_paths.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
+
+namespace Glintpane {
 
 QString reserveCaptureFile(Container &container, const QDateTime &time)
 {
@@ -11,3 +13,5 @@ QString reserveCaptureFile(Container &container, const QDateTime &time)
     return uniqueFilePath(folder, captureFileName(time),
                           galleryItemPaths(folder, container.read(galleryProvider)));
 }
+
+} // namespace Glintpane

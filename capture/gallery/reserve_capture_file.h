@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace Glintpane {
+
 class Container;
 
 // Creates the file for a screenshot taken at `time` in the Gallery folder and gives its
@@ -11,3 +13,5 @@ class Container;
 // created exclusively, so two captures in the same second get two files; the capture
 // writes over it, and deletes it when the capture fails. Throws FileSystemError.
 QString reserveCaptureFile(Container &container, const QDateTime &time);
+
+} // namespace Glintpane

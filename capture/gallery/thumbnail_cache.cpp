@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace Glintpane {
+
 namespace {
 
 struct Folder
@@ -196,3 +198,5 @@ void waitForBackgroundThumbnails()
 {
     backgroundPool->waitForDone();
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+namespace Glintpane {
+
 // Thumbnails on disk in the folders that file managers share: <root>/large (256 pixels
 // on the longer side), <root>/x-large (512) and <root>/xx-large (1024), each a PNG named
 // after the MD5 of the file's URI and carrying Thumb::URI, Thumb::MTime and Thumb::Size
@@ -49,3 +51,5 @@ private:
 void prepareThumbnailInBackground(const QString &path);
 // Completes the thumbnails started so far (for tests and benchmarks).
 void waitForBackgroundThumbnails();
+
+} // namespace Glintpane

@@ -1,27 +1,29 @@
 #include "capture/job/capture_job.h"
 
 #include "capture/files/move_into_place.h"
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/job/ensure_capture_access.h"
 #include "capture/platform/capture_service.h"
 #include "capture/platform/png_file_writer.h"
-#include "capture/transfer/upload_sender_provider.h"
+#include "capture/transfer/upload_sender.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/file_kinds.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "net/server/paired_device_lookup.h"
 
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace Glintpane {
 
 namespace {
 
@@ -160,3 +162,5 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
         co_await sender->sendNotify(capture.captureId, pairId, target);
     }
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 class CaptureService;
 class Container;
 
@@ -34,3 +36,5 @@ private:
     std::shared_ptr<CaptureService> m_captureService;
     Clock m_clock;
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 
+namespace Glintpane {
+
 QCoro::Task<bool> ensureCaptureAccess(std::shared_ptr<CaptureService> captureService,
                                       std::shared_ptr<UserInterfaceServices> ui)
 {
@@ -23,3 +25,5 @@ QCoro::Task<bool> ensureCaptureAccess(std::shared_ptr<CaptureService> captureSer
     }
     co_return allowed;
 }
+
+} // namespace Glintpane

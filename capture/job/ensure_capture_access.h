@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class CaptureService;
 class UserInterfaceServices;
 
@@ -13,3 +15,5 @@ class UserInterfaceServices;
 // A failing question counts as refused.
 QCoro::Task<bool> ensureCaptureAccess(std::shared_ptr<CaptureService> captureService,
                                       std::shared_ptr<UserInterfaceServices> ui);
+
+} // namespace Glintpane

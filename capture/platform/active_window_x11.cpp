@@ -1,10 +1,12 @@
 #include "capture/platform/active_window_x11.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/display_connection_x11.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+namespace Glintpane {
 
 namespace {
 
@@ -83,3 +85,5 @@ QRect ActiveWindowX11::area(DisplayConnectionX11 &connection)
         throw CaptureError(QStringLiteral("The active window is off the screen"));
     return onScreen;
 }
+
+} // namespace Glintpane

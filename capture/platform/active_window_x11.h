@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+namespace Glintpane {
+
 class DisplayConnectionX11;
 
 // Finds the window the user works in: the window manager's active window
@@ -15,3 +17,5 @@ public:
     // Throws CaptureError when no window is active, it is gone, hidden or off the screen.
     static QRect area(DisplayConnectionX11 &connection);
 };
+
+} // namespace Glintpane

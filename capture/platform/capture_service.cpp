@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace Glintpane {
+
 QCoro::Task<std::optional<QByteArray>> CaptureService::captureImage(CaptureTarget target)
 {
     // Readable by this user only, and gone with this call.
@@ -26,3 +28,5 @@ QCoro::Task<std::optional<QByteArray>> CaptureService::captureImage(CaptureTarge
     }
     co_return file.readAll();
 }
+
+} // namespace Glintpane

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <stdexcept>
+
+namespace Glintpane {
 
 #include <optional>
 
@@ -37,3 +40,12 @@ public:
     // The number of monitors that captureScreen accepts as an index (0 when none).
     virtual int monitorCount() const = 0;
 };
+
+// Why a capture could not be taken or written.
+class CaptureError : public std::runtime_error
+{
+public:
+    explicit CaptureError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+} // namespace Glintpane

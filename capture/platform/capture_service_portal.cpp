@@ -1,6 +1,6 @@
 #include "capture/platform/capture_service_portal.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/png_file_writer.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
@@ -24,6 +24,8 @@
 
 #include <cmath>
 #include <optional>
+
+namespace Glintpane {
 
 namespace {
 
@@ -337,5 +339,7 @@ int CaptureServicePortal::monitorCount() const
 {
     return static_cast<int>(screenGeometries().size());
 }
+
+} // namespace Glintpane
 
 #include "capture_service_portal.moc"

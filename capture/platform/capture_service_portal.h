@@ -10,6 +10,8 @@
 #include <chrono>
 #include <memory>
 
+namespace Glintpane {
+
 struct PortalScreenshots;
 
 // Screen capture in a Wayland session, where no client may read the screen itself:
@@ -56,3 +58,5 @@ private:
     // Shared with the requests under way, so that one outlives the service if it must.
     std::shared_ptr<PortalScreenshots> m_portal;
 };
+
+} // namespace Glintpane

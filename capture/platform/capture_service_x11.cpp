@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &captureLog()
@@ -152,3 +154,5 @@ QStringList CaptureServiceX11::applicationScreenNames()
     }
     return names;
 }
+
+} // namespace Glintpane

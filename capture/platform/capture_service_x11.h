@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class CaptureSessionX11;
 
 // Screen capture on an X11 desktop: monitors as RandR lays them out, the active
@@ -40,3 +42,5 @@ private:
     // Shared with the workers, so that a capture outlives the service if it must.
     std::shared_ptr<CaptureSessionX11> m_session;
 };
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 
+namespace Glintpane {
+
 CaptureSessionX11::CaptureSessionX11() = default;
 
 CaptureSessionX11::~CaptureSessionX11()
@@ -66,3 +68,5 @@ QImage CaptureSessionX11::grab(const CaptureTarget &target, const QStringList &s
     withGrab(target, screenNames, [&copy](const QImage &image) { copy = image.copy(); });
     return copy;
 }
+
+} // namespace Glintpane

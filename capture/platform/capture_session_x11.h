@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+namespace Glintpane {
+
 class DisplayConnectionX11;
 class ScreenGrabberX11;
 
@@ -42,3 +44,5 @@ private:
     std::unique_ptr<DisplayConnectionX11> m_connection;
     std::unique_ptr<ScreenGrabberX11> m_grabber;
 };
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QString>
 
+namespace Glintpane {
+
 // Puts an image file on the system clipboard; one implementation per platform, chosen
 // by PlatformFactory::clipboardService().
 class ClipboardService
@@ -14,3 +16,5 @@ public:
     // read as an image leaves the clipboard as it was and answers false.
     virtual QCoro::Task<bool> copyImage(QString imagePath) = 0;
 };
+
+} // namespace Glintpane

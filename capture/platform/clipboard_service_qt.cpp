@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+namespace Glintpane {
+
 QCoro::Task<bool> ClipboardServiceQt::copyImage(QString imagePath)
 {
     const Logger &log = Loggers::clipboardService();
@@ -24,3 +26,5 @@ QCoro::Task<bool> ClipboardServiceQt::copyImage(QString imagePath)
     clipboard->setImage(image);
     co_return true;
 }
+
+} // namespace Glintpane

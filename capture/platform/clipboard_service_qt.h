@@ -2,6 +2,8 @@
 
 #include "capture/platform/clipboard_service.h"
 
+namespace Glintpane {
+
 // The system clipboard through Qt, on X11 and in Wayland sessions alike, which keeps
 // serving the image to other applications while this one runs. A Wayland compositor
 // takes the clipboard only from a program that has had the user's input, as the image
@@ -11,3 +13,5 @@ class ClipboardServiceQt : public ClipboardService
 public:
     QCoro::Task<bool> copyImage(QString imagePath) override;
 };
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
+namespace Glintpane {
+
 namespace {
 
 // The cursor's pixels are premultiplied ARGB: over = source + target * (1 - alpha).
@@ -59,3 +61,5 @@ bool CursorOverlayX11::draw(DisplayConnectionX11 &connection, QImage &image, QPo
     XFree(cursor);
     return true;
 }
+
+} // namespace Glintpane

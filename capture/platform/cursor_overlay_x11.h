@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPoint>
 
+namespace Glintpane {
+
 class DisplayConnectionX11;
 
 // Draws the mouse pointer into a grab of the screen: X leaves it out of every image.
@@ -14,3 +16,5 @@ public:
     // A pointer on another X screen than the connection's leaves the image as it was.
     static bool draw(DisplayConnectionX11 &connection, QImage &image, QPoint origin);
 };
+
+} // namespace Glintpane

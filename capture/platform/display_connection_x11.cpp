@@ -1,12 +1,14 @@
 #include "capture/platform/display_connection_x11.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 
 #include <QList>
 
 #include <X11/Xlib.h>
 
 #include <mutex>
+
+namespace Glintpane {
 
 namespace {
 
@@ -111,3 +113,5 @@ void DisplayConnectionX11::recordError(int errorCode)
     if (m_errorCode == 0)
         m_errorCode = errorCode;
 }
+
+} // namespace Glintpane

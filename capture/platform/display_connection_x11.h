@@ -5,6 +5,8 @@
 
 struct _XDisplay;
 
+namespace Glintpane {
+
 // A private Xlib connection to the display named by DISPLAY, kept by the captures.
 // While it lives, X errors of its requests are collected instead of ending the
 // process (Xlib's default), and checkErrors() turns them into a CaptureError.
@@ -46,3 +48,5 @@ private:
     QRect m_rootArea;
     int m_errorCode = 0;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "capture/platform/png_file_writer.h"
 
+namespace Glintpane {
+
 QImage FakeCaptureService::knownImage()
 {
     QImage image(4, 2, QImage::Format_RGB32);
@@ -44,3 +46,5 @@ void FakeCaptureService::openCapturePrefs()
 {
     ++prefsOpened;
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 // A capture service for tests and for manual runs without a screen to share
 // (GLINTPANE_PLATFORM_CAPTURE=fake): "captures" by writing a small known PNG (or the
 // picture it is given), records every call, and answers as it is told.
@@ -45,3 +47,5 @@ public:
     int accessRequests = 0;
     int prefsOpened = 0;
 };
+
+} // namespace Glintpane

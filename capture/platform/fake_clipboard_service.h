@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace Glintpane {
+
 // A clipboard service for tests and manual runs (GLINTPANE_PLATFORM_CLIPBOARD=fake):
 // records the files it was asked to copy and leaves the real clipboard alone.
 class FakeClipboardService : public ClipboardService
@@ -15,3 +17,5 @@ public:
     bool succeeds = true;
     QStringList copiedPaths;
 };
+
+} // namespace Glintpane

@@ -1,6 +1,6 @@
 #include "capture/platform/monitor_layout_x11.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/display_connection_x11.h"
 
 #include <X11/Xlib.h>
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace Glintpane {
 
 namespace {
 
@@ -69,3 +71,5 @@ QRect MonitorLayoutX11::area(qint64 index) const
         throw CaptureError(QStringLiteral("The display has no monitor named \"%1\"").arg(name));
     return found->area;
 }
+
+} // namespace Glintpane

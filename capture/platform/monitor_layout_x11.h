@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Glintpane {
+
 class DisplayConnectionX11;
 
 // The monitors of an X display as RandR describes them, in the display's own pixels,
@@ -33,3 +35,5 @@ private:
     QList<Monitor> m_monitors;
     QStringList m_screenNames;
 };
+
+} // namespace Glintpane

@@ -1,6 +1,6 @@
 #include "capture/platform/png_encoder.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -26,6 +26,8 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+
+namespace Glintpane {
 
 namespace {
 
@@ -785,3 +787,5 @@ QByteArrayList PngEncoder::encode(const QImage &image, int strips)
     QByteArrayList rgb = encodeAs(image, strips, {Layout::Rgb, nullptr, Filterings[best]}, {});
     return totalSize(indexed) <= totalSize(rgb) ? indexed : rgb;
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <QByteArrayList>
 #include <QImage>
 
+namespace Glintpane {
+
 // Encodes screenshots as 8-bit PNG, tuned for speed first and size second: a capture is
 // sent away at once, so time spent squeezing it costs more than the bytes. The pixels
 // decide the layout: grey when every pixel is grey, an exact palette when there are at
@@ -33,3 +35,5 @@ public:
     // rows. Throws CaptureError. The calling thread works on the strips too.
     static QByteArrayList encode(const QImage &image, int strips);
 };
+
+} // namespace Glintpane

@@ -1,9 +1,11 @@
 #include "capture/platform/png_file_writer.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/png_encoder.h"
 
 #include <QSaveFile>
+
+namespace Glintpane {
 
 namespace {
 
@@ -54,3 +56,5 @@ void PngFileWriter::writeBytes(const QByteArray &bytes, const QString &path)
 {
     writePieces({bytes}, path);
 }
+
+} // namespace Glintpane

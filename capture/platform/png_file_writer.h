@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+namespace Glintpane {
+
 // Writes screenshots as PNG files (PngEncoder). The file is written under a temporary
 // name in the same folder and renamed over the destination when complete, so no
 // reader ever sees a partial PNG under its name.
@@ -19,3 +21,5 @@ public:
     // Writes bytes as the whole file at path, in the same way. Throws CaptureError.
     static void writeBytes(const QByteArray &bytes, const QString &path);
 };
+
+} // namespace Glintpane

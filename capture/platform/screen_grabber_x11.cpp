@@ -1,6 +1,6 @@
 #include "capture/platform/screen_grabber_x11.h"
 
-#include "capture/platform/capture_error.h"
+#include "capture/platform/capture_service.h"
 #include "capture/platform/display_connection_x11.h"
 
 #include <X11/Xlib.h>
@@ -10,6 +10,8 @@
 #include <sys/shm.h>
 
 #include <bit>
+
+namespace Glintpane {
 
 namespace {
 
@@ -177,3 +179,5 @@ void ScreenGrabberX11::grabPlain(const QRect &area)
     if (!m_image)
         throw CaptureError(QStringLiteral("The screen could not be read"));
 }
+
+} // namespace Glintpane

@@ -5,8 +5,11 @@
 
 #include <memory>
 
-class DisplayConnectionX11;
 struct _XImage;
+
+namespace Glintpane {
+
+class DisplayConnectionX11;
 
 // Copies a rectangle of the root window into an image, in the display's own pixels.
 // Where the server runs on this computer it writes the pixels straight into shared
@@ -57,3 +60,5 @@ private:
     // The last grab's image header; its pixels are the segment's or Xlib's own.
     std::unique_ptr<_XImage, ImageDeleter> m_image;
 };
+
+} // namespace Glintpane

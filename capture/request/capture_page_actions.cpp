@@ -1,25 +1,27 @@
 #include "capture/request/capture_page_actions.h"
 
 #include "capture/files/move_into_place.h"
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/job/ensure_capture_access.h"
 #include "capture/platform/capture_service.h"
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/records/device_type.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "core/texts/device_type_label.h"
 #include "core/texts/text_lookup.h"
-#include "net/scan/quick_scan_unless_scanning_action.h"
+#include "net/scan/scan_facade.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QFileInfo>
+
+namespace Glintpane {
 
 namespace {
 
@@ -141,3 +143,5 @@ void CapturePageActions::showCapture(const std::function<bool()> &pageShown)
     ui->showInfoSnackBar(currentTranslations().text(QStringLiteral("messages.screenshotAddedToGallery")),
                          show);
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 class CaptureService;
 class Container;
 
@@ -55,3 +57,5 @@ private:
     Options m_options;
     CaptureMode m_rememberedCaptureMode;
 };
+
+} // namespace Glintpane

@@ -2,11 +2,13 @@
 
 #include "capture/request/send_capture_request.h"
 #include "core/state/container.h"
-#include "net/favorites/change_favorite_device_action.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/pairing/pairing_candidate.h"
 
 #include <stdexcept>
+
+namespace Glintpane {
 
 QCoro::Task<void> capturePeerDevice(Container &container, CaptureTarget target)
 {
@@ -34,3 +36,5 @@ QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
     ChangeFavoriteDeviceAction update{saved, saved.copyWith({.monitor = monitor})};
     co_await container.dispatch(favoritesProvider, std::move(update));
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 class Container;
 
 // A found device's card of the capture page was tapped: asks the device for a capture
@@ -18,3 +20,5 @@ QCoro::Task<void> capturePeerDevice(Container &container, CaptureTarget target);
 // A saved device's monitor chip chose another monitor.
 QCoro::Task<void> storeDeviceMonitor(Container &container, FavoriteDevice saved,
                                      std::optional<qint64> monitor);
+
+} // namespace Glintpane

@@ -3,18 +3,18 @@
 #include "core/ids/unique_ids.h"
 #include "core/json/record_json.h"
 #include "core/logging/loggers.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/logging/start_logged.h"
 #include "core/records/cancel_token.h"
 #include "core/records/capture_dto.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/client/api_url.h"
-#include "net/client/endpoint_cache_provider.h"
-#include "net/client/http_clients_provider.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_clients.h"
 #include "net/client/peer_call_failure.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/peer_probes.h"
 #include "net/pairing/pair_with_device.h"
 
@@ -22,6 +22,8 @@
 #include <QUrl>
 
 #include <stdexcept>
+
+namespace Glintpane {
 
 namespace {
 
@@ -116,3 +118,5 @@ QCoro::Task<void> sendCaptureRequest(Container &container, std::optional<Favorit
         co_await reportFailure(container, std::move(reason), *saved, device, repairDelay);
     }
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <optional>
 
+namespace Glintpane {
+
 class Container;
 
 // How long after a "not paired" refusal the user is offered to pair again.
@@ -22,3 +24,5 @@ inline constexpr std::chrono::milliseconds kRepairDelay = std::chrono::seconds(2
 QCoro::Task<void> sendCaptureRequest(Container &container, std::optional<FavoriteDevice> saved,
                                      CaptureTarget target,
                                      std::chrono::milliseconds repairDelay = kRepairDelay);
+
+} // namespace Glintpane

@@ -1,11 +1,13 @@
 #include "capture/routes/cancel_route.h"
 
 #include "capture/transfer/upload_receiver.h"
-#include "capture/transfer/upload_sender_provider.h"
+#include "capture/transfer/upload_sender.h"
 #include "core/state/container.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
+
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &service, HttpRequest &request)
 {
@@ -29,3 +31,5 @@ QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &
     }
     co_return jsonReply(403, QStringLiteral("No permission"));
 }
+
+} // namespace Glintpane

@@ -5,7 +5,10 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class ServerService;
+
 class UploadReceiver;
 
 // POST "cancel": the peer that sends the receive session ends it (a waiting session
@@ -14,3 +17,5 @@ class UploadReceiver;
 // named by the id the peer gave it. Anything else: 403 "No permission".
 QCoro::Task<HttpResponse> handleCancel(UploadReceiver &receiver, ServerService &service,
                                        HttpRequest &request);
+
+} // namespace Glintpane

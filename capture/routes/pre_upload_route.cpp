@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+namespace Glintpane {
+
 QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerService &service,
                                           HttpRequest &request)
 {
@@ -57,3 +59,5 @@ QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerServic
     co_return jsonReply(200, std::nullopt, std::nullopt,
                         JsonObjectText(PrepareUploadResponseDto{.sessionId = sessionId, .files = tokens}));
 }
+
+} // namespace Glintpane

@@ -5,7 +5,10 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class ServerService;
+
 class UploadReceiver;
 
 // POST "pre-upload": a paired device offers files. Checks, in this order: the rate
@@ -16,3 +19,5 @@ class UploadReceiver;
 // file.
 QCoro::Task<HttpResponse> handlePreUpload(UploadReceiver &receiver, ServerService &service,
                                           HttpRequest &request);
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include "capture/routes/upload_route.h"
 #include "capture/transfer/upload_receiver.h"
 
+namespace Glintpane {
+
 void addUploadHooks(ServerHooks &hooks, std::shared_ptr<UploadReceiver> receiver)
 {
     hooks.preUpload = [receiver](ServerService &service, RouteIdentity, HttpRequest &request) {
@@ -20,3 +22,5 @@ void addUploadHooks(ServerHooks &hooks, std::shared_ptr<UploadReceiver> receiver
         return receiver->closeReceiveSession(service, std::nullopt);
     };
 }
+
+} // namespace Glintpane

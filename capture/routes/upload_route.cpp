@@ -1,26 +1,27 @@
 #include "capture/routes/upload_route.h"
 
+#include "capture/files/file_errors.h"
 #include "capture/files/file_names.h"
 #include "capture/files/move_into_place.h"
 #include "capture/files/save_stream_to_file.h"
-#include "capture/files/transfer_canceled.h"
-#include "capture/files/upload_error.h"
 #include "capture/files/upload_temp_files.h"
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/transfer/upload_failure.h"
 #include "capture/transfer/upload_receiver.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/state/container.h"
-#include "core/transfers/progress_provider.h"
+#include "core/transfers/progress_notifier.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
 
 #include <QDateTime>
 
 #include <memory>
+
+namespace Glintpane {
 
 namespace {
 
@@ -147,3 +148,5 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
         receiver.tellOutOfSpace(*sessionId);
     co_return jsonReply(500, failure->message, failure->code);
 }
+
+} // namespace Glintpane

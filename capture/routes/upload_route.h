@@ -5,7 +5,10 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class ServerService;
+
 class UploadReceiver;
 
 // POST "upload": one accepted file's bytes, named by the query "sessionId", "fileId"
@@ -16,3 +19,5 @@ class UploadReceiver;
 // and answers 500 with the failure's code.
 QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &service,
                                        HttpRequest &request);
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/ids/unique_ids.h"
 
+namespace Glintpane {
+
 SendingFile buildSendingFile(const CrossFile &file, bool onlyFile)
 {
     std::optional<QString> preview;
@@ -26,3 +28,5 @@ SendingFile buildSendingFile(const CrossFile &file, bool onlyFile)
                        .bytes = file.bytes,
                        .errorMessage = std::nullopt};
 }
+
+} // namespace Glintpane

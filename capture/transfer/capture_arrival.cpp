@@ -1,10 +1,12 @@
 #include "capture/transfer/capture_arrival.h"
 
-#include "capture/gallery/gallery_provider.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "capture/gallery/gallery_notifier.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
+
+namespace Glintpane {
 
 bool isSingleTextPreview(const ReceiveSessionState &session)
 {
@@ -49,3 +51,5 @@ void showArrivedImages(Container &container, const Device &sender)
                                    senderImages(container.read(galleryProvider), sender));
                        }});
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace Glintpane {
+
 class Container;
 struct GalleryItem;
 
@@ -21,3 +23,5 @@ ImageViewerArgs senderImages(const QList<GalleryItem> &gallery, const Device &se
 // over the root page; otherwise a snack bar offers to show them. Nothing open is
 // closed (a pairing request, an unsaved edit, a dialog).
 void showArrivedImages(Container &container, const Device &sender);
+
+} // namespace Glintpane

@@ -1,8 +1,10 @@
 #include "capture/transfer/file_upload_body.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 
 #include <cstring>
+
+namespace Glintpane {
 
 FileUploadBody::FileUploadBody(const QString &path, qint64 declaredSize, qint64 blockSize)
     : m_file(path), m_declaredSize(declaredSize), m_blockSize(blockSize)
@@ -65,3 +67,5 @@ qint64 FileUploadBody::readData(char *data, qint64 maxSize)
     m_served += length;
     return length;
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QIODevice>
 
+namespace Glintpane {
+
 // The body of one file's upload: the file read from disk in blocks of the given size,
 // never whole, and ended at the size the upload declared. The HTTP client reads it
 // like any device; rewinding to the start (a retried request) reads the file again.
@@ -33,3 +35,5 @@ private:
     qsizetype m_offset = 0;
     qint64 m_served = 0;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "capture/transfer/receive_session_watchdog.h"
 
+namespace Glintpane {
+
 ReceiveSessionWatchdog::ReceiveSessionWatchdog(Expired onExpired, Clock clock,
                                                std::chrono::milliseconds interval, QObject *parent)
     : QObject(parent), m_onExpired(std::move(onExpired)), m_clock(std::move(clock))
@@ -32,3 +34,5 @@ void ReceiveSessionWatchdog::tick()
     if (m_clock() - *m_lastActivity > idleLimit)
         m_onExpired(*m_watched);
 }
+
+} // namespace Glintpane

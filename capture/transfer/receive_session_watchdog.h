@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // Closes a receive session that has gone quiet: every activity of the watched session
 // restarts its clock, and a tick every 30 seconds that finds it idle for 120 seconds or
 // more hands its id to `onExpired`. So a session ends 120 to 150 seconds after its last
@@ -41,3 +43,5 @@ private:
     std::optional<QString> m_watched;
     std::optional<std::chrono::steady_clock::time_point> m_lastActivity;
 };
+
+} // namespace Glintpane

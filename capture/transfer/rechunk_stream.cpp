@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 namespace {
 
 struct Rechunker
@@ -45,3 +47,5 @@ BytePieceSource rechunkStream(BytePieceSource input, qsizetype blockSize)
     auto rechunker = std::make_shared<Rechunker>(Rechunker{std::move(input), blockSize, {}, {}, false});
     return [rechunker] { return rechunker->next(); };
 }
+
+} // namespace Glintpane

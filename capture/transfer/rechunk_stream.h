@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // The next piece of a byte stream, nothing after the last; throws when the stream fails.
 using BytePieceSource = std::function<std::optional<QByteArray>()>;
 
@@ -14,3 +16,5 @@ using BytePieceSource = std::function<std::optional<QByteArray>()>;
 // then goes out unchanged, and what remains at the end goes out last. A failure of the
 // input ends the output with that failure.
 BytePieceSource rechunkStream(BytePieceSource input, qsizetype blockSize);
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <optional>
 #include <variant>
 
+namespace Glintpane {
+
 // What the check of an "upload" request decided: the upload may write to its reserved
 // destination, or it is refused with a status, a message and a code. A destination that
 // cannot be had (a sub-folder that is a symbolic link or a file, a name too long, a full
@@ -37,3 +39,5 @@ struct UploadCheckResult
 
     std::variant<Accepted, Rejected> outcome;
 };
+
+} // namespace Glintpane

@@ -1,9 +1,9 @@
 #include "capture/transfer/upload_failure.h"
 
-#include "capture/files/file_system_error.h"
-#include "capture/files/transfer_canceled.h"
-#include "capture/files/upload_error.h"
+#include "capture/files/file_errors.h"
 #include "core/persistence/settings_store_error.h"
+
+namespace Glintpane {
 
 namespace {
 
@@ -30,3 +30,5 @@ UploadFailure uploadFailureOf(const std::exception &error)
                 store->outOfSpace() ? kNotEnoughSpace : QStringLiteral("Could not save the Gallery")};
     return {writeFailed, QStringLiteral("Could not save the file")};
 }
+
+} // namespace Glintpane

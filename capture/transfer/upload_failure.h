@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 // What the sending peer is told when an upload cannot be stored: the code and the
 // message of the 500 reply. It says what happened, in words, never a local path (the
 // full detail goes to the local log).
@@ -17,3 +19,5 @@ struct UploadFailure
 };
 
 UploadFailure uploadFailureOf(const std::exception &error);
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr qint64 KiB = 1024;
@@ -43,3 +45,5 @@ qint64 uploadChunkSize(qint64 declaredSize, bool allowLarge)
         return allowLarge ? 1 * MiB : 512 * KiB;
     return allowLarge ? 1536 * KiB : 512 * KiB;
 }
+
+} // namespace Glintpane

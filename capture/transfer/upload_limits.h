@@ -3,6 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
+namespace Glintpane {
+
 struct Device;
 
 // How many uploads of one session may run at once, and whether large files may use
@@ -25,3 +27,5 @@ int uploadParallelism(const UploadLimits &limits, const QList<qint64> &declaredS
 
 // The block size in which a file of this declared size is read for its upload.
 qint64 uploadChunkSize(qint64 declaredSize, bool allowLarge);
+
+} // namespace Glintpane

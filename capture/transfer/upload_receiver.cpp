@@ -1,10 +1,10 @@
 #include "capture/transfer/upload_receiver.h"
 
+#include "capture/files/file_errors.h"
 #include "capture/files/free_file_paths.h"
 #include "capture/files/move_into_place.h"
-#include "capture/files/transfer_canceled.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/transfer/capture_arrival.h"
 #include "capture/transfer/upload_failure.h"
 #include "core/ids/unique_ids.h"
@@ -13,10 +13,9 @@
 #include "core/logging/start_logged.h"
 #include "core/records/one_answer_channel.h"
 #include "core/services/user_interface_services.h"
-#include "core/services/user_interface_services_provider.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
-#include "core/transfers/progress_provider.h"
+#include "core/transfers/progress_notifier.h"
 #include "net/routes/json_reply.h"
 #include "net/server/paired_device_lookup.h"
 #include "net/server/server_service.h"
@@ -25,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+
+namespace Glintpane {
 
 namespace {
 
@@ -360,3 +361,5 @@ QCoro::Task<void> UploadReceiver::showCaptureArrived(QPointer<ServerService> ser
     if (stored)
         showArrivedImages(m_container, ended.sender);
 }
+
+} // namespace Glintpane

@@ -17,8 +17,11 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 class Container;
 class OneAnswerChannel;
+
 class ServerService;
 
 // The server side of the upload protocol: the one receive session that lives in the
@@ -97,3 +100,5 @@ private:
     QPointer<ServerService> m_watchedService;
     QSet<QString> m_toldOutOfSpace;
 };
+
+} // namespace Glintpane

@@ -1,23 +1,23 @@
 #include "capture/transfer/upload_sender.h"
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/transfer/build_sending_file.h"
 #include "capture/transfer/file_upload_body.h"
 #include "capture/transfer/upload_limits.h"
 #include "core/json/record_json.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/file_dto_mapper.h"
 #include "core/records/notify_dto.h"
 #include "core/records/prepare_upload_request_dto.h"
 #include "core/records/prepare_upload_response_dto.h"
 #include "core/startup/platform.h"
 #include "core/state/container.h"
-#include "core/transfers/progress_provider.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/progress_notifier.h"
+#include "core/transfers/send_notifier.h"
 #include "net/client/api_url.h"
 #include "net/client/describe_request_error.h"
-#include "net/client/endpoint_cache_provider.h"
-#include "net/client/http_clients_provider.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_clients.h"
 #include "net/client/http_status_error.h"
 
 #include <QBuffer>
@@ -27,6 +27,8 @@
 #include <QFile>
 
 #include <stdexcept>
+
+namespace Glintpane {
 
 namespace {
 
@@ -382,3 +384,8 @@ void UploadSender::cancelByReceiver(const QString &sessionId)
         return current.copyWith({.status = SessionStatus::canceledByReceiver, .endTime = end});
     });
 }
+
+const ValueSlot<std::shared_ptr<UploadSender>> uploadSenderProvider{
+    "uploadSenderProvider", [](Container &container) { return std::make_shared<UploadSender>(container); }};
+
+} // namespace Glintpane

@@ -3,12 +3,15 @@
 #include "core/records/cross_file.h"
 #include "core/records/device.h"
 #include "core/records/sending_file.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 
 #include <memory>
+
+namespace Glintpane {
 
 class Container;
 class SendNotifier;
@@ -51,3 +54,8 @@ private:
 
     Container &m_container;
 };
+
+// The one upload sender of the application, made on first use.
+extern const ValueSlot<std::shared_ptr<UploadSender>> uploadSenderProvider;
+
+} // namespace Glintpane

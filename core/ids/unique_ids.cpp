@@ -7,6 +7,8 @@
 #include <array>
 #include <chrono>
 
+namespace Glintpane {
+
 namespace {
 
 // 100-nanosecond intervals between the start of the Gregorian calendar
@@ -82,3 +84,5 @@ QString newRandomId()
 {
     return QUuid::createUuid().toString(QUuid::Id128);
 }
+
+} // namespace Glintpane

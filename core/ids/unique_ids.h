@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // Identifiers as they travel between peers: a UUID written as 32 lower-case hex
 // digits without its dashes.
 
@@ -11,3 +13,5 @@ QString newTimeBasedId();
 
 // A random (version 4) UUID from a cryptographically secure source.
 QString newRandomId();
+
+} // namespace Glintpane

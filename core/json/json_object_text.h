@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace Glintpane {
+
 // The body of a JSON request or reply, as text. A record keeps its keys in its field
 // table's order; a plain QJsonObject is written as Qt writes it (keys sorted).
 class JsonObjectText
@@ -21,3 +23,5 @@ public:
 private:
     QByteArray m_text;
 };
+
+} // namespace Glintpane

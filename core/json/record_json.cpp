@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+namespace Glintpane {
+
 namespace json_text {
 
 void appendPlain(QByteArray &out, const QJsonValue &value)
@@ -22,3 +24,5 @@ void appendKey(QByteArray &out, const QString &key)
 }
 
 } // namespace json_text
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace Glintpane {
+
 // The JSON map of every record, built from its field table. Encoding writes every key
 // in table order, null fields as JSON null. Decoding takes a JSON object; for each
 // field a missing key and null are alike: an optional key gives its default, a
@@ -199,3 +201,5 @@ template <Record R> R fromJsonText(const QByteArray &text)
                            {QLatin1String(R::recordName)});
     return fromMap<R>(document.object());
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+namespace Glintpane {
+
 namespace {
 
 using CategoryFunction = const QLoggingCategory &(*)();
@@ -71,3 +73,5 @@ LogLevel logLevelOf(QtMsgType type)
     }
     return LogLevel::Warning;
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // Levels by value; records below the root level are dropped.
 enum class LogLevel : int {
     All = 0,
@@ -11,3 +13,5 @@ enum class LogLevel : int {
 };
 
 QString logLevelName(LogLevel level);
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace Glintpane {
+
 // One line written through a named logger.
 struct LogRecord
 {
@@ -16,3 +18,5 @@ struct LogRecord
     QString error;
     QString stackTrace;
 };
+
+} // namespace Glintpane

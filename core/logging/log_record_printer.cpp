@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace Glintpane {
+
 QString formatLogRecord(const LogRecord &record)
 {
     using namespace std::chrono;
@@ -32,3 +34,5 @@ void logRecordPrinter(const LogRecord &record)
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <utility>
 
+namespace Glintpane {
+
 namespace {
 
 std::atomic<int> g_rootLevel{static_cast<int>(LogLevel::Info)};
@@ -139,3 +141,5 @@ void Logger::setListener(Listener listener)
     std::lock_guard lock(listenerMutex());
     listenerSlot() = std::move(listener);
 }
+
+} // namespace Glintpane

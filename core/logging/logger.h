@@ -10,6 +10,8 @@
 
 class QLoggingCategory;
 
+namespace Glintpane {
+
 // A named logger over the Qt logging category of its name. The application's loggers
 // come from their accessors (`Loggers::server()`, core/logging/loggers.h); a name
 // outside that table (a tool's or a test's) makes a logger of its own. Whether a level passes is the
@@ -60,3 +62,5 @@ private:
     QString m_name;
     const QLoggingCategory *m_category;
 };
+
+} // namespace Glintpane

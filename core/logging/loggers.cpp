@@ -7,5 +7,10 @@
         static const Logger logger(lc##name());                                                              \
         return logger;                                                                                       \
     }
+
+namespace Glintpane {
+
 GLINTPANE_LOGGERS(GLINTPANE_DEFINE_LOGGER)
 #undef GLINTPANE_DEFINE_LOGGER
+
+} // namespace Glintpane

@@ -45,5 +45,10 @@
     namespace Loggers {                                                                                      \
     const Logger &accessor();                                                                                \
     }
+
+namespace Glintpane {
+
 GLINTPANE_LOGGERS(GLINTPANE_DECLARE_LOGGER)
 #undef GLINTPANE_DECLARE_LOGGER
+
+} // namespace Glintpane

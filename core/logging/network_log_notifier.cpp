@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+namespace Glintpane {
+
 void NetworkLogNotifier::addLog(const QString &text)
 {
     static const Logger &logger = Loggers::network();
@@ -20,3 +22,7 @@ void NetworkLogNotifier::clear()
 {
     setState({});
 }
+
+const NotifierSlot<NetworkLogNotifier> networkLogProvider{"networkLogProvider"};
+
+} // namespace Glintpane

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/records/log_entry.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QList>
 #include <QString>
+
+namespace Glintpane {
 
 // The network log: the newest lines about requests, announcements, DNS-SD and scans,
 // oldest first. It lives in memory only.
@@ -19,3 +22,7 @@ public:
     void addLog(const QString &text);
     void clear();
 };
+
+extern const NotifierSlot<NetworkLogNotifier> networkLogProvider;
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 QCoro::Task<void> awaitLogged(QCoro::Task<void> task, Logger logger, QString failureMessage)
@@ -22,3 +24,5 @@ void startLogged(QCoro::Task<void> task, Logger logger, QString failureMessage)
     // The returned task is dropped on purpose: a task started eagerly runs on by itself.
     awaitLogged(std::move(task), std::move(logger), std::move(failureMessage));
 }
+
+} // namespace Glintpane

@@ -2,8 +2,12 @@
 
 #include <QSysInfo>
 
+namespace Glintpane {
+
 QString defaultAlias()
 {
     const QString hostName = QSysInfo::machineHostName();
     return hostName.isEmpty() ? kFallbackAlias : hostName;
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 class QFileDevice;
 
+namespace Glintpane {
+
 // Why a file operation failed: the device's own words, and whether the disk is full
 // (no free block, no free inode, or the user's quota spent).
 struct FileFailure
@@ -26,3 +28,5 @@ FileFailure lastFileFailure(const QFileDevice &file);
 // followed by another, so that a full disk shows as the error that stopped it rather
 // than as a short count with no reason. Nothing when all was written.
 std::optional<FileFailure> writeAll(QFileDevice &file, QByteArrayView bytes);
+
+} // namespace Glintpane

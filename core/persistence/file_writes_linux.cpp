@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace Glintpane {
+
 bool lastFailureWasOutOfSpace()
 {
     // A file system without a free inode answers ENOSPC too.
@@ -28,3 +30,5 @@ std::optional<FileFailure> writeAll(QFileDevice &file, QByteArrayView bytes)
     }
     return std::nullopt;
 }
+
+} // namespace Glintpane

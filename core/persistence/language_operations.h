@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 // The text lookup's language choices, handed to the settings code so that the store
 // and the settings notifier need not know the lookup itself.
 struct LanguageOperations
@@ -18,3 +20,5 @@ struct LanguageOperations
     // Follows the system's language again.
     std::function<QCoro::Task<void>()> useDeviceLocale;
 };
+
+} // namespace Glintpane

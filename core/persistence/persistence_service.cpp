@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace Glintpane {
+
 namespace {
 
 const QString kStoreFileName = QStringLiteral("settings.json");
@@ -316,3 +318,9 @@ void PersistenceService::resetAppData()
                              QDir::toNativeSeparators(aside));
     m_undecodable.clear();
 }
+
+const ValueSlot<std::shared_ptr<PersistenceService>> persistenceProvider{
+    "persistenceProvider",
+    ValueSlot<std::shared_ptr<PersistenceService>>::requireOverride("persistenceProvider not initialized")};
+
+} // namespace Glintpane

@@ -9,6 +9,7 @@
 #include "core/records/gallery_item.h"
 #include "core/records/stored_security_context.h"
 #include "core/records/theme_mode.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -20,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+
+namespace Glintpane {
 
 // The one way to the settings store: typed reads and writes by key, the user settings
 // through their descriptors (with the defaults of a missing key), this device's identity, the
@@ -193,3 +196,9 @@ private:
     bool m_portMigrated = false;
     std::optional<StoreRecovery> m_recovery;
 };
+
+// The settings store service, placed into the container at start-up; fails with
+// "persistenceProvider not initialized" without that override.
+extern const ValueSlot<std::shared_ptr<PersistenceService>> persistenceProvider;
+
+} // namespace Glintpane

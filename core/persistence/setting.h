@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // How a value of one type is kept under a key of the settings store. A read gives
 // nothing for a missing key or a stored value that does not decode.
 template <typename T> struct SettingCodec;
@@ -120,3 +122,5 @@ template <typename T> struct Setting
     }
     void write(SettingsStore &store, const T &value) const { SettingCodec<T>::write(store, key, value); }
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The keys of the settings store besides the user settings, whose keys are in
 // SettingsTable.
 struct SettingsKeys
@@ -18,3 +20,5 @@ struct SettingsKeys
     static inline const QString windowWidth = QStringLiteral("window_width");
     static inline const QString windowHeight = QStringLiteral("window_height");
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_table.h"
 
+namespace Glintpane {
+
 bool migrateSettingsStore(SettingsStore &store)
 {
     const std::optional<qint64> version = store.readInt(SettingsKeys::version);
@@ -36,3 +38,5 @@ bool migrateSettingsStore(SettingsStore &store)
     store.writeInt(SettingsKeys::version, currentSettingsVersion);
     return movePort;
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace Glintpane {
+
 class SettingsStore;
 
 // The layout version that this build writes.
@@ -18,3 +20,5 @@ inline constexpr quint32 initialPrimaryColor = 0xFFB8AA2E;
 // newer one only gains the welcome flag when it lacks it. Gives whether the port was
 // moved from the former default, which the user is told about once.
 bool migrateSettingsStore(SettingsStore &store);
+
+} // namespace Glintpane

@@ -16,6 +16,8 @@
 #include <exception>
 #include <utility>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &logger()
@@ -267,3 +269,5 @@ void SettingsStore::warnWrongKind(const QString &key, const char *wanted) const
     logger().warning(QStringLiteral("Stored value of \"%1\" is not %2; it is read as absent")
                          .arg(key, QLatin1String(wanted)));
 }
+
+} // namespace Glintpane

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 // A key-value store kept in one JSON file. Every value is held in memory after opening;
 // each change is saved at once by writing a new file next to the old one and renaming
 // it over, so a crash or a full disk leaves the previous file whole. The file is readable
@@ -99,3 +101,5 @@ private:
     std::function<void(const QString &)> m_saveFailureListener;
     bool m_memoryOnly = false;
 };
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace Glintpane {
+
 // The settings store could not be read or saved.
 class SettingsStoreError : public std::runtime_error
 {
@@ -18,3 +20,5 @@ public:
 private:
     bool m_outOfSpace;
 };
+
+} // namespace Glintpane

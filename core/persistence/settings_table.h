@@ -8,6 +8,8 @@
 #include <tuple>
 #include <type_traits>
 
+namespace Glintpane {
+
 // Every user setting, one line each: its type, key, default and field of SettingsState.
 // Adding a setting is a line here and its field in SettingsState.
 namespace SettingsTable {
@@ -61,3 +63,5 @@ template <typename T> const Setting<T> &settingOf(T SettingsState::*field)
         throw std::logic_error("A field of SettingsState has no setting");
     return *found;
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLockFile>
 
+namespace Glintpane {
+
 StoreLock::StoreLock(const QString &dataFolder)
 {
     QDir().mkpath(dataFolder);
@@ -40,3 +42,5 @@ StoreLock::State StoreLock::take()
         return State::held;
     return m_file->error() == QLockFile::LockFailedError ? State::heldByAnother : State::unavailable;
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 class QLockFile;
 
+namespace Glintpane {
+
 // The claim of one running instance on a data folder: a lock file beside the settings
 // store, taken before the store is opened for writing and held for the life of the
 // process. A second launch on the same folder cannot take it while the first runs; a
@@ -40,3 +42,5 @@ private:
     std::unique_ptr<QLockFile> m_file;
     State m_state = State::unavailable;
 };
+
+} // namespace Glintpane

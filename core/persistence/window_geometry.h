@@ -5,9 +5,13 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The saved window geometry: each part only when both of its keys are stored.
 struct WindowGeometry
 {
     std::optional<QSizeF> size;
     std::optional<QPointF> position;
 };
+
+} // namespace Glintpane

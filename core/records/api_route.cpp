@@ -1,5 +1,7 @@
 #include "core/records/api_route.h"
 
+namespace Glintpane {
+
 namespace {
 
 constexpr std::array<const char *, 9> kPaths{
@@ -15,3 +17,5 @@ QString apiRoutePath(ApiRoute route)
 {
     return QString::fromLatin1(kPaths[static_cast<std::size_t>(enumIndex(route))]);
 }
+
+} // namespace Glintpane

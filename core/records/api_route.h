@@ -2,6 +2,8 @@
 
 #include "core/records/enum_info.h"
 
+namespace Glintpane {
+
 // The peer routes. A request URL is "https://", the address, ":", the port and the path.
 enum class ApiRoute {
     info,
@@ -24,3 +26,5 @@ template <> struct EnumInfo<ApiRoute>
 
 // The route's path, e.g. "/korvel/remote/pre-upload".
 QString apiRoutePath(ApiRoute route);
+
+} // namespace Glintpane

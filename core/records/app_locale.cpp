@@ -1,5 +1,7 @@
 #include "core/records/app_locale.h"
 
+namespace Glintpane {
+
 namespace {
 
 struct LocaleCodes
@@ -66,3 +68,5 @@ QString languageTag(AppLocale locale)
         tag += QLatin1Char('-') + *country;
     return tag;
 }
+
+} // namespace Glintpane

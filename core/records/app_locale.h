@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The 22 languages of the user interface, in their declared order.
 enum class AppLocale {
     en,
@@ -54,3 +56,5 @@ std::optional<QString> countryCode(AppLocale locale);
 
 // The codes that are present joined by "-": "en", "pt", "zh-Hans".
 QString languageTag(AppLocale locale);
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "core/records/cancel_token.h"
 
+namespace Glintpane {
+
 void CancelToken::cancel()
 {
     if (m_cancelled)
@@ -7,3 +9,5 @@ void CancelToken::cancel()
     m_cancelled = true;
     Q_EMIT cancelled();
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace Glintpane {
+
 // Cancels the HTTP requests of one send session: the clients watch it and abort.
 class CancelToken : public QObject
 {
@@ -20,3 +22,5 @@ Q_SIGNALS:
 private:
     bool m_cancelled = false;
 };
+
+} // namespace Glintpane

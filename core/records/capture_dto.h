@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The body of "capture". `captureMode` 0 is a screen (`monitor`), 1 a window; a null
 // `includeCursor` leaves the choice to the captured computer's own setting.
 struct CaptureDto
@@ -32,3 +34,5 @@ struct CaptureDto
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+namespace Glintpane {
+
 // The namespace gives the type its meta-object, so that views read its values by name.
 namespace CaptureModes {
 Q_NAMESPACE
@@ -36,3 +38,5 @@ constexpr qint64 captureModeNumber(CaptureMode mode)
 {
     return mode == CaptureMode::window ? 1 : 0;
 }
+
+} // namespace Glintpane

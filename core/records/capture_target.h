@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // One capture as the user asked for it, from the tap on a card to the grab: whom (a
 // found peer, asked over the network, or this computer), a monitor or the active
 // window, and whether the pointer is drawn in. A peer's request carries the same values
@@ -34,5 +36,7 @@ struct CaptureTarget
     bool operator==(const CaptureTarget &) const = default;
 };
 
+} // namespace Glintpane
+
 // Views hold a card's target and hand it back.
-Q_DECLARE_METATYPE(CaptureTarget)
+Q_DECLARE_METATYPE(Glintpane::CaptureTarget)

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace Glintpane {
+
 // A local file that is to be sent: on disk (`path`) or in memory (`bytes`). The text
 // form gives thumbnail and bytes as their length and leaves out the last three fields.
 struct CrossFile
@@ -49,3 +51,5 @@ struct CrossFile
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // A peer as seen on the network; the nearby-devices list keys it by `ip` and knows it
 // by `fingerprint`.
 struct Device
@@ -38,3 +40,5 @@ struct Device
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #undef linux
 #endif
 
+namespace Glintpane {
+
 // The namespace gives the type its meta-object, so that views read its values by name.
 namespace DeviceTypes {
 Q_NAMESPACE
@@ -36,3 +38,5 @@ template <> struct EnumInfo<DeviceType>
     static constexpr std::array names{"android", "ios", "mac", "windows", "linux", "unknown", "thisDevice"};
     static constexpr DeviceType jsonFallback = DeviceType::unknown;
 };
+
+} // namespace Glintpane

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace Glintpane {
+
 // What every closed set of values knows about itself. Each enumeration specialises
 // EnumInfo next to its declaration:
 //
@@ -131,3 +133,5 @@ template <Enumeration E> const QList<E> &enumValues()
     }();
     return values;
 }
+
+} // namespace Glintpane

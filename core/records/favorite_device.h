@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // A saved device, normally a paired one. `id` is this side's id of the pairing,
 // `pairId` the one the other side chose (null: not paired). Stored as JSON texts in
 // the settings list "devices".
@@ -58,3 +60,5 @@ struct FavoriteDevice
         return table;
     }
 };
+
+} // namespace Glintpane

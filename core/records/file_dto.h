@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The wire form of a file offered in "pre-upload". Its JSON form is its own
 // (FileDtoMapper): `fileType` travels as a MIME type and null fields are left out.
 // Two FileDto values are equal when they agree on everything but `timestamp`,
@@ -58,3 +60,5 @@ template <> struct JsonCodec<FileDto>
     static QJsonValue encode(const FileDto &file);
     static FileDto decode(const QJsonValue &json);
 };
+
+} // namespace Glintpane

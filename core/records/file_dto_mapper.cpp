@@ -2,6 +2,8 @@
 
 #include "core/records/mime_types.h"
 
+namespace Glintpane {
+
 namespace {
 
 MappingError decodeError(const char *key, const QString &cause)
@@ -128,3 +130,5 @@ FileDto JsonCodec<FileDto>::decode(const QJsonValue &json)
 {
     return FileDtoMapper::decode(json);
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace Glintpane {
+
 namespace {
 
 // Tested in this order; the first equal extension gives the kind.
@@ -36,3 +38,5 @@ FileType fileTypeOf(const QString &nameOrPath)
     }
     return FileType::other;
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/records/enum_info.h"
 
+namespace Glintpane {
+
 // The kind of a file, told by its name's extension. The index is binding.
 enum class FileType {
     image,
@@ -19,3 +21,5 @@ template <> struct EnumInfo<FileType>
     static constexpr std::array names{"image", "video", "audio", "pdf", "text", "apk", "other"};
     static constexpr FileType jsonFallback = FileType::other;
 };
+
+} // namespace Glintpane

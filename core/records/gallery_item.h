@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace Glintpane {
+
 // One image of the Gallery. `fileName` is relative to the Gallery folder; `fingerprint`
 // and `alias` are null for images of this device; `whenDeleted` set means in the
 // Trash. Stored as JSON texts in the settings list "gallery_items".
@@ -42,3 +44,5 @@ struct GalleryItem
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/records/enum_info.h"
 
+namespace Glintpane {
+
 // The destinations of the home page; a switch by number takes the value at that index.
 enum class HomeTab {
     capture,
@@ -16,3 +18,5 @@ template <> struct EnumInfo<HomeTab>
     static constexpr const char *typeName = "HomeTab";
     static constexpr std::array names{"capture", "gallery", "devices", "settings", "about"};
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace Glintpane {
+
 QString isoUtcText(const QDateTime &instant)
 {
     const QDateTime utc = instant.toUTC();
@@ -31,3 +33,5 @@ std::optional<QDateTime> parseIsoDateTime(const QString &text)
         return parsed.toUTC();
     return parsed;
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Glintpane {
+
 namespace {
 
 MappingError decodeError(const QString &cause)
@@ -171,3 +173,5 @@ QByteArray JsonCodec<QByteArray>::decode(const QJsonValue &value)
     }
     return bytes;
 }
+
+} // namespace Glintpane

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 // The JSON form of each kind of field value. `decode` is given a value that is present
 // and not null (missing keys and nulls are the field table's business) and converts
 // values of another JSON type where the mapping rules allow it; failures throw a
@@ -231,3 +233,5 @@ template <typename V> struct JsonCodec<OrderedMap<QString, V>> : TextKeyedMapCod
         return TextKeyedMapCodec<OrderedMap<QString, V>>::template decodeAs<V>(json);
     }
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace Glintpane {
+
 // One line of the network log.
 struct LogEntry
 {
@@ -24,3 +26,5 @@ struct LogEntry
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "core/records/mapping_error.h"
 
+namespace Glintpane {
+
 namespace {
 
 QString joinPath(const QStringList &segments)
@@ -50,3 +52,5 @@ MappingError MappingError::underIndex(qsizetype index) const
 {
     return under(QLatin1Char('[') + QString::number(index) + QLatin1Char(']'));
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 // The failure of a record's decoding, or of encoding a value that has no JSON form.
 // Its text names the step, the path of the field and the cause:
 //   "decode of FavoriteDevice.port failed: expected an integer, got a boolean"
@@ -30,3 +32,5 @@ private:
     QString m_cause;
     QStringList m_path;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/records/record.h"
 
+namespace Glintpane {
+
 // `current` with the fields in which `edited` differs from `basis`: a write-back of an
 // edit that began on `basis` changes only what the edit changed, on the record as it
 // is now.
@@ -14,3 +16,5 @@ template <Record R> R mergeEditedFields(const R &current, const R &basis, const 
     });
     return merged;
 }
+
+} // namespace Glintpane

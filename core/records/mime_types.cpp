@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace Glintpane {
+
 namespace {
 
 const QHash<QString, QString> &mimeTable()
@@ -112,3 +114,5 @@ FileType fileTypeOfMimeType(const QString &mimeType)
         return FileType::apk;
     return FileType::other;
 }
+
+} // namespace Glintpane

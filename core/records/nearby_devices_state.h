@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+namespace Glintpane {
+
 // The peers found on the network, one per IP address in insertion order.
 // `runningIps` are the local addresses whose subnet scan runs. Nothing changes
 // `discoverable`, so copyWith has no parameter for it.
@@ -32,3 +34,5 @@ struct NearbyDevicesState
         return table;
     }
 };
+
+} // namespace Glintpane

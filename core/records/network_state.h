@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace Glintpane {
+
 // This device's IPv4 addresses on the local network, in order; `initialized` once
 // they were read.
 struct NetworkState
@@ -24,3 +26,5 @@ struct NetworkState
         return table;
     }
 };
+
+} // namespace Glintpane

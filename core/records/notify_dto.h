@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The body of "notify": code -1 says that a capture failed, with the capture id as text.
 struct NotifyDto
 {
@@ -25,3 +27,5 @@ struct NotifyDto
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace Glintpane {
+
 // The default of the copy-with parameters of nullable fields: distinct from every
 // value, null included. Leaving a parameter out is the same as passing notGiven.
 struct NotGiven
@@ -84,3 +86,5 @@ template <typename T> T applyCopyArg(const T &old, const CopyArg<T> &arg)
         return arg ? *arg : old;
     }
 }
+
+} // namespace Glintpane

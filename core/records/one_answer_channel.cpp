@@ -1,5 +1,7 @@
 #include "core/records/one_answer_channel.h"
 
+namespace Glintpane {
+
 void OneAnswerChannel::answer(bool value)
 {
     if (m_result)
@@ -7,3 +9,5 @@ void OneAnswerChannel::answer(bool value)
     m_result = value;
     Q_EMIT answered(value);
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // Carries one boolean answer from the user (or from an acceptance step) to a request
 // that waits for it. The first answer wins; later ones are ignored.
 class OneAnswerChannel : public QObject
@@ -23,3 +25,5 @@ Q_SIGNALS:
 private:
     std::optional<bool> m_result;
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace Glintpane {
+
 // A map that iterates in insertion order: a new key goes to the end, a replaced value
 // keeps its key's place. Equality ignores the order. Both parts are implicitly shared,
 // so copies are cheap until one of them changes.
@@ -79,3 +81,5 @@ private:
     QList<K> m_keys;
     QHash<K, V> m_values;
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The request and reply body of "pair": the sender's description and the id that the
 // sender gives its own saved entry of the other device.
 struct PairDto
@@ -25,3 +27,5 @@ struct PairDto
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+namespace Glintpane {
+
 // The body of "pre-upload": the files offered, keyed by their file id.
 struct PrepareUploadRequestDto
 {
@@ -25,3 +27,5 @@ struct PrepareUploadRequestDto
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+namespace Glintpane {
+
 // The reply of "pre-upload": the receiver's session id and the upload token of each
 // accepted file, keyed by file id.
 struct PrepareUploadResponseDto
@@ -25,3 +27,5 @@ struct PrepareUploadResponseDto
         return table;
     }
 };
+
+} // namespace Glintpane

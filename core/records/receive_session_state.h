@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 // The one incoming upload, held in the server state. Times are milliseconds since the
 // epoch. `responseHandler` answers the acceptance of the offered files and is cleared
 // once they are accepted. Holds a handle, so it has no JSON form.
@@ -51,3 +53,5 @@ struct ReceiveSessionState
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // One file of the receive session. `token` admits one upload: it is null for a file
 // that was not accepted and cleared when its upload begins.
 struct ReceivingFile
@@ -36,3 +38,5 @@ struct ReceivingFile
         return table;
     }
 };
+
+} // namespace Glintpane

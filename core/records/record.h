@@ -73,6 +73,8 @@
         return recordText<S>(*this);                                                                         \
     }
 
+namespace Glintpane {
+
 template <Record R> R applyChanges(const R &old, const typename R::Changes &changes)
 {
     R copy = old;
@@ -125,7 +127,9 @@ template <Record R> size_t qHash(const R &record, size_t seed = 0) noexcept
     return recordHash(record, seed);
 }
 
-template <Record R> struct std::hash<R>
+} // namespace Glintpane
+
+template <Glintpane::Record R> struct std::hash<R>
 {
-    size_t operator()(const R &record) const noexcept { return recordHash(record, 0); }
+    size_t operator()(const R &record) const noexcept { return Glintpane::recordHash(record, 0); }
 };

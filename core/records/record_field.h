@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+namespace Glintpane {
+
 // One row of a record's field table. The table order is the order of the keys in the
 // JSON map, of the fields in the text form and of the comparison in equality and hash.
 // The JSON key of every field is its name.
@@ -77,3 +79,5 @@ template <Record R, typename F> bool allFields(F &&test)
 {
     return std::apply([&](const auto &...field) { return (test(field) && ...); }, R::fields());
 }
+
+} // namespace Glintpane

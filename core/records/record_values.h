@@ -19,6 +19,8 @@
 #include <optional>
 #include <type_traits>
 
+namespace Glintpane {
+
 // Equality, hash and text of the values that record fields hold, one rule per kind of
 // value, recursing into nested records and collections.
 
@@ -141,3 +143,5 @@ template <typename T> QString valueText(const T &value)
         return recordText(value);
     }
 }
+
+} // namespace Glintpane

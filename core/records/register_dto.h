@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // A device's description of itself: the reply of "info", the body of "hello" both
 // ways, and the `info` of a PairDto. `version` is the protocol token.
 struct RegisterDto
@@ -38,3 +40,5 @@ struct RegisterDto
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 // One outgoing upload. `sessionId` is this sender's id (for a capture, the capture
 // id), `remoteSessionId` the receiver's answer to "pre-upload". Times are
 // milliseconds since the epoch. Holds a handle, so it has no JSON form.
@@ -49,3 +51,5 @@ struct SendSessionState
         return table;
     }
 };
+
+} // namespace Glintpane

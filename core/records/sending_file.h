@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Glintpane {
+
 // One file of a send session: read from `path`, or from `bytes` when there is none.
 // The text form gives thumbnail and bytes as their length.
 struct SendingFile
@@ -39,3 +41,5 @@ struct SendingFile
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Glintpane {
+
 // The running HTTPS server as the server state holds it; the server itself lives in
 // the networking floor, which implements this.
 class ServerHandle
@@ -11,3 +13,5 @@ public:
     // Stops listening and drops the open connections.
     virtual void close() = 0;
 };
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 // The running HTTPS server; the server slot holds none while it is stopped.
 // `pairFingerprint` and `pairResponseHandler` are set and cleared together: at most
 // one pairing request waits for the user. Holds handles, so it has no JSON form.
@@ -40,3 +42,5 @@ struct ServerState
         return table;
     }
 };
+
+} // namespace Glintpane

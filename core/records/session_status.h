@@ -2,6 +2,8 @@
 
 #include "core/records/enum_info.h"
 
+namespace Glintpane {
+
 // The state of a send session or of the receive session. It has no JSON form.
 enum class SessionStatus {
     waiting,
@@ -19,3 +21,5 @@ template <> struct EnumInfo<SessionStatus>
     static constexpr std::array names{"waiting",  "recipientBusy",      "declined",          "sending",
                                       "finished", "finishedWithErrors", "canceledByReceiver"};
 };
+
+} // namespace Glintpane

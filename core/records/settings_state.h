@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The user's settings as one value. The settings notifier builds it from the store
 // with the store's defaults; each field has its own settings key and the value as a
 // whole is never stored or encoded. `primaryColor` is a 32-bit ARGB value (alpha in
@@ -76,3 +78,5 @@ struct SettingsState
         return table;
     }
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // This device's TLS identity: the PEM bodies (no armour lines, no line breaks) of the
 // RSA private key and of the self-signed certificate, and the certificate's
 // fingerprint. The text form never shows the private key, so the record can be
@@ -29,3 +31,5 @@ struct StoredSecurityContext
         return table;
     }
 };
+
+} // namespace Glintpane

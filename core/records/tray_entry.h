@@ -2,6 +2,8 @@
 
 #include "core/records/enum_info.h"
 
+namespace Glintpane {
+
 // The entries of the tray menu; an entry's key is the value name.
 enum class TrayEntry {
     open,
@@ -13,3 +15,5 @@ template <> struct EnumInfo<TrayEntry>
     static constexpr const char *typeName = "TrayEntry";
     static constexpr std::array names{"open", "close"};
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace Glintpane {
+
 // What the image viewer pages through: the items, the one shown first and the place
 // that opened it ("this_device", a peer's fingerprint...).
 struct ImageViewerArgs
@@ -13,3 +15,5 @@ struct ImageViewerArgs
     int initialIndex = 0;
     QString sourceId;
 };
+
+} // namespace Glintpane

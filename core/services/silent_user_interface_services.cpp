@@ -3,6 +3,8 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 
+namespace Glintpane {
+
 namespace {
 
 void note(const QString &request)
@@ -77,3 +79,5 @@ void SilentUserInterfaceServices::showImageViewer(ImageViewerArgs args)
 {
     note(QStringLiteral("image viewer on %1 images").arg(args.items.size()));
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/services/user_interface_services.h"
 
+namespace Glintpane {
+
 // The user-interface services before a user interface exists: there is no navigator
 // context, so nothing is shown; requests are only logged (at FINE) on "UserInterfaceServices".
 class SilentUserInterfaceServices : public UserInterfaceServices
@@ -27,3 +29,5 @@ public:
     QCoro::Task<void> hideAppWindow() override;
     WindowState windowState() const override { return {}; }
 };
+
+} // namespace Glintpane

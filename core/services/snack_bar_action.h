@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 // The button of a snack bar: a text button that runs a callback. The core asks for
 // snack bars with it and the views show it, so both share this one definition.
 struct SnackBarAction
@@ -11,3 +13,5 @@ struct SnackBarAction
     QString label;
     std::function<void()> onPressed;
 };
+
+} // namespace Glintpane

@@ -4,12 +4,16 @@
 #include "core/records/home_tab.h"
 #include "core/services/image_viewer_args.h"
 #include "core/services/snack_bar_action.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace Glintpane {
 
 // What the main window looks like right now.
 struct WindowState
@@ -65,3 +69,9 @@ public:
     virtual QCoro::Task<void> hideAppWindow() = 0;
     virtual WindowState windowState() const = 0;
 };
+
+// The user-interface services; the user interface gives its own at creation, and
+// without it nothing is shown (SilentUserInterfaceServices).
+extern const ValueSlot<std::shared_ptr<UserInterfaceServices>> uiServicesProvider;
+
+} // namespace Glintpane

@@ -1,8 +1,8 @@
 #include "core/settings/settings_notifier.h"
 
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
-#include "core/settings/settings_provider.h"
+
+namespace Glintpane {
 
 SettingsState SettingsNotifier::init()
 {
@@ -28,3 +28,11 @@ QCoro::Task<void> SettingsNotifier::setHideDeviceTypes(QList<DeviceType> hidden)
         bits |= qint64(1) << enumIndex(type);
     return writeThenApply(settingOf(&SettingsState::hideDeviceTypes), bits);
 }
+
+const NotifierSlot<SettingsNotifier> settingsProvider{"settingsProvider"};
+
+const ValueSlot<LanguageOperations> languageOperationsProvider{
+    "languageOperationsProvider",
+    ValueSlot<LanguageOperations>::requireOverride("languageOperationsProvider not initialized")};
+
+} // namespace Glintpane

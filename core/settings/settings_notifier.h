@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/persistence/language_operations.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_table.h"
 #include "core/records/app_locale.h"
 #include "core/records/device_type.h"
 #include "core/records/settings_state.h"
 #include "core/records/theme_mode.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QCoroTask>
@@ -16,6 +18,8 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+namespace Glintpane {
 
 // Holds the user's settings. Every setter writes its key to the store first and only
 // then replaces the state, so the store never lags behind what the views show; a
@@ -78,3 +82,11 @@ template <typename T> QCoro::Task<void> SettingsNotifier::writeThenApply(const S
     setState(std::move(next));
     co_return;
 }
+
+// The user's settings.
+extern const NotifierSlot<SettingsNotifier> settingsProvider;
+// The text lookup's language choices, given at creation by whoever wires the
+// application; fails with "languageOperationsProvider not initialized" without them.
+extern const ValueSlot<LanguageOperations> languageOperationsProvider;
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include "core/logging/log_record_printer.h"
 #include "core/logging/logger.h"
 
+namespace Glintpane {
+
 bool wantsVerboseLogging(const QStringList &arguments)
 {
     return arguments.contains(QStringLiteral("-v")) || arguments.contains(QStringLiteral("--verbose"));
@@ -19,3 +21,5 @@ void initLogging(const QStringList &arguments)
     Logger::setListener(logRecordPrinter);
     Logger::installMessageHandler();
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class Container;
 
 // The global action that clears the files cached for shares on phones and tablets.
@@ -11,3 +13,5 @@ struct ClearCacheAction
 {
     QCoro::Task<void> reduce(Container &container);
 };
+
+} // namespace Glintpane

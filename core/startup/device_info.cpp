@@ -2,6 +2,8 @@
 
 #include "core/startup/platform.h"
 
+namespace Glintpane {
+
 DeviceType platformDeviceType()
 {
     switch (currentOperatingSystem()) {
@@ -47,3 +49,5 @@ DeviceInfo readPlatformDeviceInfo(int displayCount)
         info.monitorCount = displayCount;
     return info;
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // This device's platform description. `monitorCount` is the number of displays on
 // desktops and absent on phones and tablets.
 struct DeviceInfo
@@ -35,3 +37,5 @@ DeviceType platformDeviceType();
 // The description of this device from the number of displays that the window system
 // reports (the core has no access to the displays itself).
 DeviceInfo readPlatformDeviceInfo(int displayCount);
+
+} // namespace Glintpane

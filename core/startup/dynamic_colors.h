@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace Glintpane {
+
 // The colours that the operating system offers for the application. The theme builds
 // the light colour scheme from them; what the core hands on is that scheme's primary
 // colour, as a 32-bit ARGB value.
@@ -11,3 +13,5 @@ struct DynamicColors
 
     bool operator==(const DynamicColors &) const = default;
 };
+
+} // namespace Glintpane

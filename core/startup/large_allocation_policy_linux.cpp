@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr std::chrono::seconds TrimInterval{2};
@@ -23,3 +25,5 @@ void returnLargeAllocationsToSystem()
     QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
     timer->start();
 }
+
+} // namespace Glintpane

@@ -2,9 +2,13 @@
 
 #include "core/startup/startup_slots.h"
 
+namespace Glintpane {
+
 const NotifierSlot<MonitorCountNotifier> monitorCountProvider{"monitorCountProvider"};
 
 std::optional<qint64> MonitorCountNotifier::init()
 {
     return container().read(deviceRawInfoProvider).monitorCount;
 }
+
+} // namespace Glintpane

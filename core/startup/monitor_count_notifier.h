@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // How many monitors this device offers for capture now: the count that start-up read
 // (deviceRawInfoProvider) until the screens change, then what the application's screen
 // watcher counts. Nothing where the platform has no monitors to offer.
@@ -19,3 +21,5 @@ public:
 };
 
 extern const NotifierSlot<MonitorCountNotifier> monitorCountProvider;
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace Glintpane {
+
 OperatingSystem currentOperatingSystem()
 {
 #if defined(Q_OS_ANDROID)
@@ -31,3 +33,5 @@ bool isPlatform(const QList<OperatingSystem> &systems)
 {
     return systems.contains(currentOperatingSystem());
 }
+
+} // namespace Glintpane

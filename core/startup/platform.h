@@ -2,6 +2,13 @@
 
 #include <QList>
 
+// moc predefines the GNU macro `linux`, which would turn a value below into a number.
+#ifdef Q_MOC_RUN
+#undef linux
+#endif
+
+namespace Glintpane {
+
 // The operating systems that the code has branches for.
 enum class OperatingSystem {
     android,
@@ -19,3 +26,5 @@ bool isDesktop();
 // Android and iOS.
 bool isMobile();
 bool isPlatform(const QList<OperatingSystem> &systems);
+
+} // namespace Glintpane

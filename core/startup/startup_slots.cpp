@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 const ValueSlot<DeviceInfo> deviceRawInfoProvider{
     "deviceRawInfoProvider", ValueSlot<DeviceInfo>::requireOverride("deviceRawInfoProvider not initialized")};
 
@@ -29,3 +31,5 @@ const FutureSlot<QString> appVersionProvider{
             throw std::runtime_error("The application version is unknown");
         co_return version;
     }};
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The values that start-up places into the container, and what is derived from them.
 
 // Given at creation; fails with "deviceRawInfoProvider not initialized" without it.
@@ -22,3 +24,5 @@ extern const ValueSlot<std::optional<DynamicColors>> dynamicColorsProvider;
 extern const ValueSlot<QStringList> appArgumentsProvider;
 // The application's version text; fails when the application has none.
 extern const FutureSlot<QString> appVersionProvider;
+
+} // namespace Glintpane

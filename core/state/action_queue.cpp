@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace Glintpane {
+
 ActionQueue::Turn::~Turn()
 {
     if (m_queue)
@@ -45,3 +47,5 @@ bool ActionQueue::resumeHandedOver()
     std::exchange(m_handedOver, {}).resume();
     return true;
 }
+
+} // namespace Glintpane

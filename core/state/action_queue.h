@@ -7,6 +7,8 @@
 
 class QObject;
 
+namespace Glintpane {
+
 // Lets the asynchronous actions of one slot run one after another, in the order in
 // which they were dispatched. Each action reads the state only when its turn comes, so
 // two overlapping actions on a list never build on the same old list and lose one
@@ -62,3 +64,5 @@ private:
     std::deque<std::coroutine_handle<>> m_waiting;
     std::coroutine_handle<> m_handedOver;
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // What a future slot holds: pending, done with a value, or failed with an error text.
 template <typename T> class AsyncValue
 {
@@ -35,3 +37,5 @@ private:
     std::optional<T> m_value;
     QString m_error;
 };
+
+} // namespace Glintpane

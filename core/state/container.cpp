@@ -1,6 +1,8 @@
 #include "core/state/container.h"
 
-#include "core/state/container_error.h"
+#include "core/state/slot_base.h"
+
+namespace Glintpane {
 
 Container::Container(const QList<Override> &overrides)
 {
@@ -49,3 +51,5 @@ SlotEntry &Container::entry(const SlotBase &slot)
     m_creationOrder.push_back(&slot);
     return result;
 }
+
+} // namespace Glintpane

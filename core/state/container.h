@@ -21,6 +21,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace Glintpane {
+
 // The one container of every long-lived object. Slots are made on first use and then
 // kept for the container's life; overrides given here replace the builders of value
 // slots (and, in tests, of other slots).
@@ -139,3 +141,5 @@ template <typename Slot> decltype(auto) ViewScope::read(const Slot &slot)
 {
     return m_container.read(slot);
 }
+
+} // namespace Glintpane

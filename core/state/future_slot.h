@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 // The result of one asynchronous computation, started when the slot is first used.
 template <typename T> class FutureEntry : public SlotEntry
 {
@@ -68,3 +70,5 @@ public:
 private:
     Builder m_builder;
 };
+
+} // namespace Glintpane

@@ -1,3 +1,7 @@
 #include "core/state/listenable.h"
 
+namespace Glintpane {
+
 Listenable::~Listenable() = default;
+
+} // namespace Glintpane

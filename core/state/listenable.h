@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace Glintpane {
+
 // An object that announces its own changes (the content of a listenable slot).
 class Listenable : public QObject
 {
@@ -14,3 +16,5 @@ public:
 Q_SIGNALS:
     void changed();
 };
+
+} // namespace Glintpane

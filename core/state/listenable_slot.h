@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 // Holds an object that announces its own changes; its watchers hear each of them.
 template <typename T> class ListenableEntry : public SlotEntry
 {
@@ -41,3 +43,5 @@ public:
 private:
     Builder m_builder;
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+namespace Glintpane {
+
 // The one object that may replace the state of its slot. A subclass gives the first
 // state in `init` (called once, by the container, right after construction) and
 // replaces it with `setState`; states are immutable values replaced whole.
@@ -41,3 +43,5 @@ private:
 
     std::optional<S> m_state;
 };
+
+} // namespace Glintpane

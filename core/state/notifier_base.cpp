@@ -1,6 +1,8 @@
 #include "core/state/notifier_base.h"
 
-#include "core/state/container_error.h"
+#include "core/state/slot_base.h"
+
+namespace Glintpane {
 
 NotifierBase::NotifierBase() = default;
 NotifierBase::~NotifierBase() = default;
@@ -11,3 +13,5 @@ Container &NotifierBase::container() const
         throw ContainerError("a notifier reached for its container before the container made it");
     return *m_container;
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace Glintpane {
+
 class Container;
 
 // The part of every notifier that does not depend on its state type: the access to
@@ -24,3 +26,5 @@ private:
     template <typename> friend class Notifier;
     Container *m_container = nullptr;
 };
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 // Holds a notifier and, through it, the slot's state.
 template <typename N> class NotifierEntry : public SlotEntry
 {
@@ -62,3 +64,5 @@ template <typename N> class ActionSlot : public NotifierSlot<N>
 public:
     using NotifierSlot<N>::NotifierSlot;
 };
+
+} // namespace Glintpane

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+
+namespace Glintpane {
 
 class Container;
 class SlotEntry;
@@ -33,3 +36,12 @@ struct Override
     const SlotBase *slot = nullptr;
     std::function<std::unique_ptr<SlotEntry>(Container &)> createEntry;
 };
+
+// A slot that cannot be made: a missing override, or a slot that needs itself.
+class ContainerError : public std::runtime_error
+{
+public:
+    explicit ContainerError(const std::string &message) : std::runtime_error(message) {}
+};
+
+} // namespace Glintpane

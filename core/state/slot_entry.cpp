@@ -1,3 +1,7 @@
 #include "core/state/slot_entry.h"
 
+namespace Glintpane {
+
 SlotEntry::~SlotEntry() = default;
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace Glintpane {
+
 // The container's record of one slot that has been made. Its `changed` signal fires
 // whenever the slot's value is replaced by a different one, so view models can use it
 // as the NOTIFY signal of the properties that they read from the slot.
@@ -18,3 +20,5 @@ public:
 Q_SIGNALS:
     void changed();
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <concepts>
 
+namespace Glintpane {
+
 // Watchers are told of a new value only when it differs from the old one. Values that
 // cannot be compared (services without equality) always count as different.
 template <typename T> bool sameState(const T &a, const T &b)
@@ -11,3 +13,5 @@ template <typename T> bool sameState(const T &a, const T &b)
     else
         return false;
 }
+
+} // namespace Glintpane

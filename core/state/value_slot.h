@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/state/container_error.h"
 #include "core/state/slot_base.h"
 #include "core/state/slot_entry.h"
 
 #include <functional>
 #include <memory>
+
+namespace Glintpane {
 
 // Holds a value or service, made by its builder on first use or given at creation.
 template <typename T> class ValueEntry : public SlotEntry
@@ -54,3 +55,5 @@ public:
 private:
     Builder m_builder;
 };
+
+} // namespace Glintpane

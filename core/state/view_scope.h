@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace Glintpane {
+
 class Container;
 class SlotEntry;
 
@@ -22,3 +24,5 @@ private:
     Container &m_container;
     std::vector<SlotEntry *> m_watched;
 };
+
+} // namespace Glintpane

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 // A value computed from other slots; computed again whenever a watched slot changes.
 template <typename T> class ViewEntry : public SlotEntry
 {
@@ -105,3 +107,5 @@ public:
 private:
     Builder m_builder;
 };
+
+} // namespace Glintpane

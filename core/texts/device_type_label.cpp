@@ -2,7 +2,11 @@
 
 #include "core/texts/text_lookup.h"
 
+namespace Glintpane {
+
 QString deviceTypeLabel(DeviceType type)
 {
     return currentTranslations().list(QStringLiteral("deviceTypes")).value(int(type));
 }
+
+} // namespace Glintpane

@@ -4,5 +4,9 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // The name of a device type in the current language ("Windows", "This Device").
 QString deviceTypeLabel(DeviceType type);
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace Glintpane {
+
 namespace {
 
 bool codeEquals(const std::optional<QString> &code, const QString &given)
@@ -65,3 +67,5 @@ AppLocale languageFromDevice(const QStringList &deviceLanguages)
     }
     return AppLocale::en;
 }
+
+} // namespace Glintpane

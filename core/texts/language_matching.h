@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The supported language for a language, script and region code (an empty code is
 // absent): the one with all three codes equal; else the only one with that language
 // code; else, among several (Chinese), the one with the given script, and without a
@@ -25,3 +27,5 @@ AppLocale parseLanguageTag(const QString &tag);
 // The language for the device's preferred languages, most preferred first: the first
 // one the app speaks; English only when English itself comes first that way.
 AppLocale languageFromDevice(const QStringList &deviceLanguages);
+
+} // namespace Glintpane

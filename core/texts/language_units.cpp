@@ -4,6 +4,8 @@
 
 #include <QCoroSignal>
 
+namespace Glintpane {
+
 LanguageUnits::LanguageUnits(QObject *parent) : QObject(parent)
 {
 }
@@ -41,3 +43,5 @@ QCoro::Task<std::shared_ptr<const TextTable>> LanguageUnits::waitForLoadUnderWay
         co_return loaded(locale);
     }
 }
+
+} // namespace Glintpane

@@ -12,6 +12,8 @@
 #include <memory>
 #include <set>
 
+namespace Glintpane {
+
 // The separately loaded texts of the languages other than English. Each language's
 // unit is fetched and parsed at most once: callers that ask while its load is under
 // way wait for that load. A failed load is forgotten, so a later request tries again.
@@ -43,3 +45,5 @@ private:
     QMap<AppLocale, std::shared_ptr<const TextTable>> m_loaded;
     std::set<AppLocale> m_loading;
 };
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QLocale>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &kLog = Loggers::localeSettings();
@@ -168,3 +170,5 @@ void LocaleSettings::makeCurrent(AppLocale locale, bool followsDevice)
     }
     m_followsDeviceLanguages = followsDevice;
 }
+
+} // namespace Glintpane

@@ -17,6 +17,8 @@
 #include <optional>
 #include <set>
 
+namespace Glintpane {
+
 // Holds the tables built so far and the current language. English is built when the
 // object is made; every other language is built from its unit the first time it is
 // needed. The application uses the one instance(); tests may make their own.
@@ -109,3 +111,5 @@ private:
     std::unique_ptr<LanguageUnits> m_units;
     std::function<QStringList()> m_deviceLanguages;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace Glintpane {
+
 namespace {
 
 bool isShownAsIs(char32_t c)
@@ -34,3 +36,5 @@ QString peerText(const QString &text, qsizetype maxCharacters)
     }
     return shown;
 }
+
+} // namespace Glintpane

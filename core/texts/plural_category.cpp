@@ -1,5 +1,7 @@
 #include "core/texts/plural_category.h"
 
+namespace Glintpane {
+
 namespace {
 
 constexpr const char *kNames[kPluralCategoryCount] = {"zero", "one", "two", "few", "many", "other"};
@@ -63,3 +65,5 @@ QList<PluralCategory> pluralCategoriesOf(AppLocale locale)
     }
     return {C::one, C::other};
 }
+
+} // namespace Glintpane

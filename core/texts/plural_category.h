@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The named forms a plural text can carry, in their usual order.
 enum class PluralCategory {
     zero,
@@ -25,3 +27,5 @@ std::optional<PluralCategory> pluralCategoryFromName(const QString &name);
 
 // The forms that the plural texts of a language carry; every language has "other".
 QList<PluralCategory> pluralCategoriesOf(AppLocale locale);
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace Glintpane {
+
 // The forms of one plural text with the count already in place; a form the text
 // does not define is absent.
 class PluralForms
@@ -26,3 +28,5 @@ public:
 private:
     std::array<std::optional<QString>, kPluralCategoryCount> m_forms;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "core/texts/plural_rule.h"
 
+namespace Glintpane {
+
 QString simplePluralResolver(qint64 n, const PluralForms &forms)
 {
     std::optional<QString> chosen;
@@ -16,3 +18,5 @@ PluralRule defaultPluralRule(const QString &)
 {
     return simplePluralResolver;
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 // Picks the text for a count among the forms a plural text defines.
 using PluralRule = std::function<QString(qint64 n, const PluralForms &forms)>;
 
@@ -19,3 +21,5 @@ QString simplePluralResolver(qint64 n, const PluralForms &forms);
 // other forms, so each code's standard rule picks the same form as
 // simplePluralResolver.
 PluralRule defaultPluralRule(const QString &languageCode);
+
+} // namespace Glintpane

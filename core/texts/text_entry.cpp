@@ -1,5 +1,7 @@
 #include "core/texts/text_entry.h"
 
+namespace Glintpane {
+
 QString textEntryKindName(TextEntry::Kind kind)
 {
     switch (kind) {
@@ -12,3 +14,5 @@ QString textEntryKindName(TextEntry::Kind kind)
     }
     return QStringLiteral("text");
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+namespace Glintpane {
+
 // One key of a language file: a text (with or without placeholders), a plural text
 // with its forms, or a list of texts.
 struct TextEntry
@@ -21,3 +23,5 @@ struct TextEntry
 };
 
 QString textEntryKindName(TextEntry::Kind kind);
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "core/texts/text_lookup.h"
 
+namespace Glintpane {
+
 Translations currentTranslations()
 {
     return LocaleSettings::instance().currentTranslations();
@@ -59,3 +61,5 @@ QCoro::Task<Translations> buildTranslationsAsync(AppLocale locale, PluralRule ru
 {
     return LocaleSettings::instance().buildTranslationsAsync(locale, std::move(rule));
 }
+
+} // namespace Glintpane

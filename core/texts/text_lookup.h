@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 Translations currentTranslations();
 // The same lookup, for callers outside any view (the tray menu).
 Translations translationsNoArgs();
@@ -28,3 +30,5 @@ QCoro::Task<> setPluralResolver(AppLocale locale, PluralRule rule);
 
 Translations buildTranslations(AppLocale locale);
 QCoro::Task<Translations> buildTranslationsAsync(AppLocale locale, PluralRule rule = {});
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+namespace Glintpane {
+
 namespace {
 
 bool isValidKey(const QString &key)
@@ -94,3 +96,5 @@ void TextTable::read(const QJsonObject &section, const QString &prefix)
         }
     }
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 class QJsonObject;
 
+namespace Glintpane {
+
 // The texts of one language file, by dotted path of sections and key
 // ("gallery.viewer.zoomIn", "appName").
 //
@@ -29,3 +31,5 @@ private:
 
     QMap<QString, TextEntry> m_entries;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "core/texts/text_table_check.h"
 
+namespace Glintpane {
+
 namespace {
 
 QString quoted(const QString &name)
@@ -130,3 +132,5 @@ QStringList checkLanguageTable(const TextTable &english, const TextTable &langua
     }
     return problems;
 }
+
+} // namespace Glintpane

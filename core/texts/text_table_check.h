@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace Glintpane {
+
 // The checks the build runs over the language files; each problem reads
 // "<path>: <what is wrong>".
 
@@ -19,3 +21,5 @@ QStringList checkBaseTable(const TextTable &english);
 // missing are problems too.
 QStringList checkLanguageTable(const TextTable &english, const TextTable &language, AppLocale locale,
                                bool complete);
+
+} // namespace Glintpane

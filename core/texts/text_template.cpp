@@ -1,5 +1,7 @@
 #include "core/texts/text_template.h"
 
+namespace Glintpane {
+
 namespace {
 
 bool isNameStart(QChar c)
@@ -70,3 +72,5 @@ QString TextTemplate::format(const QVariantMap &values) const
     }
     return out;
 }
+
+} // namespace Glintpane

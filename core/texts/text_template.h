@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace Glintpane {
+
 // A text with named placeholders written as {name}. It is split into its literal
 // pieces and placeholders once, when its table is read, so filling it in is one pass
 // and a value that itself holds "{n}" is shown as it is. A brace that does not
@@ -30,3 +32,5 @@ private:
     };
     QList<Piece> m_pieces;
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // A failure of the texts machinery: a language file that does not parse, or a
 // language whose texts cannot be loaded.
 class TranslationError : public std::runtime_error
@@ -12,3 +14,5 @@ class TranslationError : public std::runtime_error
 public:
     explicit TranslationError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
+
+} // namespace Glintpane

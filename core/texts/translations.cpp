@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &kLog = Loggers::translations();
@@ -89,3 +91,5 @@ QString choosePluralForm(const Translations &table, qint64 count, const PluralFo
         return meta.pluralRule(count, forms);
     return defaultPluralRule(languageCode(meta.appLocale))(count, forms);
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 // The texts of one language. A text is named by its section(s) and key joined by
 // dots, as in the language files: "gallery.trash", "settings.themeMode.darkTheme",
 // "appName".
@@ -57,3 +59,5 @@ private:
 // The text for a count: the table's plural rule, or its language's default rule,
 // picks among the forms.
 QString choosePluralForm(const Translations &table, qint64 count, const PluralForms &forms);
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "core/transfers/progress_notifier.h"
 
+namespace Glintpane {
+
 void ProgressNotifier::setProgress(const QString &fileId, const QString &sessionId, double fraction)
 {
     m_progress[sessionId][fileId] = fraction;
@@ -22,3 +24,7 @@ void ProgressNotifier::removeSessionProgress(const QString &sessionId)
     if (m_progress.remove(sessionId))
         Q_EMIT changed();
 }
+
+const ListenableSlot<ProgressNotifier> progressProvider{"progressProvider"};
+
+} // namespace Glintpane

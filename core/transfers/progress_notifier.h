@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/state/container.h"
 #include "core/state/listenable.h"
 
 #include <QHash>
 #include <QString>
 
 #include <optional>
+
+namespace Glintpane {
 
 // Transfer progress of every session, sending and receiving alike: session id to
 // (file id to the fraction done, 0 to 1). It is one mutable map that only wakes its
@@ -25,3 +28,7 @@ public:
 private:
     QHash<QString, QHash<QString, double>> m_progress;
 };
+
+extern const ListenableSlot<ProgressNotifier> progressProvider;
+
+} // namespace Glintpane

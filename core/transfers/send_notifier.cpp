@@ -1,7 +1,9 @@
 #include "core/transfers/send_notifier.h"
 
 #include "core/records/cancel_token.h"
-#include "core/transfers/progress_provider.h"
+#include "core/transfers/progress_notifier.h"
+
+namespace Glintpane {
 
 void SendNotifier::putSession(const SendSessionState &session)
 {
@@ -39,3 +41,7 @@ void SendNotifier::removeSession(const QString &sessionId)
     next.remove(sessionId);
     setState(std::move(next));
 }
+
+const NotifierSlot<SendNotifier> sendProvider{"sendProvider"};
+
+} // namespace Glintpane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/send_session_state.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QMap>
@@ -8,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace Glintpane {
 
 // The send sessions of this device, by session id. Lower floors read it (a peer that we
 // are sending to is busy); the upload sender in the capture floor drives it. Every change
@@ -30,3 +33,7 @@ public:
     // Drops the session's progress and its entry (nothing when absent).
     void removeSession(const QString &sessionId);
 };
+
+extern const NotifierSlot<SendNotifier> sendProvider;
+
+} // namespace Glintpane

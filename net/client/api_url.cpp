@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace Glintpane {
+
 QString apiUrl(ApiRoute route, const QString &host, int port)
 {
     return QLatin1String("https://") + host + u':' + QString::number(port) + apiRoutePath(route);
@@ -19,3 +21,5 @@ QString deviceApiUrl(ApiRoute route, const Device &device, const QueryEntries &q
         entries.append(key + u'=' + value);
     return url + u'?' + entries.join(u'&');
 }
+
+} // namespace Glintpane

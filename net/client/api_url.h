@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+namespace Glintpane {
+
 struct Device;
 
 using QueryEntries = QList<QPair<QString, QString>>;
@@ -17,3 +19,5 @@ QString apiUrl(ApiRoute route, const QString &host, int port);
 // joined by "&" in their order. Nothing is escaped: every value peers put there is a
 // hex id.
 QString deviceApiUrl(ApiRoute route, const Device &device, const QueryEntries &query = {});
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 namespace {
 
 QString millis(std::chrono::milliseconds span)
@@ -93,3 +95,5 @@ void CallPhases::finish()
     m_receiveTimer.stop();
     m_deadlineTimer.stop();
 }
+
+} // namespace Glintpane

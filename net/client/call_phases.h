@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+namespace Glintpane {
+
 // The phases of one peer call and their time-outs: connecting (TCP and TLS), sending
 // (the whole request), receiving (the wait for the reply and for each further piece).
 // Starts in the connecting phase with its timer running. The call's deadline, when the
@@ -54,3 +56,5 @@ private:
     CallTimer m_deadlineTimer;
     std::chrono::milliseconds m_deadline{0};
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr std::chrono::milliseconds longestStep = std::chrono::hours(24);
@@ -35,3 +37,5 @@ void CallTimer::arm()
     const auto left = std::chrono::milliseconds(m_deadline.remainingTime());
     m_timer.start(std::clamp(left, std::chrono::milliseconds(0), longestStep));
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace Glintpane {
+
 // A single-shot timer for one phase of a peer call. Takes spans beyond the range of
 // a plain timer (the request client waits up to 30 days) by re-arming in steps.
 class CallTimer : public QObject
@@ -28,3 +30,5 @@ private:
     QTimer m_timer;
     QDeadlineTimer m_deadline;
 };
+
+} // namespace Glintpane

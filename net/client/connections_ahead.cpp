@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+namespace Glintpane {
+
 ConnectionsAhead::ConnectionsAhead(std::chrono::milliseconds keepFor, QObject *parent)
     : QObject(parent), m_keepFor(keepFor)
 {
@@ -65,3 +67,5 @@ void ConnectionsAhead::forget(const QString &endpointKey, StreamingPeerCall *con
     disconnect(connection, nullptr, this, nullptr);
     connection->deleteLater();
 }
+
+} // namespace Glintpane

@@ -9,9 +9,12 @@
 
 #include <chrono>
 
-class EndpointCache;
 class QSslConfiguration;
 class QTimer;
+
+namespace Glintpane {
+
+class EndpointCache;
 class StreamingPeerCall;
 
 // Connections opened before the call that takes them, so that the handshake runs while
@@ -48,3 +51,5 @@ private:
     std::chrono::milliseconds m_keepFor;
     QHash<QString, Waiting> m_waiting;
 };
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr qsizetype kPeerMessageLength = 200;
@@ -56,3 +58,5 @@ QString describeRequestError(const std::exception &failure)
     }
     return QString::fromUtf8(failure.what());
 }
+
+} // namespace Glintpane

@@ -2,9 +2,13 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/device.h"
+#include "core/state/container.h"
 
 #include <algorithm>
+
+namespace Glintpane {
 
 namespace {
 
@@ -114,3 +118,13 @@ QStringList EndpointCache::expectedFingerprints(const QString &key) const
     std::sort(pinned.begin(), pinned.end());
     return pinned;
 }
+
+const ValueSlot<std::shared_ptr<EndpointCache>> endpointCacheProvider{
+    "endpointCacheProvider", [](Container &container) {
+        // The container outlives every slot it holds.
+        return std::make_shared<EndpointCache>(
+            std::chrono::steady_clock::now,
+            [&container](const QString &line) { container.notifier(networkLogProvider).addLog(line); });
+    }};
+
+} // namespace Glintpane

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/state/value_slot.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace Glintpane {
 
 // The fingerprints peers are expected to show, and the ones they did show, by
 // endpoint ("host:port"). A caller that knows which device it calls pins that
@@ -62,3 +67,9 @@ private:
     QHash<QString, QString> m_observed;
     QHash<QString, Expiries> m_expected;
 };
+
+// The one endpoint cache of the application, shared by the three peer clients; its
+// lines go to the network log.
+extern const ValueSlot<std::shared_ptr<EndpointCache>> endpointCacheProvider;
+
+} // namespace Glintpane

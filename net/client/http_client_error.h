@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 // A peer call that ended without a reply.
 class HttpClientError : public std::runtime_error
 {
@@ -29,3 +31,5 @@ public:
 private:
     Kind m_kind;
 };
+
+} // namespace Glintpane

@@ -1,4 +1,9 @@
 #include "net/client/http_clients.h"
+#include "core/state/container.h"
+#include "net/client/endpoint_cache.h"
+#include "net/security/security_context_notifier.h"
+
+namespace Glintpane {
 
 using namespace std::chrono_literals;
 
@@ -37,3 +42,10 @@ HttpClients::HttpClients(const StoredSecurityContext &securityContext, std::shar
                        uploadDeadline))
 {
 }
+
+const ViewSlot<HttpClients> httpClientsProvider{"httpClientsProvider", [](ViewScope &scope) {
+                                                    return HttpClients(scope.watch(securityContextProvider),
+                                                                       scope.read(endpointCacheProvider));
+                                                }};
+
+} // namespace Glintpane

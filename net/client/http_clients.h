@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/state/view_slot.h"
 #include "net/client/peer_http_client.h"
 
 #include <memory>
+
+namespace Glintpane {
 
 class EndpointCache;
 
@@ -26,3 +29,8 @@ private:
     std::shared_ptr<PeerHttpClient> m_requestClient;
     std::shared_ptr<PeerHttpClient> m_uploadClient;
 };
+
+// The three peer clients; made once, and again only if the identity changed.
+extern const ViewSlot<HttpClients> httpClientsProvider;
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace Glintpane {
+
 // A peer call answered with a status outside 200 to 299; carries the whole reply.
 class HttpStatusError : public std::runtime_error
 {
@@ -20,3 +22,5 @@ public:
 private:
     PeerResponse m_response;
 };
+
+} // namespace Glintpane

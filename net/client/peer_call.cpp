@@ -10,6 +10,8 @@
 #include <QSslError>
 #include <algorithm>
 
+namespace Glintpane {
+
 PeerCall::PeerCall(QNetworkReply *reply, const PeerHttpClientOptions &options, EndpointCache &cache,
                    QString endpointKey, QStringList pins, qint64 bodyBytes, CancelToken *token,
                    Progress progress)
@@ -96,3 +98,5 @@ void PeerCall::end(HttpClientError::Kind kind, const QString &message)
     if (m_reply)
         m_reply->abort();
 }
+
+} // namespace Glintpane

@@ -11,10 +11,14 @@
 #include <functional>
 #include <optional>
 
-class CancelToken;
-class EndpointCache;
 class QNetworkReply;
 class QSslError;
+
+namespace Glintpane {
+
+class CancelToken;
+
+class EndpointCache;
 
 // Watches one request in flight: decides the peer's certificate when a new connection
 // is opened for it, runs the time-outs of its phases and its deadline, ends it when its
@@ -52,3 +56,5 @@ private:
     CallPhases m_phases;
     std::optional<HttpClientError> m_failure;
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include "net/client/http_client_error.h"
 #include "net/client/http_status_error.h"
 
+namespace Glintpane {
+
 PeerCallFailure PeerCallFailure::of(const std::exception_ptr &failure)
 {
     try {
@@ -22,3 +24,5 @@ PeerCallFailure PeerCallFailure::of(const std::exception_ptr &failure)
         return {Kind::other, 0, QStringLiteral("Unknown error")};
     }
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 // A failed peer call sorted the way the callers tell the user about it.
 struct PeerCallFailure
 {
@@ -21,3 +23,5 @@ struct PeerCallFailure
 
     static PeerCallFailure of(const std::exception_ptr &failure);
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 #include <QSslCertificate>
 #include <QSslError>
 
+namespace Glintpane {
+
 std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QString &endpointKey,
                                               const QStringList &pins, QSslCertificate certificate,
                                               const QList<QSslError> &errors)
@@ -21,3 +23,5 @@ std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QStrin
     return QLatin1String("The certificate of ") + endpointKey + QLatin1String(" (") + fingerprint +
            QLatin1String(") is not the expected one");
 }
+
+} // namespace Glintpane

@@ -6,9 +6,12 @@
 
 #include <optional>
 
-class EndpointCache;
 class QSslCertificate;
 class QSslError;
+
+namespace Glintpane {
+
+class EndpointCache;
 
 // Decides the certificate a peer showed in the handshake of a new connection: it is
 // recorded as observed; a call made under pins accepts exactly those (a call to a known
@@ -19,3 +22,5 @@ class QSslError;
 std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QString &endpointKey,
                                               const QStringList &pins, QSslCertificate certificate,
                                               const QList<QSslError> &errors);
+
+} // namespace Glintpane

@@ -21,6 +21,8 @@
 #include <QScopedPointer>
 #include <QSslCertificate>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr int defaultHttpsPort = 443;
@@ -244,3 +246,5 @@ PeerHttpClientOptions peerHttpClientOptions(std::chrono::milliseconds connectTim
     options.automaticDecompression = automaticDecompression;
     return options;
 }
+
+} // namespace Glintpane

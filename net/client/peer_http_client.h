@@ -18,10 +18,14 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
+
+namespace Glintpane {
+
 class ConnectionsAhead;
 class EndpointCache;
-class QIODevice;
 struct StoredSecurityContext;
+
 struct TlsIdentity;
 
 // One HTTPS client for calls to peers. It presents this device's certificate, trusts
@@ -102,3 +106,5 @@ createPeerHttpClient(std::chrono::milliseconds connectTimeout, const StoredSecur
                      bool automaticDecompression = true,
                      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt,
                      std::optional<std::chrono::milliseconds> sendTimeout = std::nullopt);
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <optional>
 
+namespace Glintpane {
+
 // The limits of one peer client. The connect time-out covers opening the connection
 // (TCP and TLS), the send time-out the writing of the whole request, the receive
 // time-out the wait for the reply and for each further piece of it. Those three restart
@@ -25,3 +27,5 @@ struct PeerHttpClientOptions
     // uploads read their reply with a limit of their own.)
     qint64 maxReplyBytes = 64 * 1024;
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 bool PeerResponse::isJson() const
 {
     const QByteArray mediaType = contentType.split(';').first().trimmed().toLower();
@@ -17,3 +19,5 @@ QJsonObject PeerResponse::jsonObject() const
         throw std::runtime_error("The reply's body is not a JSON object");
     return document.object();
 }
+
+} // namespace Glintpane

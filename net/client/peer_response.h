@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // A peer's reply: status, body and the body's media type, and the fingerprint of the
 // certificate that the connection carrying it showed (empty when not known).
 struct PeerResponse
@@ -18,3 +20,5 @@ struct PeerResponse
     // The body as a JSON object; throws std::runtime_error when it is not one.
     QJsonObject jsonObject() const;
 };
+
+} // namespace Glintpane

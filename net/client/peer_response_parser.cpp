@@ -1,5 +1,7 @@
 #include "net/client/peer_response_parser.h"
 
+namespace Glintpane {
+
 namespace {
 
 PeerResponseParser *owner(http_parser *parser)
@@ -115,3 +117,5 @@ bool PeerResponseParser::taken(HttpHeadCollector::Piece piece)
     }
     return true;
 }
+
+} // namespace Glintpane

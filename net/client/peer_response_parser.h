@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // Reads one HTTP/1.1 reply out of a connection's byte stream with http-parser: bodies
 // framed by Content-Length, chunked or ended by the connection closing; interim 1xx
 // replies are skipped. The head and the body are bounded, so a peer cannot make the
@@ -58,3 +60,5 @@ private:
     bool m_complete = false;
     std::optional<QString> m_failure;
 };
+
+} // namespace Glintpane

@@ -13,6 +13,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr int defaultHttpsPort = 443;
@@ -378,3 +380,5 @@ void StreamingPeerCall::finish()
         },
         Qt::QueuedConnection);
 }
+
+} // namespace Glintpane

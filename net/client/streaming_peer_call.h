@@ -17,11 +17,15 @@
 #include <memory>
 #include <optional>
 
-class CancelToken;
-class EndpointCache;
 class QIODevice;
 class QSslConfiguration;
 class QSslCertificate;
+
+namespace Glintpane {
+
+class CancelToken;
+
+class EndpointCache;
 class TlsClientEngine;
 
 // One POST whose body is read from a device in large blocks and written straight onto
@@ -124,3 +128,5 @@ private:
     std::optional<PeerResponse> m_response;
     std::optional<HttpClientError> m_failure;
 };
+
+} // namespace Glintpane

@@ -10,6 +10,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr unsigned char alpnHttp11[] = {8, 'h', 't', 't', 'p', '/', '1', '.', '1'};
@@ -212,3 +214,5 @@ void TlsClientEngine::dropOutgoing()
     if (m_outgoing)
         (void)BIO_reset(m_outgoing);
 }
+
+} // namespace Glintpane

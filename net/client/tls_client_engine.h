@@ -10,9 +10,12 @@
 
 class QSslCertificate;
 class QSslConfiguration;
-
+struct bio_st;
+struct x509_store_ctx_st;
 struct ssl_ctx_st;
 struct ssl_st;
+
+namespace Glintpane {
 
 // The client side of one TLS connection, driven by OpenSSL over memory buffers: the
 // caller moves the bytes between it and a plain TCP socket. It presents the identity of
@@ -52,14 +55,16 @@ public:
     bool certificateRefused() const { return m_certificateRefused; }
 
 private:
-    static int verifyCertificate(struct x509_store_ctx_st *store, void *engine);
+    static int verifyCertificate(x509_store_ctx_st *store, void *engine);
     Progress failWith(int result, const char *what);
 
     CertificateCheck m_check;
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st *)> m_context;
     std::unique_ptr<ssl_st, void (*)(ssl_st *)> m_ssl;
-    struct bio_st *m_incoming = nullptr; // owned by m_ssl
-    struct bio_st *m_outgoing = nullptr; // owned by m_ssl
+    bio_st *m_incoming = nullptr; // owned by m_ssl
+    bio_st *m_outgoing = nullptr; // owned by m_ssl
     QString m_failure;
     bool m_certificateRefused = false;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QCoroSignal>
 
+namespace Glintpane {
+
 void CompletionLatch::finish()
 {
     if (m_finished)
@@ -16,3 +18,5 @@ QCoro::Task<void> CompletionLatch::wait()
         co_return;
     co_await qCoro(this, &CompletionLatch::finished);
 }
+
+} // namespace Glintpane

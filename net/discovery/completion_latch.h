@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QObject>
 
+namespace Glintpane {
+
 // Lets later callers wait for an operation that is already under way (single-flight
 // starts and verifications). Holders keep it in a shared pointer while they wait.
 class CompletionLatch : public QObject
@@ -22,3 +24,5 @@ Q_SIGNALS:
 private:
     bool m_finished = false;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "core/texts/peer_text.h"
 
+namespace Glintpane {
+
 RegisterDto peerDescription(RegisterDto dto)
 {
     dto.alias = peerText(dto.alias, kPeerNameLength);
@@ -21,3 +23,5 @@ Device deviceFromRegisterDto(const RegisterDto &received, const QString &ip, qin
                   .deviceType = dto.deviceType.value_or(DeviceType::unknown),
                   .monitorCount = dto.monitorCount};
 }
+
+} // namespace Glintpane

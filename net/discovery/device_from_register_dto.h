@@ -3,6 +3,8 @@
 #include "core/records/device.h"
 #include "core/records/register_dto.h"
 
+namespace Glintpane {
+
 // The peer at `ip` as its description tells it: the port it gives, else `askedPort`;
 // its type, else unknown. The fingerprint keeps the peer's letter case. The texts are
 // cleaned as peerDescription does.
@@ -16,3 +18,5 @@ Device deviceFromRegisterDto(const RegisterDto &dto, const QString &ip, qint64 a
 RegisterDto peerDescription(RegisterDto dto);
 
 inline constexpr qsizetype kPeerNameLength = 64;
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // What the discovery services read from the rest of the application. Every value is
 // read afresh at each use, so a changed setting or a restarted server is seen at once.
 struct DiscoveryContext
@@ -22,3 +24,5 @@ struct DiscoveryContext
     // Appends one line to the network log ("[UDP] ...", "[mDNS] ...").
     std::function<void(const QString &line)> addLog{};
 };
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // What the discovery services hand to the nearby-devices list: each member is one of
 // its operations, under the same name. The services never list a peer themselves.
 struct DiscoveryHooks
@@ -33,3 +35,5 @@ struct DiscoveryHooks
     // A DNS-SD service that was verified at this endpoint disappeared.
     std::function<void(const QString &fingerprint, const QString &ip, quint16 port)> onMdnsServiceLost{};
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace Glintpane {
+
 std::optional<std::array<quint8, 4>> parseDottedIpv4(const QString &text)
 {
     const QStringList parts = text.split(u'.');
@@ -20,3 +22,5 @@ std::optional<std::array<quint8, 4>> parseDottedIpv4(const QString &text)
     }
     return bytes;
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 // The protocol token that announcements, TXT records and descriptions carry. A peer
 // speaks our protocol when its token begins with the same letter.
 inline const QString kProtocolToken = QStringLiteral("G10");
@@ -24,3 +26,5 @@ inline bool isCertificateFingerprint(const QString &text)
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     });
 }
+
+} // namespace Glintpane

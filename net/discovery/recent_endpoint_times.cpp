@@ -1,5 +1,7 @@
 #include "net/discovery/recent_endpoint_times.h"
 
+namespace Glintpane {
+
 RecentEndpointTimes::RecentEndpointTimes(Clock::duration lifetime, qsizetype capacity)
     : m_lifetime(lifetime), m_capacity(qMax<qsizetype>(1, capacity))
 {
@@ -36,3 +38,5 @@ void RecentEndpointTimes::erase(std::list<Entry>::iterator it)
     m_index.remove(it->endpoint);
     m_byAge.erase(it);
 }
+
+} // namespace Glintpane

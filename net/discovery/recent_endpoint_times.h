@@ -7,6 +7,8 @@
 #include <list>
 #include <optional>
 
+namespace Glintpane {
+
 // When each endpoint ("ip:port") was last verified. Announcements name their own source
 // addresses, so anyone on the network can make up endpoints by the thousand: the map
 // keeps at most `capacity` entries and forgets each after `lifetime`, dropping the
@@ -42,3 +44,5 @@ private:
     std::list<Entry> m_byAge; // oldest first
     QHash<QString, std::list<Entry>::iterator> m_index;
 };
+
+} // namespace Glintpane

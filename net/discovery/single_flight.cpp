@@ -2,6 +2,8 @@
 
 #include "net/discovery/completion_latch.h"
 
+namespace Glintpane {
+
 SingleFlight::SingleFlight() : m_slot(std::make_shared<std::shared_ptr<CompletionLatch>>())
 {
 }
@@ -34,3 +36,5 @@ void SingleFlight::forget()
 {
     m_slot->reset();
 }
+
+} // namespace Glintpane

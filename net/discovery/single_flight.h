@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class CompletionLatch;
 
 // One run of an operation at a time: while a run is under way, later callers wait for
@@ -26,3 +28,5 @@ public:
 private:
     std::shared_ptr<std::shared_ptr<CompletionLatch>> m_slot;
 };
+
+} // namespace Glintpane

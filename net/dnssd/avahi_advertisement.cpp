@@ -8,6 +8,8 @@
 #include <avahi-common/malloc.h>
 #include <avahi-common/strlst.h>
 
+namespace Glintpane {
+
 namespace {
 
 // Enough for any local clash of names; each attempt takes the next "#n".
@@ -128,3 +130,5 @@ void AvahiAdvertisement::reportFailure(const QString &error)
 {
     report({.kind = DnsSdEvent::Kind::failed, .service = m_service, .error = error});
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class AvahiClientConnection;
 
 // A service published through one Avahi entry group. A name that is taken on the
@@ -39,3 +41,5 @@ private:
     DnsSdEventHandler m_events;
     AvahiEntryGroup *m_group = nullptr;
 };
+
+} // namespace Glintpane

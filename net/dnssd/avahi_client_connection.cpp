@@ -7,6 +7,8 @@
 
 #include <avahi-common/error.h>
 
+namespace Glintpane {
+
 QString avahiErrorText(int code)
 {
     return QString::fromUtf8(avahi_strerror(code));
@@ -60,3 +62,5 @@ void AvahiClientConnection::onState(AvahiClient *, AvahiClientState state, void 
         connection, [connection, state] { Q_EMIT connection->stateChanged(int(state)); },
         Qt::QueuedConnection);
 }
+
+} // namespace Glintpane

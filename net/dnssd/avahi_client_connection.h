@@ -8,6 +8,8 @@
 #include <chrono>
 #include <memory>
 
+namespace Glintpane {
+
 class QtAvahiPoll;
 
 // One connection to avahi-daemon over the system bus (DBUS_SYSTEM_BUS_ADDRESS). State
@@ -41,3 +43,5 @@ private:
 
 // The text of an Avahi error code.
 QString avahiErrorText(int code);
+
+} // namespace Glintpane

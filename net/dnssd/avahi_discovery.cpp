@@ -7,6 +7,8 @@
 #include <avahi-common/address.h>
 #include <avahi-common/strlst.h>
 
+namespace Glintpane {
+
 AvahiDiscovery::AvahiDiscovery(std::unique_ptr<AvahiClientConnection> connection, QString type,
                                DnsSdEventHandler events)
     : m_connection(std::move(connection)), m_type(std::move(type)), m_events(std::move(events))
@@ -175,3 +177,5 @@ void AvahiDiscovery::report(DnsSdEvent::Kind kind, const DnsSdServiceInfo &servi
         [this, event = DnsSdEvent{.kind = kind, .service = service, .error = error}] { m_events(event); },
         Qt::QueuedConnection);
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 #include <list>
 #include <memory>
 
+namespace Glintpane {
+
 class AvahiClientConnection;
 
 // A browse of one service type over IPv4 through an Avahi service browser. Avahi
@@ -72,3 +74,5 @@ private:
     QHash<QString, Service> m_services;
     std::list<std::unique_ptr<Resolution>> m_resolutions;
 };
+
+} // namespace Glintpane

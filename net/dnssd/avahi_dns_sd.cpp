@@ -5,6 +5,8 @@
 #include "net/dnssd/avahi_discovery.h"
 #include "net/dnssd/qt_avahi_poll.h"
 
+namespace Glintpane {
+
 AvahiDnsSd::AvahiDnsSd() : m_poll(std::make_shared<QtAvahiPoll>())
 {
 }
@@ -29,3 +31,5 @@ QCoro::Task<std::unique_ptr<DnsSdDiscovery>> AvahiDnsSd::browse(QString type, Dn
     discovery->start();
     co_return discovery;
 }
+
+} // namespace Glintpane

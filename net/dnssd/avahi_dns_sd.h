@@ -5,6 +5,8 @@
 #include <chrono>
 #include <memory>
 
+namespace Glintpane {
+
 class QtAvahiPoll;
 
 // DNS-SD through avahi-daemon. Each advertisement and browse has its own connection to
@@ -25,3 +27,5 @@ public:
 private:
     std::shared_ptr<QtAvahiPoll> m_poll;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <avahi-common/malloc.h>
 
+namespace Glintpane {
+
 QMap<QString, QString> txtEntries(AvahiStringList *txt)
 {
     QMap<QString, QString> entries;
@@ -16,3 +18,5 @@ QMap<QString, QString> txtEntries(AvahiStringList *txt)
     }
     return entries;
 }
+
+} // namespace Glintpane

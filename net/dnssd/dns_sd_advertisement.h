@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // A service being advertised; destroying it stops the advertisement.
 class DnsSdAdvertisement
 {
@@ -11,3 +13,5 @@ public:
     // name conflict).
     virtual QString name() const = 0;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "net/dnssd/dns_sd_service_info.h"
 
+namespace Glintpane {
+
 // A browse of one service type; destroying it stops browsing.
 class DnsSdDiscovery
 {
@@ -11,3 +13,5 @@ public:
     // comes as a `resolved` or `resolveFailed` event. Throws DnsSdError.
     virtual void resolve(const DnsSdServiceInfo &service) = 0;
 };
+
+} // namespace Glintpane

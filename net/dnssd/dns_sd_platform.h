@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 // The platform's DNS-SD service. Each start completes once the platform took it on and
 // throws DnsSdError when it cannot (no daemon, no system bus, a refused name...).
 class DnsSdPlatform
@@ -22,3 +24,5 @@ public:
     // Browses `type`; reports found, resolved, resolveFailed and lost services.
     virtual QCoro::Task<std::unique_ptr<DnsSdDiscovery>> browse(QString type, DnsSdEventHandler events) = 0;
 };
+
+} // namespace Glintpane

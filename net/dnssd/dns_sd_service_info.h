@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Glintpane {
+
 // A DNS-SD service as the platform reports it (or as we advertise it). The host
 // addresses stay empty until the service is resolved.
 struct DnsSdServiceInfo
@@ -14,3 +16,5 @@ struct DnsSdServiceInfo
     QMap<QString, QString> txt{};
     QStringList hostAddresses{};
 };
+
+} // namespace Glintpane

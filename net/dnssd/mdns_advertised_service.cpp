@@ -4,6 +4,8 @@
 #include "net/discovery/protocol_token.h"
 #include "net/dnssd/mdns_service_type.h"
 
+namespace Glintpane {
+
 namespace {
 constexpr qsizetype kMaxInstanceNameBytes = 63;
 constexpr qsizetype kMaxIp4Length = 251;
@@ -46,3 +48,5 @@ DnsSdServiceInfo mdnsAdvertisedService(const QString &deviceName, quint16 port, 
         service.txt.insert(QStringLiteral("ip4"), ip4);
     return service;
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace Glintpane {
+
 // What this device advertises: the instance name is the device name as it is, or
 // "Glintpane" when that is blank; DNS-SD allows at most 63 bytes, so a longer name is
 // cut at a character boundary.
@@ -17,3 +19,5 @@ QString buildIp4Txt(const QStringList &localIps);
 // (left out when empty).
 DnsSdServiceInfo mdnsAdvertisedService(const QString &deviceName, quint16 port, const QString &fingerprint,
                                        const QStringList &localIps);
+
+} // namespace Glintpane

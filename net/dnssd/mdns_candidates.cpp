@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace Glintpane {
+
 namespace {
 
 // The score of the first local address that shares the first `bytes` bytes, if any.
@@ -70,3 +72,5 @@ QStringList candidateAddresses(const DnsSdServiceInfo &service, const QStringLis
         ranked.append(candidates[i]);
     return ranked;
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The addresses worth trying for a resolved service, best first: the TXT "ip4" list
 // then the resolved host addresses, IPv4 literals only, without repeats, ranked by
 // rankCandidateAddress (equal scores keep that order).
@@ -17,3 +19,5 @@ QStringList candidateAddresses(const DnsSdServiceInfo &service, const QStringLis
 // a private address, 100 for a link-local one, 0 otherwise.
 int rankCandidateAddress(const QString &candidate, const QStringList &localIps,
                          const std::optional<QString> &knownIp);
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // Where a verified DNS-SD service answered.
 struct MdnsEndpoint
 {
@@ -12,3 +14,5 @@ struct MdnsEndpoint
     std::optional<QString> fingerprint{};
     bool operator==(const MdnsEndpoint &) const = default;
 };
+
+} // namespace Glintpane

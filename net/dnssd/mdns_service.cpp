@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &logger()
@@ -379,3 +381,5 @@ void MdnsService::forgetMdnsEndpoint(const DnsSdServiceInfo &service, int genera
     m_context.addLog(QStringLiteral("[mDNS] Lost %1 at %2").arg(shownName(service.name), endpoint.ip));
     m_hooks.onMdnsServiceLost(endpoint.fingerprint.value_or(QString()), endpoint.ip, endpoint.port);
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class CompletionLatch;
 
 // Advertises this device as a DNS-SD service and browses for the others. Every
@@ -72,3 +74,5 @@ private:
     QHash<QString, MdnsEndpoint> m_mdnsEndpoints;
     QHash<QString, std::shared_ptr<CompletionLatch>> m_mdnsVerifications;
 };
+
+} // namespace Glintpane

@@ -27,6 +27,8 @@ struct AvahiTimeout
     QTimer *timer = nullptr;
 };
 
+namespace Glintpane {
+
 namespace {
 
 // The callback may free the watch or time-out: nothing touches it afterwards.
@@ -138,3 +140,5 @@ QtAvahiPoll::QtAvahiPoll()
     m_api.timeout_update = &timeoutUpdate;
     m_api.timeout_free = &timeoutFree;
 }
+
+} // namespace Glintpane

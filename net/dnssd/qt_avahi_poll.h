@@ -2,6 +2,8 @@
 
 #include <avahi-common/watch.h>
 
+namespace Glintpane {
+
 // Runs Avahi's client library on the Qt event loop: its file watches become
 // QSocketNotifiers and its time-outs QTimers. It must outlive every client made with
 // it (the clients share it through a shared pointer).
@@ -17,3 +19,5 @@ public:
 private:
     AvahiPoll m_api{};
 };
+
+} // namespace Glintpane

@@ -1,6 +1,8 @@
 #include "net/favorites/favorites_notifier.h"
 
-#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
+
+namespace Glintpane {
 
 QList<FavoriteDevice> FavoritesNotifier::init()
 {
@@ -13,3 +15,7 @@ QList<FavoriteDevice> FavoritesNotifier::persist(QList<FavoriteDevice> devices)
     m_persistence->setFavorites(devices);
     return devices;
 }
+
+const ActionSlot<FavoritesNotifier> favoritesProvider{"favoritesProvider"};
+
+} // namespace Glintpane

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/records/favorite_device.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 
 #include <QList>
 
 #include <memory>
+
+namespace Glintpane {
 
 class PersistenceService;
 
@@ -25,3 +28,9 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+// The saved devices; change them with UpdateFavoriteDeviceAction,
+// UpdateFavoriteEndpointAction, RemoveFavoriteAction and MoveFavoriteAction.
+extern const ActionSlot<FavoritesNotifier> favoritesProvider;
+
+} // namespace Glintpane

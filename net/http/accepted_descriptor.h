@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QtGlobal>
 
+namespace Glintpane {
+
 // A connection the kernel handed over, before any Qt socket is made for it: a listener
 // that refuses most of a flood looks at the remote address and closes for a few system
 // calls, not for the cost of a TLS socket.
@@ -21,3 +23,5 @@ inline QHostAddress plainPeer(const QHostAddress &peer)
 void refuse(qintptr descriptor);
 
 } // namespace accepted_descriptor
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+namespace Glintpane {
+
 namespace accepted_descriptor {
 
 QHostAddress peerAddress(qintptr descriptor)
@@ -19,3 +21,5 @@ void refuse(qintptr descriptor)
 }
 
 } // namespace accepted_descriptor
+
+} // namespace Glintpane

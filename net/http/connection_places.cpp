@@ -1,5 +1,7 @@
 #include "net/http/connection_places.h"
 
+namespace Glintpane {
+
 ConnectionPlaces::ConnectionPlaces(Limits limits) : m_limits(limits)
 {
 }
@@ -83,3 +85,5 @@ bool ConnectionPlaces::isOwnAddress(const QHostAddress &address)
     return address.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4) ||
            address.isEqual(QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress::StrictConversion);
 }
+
+} // namespace Glintpane

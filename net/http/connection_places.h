@@ -5,6 +5,8 @@
 
 class QObject;
 
+namespace Glintpane {
+
 // The server's connection places: which connection holds one, from which address, in
 // which order they came, and which of them may give theirs up.
 //
@@ -62,3 +64,5 @@ private:
     int m_ownCount = 0;
     quint64 m_nextOrder = 0;
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <QSslSocket>
 
+namespace Glintpane {
+
 namespace {
 
 // Bytes taken from the socket per parse step; with the body buffer this bounds what one
@@ -280,3 +282,5 @@ void HttpConnection::finish()
     dropRequest(QStringLiteral("The connection closed"));
     deleteLater();
 }
+
+} // namespace Glintpane

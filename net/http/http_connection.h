@@ -13,6 +13,8 @@
 
 class QSslSocket;
 
+namespace Glintpane {
+
 // One TLS connection of the server: frames its requests, hands each to its route,
 // writes the replies in order and keeps the connection alive between requests. It
 // deletes itself when the socket closes.
@@ -71,3 +73,5 @@ private:
     bool m_finished = false;
     bool m_cuttable = true;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "net/http/http_head_collector.h"
 
+namespace Glintpane {
+
 void HttpHeadCollector::begin()
 {
     m_lines.clear();
@@ -57,3 +59,5 @@ void HttpHeadCollector::takeLine()
     m_value.clear();
     m_inValue = false;
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <limits>
 
+namespace Glintpane {
+
 // Gathers the header lines of one message head as http-parser hands them over, in
 // pieces, within a budget of bytes for the whole head (a request's target counts too)
 // and of lines. Names keep the case they were sent in. Lines after the head (the
@@ -46,3 +48,5 @@ private:
     bool m_inHead = false;
     qsizetype m_headBytes = 0;
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+namespace Glintpane {
+
 HttpListener::HttpListener(QSslConfiguration tls, Limits limits, QObject *parent)
     : QTcpServer(parent), m_tls(std::move(tls)), m_limits(limits),
       m_places({.remotePlaces = limits.maxConnections, .placesPerAddress = limits.maxConnectionsPerAddress})
@@ -87,3 +89,5 @@ void HttpListener::startHandshake(QSslSocket *socket)
     deadline->start(m_limits.handshakeTimeout);
     socket->startServerEncryption();
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 class QSslSocket;
 
+namespace Glintpane {
+
 // The listening socket. It takes every connection off the kernel's queue at once and
 // runs the TLS handshake on the socket itself, bounded by its own time-out, so that a
 // client that stalls or drops in the handshake never holds up the ones behind it.
@@ -53,3 +55,5 @@ private:
     ConnectionPlaces m_places;
     QObject m_tracker; // the context of the sockets' release; goes first
 };
+
+} // namespace Glintpane

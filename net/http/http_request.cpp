@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace Glintpane {
+
 HttpRequest::HttpRequest(HttpRequestHead head, QString peerAddress, QSslCertificate peerCertificate)
     : m_head(std::move(head)), m_peerAddress(std::move(peerAddress)),
       m_peerCertificate(std::move(peerCertificate)), m_complete(!m_head.hasBody())
@@ -116,3 +118,5 @@ void HttpRequest::wakeReader()
         },
         Qt::QueuedConnection);
 }
+
+} // namespace Glintpane

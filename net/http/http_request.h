@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // One request as a handler sees it. The head is complete; the body arrives while the
 // handler reads it, so a handler can refuse a body before any of it is read, or write a
 // large one to a file chunk by chunk. The server reads the socket only while the handler
@@ -80,3 +82,5 @@ private:
     std::coroutine_handle<> m_reader;
     bool m_wakeQueued = false;
 };
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+namespace Glintpane {
+
 // Header names are kept in lower case, in the order they arrived.
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 using HttpQueryItems = QList<std::pair<QString, QString>>;
@@ -25,3 +27,5 @@ struct HttpRequestHead
 
     bool hasBody() const { return chunked || contentLength.value_or(0) > 0; }
 };
+
+} // namespace Glintpane

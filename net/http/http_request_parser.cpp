@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr int kHeadTooLarge = 431;
@@ -195,3 +197,5 @@ void HttpRequestParser::fail(int status, const QString &text)
         m_failure = HttpParseFailure{status, text};
     }
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // Why the bytes of a connection are not a request this server takes: the status of the
 // reply that ends the connection and its text.
 struct HttpParseFailure
@@ -68,3 +70,5 @@ private:
     bool m_stopped = false;
     std::optional<HttpParseFailure> m_failure;
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace Glintpane {
+
 HttpResponse HttpResponse::text(int status, const QString &text)
 {
     return HttpResponse{status, {{"content-type", "text/plain; charset=utf-8"}}, text.toUtf8()};
@@ -27,3 +29,5 @@ QByteArray HttpResponse::serialize(bool keepAlive, bool withBody) const
     }
     return out;
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Glintpane {
+
 // A reply as a handler makes it. The server adds the framing headers (content-length,
 // connection) itself.
 struct HttpResponse
@@ -19,3 +21,5 @@ struct HttpResponse
     // The bytes on the wire; a reply to HEAD carries no body.
     QByteArray serialize(bool keepAlive, bool withBody) const;
 };
+
+} // namespace Glintpane

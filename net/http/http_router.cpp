@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 QCoro::Task<HttpResponse> routeNotFound(HttpRequest &)
@@ -45,3 +47,5 @@ QCoro::Task<HttpResponse> HttpRouter::respond(HttpHandler handler, HttpRequest &
         error);
     co_return HttpResponse::text(500, QStringLiteral("Internal Server Error"));
 }
+
+} // namespace Glintpane

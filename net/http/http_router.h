@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 // A route's handler. It may answer at once or much later (a reply after the client has
 // gone is dropped); an exception that escapes it is answered 500.
 using HttpHandler = std::function<QCoro::Task<HttpResponse>(HttpRequest &request)>;
@@ -32,3 +34,5 @@ private:
     };
     QList<Route> m_routes;
 };
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+namespace Glintpane {
+
 namespace {
 constexpr int kListenBacklog = 1024;
 } // namespace
@@ -90,3 +92,5 @@ quint16 HttpServer::port() const
 {
     return m_listener ? m_listener->serverPort() : 0;
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <QSslCertificate>
 #include <QSslKey>
 
+namespace Glintpane {
+
 class HttpListener;
 
 // The HTTPS server of the peer interface: HTTP/1.1 over TLS with this device's
@@ -41,3 +43,5 @@ private:
     const HttpServerLimits m_limits;
     QPointer<HttpListener> m_listener;
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace Glintpane {
+
 // Bounds that keep the time and memory one connection can take small, whatever a peer
 // sends. Tests shorten the times.
 struct HttpServerLimits
@@ -30,3 +32,5 @@ struct HttpServerLimits
     // Also the size of each socket's own read buffer.
     qsizetype bodyBufferBytes = 256 * 1024;
 };
+
+} // namespace Glintpane

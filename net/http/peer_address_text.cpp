@@ -1,5 +1,7 @@
 #include "net/http/peer_address_text.h"
 
+namespace Glintpane {
+
 QString peerAddressText(const QHostAddress &address)
 {
     bool isIpv4 = false;
@@ -9,3 +11,5 @@ QString peerAddressText(const QHostAddress &address)
     }
     return address.toString();
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 using std::chrono::duration_cast;
 using std::chrono::microseconds;
 
@@ -33,3 +35,5 @@ bool RateLimiter::allowRequest(const QString &key)
     --found->tokens;
     return true;
 }
+
+} // namespace Glintpane

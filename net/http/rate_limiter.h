@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 
+namespace Glintpane {
+
 // The tokens one sender has left and when they were last refilled.
 struct RateBucket
 {
@@ -36,3 +38,5 @@ private:
     const Clock m_clock;
     QHash<QString, RateBucket> m_buckets;
 };
+
+} // namespace Glintpane

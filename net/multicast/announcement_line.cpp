@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+namespace Glintpane {
+
 namespace {
 const QString kExit = QStringLiteral("exit");
 const QChar kSeparator = u'|';
@@ -47,3 +49,5 @@ AnnouncementLine parseAnnouncementLine(const QByteArray &datagram, const QString
     }
     return line;
 }
+
+} // namespace Glintpane

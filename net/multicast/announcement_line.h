@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace Glintpane {
+
 // A datagram that could not be read at all (not UTF-8).
 class AnnouncementError : public std::runtime_error
 {
@@ -34,3 +36,5 @@ inline constexpr qsizetype kMaxAnnouncementBytes = 512;
 
 // Throws AnnouncementError when the bytes are not valid UTF-8.
 AnnouncementLine parseAnnouncementLine(const QByteArray &datagram, const QString &ownFingerprint);
+
+} // namespace Glintpane

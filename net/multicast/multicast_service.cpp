@@ -9,6 +9,8 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &logger()
@@ -271,3 +273,5 @@ QCoro::Task<void> MulticastService::handleDatagram(QNetworkDatagram datagram)
         break;
     }
 }
+
+} // namespace Glintpane

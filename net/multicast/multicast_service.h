@@ -15,6 +15,8 @@
 class QNetworkDatagram;
 class QUdpSocket;
 
+namespace Glintpane {
+
 struct AnnouncementOptions
 {
     bool force = false;  // ignore the 10-second spacing
@@ -87,3 +89,5 @@ private:
     Clock::time_point m_cachedAt{};
     std::optional<Clock::time_point> m_lastAnnouncement;
 };
+
+} // namespace Glintpane

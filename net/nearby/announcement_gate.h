@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // What an announcement may cost before it is believed. Anyone on the network can send a
 // UDP announcement or a DNS-SD answer at no cost, naming any address; each may lead to a
 // "hello" and to lines in the network log. So one is taken only for an address on one of
@@ -25,3 +27,5 @@ private:
     LocalSubnets m_local;
     RateLimiter m_rate;
 };
+
+} // namespace Glintpane

@@ -1,12 +1,14 @@
 #include "net/nearby/container_discovery.h"
 
-#include "core/logging/network_log_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/security/security_context_provider.h"
-#include "net/server/server_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/security/security_context_notifier.h"
+#include "net/server/server_notifier.h"
+
+namespace Glintpane {
 
 // The container outlives every service in its slots, so the references stay valid.
 DiscoveryContext containerDiscoveryContext(Container &container)
@@ -55,3 +57,5 @@ DiscoveryHooks nearbyDiscoveryHooks(Container &container, PresenceSource source)
     };
     return hooks;
 }
+
+} // namespace Glintpane

@@ -1,7 +1,9 @@
 #include "net/nearby/discovery_slots.h"
 
 #include "net/nearby/container_discovery.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
+
+namespace Glintpane {
 
 const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPlatformProvider{
     "dnsSdPlatformProvider", ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>>::requireOverride(
@@ -23,3 +25,5 @@ const ValueSlot<std::shared_ptr<MdnsService>> mdnsServiceProvider{
                                              containerDiscoveryContext(container),
                                              nearbyDiscoveryHooks(container, PresenceSource::mdns));
     }};
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 // The platform parts of discovery: the interfaces to multicast on and the DNS-SD
 // service. Without an override both fail, so that nothing announces on or browses this
 // machine's networks by accident (PlatformFactory::containerOverrides() gives the real ones).
@@ -17,3 +19,5 @@ extern const ValueSlot<std::function<std::unique_ptr<DnsSdPlatform>()>> dnsSdPla
 // identity, server, addresses, network log and nearby-devices list.
 extern const ValueSlot<std::shared_ptr<MulticastService>> multicastServiceProvider;
 extern const ValueSlot<std::shared_ptr<MdnsService>> mdnsServiceProvider;
+
+} // namespace Glintpane

@@ -5,10 +5,12 @@
 #include "core/logging/start_logged.h"
 #include "core/state/container.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/server_discovery_hooks.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/server/server_hooks.h"
+
+namespace Glintpane {
 
 void addDiscoveryServerHooks(Container &container, ServerHooks &hooks)
 {
@@ -24,3 +26,5 @@ void startDiscovery(Container &container)
                     QStringLiteral("Network change handling failed"));
     });
 }
+
+} // namespace Glintpane

@@ -4,7 +4,10 @@
 
 #include <QList>
 
+namespace Glintpane {
+
 class Container;
+
 struct ServerHooks;
 
 // How an instance is composed with discovery, the same way in the application and in
@@ -24,3 +27,5 @@ void addDiscoveryServerHooks(Container &container, ServerHooks &hooks);
 // onNetworkStateChanged (the multicast listener starts at the first reading of the
 // local addresses). Call it once, before the server starts.
 void startDiscovery(Container &container);
+
+} // namespace Glintpane

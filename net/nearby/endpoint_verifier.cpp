@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+namespace Glintpane {
+
 EndpointVerifier::EndpointVerifier(Hooks hooks) : m_hooks(std::move(hooks))
 {
 }
@@ -87,3 +89,5 @@ std::optional<Device> EndpointVerifier::matchingListed(const std::optional<Devic
             .arg(listed->ip, *announced, listed->fingerprint));
     return std::nullopt;
 }
+
+} // namespace Glintpane

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 class CompletionLatch;
 
 // Proves endpoints heard of by UDP or DNS-SD with "hello". One verification runs per
@@ -73,3 +75,5 @@ private:
     QHash<QString, std::shared_ptr<CompletionLatch>> m_pending;
     RecentEndpointTimes m_times;
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // Heartbeat bookkeeping of one peer, by the fingerprint as the peer reported it.
 struct HeartbeatRecord
 {
@@ -26,3 +28,5 @@ struct HeartbeatRecord
 
 // Which presence mark an announcement sets.
 enum class PresenceSource { udp, mdns };
+
+} // namespace Glintpane

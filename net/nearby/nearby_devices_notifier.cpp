@@ -2,22 +2,24 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/logging/start_logged.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
-#include "core/transfers/send_provider.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_endpoint_action.h"
+#include "core/transfers/send_notifier.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/peer_probe_provider.h"
+#include "net/nearby/peer_probe.h"
 #include "net/network_state/local_address_reader.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_notifier.h"
 
 #include <QPointer>
 
 #include <algorithm>
+
+namespace Glintpane {
 
 namespace {
 
@@ -472,3 +474,7 @@ void NearbyDevicesNotifier::dispose()
     m_liveRunners.clear();
     m_subnetRunners.clear();
 }
+
+const NotifierSlot<NearbyDevicesNotifier> nearbyDevicesProvider{"nearbyDevicesProvider"};
+
+} // namespace Glintpane

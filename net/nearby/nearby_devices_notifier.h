@@ -2,6 +2,7 @@
 
 #include "core/records/favorite_device.h"
 #include "core/records/nearby_devices_state.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 #include "net/discovery/single_flight.h"
 #include "net/nearby/announcement_gate.h"
@@ -22,6 +23,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace Glintpane {
 
 // The peers found on the local network, keyed by address, and what keeps the list
 // fresh: every way of finding a peer ends in addOrUpdateDevice; a heartbeat every 15
@@ -176,3 +179,8 @@ private:
     std::unique_ptr<AnnouncementGate> m_announcements; // made on first use
     QSet<QString> m_exitChecks;                        // addresses being checked after an exit
 };
+
+// The peers found on the local network (NearbyDevicesState) and their notifier.
+extern const NotifierSlot<NearbyDevicesNotifier> nearbyDevicesProvider;
+
+} // namespace Glintpane

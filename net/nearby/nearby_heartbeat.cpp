@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 NearbyHeartbeat::NearbyHeartbeat(Host host, Timing timing) : m_host(std::move(host)), m_timing(timing)
 {
 }
@@ -320,3 +322,5 @@ void NearbyHeartbeat::armRecheck()
     });
     m_recheckTimer->start();
 }
+
+} // namespace Glintpane

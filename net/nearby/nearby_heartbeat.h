@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 // What keeps the nearby list honest: when each listed device last answered or was seen
 // announcing itself, a round every interval that re-checks the devices that are due
 // with "info" (at most `limit` at a time, queued rechecks first, then the least recently
@@ -123,3 +125,5 @@ private:
     QTimer m_timer;
     std::unique_ptr<QTimer> m_recheckTimer;
 };
+
+} // namespace Glintpane

@@ -2,11 +2,15 @@
 
 #include "core/records/device.h"
 #include "core/records/register_dto.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace Glintpane {
 
 // The two requests that prove a peer: "info" asks it to describe itself, "hello" also
 // hands it this device's description. Neither fails towards its caller: any failure
@@ -24,3 +28,9 @@ public:
     virtual QCoro::Task<std::optional<Device>> sendHello(std::optional<QString> expectedFingerprint,
                                                          QString ip, quint16 port) = 0;
 };
+
+// The peer probe (TargetedDiscoveryService), made again when the clients or this
+// device's certificate change; tests give a fake.
+extern const ViewSlot<std::shared_ptr<PeerProbe>> peerProbeProvider;
+
+} // namespace Glintpane

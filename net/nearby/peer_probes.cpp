@@ -1,8 +1,10 @@
 #include "net/nearby/peer_probes.h"
 
 #include "core/state/container.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
+
+namespace Glintpane {
 
 QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip, quint16 port, bool announce,
                                                std::optional<QString> expectedFingerprint)
@@ -15,3 +17,5 @@ QCoro::Task<bool> checkReachable(Container &container, Device device)
 {
     return container.notifier(nearbyDevicesProvider).checkReachable(std::move(device));
 }
+
+} // namespace Glintpane

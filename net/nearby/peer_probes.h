@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 class Container;
 
 // "info" of the peer at ip:port with this device's fingerprint as "deviceId" (and,
@@ -19,3 +21,5 @@ QCoro::Task<std::optional<Device>> fetchDevice(Container &container, QString ip,
 // Whether the device still answers "info" with its fingerprint. An answer updates its
 // entry in the nearby-devices list; no answer removes it from there.
 QCoro::Task<bool> checkReachable(Container &container, Device device);
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 // Runs asynchronous jobs with at most `limit` at a time, in queue order, and hands each
 // result to `onResult` as it arrives (in the order the jobs finish). Jobs report a
 // failed probe as an absent result, never as an error, so one bad peer never stops a
@@ -93,3 +95,5 @@ private:
     bool m_closed = false;
     std::shared_ptr<CompletionLatch> m_done;
 };
+
+} // namespace Glintpane

@@ -2,7 +2,9 @@
 
 #include "core/state/container.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+
+namespace Glintpane {
 
 void ContainerNearbyDevicesHook::addOrUpdateDevice(const Device &device)
 {
@@ -38,3 +40,5 @@ QCoro::Task<void> ContainerServerDnsSd::stopBrowsing()
 {
     return m_container.read(mdnsServiceProvider)->stopBrowsing();
 }
+
+} // namespace Glintpane

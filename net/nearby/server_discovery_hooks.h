@@ -3,6 +3,8 @@
 #include "net/server/nearby_devices_hook.h"
 #include "net/server/server_dns_sd.h"
 
+namespace Glintpane {
+
 class Container;
 
 // The nearby-devices list as the "hello" and "info" routes reach it.
@@ -33,3 +35,5 @@ public:
 private:
     Container &m_container;
 };
+
+} // namespace Glintpane

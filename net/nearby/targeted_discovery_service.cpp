@@ -1,18 +1,20 @@
 #include "net/nearby/targeted_discovery_service.h"
 
 #include "core/json/record_json.h"
-#include "core/logging/network_log_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/client/api_url.h"
 #include "net/client/describe_request_error.h"
 #include "net/client/endpoint_cache.h"
 #include "net/discovery/device_from_register_dto.h"
 #include "net/routes/own_register_dto.h"
-#include "net/security/security_context_provider.h"
-#include "net/server/server_provider.h"
+#include "net/security/security_context_notifier.h"
+#include "net/server/server_notifier.h"
 
 #include <QUrlQuery>
+
+namespace Glintpane {
 
 TargetedDiscoveryService::TargetedDiscoveryService(Container &container, HttpClients clients,
                                                    std::shared_ptr<EndpointCache> cache,
@@ -65,7 +67,7 @@ RegisterDto TargetedDiscoveryService::ownRegisterDto() const
         .fingerprint = m_container.read(securityContextProvider).certificateHash,
         .port = quint16(server ? server->port : settings.port),
     };
-    return ::ownRegisterDto(m_container, identity);
+    return Glintpane::ownRegisterDto(m_container, identity);
 }
 
 std::optional<Device>
@@ -88,3 +90,5 @@ void TargetedDiscoveryService::addLog(const QString &line) const
     if (m_log)
         m_log->addLog(line);
 }
+
+} // namespace Glintpane

@@ -9,9 +9,12 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class Container;
 class EndpointCache;
 class NetworkLogNotifier;
+
 struct PeerResponse;
 
 // The peer probe over HTTPS, on the probe client (2-second time-outs, a 5-second
@@ -49,3 +52,5 @@ private:
     std::shared_ptr<EndpointCache> m_cache;
     QString m_ownFingerprint;
 };
+
+} // namespace Glintpane

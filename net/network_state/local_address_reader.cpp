@@ -9,6 +9,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &networkInfoLogger()
@@ -110,3 +112,5 @@ LocalAddresses readLocalAddresses(NetworkAddressSource &source)
     return {orderLocalAddresses(scanCandidates, wifiIsSingleHost ? std::nullopt : wifi),
             orderLocalAddresses(local, wifi)};
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace Glintpane {
+
 class NetworkAddressSource;
 
 // This device's own private IPv4 addresses: all of them for display and DNS-SD, and the
@@ -23,3 +25,5 @@ QList<NetworkInterfaceAddress> readInterfaceList(NetworkAddressSource &source);
 // Reads the Wi-Fi address and the interface list; a failure of either is logged and
 // counts as giving nothing.
 LocalAddresses readLocalAddresses(NetworkAddressSource &source);
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 bool isPrivateIpv4(const QString &address)
 {
     const QHostAddress parsed(address);
@@ -40,3 +42,5 @@ QStringList orderLocalAddresses(const QStringList &addresses, const std::optiona
                      [&](const QString &a, const QString &b) { return rank(a) > rank(b); });
     return ordered;
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // An IPv4 address in 10.0.0.0/8, 172.16.0.0/12 or 192.168.0.0/16, written as four
 // plain decimal numbers.
 bool isPrivateIpv4(const QString &address);
@@ -19,3 +21,5 @@ bool isScanEligible(const NetworkInterfaceAddress &info);
 // addresses ending in ".1" last, the others in their order. With a preferred address the
 // list holds each address once.
 QStringList orderLocalAddresses(const QStringList &addresses, const std::optional<QString> &preferred);
+
+} // namespace Glintpane

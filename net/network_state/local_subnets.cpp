@@ -1,5 +1,7 @@
 #include "net/network_state/local_subnets.h"
 
+namespace Glintpane {
+
 namespace {
 
 constexpr int kAssumedPrefix = 24;
@@ -36,3 +38,5 @@ bool LocalSubnets::contains(const QHostAddress &address)
         m_subnets.cbegin(), m_subnets.cend(),
         [&address](const QPair<QHostAddress, int> &subnet) { return address.isInSubnet(subnet); });
 }
+
+} // namespace Glintpane

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // Whether an address lies on one of this device's own networks: loopback, or the subnet
 // of one of its IPv4 addresses (a /24 where the platform does not tell the prefix).
 // What discovery hears may name any address; only these are ever called because of it.
@@ -33,3 +35,5 @@ private:
     QList<QPair<QHostAddress, int>> m_subnets;
     std::optional<std::chrono::steady_clock::time_point> m_readAt;
 };
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 // One network interface that can carry multicast, with its IPv4 addresses.
 struct NetworkInterfaceEntry
 {
@@ -46,3 +48,5 @@ public:
     // returned object is destroyed. Nothing when the platform reports none.
     virtual std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) = 0;
 };
+
+} // namespace Glintpane

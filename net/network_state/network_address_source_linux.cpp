@@ -8,6 +8,8 @@
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 
+namespace Glintpane {
+
 namespace {
 
 bool isUsableInterface(const QNetworkInterface &iface)
@@ -113,3 +115,5 @@ NetworkAddressSourceLinux::subscribeConnectivityChanges(std::function<void()> on
                      [onChange] { onChange(); });
     return receiver;
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "net/network_state/network_address_source.h"
 
+namespace Glintpane {
+
 // The addresses and interfaces as Linux reports them through Qt's interface list, Wi-Fi being the
 // interfaces that the kernel marks as wireless, and connectivity changes from Qt's
 // network-information backend.
@@ -14,3 +16,5 @@ public:
     std::optional<QString> wifiIpAddress() override;
     std::unique_ptr<QObject> subscribeConnectivityChanges(std::function<void()> onChange) override;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "net/network_state/network_interface_address.h"
 
+namespace Glintpane {
+
 namespace {
 
 QString flag(bool value)
@@ -15,3 +17,5 @@ QString NetworkInterfaceAddress::toText() const
     return QStringLiteral("%1/%2 (%3 #%4, up: %5, preferred: %6)")
         .arg(address, prefix, interfaceName, QString::number(interfaceIndex), flag(isUp), flag(isPreferred));
 }
+
+} // namespace Glintpane

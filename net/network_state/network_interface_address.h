@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // One address of one network interface: the one form every interface query of this
 // device answers in.
 struct NetworkInterfaceAddress
@@ -20,3 +22,5 @@ struct NetworkInterfaceAddress
     // "192.168.5.7/32 (eth0 #2, up: true, preferred: true)", as the log shows it.
     QString toText() const;
 };
+
+} // namespace Glintpane

@@ -2,10 +2,11 @@
 
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/refresh_network_state_action.h"
+#include "net/network_state/network_state_actions.h"
 
 #include <QTimer>
+
+namespace Glintpane {
 
 NetworkState NetworkStateNotifier::init()
 {
@@ -17,3 +18,11 @@ NetworkState NetworkStateNotifier::init()
     });
     return NetworkState{};
 }
+
+const ActionSlot<NetworkStateNotifier> networkStateProvider{"networkStateProvider"};
+
+const ValueSlot<std::shared_ptr<NetworkAddressSource>> networkAddressSourceProvider{
+    "networkAddressSourceProvider", ValueSlot<std::shared_ptr<NetworkAddressSource>>::requireOverride(
+                                        "networkAddressSourceProvider not initialized")};
+
+} // namespace Glintpane

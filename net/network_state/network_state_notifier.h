@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/records/network_state.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
+#include "net/network_state/network_address_source.h"
 
 #include <QStringList>
 
 #include <memory>
+
+namespace Glintpane {
 
 class NetworkAddressSource;
 
@@ -32,3 +36,13 @@ private:
     QStringList m_scanAddresses;
     std::unique_ptr<QObject> m_subscription;
 };
+
+// This device's local addresses; refresh with RefreshNetworkStateAction, read again
+// with ReadNetworkStateAction.
+extern const ActionSlot<NetworkStateNotifier> networkStateProvider;
+// Where the addresses come from: PlatformFactory::networkAddressSource() in the application, a
+// fake in tests. Fails with "networkAddressSourceProvider not initialized" without one,
+// so that nothing reads the machine's interfaces by accident.
+extern const ValueSlot<std::shared_ptr<NetworkAddressSource>> networkAddressSourceProvider;
+
+} // namespace Glintpane

@@ -1,6 +1,6 @@
 #include "net/pairing/connect_to_address.h"
 
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/nearby/peer_probes.h"
 #include "net/pairing/manual_address_dialog.h"
@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <algorithm>
+
+namespace Glintpane {
 
 std::optional<ManualAddress> parseManualAddress(const QString &text, qint64 configuredPort)
 {
@@ -64,3 +66,5 @@ QCoro::Task<void> connectToAddress(Container &container, QString text,
     dialog->close();
     co_await pairWithDevice(container, *device, true);
 }
+
+} // namespace Glintpane

@@ -6,7 +6,10 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 class Container;
+
 class ManualAddressDialog;
 
 struct ManualAddress
@@ -32,3 +35,5 @@ bool isDottedIpv4(const QString &text);
 // answers, or the text names no IPv4 address, the dialog says so and stays open.
 QCoro::Task<void> connectToAddress(Container &container, QString text,
                                    std::shared_ptr<ManualAddressDialog> dialog);
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Glintpane {
+
 // What looking up a typed address needs of the manual-address dialog; the user
 // interface implements it.
 class ManualAddressDialog
@@ -15,3 +17,5 @@ public:
     virtual void showLookupFailed() = 0;
     virtual void close() = 0;
 };
+
+} // namespace Glintpane

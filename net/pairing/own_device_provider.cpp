@@ -2,9 +2,11 @@
 
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/security/security_context_provider.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/security/security_context_notifier.h"
+#include "net/server/server_notifier.h"
+
+namespace Glintpane {
 
 const ViewSlot<Device> ownDeviceProvider{
     "ownDeviceProvider", [](ViewScope &scope) {
@@ -20,3 +22,5 @@ const ViewSlot<Device> ownDeviceProvider{
                       .deviceType = info.deviceType,
                       .monitorCount = info.monitorCount};
     }};
+
+} // namespace Glintpane

@@ -4,12 +4,12 @@
 #include "core/json/record_json.h"
 #include "core/records/one_answer_channel.h"
 #include "core/records/pair_dto.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
 #include "net/discovery/device_from_register_dto.h"
 #include "net/discovery/protocol_token.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"
@@ -21,6 +21,8 @@
 #include <QCoroSignal>
 
 #include <algorithm>
+
+namespace Glintpane {
 
 namespace {
 
@@ -139,3 +141,5 @@ ServerRouteHandler pairRouteHandler(std::chrono::milliseconds answerTimeout)
         return handlePair(service, std::move(identity), request, answerTimeout);
     };
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace Glintpane {
+
 // How long a pairing request waits for the user's answer once the approval page has
 // closed (or at once, when no page could be shown); no answer declines it.
 inline constexpr std::chrono::milliseconds kPairAnswerTimeout = std::chrono::seconds(300);
@@ -18,3 +20,5 @@ QCoro::Task<HttpResponse> handlePair(ServerService &service, RouteIdentity ident
 
 // The handler to install as ServerHooks::pair.
 ServerRouteHandler pairRouteHandler(std::chrono::milliseconds answerTimeout = kPairAnswerTimeout);
+
+} // namespace Glintpane

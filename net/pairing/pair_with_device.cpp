@@ -2,18 +2,18 @@
 
 #include "core/ids/unique_ids.h"
 #include "core/json/record_json.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/cancel_token.h"
 #include "core/records/pair_dto.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
 #include "net/client/api_url.h"
-#include "net/client/endpoint_cache_provider.h"
-#include "net/client/http_clients_provider.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_clients.h"
 #include "net/client/peer_call_failure.h"
-#include "net/favorites/change_favorite_device_action.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/nearby/peer_probes.h"
 #include "net/pairing/own_device_provider.h"
 #include "net/pairing/pairing_candidate.h"
@@ -21,6 +21,8 @@
 #include "net/routes/read_record_body.h"
 
 #include <QUrl>
+
+namespace Glintpane {
 
 namespace {
 
@@ -191,3 +193,5 @@ QCoro::Task<void> pairWithDevice(Container &container, Device device, bool confi
             container.read(uiServicesProvider)->showErrorSnackBar(QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

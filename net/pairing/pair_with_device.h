@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class Container;
 
 // Asks the device to pair and tells the user how it went. With `confirm`, and while the
@@ -12,3 +14,5 @@ class Container;
 // a refusal, a failure or a reply that is not from the device saves nothing. Never
 // fails: every failure is logged to the network log and shown.
 QCoro::Task<void> pairWithDevice(Container &container, Device device, bool confirm = true);
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 std::optional<FavoriteDevice> savedDeviceByFingerprint(const QList<FavoriteDevice> &favorites,
                                                        const QString &fingerprint)
 {
@@ -53,3 +55,5 @@ FavoriteDevice responderCandidate(const PairDto &request, const QString &senderI
                           .monitor = std::nullopt,
                           .editedAlias = existing ? existing->editedAlias : std::nullopt};
 }
+
+} // namespace Glintpane

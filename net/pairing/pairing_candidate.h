@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The first saved device with this fingerprint: the entry that a new pairing with it
 // replaces, and whose name and flags the new entry keeps.
 std::optional<FavoriteDevice> savedDeviceByFingerprint(const QList<FavoriteDevice> &favorites,
@@ -24,3 +26,5 @@ FavoriteDevice requesterCandidate(const Device &target, const std::optional<Favo
 // keeping the existing entry's edited name and flags.
 FavoriteDevice responderCandidate(const PairDto &request, const QString &senderIp, qint64 serverPort,
                                   const std::optional<FavoriteDevice> &existing, const QString &ownId);
+
+} // namespace Glintpane

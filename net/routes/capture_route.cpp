@@ -8,12 +8,14 @@
 #include "net/routes/read_record_body.h"
 #include "net/routes/route_replies.h"
 #include "net/server/paired_device_lookup.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 #include "net/server/server_service.h"
 
 #include <QTimer>
 
 #include <stdexcept>
+
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &request)
 {
@@ -44,3 +46,5 @@ QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &req
                    sender);
     co_return kOk.response();
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class ServerService;
 
 // POST "capture": a paired device that may capture this computer asks for a capture.
@@ -12,3 +14,5 @@ class ServerService;
 // body is read), body size, body form, pairing, permission. The capture job starts
 // after the reply.
 QCoro::Task<HttpResponse> handleCapture(ServerService &service, HttpRequest &request);
+
+} // namespace Glintpane

@@ -4,16 +4,18 @@
 #include "core/state/container.h"
 #include "net/discovery/device_from_register_dto.h"
 #include "net/discovery/protocol_token.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_endpoint_action.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"
 #include "net/routes/peer_port.h"
 #include "net/routes/read_record_body.h"
 #include "net/routes/route_replies.h"
 #include "net/server/paired_device_lookup.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 #include "net/server/server_service.h"
+
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity identity, HttpRequest &request)
 {
@@ -40,3 +42,5 @@ QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity iden
     co_return jsonReply(200, std::nullopt, std::nullopt,
                         JsonObjectText(ownRegisterDto(service.container(), identity)));
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class ServerService;
 
 // POST "hello": an announced peer proves itself. The caller is listed as a nearby
@@ -13,3 +15,5 @@ class ServerService;
 // description back. The body must name the fingerprint of the certificate the caller
 // presented, and a port it sends must be a real one.
 QCoro::Task<HttpResponse> handleHello(ServerService &service, RouteIdentity identity, HttpRequest &request);
+
+} // namespace Glintpane

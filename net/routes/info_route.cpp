@@ -7,10 +7,12 @@
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"
 #include "net/routes/route_replies.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 #include "net/server/server_service.h"
 
 #include <QTimer>
+
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleInfo(ServerService &service, RouteIdentity identity, HttpRequest &request)
 {
@@ -39,3 +41,5 @@ QCoro::Task<void> handleInfoAnnounce(ServerService &service, QString senderAddre
     if (const std::optional<Device> device = co_await nearby->probeAddress(senderAddress, port))
         nearby->addOrUpdateDevice(*device);
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class ServerService;
 
 // GET "info": this device's description. The caller's own fingerprint as "deviceId"
@@ -16,3 +18,5 @@ QCoro::Task<HttpResponse> handleInfo(ServerService &service, RouteIdentity ident
 // The follow-up of "announce": an unlisted caller is probed at this server's own port and
 // listed when it answers.
 QCoro::Task<void> handleInfoAnnounce(ServerService &service, QString senderAddress, quint16 port);
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace Glintpane {
+
 namespace {
 
 QByteArray jsonString(const QString &text)
@@ -30,3 +32,5 @@ HttpResponse jsonReply(int status, const std::optional<QString> &message, const 
     }
     return HttpResponse{status, {{"content-type", "application/json"}}, json};
 }
+
+} // namespace Glintpane

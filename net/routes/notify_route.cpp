@@ -1,6 +1,6 @@
 #include "net/routes/notify_route.h"
 
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/texts/text_lookup.h"
 #include "net/routes/read_record_body.h"
 #include "net/routes/route_replies.h"
@@ -8,6 +8,8 @@
 #include "net/server/server_service.h"
 
 #include <QTimer>
+
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleNotify(ServerService &service, HttpRequest &request)
 {
@@ -37,3 +39,5 @@ void showNotifyError(Container &container, const NotifyDto &notification, const 
     ui->showErrorSnackBar(
         currentTranslations().text(QStringLiteral("errors.captureFailed"), {{"name", name}}));
 }
+
+} // namespace Glintpane

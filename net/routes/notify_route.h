@@ -7,7 +7,10 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class Container;
+
 class ServerService;
 
 // POST "notify": a paired device reports a capture that failed on its side (code -1);
@@ -17,3 +20,5 @@ QCoro::Task<HttpResponse> handleNotify(ServerService &service, HttpRequest &requ
 // The error snack bar for code -1, named by the device's edited name, else its alias;
 // nothing while no page can show it.
 void showNotifyError(Container &container, const NotifyDto &notification, const FavoriteDevice &favorite);
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include "core/startup/startup_slots.h"
 #include "net/discovery/protocol_token.h"
 
+namespace Glintpane {
+
 RegisterDto ownRegisterDto(Container &container, const RouteIdentity &identity)
 {
     const DeviceInfo device = container.read(deviceInfoProvider);
@@ -24,3 +26,5 @@ RegisterDto registerDtoOf(const Device &device)
                        .version = kProtocolToken,
                        .monitorCount = device.monitorCount};
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include "core/records/register_dto.h"
 #include "net/server/route_identity.h"
 
+namespace Glintpane {
+
 class Container;
 
 // This device as the server describes it in "info", "hello" and "pair" replies: the
@@ -14,3 +16,5 @@ RegisterDto ownRegisterDto(Container &container, const RouteIdentity &identity);
 // A device's description of itself in our protocol (the pairing request describes this
 // device from its own Device entry).
 RegisterDto registerDtoOf(const Device &device);
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 QCoro::Task<std::optional<QString>> readBodyLimited(HttpRequest &request)
 {
     const std::optional<QByteArray> body = co_await request.readBody(kMaxJsonBodyBytes);
@@ -18,3 +20,5 @@ QCoro::Task<std::optional<QString>> readBodyLimited(HttpRequest &request)
     }
     co_return text;
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The JSON bodies of the peer routes are small; the server refuses more so that a peer
 // cannot make it buffer.
 inline constexpr qsizetype kMaxJsonBodyBytes = 65'536;
@@ -15,3 +17,5 @@ inline constexpr qsizetype kMaxJsonBodyBytes = 65'536;
 // its declared length before any byte is read). Malformed UTF-8 throws, which the server
 // answers 500.
 QCoro::Task<std::optional<QString>> readBodyLimited(HttpRequest &request);
+
+} // namespace Glintpane

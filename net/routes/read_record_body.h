@@ -13,6 +13,8 @@
 #include <optional>
 #include <variant>
 
+namespace Glintpane {
+
 // A route's JSON body as its record: nothing when the text is no JSON, not an object, or
 // does not map to the record.
 template <typename R> std::optional<R> parseBody(const QString &text)
@@ -44,3 +46,5 @@ template <typename R> QCoro::Task<std::variant<R, HttpResponse>> readRecordBody(
         co_return kBodyMalformed.response();
     co_return std::move(*record);
 }
+
+} // namespace Glintpane

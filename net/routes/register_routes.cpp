@@ -7,6 +7,8 @@
 #include "net/routes/notify_route.h"
 #include "net/routes/show_route.h"
 
+namespace Glintpane {
+
 namespace {
 
 // The handlers only forward to coroutine functions, so that no coroutine lives in a
@@ -44,3 +46,5 @@ void registerRoutes(ServerService &service, std::shared_ptr<const RouteIdentity>
     router.add("POST", apiRoutePath(ApiRoute::show),
                [&service](HttpRequest &request) { return handleShow(service, request); });
 }
+
+} // namespace Glintpane

@@ -2,7 +2,11 @@
 
 #include "net/routes/json_reply.h"
 
+namespace Glintpane {
+
 HttpResponse RouteReply::response() const
 {
     return jsonReply(status, QString::fromLatin1(message));
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "net/http/http_response.h"
 
+namespace Glintpane {
+
 // A JSON reply with a message that several routes give.
 struct RouteReply
 {
@@ -20,3 +22,5 @@ inline constexpr RouteReply kSelfDiscovered{412, "Self-discovered"};
 inline constexpr RouteReply kNotAllowed{405, "Not allowed"};
 inline constexpr RouteReply kBlockedByAnotherSession{409, "Blocked by another session"};
 inline constexpr RouteReply kOk{200, "OK"};
+
+} // namespace Glintpane

@@ -2,13 +2,15 @@
 
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/startup/application_identifier.h"
+#include "core/services/user_interface_services.h"
+#include "core/startup/application_id.h"
 #include "core/startup/platform.h"
 #include "net/routes/json_reply.h"
 #include "net/server/server_service.h"
 
 #include <QHostAddress>
+
+namespace Glintpane {
 
 QCoro::Task<HttpResponse> handleShow(ServerService &service, HttpRequest &request)
 {
@@ -24,3 +26,5 @@ bool isLoopbackSender(const QString &address)
 {
     return QHostAddress(address).isLoopback();
 }
+
+} // namespace Glintpane

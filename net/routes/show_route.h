@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class ServerService;
 
 // POST "show": a second start of the application on this computer asks the running one
@@ -15,3 +17,5 @@ QCoro::Task<HttpResponse> handleShow(ServerService &service, HttpRequest &reques
 
 // Whether the address text is one of this computer's loopback addresses.
 bool isLoopbackSender(const QString &address);
+
+} // namespace Glintpane

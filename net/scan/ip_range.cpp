@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 quint32 ipToInt(const QString &text)
 {
     const std::optional<std::array<quint8, 4>> bytes = parseDottedIpv4(text);
@@ -74,3 +76,5 @@ std::optional<IpRange> parseIpRange(const QString &text)
         return std::nullopt;
     return IpRange{first, last};
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // IPv4 addresses as numbers (a·2^24 + b·2^16 + c·2^8 + d) for the address scans.
 
 // Throws std::invalid_argument unless the text is four numbers 0 to 255 joined by dots.
@@ -27,3 +29,5 @@ struct IpRange
 // "192.168.0.1-192.168.0.99". Every piece must be a number 0 to 255 and the range must
 // not run backwards; anything else gives none.
 std::optional<IpRange> parseIpRange(const QString &text);
+
+} // namespace Glintpane

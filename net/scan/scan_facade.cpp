@@ -1,23 +1,24 @@
 #include "net/scan/scan_facade.h"
 
 #include "core/logging/loggers.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/logging/start_logged.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/scan/ip_range.h"
-#include "net/scan/scan_facade_provider.h"
 #include "net/scan/scan_limits.h"
 #include "net/scan/scan_targets.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 
 #include <QCoroTimer>
 
 #include <vector>
+
+namespace Glintpane {
 
 namespace {
 
@@ -197,3 +198,16 @@ QCoro::Task<void> forceSmartScan(Container &container)
     const SmartScanOptions forced{.force = true};
     co_await facade->smartScan(forced);
 }
+
+const ValueSlot<std::shared_ptr<ScanFacade>> scanFacadeProvider{
+    "scanFacadeProvider", [](Container &container) { return std::make_shared<ScanFacade>(container); }};
+
+QCoro::Task<void> QuickScanUnlessScanningAction::reduce(Container &container)
+{
+    if (container.read(nearbyDevicesProvider).scanningNow)
+        co_return;
+    const std::shared_ptr<ScanFacade> facade = container.read(scanFacadeProvider);
+    co_await facade->quickScan();
+}
+
+} // namespace Glintpane

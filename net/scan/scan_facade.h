@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/records/favorite_device.h"
+#include "core/state/container.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace Glintpane {
 
 class Container;
 
@@ -55,3 +59,14 @@ private:
 
 // The refresh of the capture and devices pages: smartScan with `force`.
 QCoro::Task<void> forceSmartScan(Container &container);
+
+extern const ValueSlot<std::shared_ptr<ScanFacade>> scanFacadeProvider;
+
+// The global action of the capture page after its first frame: a quick scan unless a
+// smart scan is under way.
+struct QuickScanUnlessScanningAction
+{
+    QCoro::Task<void> reduce(Container &container);
+};
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace Glintpane {
+
 QStringList subnetTargets(const QString &address, const QSet<QString> &excluded, const QSet<QString> &listed)
 {
     const quint32 base = ipToInt(address) & 0xffffff00u;
@@ -44,3 +46,5 @@ QList<FavoriteDevice> savedDeviceTargets(const QList<FavoriteDevice> &saved, con
     }
     return targets;
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+namespace Glintpane {
+
 // The addresses each scan probes, worked out before anything is sent.
 
 // The other hosts .1 to .254 of the address's /24 that are neither excluded nor listed;
@@ -20,3 +22,5 @@ QStringList customRangeTargets(const IpRange &range, const QSet<QString> &exclud
 // The saved devices whose address is not listed; at an address that several saved
 // devices share, only those with the fingerprint of the first of them.
 QList<FavoriteDevice> savedDeviceTargets(const QList<FavoriteDevice> &saved, const QSet<QString> &listed);
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <QSslCipher>
 
+namespace Glintpane {
+
 void applyPeerTlsPolicy(QSslConfiguration &tls)
 {
     // In order of preference; TLS 1.3 suites are all AEAD with ephemeral keys.
@@ -39,3 +41,5 @@ QSslConfiguration peerTlsConfiguration(const TlsIdentity &identity)
     tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
     return tls;
 }
+
+} // namespace Glintpane

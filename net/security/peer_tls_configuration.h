@@ -2,6 +2,8 @@
 
 #include <QSslConfiguration>
 
+namespace Glintpane {
+
 struct TlsIdentity;
 
 // What every TLS connection between peers speaks, the server's and every client's:
@@ -14,3 +16,5 @@ void applyPeerTlsPolicy(QSslConfiguration &tls);
 // certificate and key, no trusted authority (every peer certificate reaches the
 // pinning rule), HTTP/1.1 only, no server name indication and no resumed sessions.
 QSslConfiguration peerTlsConfiguration(const TlsIdentity &identity);
+
+} // namespace Glintpane

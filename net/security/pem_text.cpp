@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr qsizetype pemLineLength = 64;
@@ -56,3 +58,5 @@ QString certificateFingerprint(const QString &pem)
 {
     return derFingerprint(QByteArray::fromBase64(stripPemArmor(pem).toLatin1()));
 }
+
+} // namespace Glintpane

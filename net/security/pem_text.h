@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Glintpane {
+
 // The stored forms of the identity are the base64 bodies of PEM texts on one line;
 // the TLS facilities want the armoured texts back.
 
@@ -20,3 +22,5 @@ QString derFingerprint(const QByteArray &der);
 
 // The fingerprint of a certificate given as PEM text.
 QString certificateFingerprint(const QString &pem);
+
+} // namespace Glintpane

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <memory>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr unsigned int keyBits = 2048;
@@ -191,3 +193,5 @@ QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString
         throw SecurityContextError(outcome.error);
     co_return outcome.context;
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QString>
 
+namespace Glintpane {
+
 // Makes a fresh identity: an RSA 2048 key pair, a certificate signing request for it
 // and a self-signed certificate issued from that request, with `commonName` (the
 // application's name text) as the subject's common name. Throws
@@ -15,3 +17,5 @@
 // runs beside a live window awaits the worker form.
 StoredSecurityContext generateSecurityContext(const QString &commonName);
 QCoro::Task<StoredSecurityContext> generateSecurityContextOnWorker(const QString &commonName);
+
+} // namespace Glintpane

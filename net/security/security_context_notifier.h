@@ -2,8 +2,11 @@
 
 #include "core/records/stored_security_context.h"
 #include "core/state/notifier.h"
+#include "core/state/notifier_slot.h"
 
 #include <memory>
+
+namespace Glintpane {
 
 class PersistenceService;
 
@@ -17,3 +20,7 @@ public:
 private:
     std::shared_ptr<PersistenceService> m_persistence;
 };
+
+extern const ActionSlot<SecurityContextNotifier> securityContextProvider;
+
+} // namespace Glintpane

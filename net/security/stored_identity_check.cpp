@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 namespace {
 
 // The check reads the PEM texts with OpenSSL itself, the library Qt's TLS backend reads
@@ -64,3 +66,5 @@ std::optional<QString> storedIdentityProblem(const StoredSecurityContext &contex
         return QStringLiteral("The stored private key does not belong to the certificate");
     return std::nullopt;
 }
+
+} // namespace Glintpane

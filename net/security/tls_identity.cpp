@@ -4,6 +4,8 @@
 #include "net/security/pem_text.h"
 #include "net/security/security_context_error.h"
 
+namespace Glintpane {
+
 TlsIdentity TlsIdentity::fromStored(const StoredSecurityContext &context)
 {
     TlsIdentity identity;
@@ -15,3 +17,5 @@ TlsIdentity TlsIdentity::fromStored(const StoredSecurityContext &context)
         throw SecurityContextError("The stored certificate cannot be read");
     return identity;
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include <QSslKey>
 #include <QString>
 
+namespace Glintpane {
+
 struct StoredSecurityContext;
 
 // This device's key and certificate as the TLS facilities take them, loaded from
@@ -16,3 +18,5 @@ struct TlsIdentity
     // Throws SecurityContextError when either body does not load.
     static TlsIdentity fromStored(const StoredSecurityContext &context);
 };
+
+} // namespace Glintpane

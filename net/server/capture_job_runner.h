@@ -6,6 +6,8 @@
 #include <QCoroTask>
 #include <QString>
 
+namespace Glintpane {
+
 // A capture request that "capture" accepted: who asked (the saved device and the
 // address the request came from, where the image goes back) and what to capture.
 struct CaptureJobRequest
@@ -23,3 +25,5 @@ public:
     virtual ~CaptureJobRunner() = default;
     virtual QCoro::Task<void> runCaptureJob(CaptureJobRequest request) = 0;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "net/http/http_server.h"
 
+namespace Glintpane {
+
 HttpsServerHandle::HttpsServerHandle(std::unique_ptr<HttpServer> server) : m_server(server.release())
 {
 }
@@ -21,3 +23,5 @@ void HttpsServerHandle::close()
     if (m_server)
         m_server->stop();
 }
+
+} // namespace Glintpane

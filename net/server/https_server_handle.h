@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class HttpServer;
 
 // The running HTTPS server as the server state holds it.
@@ -21,3 +23,5 @@ public:
 private:
     QPointer<HttpServer> m_server;
 };
+
+} // namespace Glintpane

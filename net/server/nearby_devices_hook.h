@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // What the routes ask of the nearby-devices list: "hello" lists its caller, and "info"
 // with "announce" probes an unlisted caller back.
 class NearbyDevicesHook
@@ -20,3 +22,5 @@ public:
     // that answered, or none. Never fails.
     virtual QCoro::Task<std::optional<Device>> probeAddress(QString ip, quint16 port) = 0;
 };
+
+} // namespace Glintpane

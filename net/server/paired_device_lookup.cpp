@@ -1,10 +1,12 @@
 #include "net/server/paired_device_lookup.h"
 
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/http/http_request.h"
 
 #include <algorithm>
+
+namespace Glintpane {
 
 std::optional<FavoriteDevice> favoriteByPairId(const QList<FavoriteDevice> &favorites, const QString &pairId)
 {
@@ -38,3 +40,5 @@ Device deviceFromFavorite(const FavoriteDevice &favorite, const QString &ip)
                   .deviceModel = favorite.deviceModel,
                   .deviceType = favorite.deviceType};
 }
+
+} // namespace Glintpane

@@ -8,7 +8,10 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 class Container;
+
 class HttpRequest;
 
 // The first saved device whose own id is the pairing id a request carries.
@@ -26,3 +29,5 @@ bool sameFingerprint(const QString &a, const QString &b);
 // The sender of a request as a Device: the saved device at the address the request came
 // from (its monitor count is unknown).
 Device deviceFromFavorite(const FavoriteDevice &favorite, const QString &ip);
+
+} // namespace Glintpane

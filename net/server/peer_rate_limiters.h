@@ -2,6 +2,8 @@
 
 #include "net/http/rate_limiter.h"
 
+namespace Glintpane {
+
 // The per-sender limits of the peer routes, per minute: "info" 60, "pair" 10, and 20 that
 // "capture" and "pre-upload" share. The other routes are not limited.
 struct PeerRateLimiters
@@ -16,3 +18,5 @@ struct PeerRateLimiters
     RateLimiter pair;
     RateLimiter captureAndUpload;
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class ServerService;
 
 // The route table the server serves, defined with the routes in net/routes
@@ -16,3 +18,5 @@ class ServerService;
 // The identity is read at each request: the start fills in the port once it is bound.
 void registerRoutes(ServerService &service, std::shared_ptr<const RouteIdentity> identity,
                     const ServerHooks &hooks, HttpRouter &router);
+
+} // namespace Glintpane

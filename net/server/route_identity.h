@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // Who the running server says it is: the alias of this run, this device's fingerprint
 // and the port really bound. "info", "hello" and "pair" describe this device with it.
 struct RouteIdentity
@@ -10,3 +12,5 @@ struct RouteIdentity
     QString fingerprint;
     quint16 port = 0;
 };
+
+} // namespace Glintpane

@@ -1,7 +1,9 @@
 #include "net/server/server_context.h"
 
+#include "net/server/server_errors.h"
 #include "net/server/server_notifier.h"
-#include "net/server/server_stopped_error.h"
+
+namespace Glintpane {
 
 Container &ServerContext::container() const
 {
@@ -26,3 +28,5 @@ std::optional<ServerState> ServerContext::update(const Update &change)
     m_notifier.replaceState(change(m_notifier.state()));
     return m_notifier.state();
 }
+
+} // namespace Glintpane

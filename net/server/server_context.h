@@ -5,7 +5,10 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 class Container;
+
 class ServerNotifier;
 
 // How the routes read and change the server's state.
@@ -27,3 +30,5 @@ public:
 private:
     ServerNotifier &m_notifier;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 // The DNS-SD advertising and browsing that follow the server: started after the server
 // is running (when "mdns_scan" is on), stopped before it closes.
 class ServerDnsSd
@@ -13,3 +15,5 @@ public:
     virtual QCoro::Task<void> startBrowsing() = 0;
     virtual QCoro::Task<void> stopBrowsing() = 0;
 };
+
+} // namespace Glintpane

@@ -3,16 +3,18 @@
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/persistence/default_alias.h"
-#include "core/settings/settings_provider.h"
-#include "net/client/http_clients_provider.h"
+#include "core/settings/settings_notifier.h"
+#include "net/client/http_clients.h"
 #include "net/http/http_server.h"
-#include "net/security/security_context_provider.h"
+#include "net/security/security_context_notifier.h"
 #include "net/security/tls_identity.h"
 #include "net/server/https_server_handle.h"
 #include "net/server/register_routes.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
 #include "net/server/server_readiness.h"
 #include "net/server/server_service.h"
+
+namespace Glintpane {
 
 namespace {
 
@@ -177,3 +179,7 @@ QCoro::Task<bool> ServerNotifier::probeOwnServer(qint64 port)
         co_return false;
     }
 }
+
+const NotifierSlot<ServerNotifier> serverProvider{"serverProvider"};
+
+} // namespace Glintpane

@@ -2,6 +2,7 @@
 
 #include "core/records/server_state.h"
 #include "core/state/action_queue.h"
+#include "core/state/container.h"
 #include "core/state/notifier.h"
 #include "net/http/http_server_limits.h"
 #include "net/http/rate_limiter.h"
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+
+namespace Glintpane {
 
 class ServerService;
 
@@ -67,3 +70,8 @@ private:
     std::unique_ptr<ServerService> m_service;
     ActionQueue m_lifecycle;
 };
+
+// The running server's state; nothing while it is stopped.
+extern const NotifierSlot<ServerNotifier> serverProvider;
+
+} // namespace Glintpane

@@ -5,11 +5,13 @@
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_http_client.h"
-#include "net/server/server_start_error.h"
+#include "net/server/server_errors.h"
 
 #include <QCoroTimer>
 #include <QUrl>
 #include <QUrlQuery>
+
+namespace Glintpane {
 
 using namespace std::chrono_literals;
 
@@ -55,3 +57,5 @@ QCoro::Task<void> waitUntilServerReady(StoredSecurityContext securityContext, qu
     }
     throw ServerStartError(QStringLiteral("HTTPS server did not become ready: ") + lastError);
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QString>
 
+namespace Glintpane {
+
 class PeerHttpClient;
 
 // The status with which this device's own server on 127.0.0.1 answers "info" asked
@@ -17,3 +19,5 @@ QCoro::Task<int> ownInfoStatus(PeerHttpClient &client, quint16 port, QString own
 // gives up connecting after 500 ms. Throws ServerStartError with the last problem seen
 // when the server never does.
 QCoro::Task<void> waitUntilServerReady(StoredSecurityContext securityContext, quint16 port);
+
+} // namespace Glintpane

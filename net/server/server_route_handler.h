@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 class ServerService;
 
 // A peer route that another part of the application provides ("pair", and the
@@ -15,3 +17,5 @@ class ServerService;
 // identity outlive every request; an exception that escapes is answered 500.
 using ServerRouteHandler = std::function<QCoro::Task<HttpResponse>(
     ServerService &service, RouteIdentity identity, HttpRequest &request)>;
+
+} // namespace Glintpane

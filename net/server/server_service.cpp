@@ -1,7 +1,9 @@
 #include "net/server/server_service.h"
 
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/one_answer_channel.h"
+
+namespace Glintpane {
 
 ServerService::ServerService(ServerNotifier &notifier, const RateLimiter::Clock &clock)
     : m_context(notifier), m_limiters(clock), m_chain(this)
@@ -53,3 +55,5 @@ ServerState ServerService::withPendingPairing(ServerState started) const
     return started.copyWith(
         {.pairFingerprint = m_pendingPairing->fingerprint, .pairResponseHandler = m_pendingPairing->channel});
 }
+
+} // namespace Glintpane

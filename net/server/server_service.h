@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 class OneAnswerChannel;
 
 // What every route shares, made once per server notifier and kept across restarts (so a
@@ -72,3 +74,5 @@ private:
     ActionQueue m_chain;
     std::optional<PendingPairing> m_pendingPairing;
 };
+
+} // namespace Glintpane

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <optional>
 
+using namespace Glintpane;
+
 namespace {
 
 // Below R, on the part of the X screen that no monitor shows at first.

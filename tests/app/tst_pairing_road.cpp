@@ -7,9 +7,9 @@
 #include "app/startup_stage.h"
 #include "core/json/record_json.h"
 #include "core/records/pair_dto.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/application_id.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "support/await_task.h"
 #include "support/free_port.h"
 #include "support/raw_tls_client.h"
@@ -24,6 +24,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

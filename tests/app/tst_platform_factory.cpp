@@ -9,6 +9,8 @@
 #include "capture/platform/fake_clipboard_service.h"
 #include "support/log_recorder.h"
 
+using namespace Glintpane;
+
 class TestPlatformFactory : public QObject
 {
     Q_OBJECT

@@ -21,6 +21,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 Q_DECLARE_METATYPE(ThemeMode)

@@ -8,13 +8,13 @@
 #include "core/persistence/settings_store_error.h"
 #include "core/persistence/store_lock.h"
 #include "core/records/api_route.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/application_id.h"
 #include "core/startup/startup_slots.h"
 #include "core/texts/text_lookup.h"
 #include "net/http/http_server.h"
-#include "net/security/security_context_provider.h"
-#include "net/server/server_provider.h"
+#include "net/security/security_context_notifier.h"
+#include "net/server/server_notifier.h"
 #include "support/await_task.h"
 #include "support/free_port.h"
 #include "support/log_recorder.h"
@@ -42,6 +42,8 @@
 
 #include <QCoroSignal>
 #include <QCoroTimer>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+using namespace Glintpane;
+
 class TestCaptureDepthX11 : public QObject
 {
     Q_OBJECT

@@ -2,18 +2,18 @@
 #include <QTest>
 
 #include "capture/files/capture_file_name.h"
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/job/capture_job.h"
 #include "capture/platform/fake_capture_service.h"
 #include "capture/platform/png_file_writer.h"
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/one_answer_channel.h"
-#include "core/settings/settings_provider.h"
-#include "core/transfers/send_provider.h"
+#include "core/settings/settings_notifier.h"
+#include "core/transfers/send_notifier.h"
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/server_test_fixture.h"
@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+
+using namespace Glintpane;
 
 namespace {
 

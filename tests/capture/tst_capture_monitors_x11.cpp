@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <optional>
 
+using namespace Glintpane;
+
 namespace {
 
 const QRect LeftArea = TestMonitorsX11::left;

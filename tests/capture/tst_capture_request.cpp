@@ -1,15 +1,14 @@
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "capture/request/capture_peer_device.h"
 #include "capture/request/send_capture_request.h"
-#include "core/settings/settings_provider.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
+#include "core/settings/settings_notifier.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/http/http_server.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/peer_probe.h"
-#include "net/nearby/peer_probe_provider.h"
 #include "net/routes/json_reply.h"
 #include "support/await_task.h"
 #include "support/pairing_peer.h"
@@ -22,6 +21,8 @@
 #include <QTest>
 
 #include <stdexcept>
+
+using namespace Glintpane;
 
 using namespace std::chrono_literals;
 

@@ -24,6 +24,8 @@
 
 #include <cstdio>
 
+using namespace Glintpane;
+
 namespace {
 
 const QList<PrivateSwaySession::Output> kOutputs{

@@ -19,6 +19,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 namespace {
 
 const QRect ScreenArea(0, 0, 1920, 1080);

@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Glintpane;
+
 namespace {
 
 const QSize FirstSize(800, 600);

@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+using namespace Glintpane;
+
 namespace {
 
 const QList<PrivateSwaySession::Output> kOutputs{{QPoint(0, 0), TestScreenX11::pattern(QSize(640, 480), 1)}};

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestClipboardServiceQt : public QObject
 {
     Q_OBJECT

@@ -2,10 +2,9 @@
 // message says were added (only those really copied), and that a drop adding none is
 // an error.
 #include "capture/gallery/add_dropped_images.h"
-#include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "support/await_task.h"
 #include "support/fake_user_interface_services.h"
 #include "support/test_files.h"
@@ -14,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 class TestDroppedImages : public QObject
 {

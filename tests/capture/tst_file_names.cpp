@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestFileNames : public QObject
 {
     Q_OBJECT

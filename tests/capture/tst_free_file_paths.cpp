@@ -2,7 +2,7 @@
 // a symbolic link and never on a path that another holder was promised.
 
 #include "capture/files/capture_file_name.h"
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/files/free_file_paths.h"
 
 #include "support/test_files.h"
@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -1,18 +1,15 @@
 // The Gallery's list changes only through its actions, is written whole after every
 // change, and takes files with it only where that loses nothing.
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/gallery/add_files_to_gallery_action.h"
-#include "capture/gallery/add_gallery_item_action.h"
-#include "capture/gallery/delete_gallery_items_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/purge_expired_trash.h"
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/gallery/thumbnail_cache.h"
-#include "capture/gallery/trash_gallery_items_action.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
 #include "support/await_task.h"
@@ -27,6 +24,8 @@
 #include <QTest>
 
 #include <vector>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 QByteArray encoded(const QImage &image, const char *format)

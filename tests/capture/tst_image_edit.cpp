@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 // 4x2: the top row red, green, blue, white; the bottom row black.

@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 QImage noise(QSize size, QImage::Format format, quint32 seed = 7)

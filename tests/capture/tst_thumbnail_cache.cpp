@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 QImage filled(QSize size, QColor colour)

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Glintpane;
+
 namespace {
 
 int thumbnailsIn(const QString &root)

@@ -1,12 +1,10 @@
 // Uploads are streamed into a temporary file, moved into place without ever replacing
 // a file, and temporary files a crash left behind are cleared at start.
 
-#include "capture/files/file_system_error.h"
+#include "capture/files/file_errors.h"
 #include "capture/files/move_into_place.h"
 #include "capture/files/rename_no_replace.h"
 #include "capture/files/save_stream_to_file.h"
-#include "capture/files/transfer_canceled.h"
-#include "capture/files/upload_error.h"
 #include "capture/files/upload_temp_files.h"
 #include "support/await_task.h"
 #include "support/log_recorder.h"
@@ -21,6 +19,8 @@
 
 #include <memory>
 #include <stdexcept>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -2,17 +2,17 @@
 #include <QTest>
 
 #include "capture/files/upload_temp_files.h"
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/records/one_answer_channel.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/texts/text_lookup.h"
-#include "core/transfers/progress_provider.h"
+#include "core/transfers/progress_notifier.h"
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/raw_tls_client.h"
@@ -30,6 +30,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+using namespace Glintpane;
 
 namespace {
 

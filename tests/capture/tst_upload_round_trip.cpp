@@ -1,17 +1,17 @@
 // moc cannot parse <concepts> when it is the first standard header that it meets.
 #include <QTest>
 
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/routes/pre_upload_route.h"
 #include "capture/routes/upload_hooks.h"
 #include "capture/transfer/upload_receiver.h"
-#include "capture/transfer/upload_sender_provider.h"
-#include "core/logging/network_log_provider.h"
+#include "capture/transfer/upload_sender.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/stored_security_context.h"
-#include "core/transfers/progress_provider.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/progress_notifier.h"
+#include "core/transfers/send_notifier.h"
 #include "net/security/tls_identity.h"
 #include "support/await_task.h"
 #include "support/loopback_https_server.h"
@@ -26,6 +26,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestAppArguments : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,5 @@
 #include "core/state/container.h"
-#include "core/state/container_error.h"
+#include "core/state/slot_base.h"
 #include "support/await_task.h"
 #include "support/gate.h"
 
@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <stdexcept>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -1,17 +1,19 @@
 // moc cannot parse <concepts> when it is the first standard header that it meets.
 #include <QTest>
 
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/persistence/persistence_service.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/clear_cache_action.h"
 #include "core/startup/startup_slots.h"
-#include "core/state/container_error.h"
+#include "core/state/slot_base.h"
 #include "support/await_task.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+
+using namespace Glintpane;
 
 class TestCoreSlots : public QObject
 {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestEnglishTexts : public QObject
 {
     Q_OBJECT

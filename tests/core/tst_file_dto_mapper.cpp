@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestFileDtoMapper : public QObject
 {
     Q_OBJECT

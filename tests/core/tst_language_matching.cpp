@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(AppLocale)
 Q_DECLARE_METATYPE(std::optional<AppLocale>)
 

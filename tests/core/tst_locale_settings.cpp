@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+using namespace Glintpane;
+
 namespace {
 
 const QByteArray kGerman = R"({"languageName": "Deutsch", "gallery": {"trash": "Papierkorb"}})";

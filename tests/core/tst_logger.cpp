@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono;
 
 namespace {

@@ -2,10 +2,12 @@
 #include <QTest>
 
 #include "core/logging/logger.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "support/log_recorder.h"
 
 #include <QSignalSpy>
+
+using namespace Glintpane;
 
 class TestNetworkLog : public QObject
 {

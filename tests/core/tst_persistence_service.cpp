@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 // What a store that has been started once already holds, so that a case only shows

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 // "zero,one,other" -> forms named after themselves.

@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 // A saved device as it lies in the store, every key set to a non-default value.

@@ -18,6 +18,8 @@
 
 #include <unordered_set>
 
+using namespace Glintpane;
+
 namespace {
 
 const FavoriteDevice kDevice{.id = "a1",
@@ -48,19 +50,19 @@ enum class Misspelt { red, green };
 
 } // namespace
 
-template <> struct EnumInfo<Tide>
+template <> struct Glintpane::EnumInfo<Tide>
 {
     static constexpr std::array names{"low", "high"};
 };
-template <> struct EnumInfo<ShortTable>
+template <> struct Glintpane::EnumInfo<ShortTable>
 {
     static constexpr std::array names{"a", "b"};
 };
-template <> struct EnumInfo<SwappedTable>
+template <> struct Glintpane::EnumInfo<SwappedTable>
 {
     static constexpr std::array names{"b", "a"};
 };
-template <> struct EnumInfo<Misspelt>
+template <> struct Glintpane::EnumInfo<Misspelt>
 {
     static constexpr std::array names{"red", "gren"};
 };

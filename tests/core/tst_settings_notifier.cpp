@@ -1,6 +1,6 @@
-#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "support/await_task.h"
 #include "support/fake_language_operations.h"
 
@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 using Setter = std::function<QCoro::Task<void>(SettingsNotifier &)>;
 using StateCheck = std::function<bool(const SettingsState &)>;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestSettingsStore : public QObject
 {
     Q_OBJECT

@@ -2,10 +2,12 @@
 #include <QTest>
 
 #include "core/records/cancel_token.h"
-#include "core/transfers/progress_provider.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/progress_notifier.h"
+#include "core/transfers/send_notifier.h"
 
 #include <QSignalSpy>
+
+using namespace Glintpane;
 
 class TestTransferState : public QObject
 {

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+using namespace Glintpane;
+
 namespace {
 
 quint8 byteAt(const QString &id, int index)

@@ -26,8 +26,8 @@
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_migration.h"
 #include "core/startup/application_id.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/server/server_provider.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/server/server_notifier.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
 #include "support/peer_view_commands.h"
@@ -51,6 +51,8 @@
 
 #include <set>
 #include <stdexcept>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

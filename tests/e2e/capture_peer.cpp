@@ -33,26 +33,26 @@
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
 #include "capture/files/move_into_place.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/platform/capture_service_x11.h"
 #include "capture/request/send_capture_request.h"
-#include "capture/transfer/upload_sender_provider.h"
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "capture/transfer/upload_sender.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/persistence/persistence_service.h"
 #include "core/records/file_kinds.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "e2e/capture_peer_screen.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/refresh_network_state_action.h"
+#include "net/network_state/network_state_actions.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/pairing/pair_with_device.h"
 #include "net/server/paired_device_lookup.h"
-#include "net/server/server_hooks_provider.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_hooks.h"
+#include "net/server/server_notifier.h"
 #include "support/bench_pictures.h"
 #include "support/fake_user_interface_services.h"
 #include "support/peer_console.h"
@@ -71,6 +71,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+using namespace Glintpane;
+
 namespace {
 
 struct Options

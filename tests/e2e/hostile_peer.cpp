@@ -31,6 +31,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 constexpr int kProbeTimeoutMs = 5000;

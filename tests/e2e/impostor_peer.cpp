@@ -23,6 +23,8 @@
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
+using namespace Glintpane;
+
 namespace {
 
 HttpRouter impostorRouter(const RegisterDto &self)

@@ -18,22 +18,21 @@
 // devices a round as on phones. --identity fresh makes a certificate of its own.
 
 #include "app/platform_factory.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/services/silent_user_interface_services.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/nearby/discovery_wiring.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/refresh_network_state_action.h"
-#include "net/scan/scan_facade_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/network_state/network_state_actions.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/scan/scan_facade.h"
 #include "net/security/security_context_generator.h"
-#include "net/server/server_hooks_provider.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_hooks.h"
+#include "net/server/server_notifier.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
 #include "support/test_identity.h"
@@ -44,6 +43,8 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+
+using namespace Glintpane;
 
 namespace {
 

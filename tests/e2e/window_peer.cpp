@@ -20,16 +20,15 @@
 #include "app/screen_user_interface_services.h"
 #include "app/view_feeds.h"
 #include "capture/request/send_capture_request.h"
-#include "core/persistence/persistence_provider.h"
 #include "core/persistence/persistence_service.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/network_state/network_address_source.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/server/server_hooks_provider.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_hooks.h"
 #include "support/main_view_window.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
@@ -41,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

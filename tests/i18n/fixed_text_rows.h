@@ -7,6 +7,8 @@
 
 #include <array>
 
+using namespace Glintpane;
+
 namespace fixed_texts {
 
 struct OwnNames

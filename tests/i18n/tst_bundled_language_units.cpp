@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(AppLocale)
 
 // The language files compiled into the program, read through the lookup.

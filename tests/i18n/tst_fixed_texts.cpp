@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(AppLocale)
 
 namespace {

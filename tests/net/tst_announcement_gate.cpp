@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 // What an announcement may cost: only addresses on this device's own subnets are ever
 // called because of one, and each address only a few times a minute.
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 using Kind = AnnouncementLine::Kind;
 Q_DECLARE_METATYPE(AnnouncementLine::Kind)
 

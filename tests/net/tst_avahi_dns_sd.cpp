@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 // Avahi without its daemon. The system bus is pointed at a socket that does not exist,
 // so this never reaches the machine's own bus or daemon.
 class TstAvahiDnsSd : public QObject

@@ -12,6 +12,8 @@
 #include <deque>
 #include <memory>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

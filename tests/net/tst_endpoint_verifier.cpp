@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

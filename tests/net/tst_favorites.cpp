@@ -1,11 +1,7 @@
-#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_store_error.h"
-#include "net/favorites/change_favorite_device_action.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/move_favorite_action.h"
-#include "net/favorites/remove_favorite_action.h"
-#include "net/favorites/update_favorite_device_action.h"
-#include "net/favorites/update_favorite_endpoint_action.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "support/await_task.h"
 #include "support/record_printing.h"
 
@@ -14,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 using Dispatch = std::function<QCoro::Task<void>(Container &)>;
 Q_DECLARE_METATYPE(Dispatch)

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

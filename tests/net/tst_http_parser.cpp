@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 // Frames one request the way a connection does: feeds the bytes in pieces of `piece`
 // bytes, lets the parser past the head as a reading handler would, and collects the body.
 struct Framed

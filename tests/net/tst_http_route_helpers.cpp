@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QNetworkReply>
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

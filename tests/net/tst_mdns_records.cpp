@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 using QStringMap = QMap<QString, QString>;
 
 // Each string behind its length byte, as a TXT record carries them.

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 using TxtMap = QMap<QString, QString>;
 
 namespace {

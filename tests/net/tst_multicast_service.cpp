@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QUdpSocket>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

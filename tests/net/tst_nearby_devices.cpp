@@ -3,21 +3,23 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/favorite_device.h"
 #include "core/state/container.h"
-#include "core/transfers/send_provider.h"
+#include "core/transfers/send_notifier.h"
 #include "net/discovery/completion_latch.h"
 #include "net/multicast/multicast_service.h"
 #include "net/nearby/container_discovery.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
+#include "net/network_state/network_state_notifier.h"
 #include "support/await_task.h"
 #include "support/fake_network_address_source.h"
 #include "support/fake_peer_probe.h"
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
+
+using namespace Glintpane;
 
 // The nearby-devices list with a fake probe and a clock the test moves: how contacts
 // change the list, the heartbeat's removal rules, pruning, busy peers, verification of

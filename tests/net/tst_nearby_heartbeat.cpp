@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -1,8 +1,7 @@
 #include "net/network_state/local_address_reader.h"
 #include "net/network_state/local_address_rules.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/read_network_state_action.h"
-#include "net/network_state/refresh_network_state_action.h"
+#include "net/network_state/network_state_actions.h"
+#include "net/network_state/network_state_notifier.h"
 #include "support/await_task.h"
 #include "support/fake_network_address_source.h"
 #include "support/log_recorder.h"
@@ -10,6 +9,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Glintpane;
 
 using Entry = FakeNetworkAddressSource;
 using Addresses = QList<NetworkInterfaceAddress>;

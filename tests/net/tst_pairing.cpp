@@ -1,7 +1,7 @@
 #include "core/json/record_json.h"
 #include "core/records/one_answer_channel.h"
 #include "core/records/pair_dto.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "net/http/http_server.h"
 #include "net/pairing/connect_to_address.h"
 #include "net/pairing/manual_address_dialog.h"
@@ -20,6 +20,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+using namespace Glintpane;
 
 using namespace std::chrono_literals;
 

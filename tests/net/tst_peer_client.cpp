@@ -1,5 +1,4 @@
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/records/cancel_token.h"
@@ -8,14 +7,12 @@
 #include "net/client/api_url.h"
 #include "net/client/describe_request_error.h"
 #include "net/client/endpoint_cache.h"
-#include "net/client/endpoint_cache_provider.h"
 #include "net/client/http_client_error.h"
 #include "net/client/http_clients.h"
-#include "net/client/http_clients_provider.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_http_client.h"
 #include "net/security/security_context_generator.h"
-#include "net/security/security_context_provider.h"
+#include "net/security/security_context_notifier.h"
 #include "net/security/tls_identity.h"
 #include "support/loopback_https_server.h"
 #include "support/peer_call_outcome.h"
@@ -29,6 +26,8 @@
 #include <QTest>
 
 #include <optional>
+
+using namespace Glintpane;
 
 using namespace std::chrono_literals;
 using Behaviour = LoopbackHttpsServer::Behaviour;

@@ -1,10 +1,10 @@
 #include <QTest>
 
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
 #include "net/nearby/peer_probes.h"
 #include "net/nearby/targeted_discovery_service.h"
 #include "support/await_task.h"
@@ -14,6 +14,8 @@
 #include "support/test_identity.h"
 
 #include <QJsonDocument>
+
+using namespace Glintpane;
 
 // The "info" and "hello" probes over real TLS: this device is the fixture's container
 // (server identity), the peer a loopback server that shows the client identity.

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 using Clock = RecentEndpointTimes::Clock;
 

@@ -1,17 +1,16 @@
 #include <QTest>
 
-#include "core/logging/network_log_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/discovery/completion_latch.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/read_network_state_action.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
+#include "net/network_state/network_state_actions.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/scan/ip_range.h"
-#include "net/scan/quick_scan_unless_scanning_action.h"
-#include "net/scan/scan_facade_provider.h"
+#include "net/scan/scan_facade.h"
 #include "net/scan/scan_targets.h"
 #include "support/await_task.h"
 #include "support/fake_dns_sd_platform.h"
@@ -19,6 +18,8 @@
 #include "support/fake_peer_probe.h"
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
+
+using namespace Glintpane;
 
 // The address lists of the scans, and the scans run against a fake probe: every
 // address below is only ever handed to the fake, never sent to.

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(StoredSecurityContext)
 
 namespace {

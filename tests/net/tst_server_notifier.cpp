@@ -3,8 +3,8 @@
 #include "core/persistence/persistence_service.h"
 #include "core/records/register_dto.h"
 #include "net/http/http_server.h"
+#include "net/server/server_errors.h"
 #include "net/server/server_service.h"
-#include "net/server/server_start_error.h"
 #include "support/await_task.h"
 #include "support/log_recorder.h"
 #include "support/raw_tls_client.h"
@@ -16,6 +16,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "core/json/record_json.h"
-#include "core/logging/network_log_provider.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/records/register_dto.h"
-#include "core/startup/application_identifier.h"
-#include "net/favorites/favorites_provider.h"
+#include "core/startup/application_id.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/routes/read_body_limited.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/raw_tls_client.h"
@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "core/records/one_answer_channel.h"
+#include "net/server/server_errors.h"
 #include "net/server/server_service.h"
-#include "net/server/server_stopped_error.h"
 #include "support/await_task.h"
 #include "support/server_test_fixture.h"
 
 #include <QCoroTimer>
 #include <QTest>
+
+using namespace Glintpane;
 
 using namespace std::chrono_literals;
 

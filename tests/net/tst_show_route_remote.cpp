@@ -1,4 +1,4 @@
-#include "core/startup/application_identifier.h"
+#include "core/startup/application_id.h"
 #include "support/raw_tls_client.h"
 #include "support/server_test_fixture.h"
 #include "support/wait_until.h"
@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <sched.h>
+
+using namespace Glintpane;
 
 namespace {
 

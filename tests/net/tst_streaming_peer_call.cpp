@@ -25,6 +25,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 using Behaviour = LoopbackHttpsServer::Behaviour;
 using Kind = HttpClientError::Kind;

@@ -2,6 +2,8 @@
 // does, with OpenSSL's state kept to the end of the process.
 #include "net/security/openssl_process_state.h"
 
+using namespace Glintpane;
+
 namespace {
 
 [[maybe_unused]] const bool openSslStateKept = (keepOpenSslStateUntilExit(), true);

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+using namespace Glintpane;
+
 // What the service captures of that monitor, written to `path` and read back as RGB32;
 // a null image when the capture fails.
 inline QImage captureToImage(CaptureService &service, const QString &path, bool includeCursor, qint64 monitor)

@@ -2,6 +2,8 @@
 
 #include "net/discovery/completion_latch.h"
 
+using namespace Glintpane;
+
 DiscoveryFixture::DiscoveryFixture()
 {
     settings.deviceName = QStringLiteral("Desk");

@@ -9,7 +9,11 @@
 #include <chrono>
 #include <functional>
 
+namespace Glintpane {
 class CompletionLatch;
+}
+
+using namespace Glintpane;
 
 // The application around a discovery service: settings, server, network log and the
 // nearby-devices list, all as plain values a test sets and reads.

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+using namespace Glintpane;
+
 // An autostart entry that is only a flag; `refuse` makes every change fail.
 class FakeAutostartService : public AutostartService
 {

@@ -3,6 +3,8 @@
 #include "net/discovery/completion_latch.h"
 #include "net/dnssd/dns_sd_error.h"
 
+using namespace Glintpane;
+
 namespace {
 
 class FakeAdvertisement : public DnsSdAdvertisement

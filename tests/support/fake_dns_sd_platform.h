@@ -8,7 +8,11 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
 class CompletionLatch;
+}
+
+using namespace Glintpane;
 
 // A DNS-SD service in memory. It records what was advertised and resolved, fails starts
 // on request, and lets the test deliver events to the current advertisement or browse.

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace Glintpane;
+
 // Language operations that only record their calls: "fromTag: zh-Hant",
 // "appLocale: zh-Hant", "device". `beforeEach` runs first on every call.
 class FakeLanguageOperations

@@ -4,6 +4,8 @@
 
 #include <QCoroSignal>
 
+using namespace Glintpane;
+
 void FakeLanguageUnits::release(AppLocale locale)
 {
     m_held.erase(locale);

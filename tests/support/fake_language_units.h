@@ -7,6 +7,8 @@
 
 #include <set>
 
+using namespace Glintpane;
+
 // Language units served from memory. A held unit stays loading until release(), so
 // a test can act while a language's table is still on its way. A language without a
 // unit fails to load.

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 // Answers with what the test sets; `fail*` make the query throw. `connectivityChanged`
 // plays the platform's event to the current subscriber.
 class FakeNetworkAddressSource : public NetworkAddressSource

@@ -2,6 +2,8 @@
 
 #include "net/discovery/completion_latch.h"
 
+using namespace Glintpane;
+
 void FakePeerProbe::answerAs(const Device &device)
 {
     answers.insert(device.ip + u':' + QString::number(device.port), device);

@@ -7,7 +7,11 @@
 
 #include <memory>
 
+namespace Glintpane {
 class CompletionLatch;
+}
+
+using namespace Glintpane;
 
 // A peer probe that answers from a table by "ip:port" and records every call as
 // "info ip:port fp" (with " announce" when set) or "hello ip:port fp" ("-" for no

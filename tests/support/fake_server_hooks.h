@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+using namespace Glintpane;
+
 // Records the DNS-SD calls that follow the server: "advertise <port>", "browse",
 // "stopAdvertising", "stopBrowsing".
 class FakeServerDnsSd : public ServerDnsSd

@@ -2,6 +2,8 @@
 
 #include "ui/desktop/sleep_watcher.h"
 
+using namespace Glintpane;
+
 // Power events on demand: `deliver` hands one event text to the installed handler.
 class FakeSleepWatcher : public SleepWatcher
 {

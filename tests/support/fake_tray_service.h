@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace Glintpane;
+
 // A tray that remembers what it was given. `available` says whether the desktop has
 // a tray; `failIcon` makes setIcon throw as a missing asset would.
 class FakeTrayService : public TrayService

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+using namespace Glintpane;
+
 // Records what the code under test asks of the user interface, and answers as told.
 // Each request is one line: "error: <text>", "info: <text>", "genericError", "popRoute",
 // "popToFirstRoute", "tab: <name>", "confirm: <title>", "yesNo: <title>",

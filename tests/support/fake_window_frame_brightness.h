@@ -4,6 +4,8 @@
 
 #include <QList>
 
+using namespace Glintpane;
+
 // Records every brightness handed to the window frame.
 class FakeWindowFrameBrightness : public WindowFrameBrightness
 {

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QStringList>
 
+using namespace Glintpane;
+
 // The window keys of the settings store, in memory, with the order of the writes.
 class FakeWindowGeometryStore : public WindowGeometryStore
 {

@@ -1,10 +1,11 @@
 #include "support/gallery_test_store.h"
 
-#include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 
 #include <QDir>
+
+using namespace Glintpane;
 
 std::unique_ptr<Container> galleryTestContainer(const QString &dataFolder, const QList<GalleryItem> &items,
                                                 const QDateTime &now, const QList<FavoriteDevice> &favorites,

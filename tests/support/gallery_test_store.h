@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 // A container whose store file lies in `dataFolder` (the Gallery folder beside it)
 // and already holds the items and saved devices; the Gallery's clock stands at `now`.
 // `more` overrides further slots.

@@ -2,6 +2,8 @@
 
 #include "core/logging/logger.h"
 
+using namespace Glintpane;
+
 LogRecorder::LogRecorder()
 {
     Logger::setListener([this](const LogRecord &record) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <mutex>
 
+using namespace Glintpane;
+
 // Collects every log record written while it lives (it is the loggers' one listener).
 class LogRecorder
 {

@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+using namespace Glintpane;
+
 LoopbackHttpsServer::LoopbackHttpsServer(const TlsIdentity &identity, QObject *parent) : QObject(parent)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

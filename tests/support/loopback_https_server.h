@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSslServer>
 
+using namespace Glintpane;
+
 class QSslSocket;
 
 // A minimal HTTP/1.1 server over TLS on 127.0.0.1 for client tests. It presents its

@@ -8,6 +8,8 @@
 #include <QQuickStyle>
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 QStringList g_warnings;

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 // The application's main view as the views tests drive it: its own AppUi over a
 // flag store in memory, loaded into a window.
 struct MainViewWindow

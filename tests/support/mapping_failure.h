@@ -4,6 +4,8 @@
 
 #include <QString>
 
+using namespace Glintpane;
+
 // The text of the MappingError that the call raises, or "no failure".
 QString mappingFailureOf(const auto &call)
 {

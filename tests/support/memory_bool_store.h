@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+using namespace Glintpane;
+
 // Flags kept in memory: the welcome-flag store of the view tests.
 class MemoryBoolStore : public BoolStore
 {

@@ -1,12 +1,14 @@
 #include "support/pairing_peer.h"
 
-#include "core/logging/network_log_provider.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
-#include "net/network_state/network_state_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/pairing/pair_route.h"
 #include "net/pairing/respond_to_pair_request.h"
 #include "support/fake_network_address_source.h"
+
+using namespace Glintpane;
 
 PairingPeer::PairingPeer(const TestIdentity &identity, const QString &alias,
                          const QList<FavoriteDevice> &favorites, std::chrono::milliseconds answerTimeout,

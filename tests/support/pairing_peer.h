@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+using namespace Glintpane;
+
 // One running instance for pairing and capture tests: its own store, identity and
 // server on 127.0.0.1 with the pairing route installed (waiting `answerTimeout` for
 // its user), no local addresses, and the slots a test gives. Several can live in one test process.

@@ -4,6 +4,8 @@
 #include "net/client/http_status_error.h"
 #include "net/client/peer_http_client.h"
 
+using namespace Glintpane;
+
 namespace {
 
 QCoro::Task<PeerCallOutcome> settle(QCoro::Task<PeerResponse> call)

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <optional>
 
+using namespace Glintpane;
+
 // The outcome of one peer call, whatever it was: a reply, a refusal (a status outside
 // 200 to 299) or a client error, with describeRequestError's text for the failures.
 struct PeerCallOutcome

@@ -1,15 +1,15 @@
 #include "support/peer_instance.h"
 
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
-#include "core/logging/network_log_provider.h"
+#include "capture/gallery/gallery_notifier.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/records/stored_security_context.h"
 #include "core/state/container.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/network_state/refresh_network_state_action.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_actions.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_notifier.h"
 #include "support/peer_console.h"
 #include "support/private_xvfb.h"
 #include "support/test_identity.h"
@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QImageReader>
 #include <QSet>
+
+using namespace Glintpane;
 
 std::shared_ptr<PersistenceService> peerPersistence(const QString &folder, const TestIdentity &identity,
                                                     qint64 port)

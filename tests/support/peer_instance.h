@@ -6,8 +6,15 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
 class Container;
+}
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
+
 class QObject;
 struct TestIdentity;
 

@@ -4,8 +4,13 @@
 
 #include <QByteArray>
 
-// Lets QCOMPARE print records in their text form when a comparison fails.
+namespace Glintpane {
+
+// Lets QCOMPARE print records in their text form when a comparison fails; beside the
+// records, so that QTest finds it by their namespace.
 template <Record R> char *toString(const R &record)
 {
     return qstrdup(record.toString().toUtf8().constData());
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+using namespace Glintpane;
+
 // A saved Windows laptop at 192.168.1.20:41283, as the route tests store their peers.
 inline FavoriteDevice savedLaptop(const QString &id, const QString &fingerprint,
                                   std::optional<QString> pairId, bool allowCapture = true)

@@ -1,14 +1,16 @@
 #include "support/server_test_fixture.h"
 
-#include "core/persistence/persistence_provider.h"
+#include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/records/stored_security_context.h"
-#include "core/services/user_interface_services_provider.h"
+#include "core/services/user_interface_services.h"
 #include "core/startup/startup_slots.h"
-#include "net/server/server_hooks_provider.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_hooks.h"
+#include "net/server/server_notifier.h"
 #include "support/await_task.h"
 #include "support/test_identity.h"
+
+using namespace Glintpane;
 
 ServerTestFixture::ServerTestFixture()
 {

@@ -13,7 +13,12 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
 class PersistenceService;
+}
+
+using namespace Glintpane;
+
 struct TestIdentity;
 
 // A container for tests of the peer server: a settings store of its own holding the

@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+using namespace Glintpane;
+
 namespace {
 
 PairingRequestModel *pairingModelIn(QQuickItem *item)

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 QByteArray fixture(const QString &name)

@@ -4,7 +4,11 @@
 #include <QSslKey>
 #include <QString>
 
+namespace Glintpane {
 struct StoredSecurityContext;
+}
+
+using namespace Glintpane;
 
 // A certificate and key made for the tests only (tests/support/fixtures), never used by
 // the product: one for the server side and a different one for clients, so that a test

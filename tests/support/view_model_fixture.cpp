@@ -1,10 +1,12 @@
 #include "support/view_model_fixture.h"
 
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 
 #include <QFile>
 #include <QJsonDocument>
+
+using namespace Glintpane;
 
 void ViewModelFixture::open(QList<Override> extra, std::optional<LanguageOperations> languageOperations)
 {

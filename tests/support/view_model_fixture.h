@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 // What the view models of the settings pages stand on in tests: a settings store in a
 // folder of its own, a container over it, and the navigator, snack bars and texts.
 struct ViewModelFixture

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+using namespace Glintpane;
+
 namespace {
 
 const QUrl kSheet(QStringLiteral("qrc:/test/Sheet.qml"));

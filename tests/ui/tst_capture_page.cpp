@@ -1,15 +1,14 @@
 #include "capture/job/capture_job.h"
 #include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "core/transfers/progress_notifier.h"
-#include "core/transfers/progress_provider.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/server/server_context.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "net/server/server_service.h"
 #include "support/await_task.h"
 #include "support/pairing_peer.h"
@@ -25,6 +24,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Glintpane;
 
 // The capture page's list (which found devices are shown, hidden or left out, and in
 // which order), its cards, and a user's taps on them against a peer on loopback.

@@ -4,14 +4,13 @@
 // saves a picture of each form there.
 #include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "core/transfers/progress_notifier.h"
-#include "core/transfers/progress_provider.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
 #include "net/server/server_context.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "net/server/server_service.h"
 #include "support/fake_peer_probe.h"
 #include "support/main_view_window.h"
@@ -25,6 +24,8 @@
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

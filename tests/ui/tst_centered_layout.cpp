@@ -5,6 +5,8 @@
 
 #include <limits>
 
+using namespace Glintpane;
+
 class TestCenteredLayout : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The accent colour dialog against the store: picks stored at once, the dynamic
 // switch, and Cancel restoring the colour of the opening.
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 #include "support/view_model_fixture.h"
 #include "ui/pages/settings/color_page_model.h"
 #include "ui/services/app_navigator.h"
@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 using Steps = std::function<void(ColorPageModel &)>;
 Q_DECLARE_METATYPE(std::optional<quint32>)

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Glintpane;
+
 namespace {
 
 double hueDistance(double a, double b)

@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 
 namespace {

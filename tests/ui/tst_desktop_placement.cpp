@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 using Areas = QList<QRect>;
 using OptionalPoint = std::optional<QPointF>;
 Q_DECLARE_METATYPE(OptionalPoint)

@@ -17,6 +17,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalText)

@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 const QString kIcon = QStringLiteral(":/assets/img/menubar-36.png");

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 using namespace std::chrono_literals;
 Q_DECLARE_METATYPE(StartupVisibility)
 

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Glintpane;
+
 namespace {
 
 FavoriteDevice saved()

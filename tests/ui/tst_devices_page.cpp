@@ -4,14 +4,14 @@
 // add-device panel lists only found devices that are not saved. Any QML warning fails
 // the test. With GLINTPANE_VIEW_SHOTS set the pages and dialogs are saved as pictures.
 #include "core/persistence/persistence_service.h"
-#include "core/settings/settings_provider.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
+#include "core/settings/settings_notifier.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "net/nearby/discovery_slots.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/server/server_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_notifier.h"
 #include "support/await_task.h"
 #include "support/fake_dns_sd_platform.h"
 #include "support/fake_network_address_source.h"
@@ -30,6 +30,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

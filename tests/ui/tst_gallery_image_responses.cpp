@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 class TestGalleryImageResponses : public QObject
 {
     Q_OBJECT

@@ -1,15 +1,14 @@
 // The Gallery page: how it groups and orders the images, which view it shows, its
 // grid and chip rules, and what its multi-select actions leave in the store and the
 // Gallery folder.
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/update_favorite_device_action.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
 #include "support/gallery_test_store.h"
 #include "support/row_signals.h"
 #include "support/test_files.h"
@@ -24,6 +23,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 namespace {
 

@@ -3,10 +3,10 @@
 // images and selects the Gallery, thumbnails drag out into another program as files,
 // a tile opens the viewer on the shown images, and the viewer's image flies from its
 // thumbnail and back and slides on after a trash.
-#include "capture/gallery/add_gallery_item_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
-#include "core/services/user_interface_services_provider.h"
+#include "capture/gallery/gallery_notifier.h"
+#include "core/services/user_interface_services.h"
 #include "support/await_task.h"
 #include "support/fake_user_interface_services.h"
 #include "support/gallery_test_store.h"
@@ -29,6 +29,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(HomeTab)
 
 namespace {

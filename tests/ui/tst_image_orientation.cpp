@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace Glintpane;
+
 namespace {
 
 const QDateTime Now(QDate(2026, 5, 1), QTime(10, 0, 0), Qt::UTC);

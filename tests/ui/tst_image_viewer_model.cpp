@@ -2,12 +2,11 @@
 // after a trash, restore or delete, undo, the close message of the last item, edits
 // that bump the version, and lists it must survive (empty, index past the end).
 #include "capture/gallery/gallery_item_factory.h"
-#include "capture/gallery/gallery_provider.h"
-#include "core/persistence/persistence_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/locale_settings.h"
 #include "i18n/bundled_language_units.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "support/await_task.h"
 #include "support/gallery_test_store.h"
 #include "support/test_files.h"
@@ -26,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace Glintpane;
 
 Q_DECLARE_METATYPE(AppLocale)
 

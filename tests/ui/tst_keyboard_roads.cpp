@@ -20,6 +20,8 @@
 
 #include <set>
 
+using namespace Glintpane;
+
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 
 namespace {

@@ -1,7 +1,7 @@
 // The language dialog: a choice switches the texts at once, stores the tag, rebuilds
 // the tray menu and closes the dialog; the export copies the stored language's file.
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
 #include "core/texts/text_lookup.h"
 #include "i18n/bundled_language_units.h"
@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 Q_DECLARE_METATYPE(std::optional<AppLocale>)
 

@@ -1,10 +1,10 @@
 // The network log and info page: the copied log and information, and Reset against
 // the store and the Gallery folder.
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "support/fake_network_address_source.h"
 #include "support/view_model_fixture.h"
 #include "ui/pages/network_info/network_info_model.h"
@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 class TestNetworkInfo : public QObject
 {

@@ -5,8 +5,8 @@
 #include "capture/platform/fake_capture_service.h"
 #include "capture/request/capture_page_actions.h"
 #include "core/state/container.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/nearby/peer_probe_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/nearby/peer_probe.h"
 #include "support/fake_peer_probe.h"
 #include "support/main_view_window.h"
 #include "support/pairing_peer.h"
@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

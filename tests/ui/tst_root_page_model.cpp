@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 // A store whose writes finish when released, or fail.

@@ -1,7 +1,7 @@
 // The settings rows and the port and discovery dialog against the settings store,
 // the firewall command lines, and the text checks of the dialog's fields.
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "support/fake_autostart_service.h"
 #include "support/view_model_fixture.h"
@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Glintpane;
 
 Q_DECLARE_METATYPE(std::optional<quint32>)
 Q_DECLARE_METATYPE(std::optional<qint64>)

@@ -1,10 +1,10 @@
 // The name and port rows against a running server on loopback: the same name changes
 // nothing, another name is stored and the server comes back with it, a blank name is
 // ignored; OK in the port dialog restarts the server.
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
-#include "net/network_state/network_state_provider.h"
-#include "net/server/server_provider.h"
+#include "net/network_state/network_state_notifier.h"
+#include "net/server/server_notifier.h"
 #include "support/await_task.h"
 #include "support/fake_network_address_source.h"
 #include "support/server_test_fixture.h"
@@ -16,6 +16,8 @@
 #include "ui/services/view_texts.h"
 
 #include <QTest>
+
+using namespace Glintpane;
 
 namespace {
 

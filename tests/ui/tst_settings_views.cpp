@@ -2,11 +2,11 @@
 // loads without a QML warning in light and dark, wide and narrow, left-to-right and
 // Arabic; a switch pressed on the page reaches the store; the port dialog's OK stores
 // the edited port. With GLINTPANE_VIEW_SHOTS set, a picture of each is saved.
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/texts/locale_settings.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "support/fake_autostart_service.h"
 #include "support/fake_language_operations.h"
 #include "support/fake_network_address_source.h"
@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+using namespace Glintpane;
 
 Q_IMPORT_QML_PLUGIN(Glintpane_UiPlugin)
 

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Glintpane;
+
 class TestSnackBarHost : public QObject
 {
     Q_OBJECT

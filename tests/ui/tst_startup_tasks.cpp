@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+using namespace Glintpane;
+
 namespace {
 
 QCoro::Task<void> finishLater(QStringList &log, QString name)

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Glintpane;
+
 Q_DECLARE_METATYPE(ThemeMode)
 
 class TestThemeController : public QObject

@@ -1,5 +1,7 @@
 #include "ui/app/app_ui.h"
 
+namespace Glintpane {
+
 AppUi::AppUi(BoolStore &store)
     : theme(nullptr), texts(nullptr), navigator(nullptr), snackBars(nullptr),
       services(navigator, snackBars, texts), rootPage(store), homeShell(services, texts),
@@ -38,3 +40,5 @@ QUrl AppUi::mainView()
 {
     return ScreenServices::viewUrl(QStringLiteral("Main.qml"));
 }
+
+} // namespace Glintpane

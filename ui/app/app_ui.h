@@ -13,6 +13,8 @@
 #include "ui/services/view_texts.h"
 #include "ui/theme/theme_controller.h"
 
+namespace Glintpane {
+
 class BoolStore;
 
 // The application-wide objects of the views, made once and handed to QML as its
@@ -41,3 +43,5 @@ public:
 
     static QUrl mainView();
 };
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &initLogger()
@@ -70,3 +72,5 @@ QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserIn
     if (steps.scheduleAutostartSync)
         steps.scheduleAutostartSync();
 }
+
+} // namespace Glintpane

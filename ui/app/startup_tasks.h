@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 class UserInterfaceServices;
 
 // The steps of the second stage of start-up, given by the application. A step left
@@ -39,3 +41,5 @@ struct StartupTaskSteps
 // (`ui` has no navigator context) the rest is skipped. A step that fails unexpectedly
 // is logged and the sequence goes on.
 QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserInterfaceServices> ui);
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Glintpane {
+
 CenteredLayout CenteredLayout::of(qreal availableWidth, qreal leftInset, qreal rightInset)
 {
     if (std::isnan(availableWidth) || std::isinf(availableWidth))
@@ -35,3 +37,5 @@ bool ScreenLayout::isNarrow(qreal windowWidth)
 {
     return HomeShellModel::isNarrowWidth(windowWidth);
 }
+
+} // namespace Glintpane

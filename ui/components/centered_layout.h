@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // Centred content of at most 500 wide inside an available width with side insets
 // (`ScreenLayout` in QML): the content width and the two margins around it.
 struct CenteredLayout
@@ -37,3 +39,5 @@ public:
     // True below a window width of 700; a width that is not a number counts as wide.
     Q_INVOKABLE static bool isNarrow(qreal windowWidth);
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+namespace Glintpane {
+
 // A list model of rows that each carry a unique `key`. A new list changes only the rows
 // that differ: rows whose key went are removed, those of new keys inserted, moved ones
 // moved, and a row whose value changed reports just the roles that did (`changedRoles`),
@@ -82,3 +84,5 @@ private:
 
     QList<Row> m_rows;
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+namespace Glintpane {
+
 AppQuitter::AppQuitter(TrayService *tray, AsyncAction announceExit, ExitProcess exitProcess)
     : m_tray(tray), m_announceExit(std::move(announceExit)), m_exitProcess(std::move(exitProcess))
 {
@@ -29,3 +31,5 @@ QCoro::Task<void> AppQuitter::quitApp()
     }
     m_exitProcess(0);
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 class TrayService;
 
 // Ends the application: removes the tray icon, tells the local network that this
@@ -29,3 +31,5 @@ private:
     ExitProcess m_exitProcess;
     bool m_quitting = false;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Glintpane {
+
 // The system's entry that starts this program at logon with "/startup".
 class AutostartService
 {
@@ -19,3 +21,5 @@ public:
     // Whether an entry exists that starts this very program at logon.
     virtual bool isEnabled() const = 0;
 };
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 namespace {
 
 const Logger &autostartLog()
@@ -123,3 +125,5 @@ bool AutostartServiceLinux::syncAutoStart(bool enable)
         return true;
     return setAutoStart(enable);
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Glintpane {
+
 // An XDG autostart entry, "<app id>.desktop" in the autostart folder of the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config), that runs the program
 // with "/startup". A change from the app writes the entry whole; the start-up check
@@ -33,3 +35,5 @@ private:
     QString m_appName;
     QString m_programPath;
 };
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace Glintpane {
+
 namespace {
 
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -106,3 +108,5 @@ bool AutostartServiceWindows::setAutoStart(bool enable)
         return false;
     }
 }
+
+} // namespace Glintpane

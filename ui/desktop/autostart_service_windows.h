@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace Glintpane {
+
 // A value under the current user's Run key, named after the application, whose data
 // is the quoted program path followed by " /startup". A value that names another
 // path (the program was moved) is rewritten.
@@ -22,3 +24,5 @@ private:
     QString m_valueName;
     QString m_programPath;
 };
+
+} // namespace Glintpane

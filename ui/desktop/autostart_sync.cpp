@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+namespace Glintpane {
+
 void scheduleAutostartSync(AutostartService &service, std::function<bool()> autostartSetting,
                            QObject *context, std::chrono::milliseconds delay)
 {
@@ -11,3 +13,5 @@ void scheduleAutostartSync(AutostartService &service, std::function<bool()> auto
         service.syncAutoStart(setting());
     });
 }
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "ui/desktop/desktop_entry_exec.h"
 
+namespace Glintpane {
+
 namespace {
 
 // Characters that the desktop-entry format lets only appear inside a quoted argument.
@@ -64,3 +66,5 @@ QString desktopEntryExecValue(const QString &program, const QStringList &argumen
         parts.append(execArgument(argument, false));
     return escapeDesktopEntryString(parts.join(u' '));
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Glintpane {
+
 // The Exec value of a desktop entry, exactly as it is written after "Exec=": each
 // argument quoted where needed (the program always), with '"', '`', '$' and '\'
 // escaped inside the quotes and '%' doubled, then the value-level escapes for
@@ -12,3 +14,5 @@ QString desktopEntryExecValue(const QString &program, const QStringList &argumen
 
 // A string value of a desktop entry with the value-level escapes applied.
 QString escapeDesktopEntryString(const QString &value);
+
+} // namespace Glintpane

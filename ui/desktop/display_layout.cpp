@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace Glintpane {
+
 namespace {
 
 // Some window managers report no work area; the whole display is the next best answer.
@@ -24,3 +26,5 @@ DisplayLayout DisplayLayout::current()
         layout.availableAreas.append(usableArea(screen));
     return layout;
 }
+
+} // namespace Glintpane

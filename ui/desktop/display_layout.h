@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRect>
 
+namespace Glintpane {
+
 // Where the displays lie, in logical pixels of the virtual desktop. Placement code
 // takes this as a value so that it can be decided without the machine's screens.
 struct DisplayLayout
@@ -15,3 +17,5 @@ struct DisplayLayout
     // The layout of the screens that the running application sees.
     static DisplayLayout current();
 };
+
+} // namespace Glintpane

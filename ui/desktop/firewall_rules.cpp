@@ -3,6 +3,8 @@
 #include "core/persistence/settings_migration.h"
 #include "core/startup/application_id.h"
 
+namespace Glintpane {
+
 namespace {
 
 qint64 portOr(const QString &text, qint64 fallback)
@@ -53,3 +55,5 @@ QString elevatedCommand(const QStringList &commandLines)
     joined.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral("Start-Process -Verb RunAs cmd.exe -Args '/c', '") + joined + QLatin1Char('\'');
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QStringList>
 
+namespace Glintpane {
+
 // Writes the firewall rules for the given ports; platforms without such rules have no
 // implementation, and the dialog then offers no link.
 class FirewallService
@@ -13,3 +15,5 @@ public:
     // Runs the lines elevated; failures are logged on "CmdHelper", never thrown.
     virtual QCoro::Task<void> runAsAdmin(QStringList commandLines) = 0;
 };
+
+} // namespace Glintpane

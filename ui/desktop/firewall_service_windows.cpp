@@ -8,6 +8,8 @@
 
 #include <QCoroProcess>
 
+namespace Glintpane {
+
 QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
 {
     QProcess powershell;
@@ -23,3 +25,5 @@ QCoro::Task<void> FirewallServiceWindows::runAsAdmin(QStringList commandLines)
     }
     co_await process.waitForFinished(-1);
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include "ui/desktop/firewall_service.h"
 
+namespace Glintpane {
+
 // The lines run in a command window started elevated through PowerShell; the user
 // confirms the system's prompt and sees the output there.
 class FirewallServiceWindows : public FirewallService
@@ -9,3 +11,5 @@ class FirewallServiceWindows : public FirewallService
 public:
     QCoro::Task<void> runAsAdmin(QStringList commandLines) override;
 };
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace Glintpane {
+
 MainWindowController::MainWindowController(QWindow &window, WindowGeometryService *geometry,
                                            MainWindowHooks hooks, std::chrono::milliseconds saveDelay,
                                            QObject *parent)
@@ -89,3 +91,5 @@ void MainWindowController::onWindowClose()
                                          QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

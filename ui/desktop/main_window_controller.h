@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+namespace Glintpane {
+
 class WindowGeometryService;
 
 // What the close button needs from the rest of the application.
@@ -60,3 +62,5 @@ private:
     bool m_positionPending = false;
     bool m_sizePending = false;
 };
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace Glintpane {
+
 namespace {
 
 int g_writeFd = -1;
@@ -73,3 +75,5 @@ void SigtermNotifierLinux::onReadable()
     }
     Q_EMIT terminateRequested();
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace Glintpane {
+
 // Turns SIGTERM (sent by the session at logout and by the system at shutdown) into a
 // signal on the event loop: the handler only writes a byte into a socket pair, and a
 // socket notifier reads it. One instance at a time; the earlier handler comes back
@@ -28,3 +30,5 @@ private:
     int m_readFd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+} // namespace Glintpane

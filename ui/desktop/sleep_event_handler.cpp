@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace Glintpane {
+
 SleepEventHandler::SleepEventHandler(AsyncAction announceExit, AsyncAction quickScan,
                                      std::function<void()> endApplication)
     : m_announceExit(std::move(announceExit)), m_quickScan(std::move(quickScan)),
@@ -29,3 +31,5 @@ SleepWatcher::Handler SleepEventHandler::handler()
 {
     return [this](const QString &event) { return onSleepEvent(event); };
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // What this device does on the desktop's power events: before sleep and before the
 // system ends the application it tells the local network that it leaves; after
 // waking it re-checks the nearby devices. The server and discovery keep running.
@@ -27,3 +29,5 @@ private:
     AsyncAction m_quickScan;
     std::function<void()> m_endApplication;
 };
+
+} // namespace Glintpane

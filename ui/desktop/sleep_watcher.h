@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 // The desktop's power events, each reported as a short text.
 class SleepWatcher
 {
@@ -22,3 +24,5 @@ public:
     // A desktop without the event source is logged, not thrown.
     virtual void install(Handler handler) = 0;
 };
+
+} // namespace Glintpane

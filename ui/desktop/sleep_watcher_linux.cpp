@@ -10,6 +10,8 @@
 #include <QDBusReply>
 #include <QPointer>
 
+namespace Glintpane {
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.login1");
@@ -116,3 +118,5 @@ void SleepWatcherLinux::onPrepareForShutdown(bool start)
     else
         takeInhibitor(); // the shutdown was cancelled
 }
+
+} // namespace Glintpane

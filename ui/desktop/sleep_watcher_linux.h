@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace Glintpane {
+
 class SigtermNotifierLinux;
 
 // The power events of a Linux desktop: logind's PrepareForSleep and PrepareForShutdown
@@ -47,3 +49,5 @@ private:
     bool m_taking = false;
     std::unique_ptr<SigtermNotifierLinux> m_sigterm;
 };
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+namespace Glintpane {
+
 SleepWatcherWindows::SleepWatcherWindows(QObject *parent) : QObject(parent)
 {
 }
@@ -51,3 +53,5 @@ QCoro::Task<void> SleepWatcherWindows::handle(QString event)
                                         QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+namespace Glintpane {
+
 // The power events of Windows as the top-level windows receive them: suspend, the
 // automatic resume and the end of the session.
 class SleepWatcherWindows : public QObject, public QAbstractNativeEventFilter, public SleepWatcher
@@ -25,3 +27,5 @@ private:
     Handler m_handler;
     bool m_installed = false;
 };
+
+} // namespace Glintpane

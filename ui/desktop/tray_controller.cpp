@@ -6,6 +6,8 @@
 #include "ui/desktop/tray_service.h"
 #include "ui/desktop/window_operations.h"
 
+namespace Glintpane {
+
 TrayController::TrayController(TrayService &tray, QWindow *window, TextsSource texts, QuitApp quitApp,
                                QObject *parent)
     : QObject(parent), m_tray(tray), m_window(window), m_texts(std::move(texts)),
@@ -65,3 +67,5 @@ void TrayController::onTrayMenuItemClick(const QString &key)
         break;
     }
 }
+
+} // namespace Glintpane

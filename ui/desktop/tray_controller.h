@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 class TrayService;
 
 // The menu labels in the current language (the tray section of the texts).
@@ -47,3 +49,5 @@ private:
     TextsSource m_texts;
     QuitApp m_quitApp;
 };
+
+} // namespace Glintpane

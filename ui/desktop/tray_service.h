@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 // One entry of the tray icon's context menu.
 struct TrayMenuEntry
 {
@@ -45,3 +47,5 @@ Q_SIGNALS:
     void iconLeftClicked();
     void menuEntryChosen(const QString &key);
 };
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace Glintpane {
+
 TrayServiceQt::TrayServiceQt(QObject *parent) : TrayService(parent)
 {
 }
@@ -87,3 +89,5 @@ void TrayServiceQt::setToolTip(const QString &text)
 {
     icon().setToolTip(text);
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 class QMenu;
 class QSystemTrayIcon;
 
+namespace Glintpane {
+
 // The tray through QSystemTrayIcon (StatusNotifierItem or XEmbed on Linux). Needs a
 // QApplication, because the menu is a widget.
 class TrayServiceQt : public TrayService
@@ -39,3 +41,5 @@ private:
     // Retired objects not deleted yet when the service goes (the loop had ended).
     QList<QPointer<QObject>> m_retired;
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+namespace Glintpane {
+
 WindowBrightnessController::WindowBrightnessController(QWindow &window, WindowFrameBrightness &frame,
                                                        ChosenBrightness chosen, QObject *parent)
     : QObject(parent), m_window(&window), m_frame(frame), m_chosen(std::move(chosen))
@@ -36,3 +38,5 @@ void WindowBrightnessController::onPlatformBrightnessChanged()
                                          QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // Keeps the window frame's light or dark look in line with the theme mode.
 class WindowBrightnessController : public QObject
 {
@@ -35,3 +37,5 @@ private:
     WindowFrameBrightness &m_frame;
     ChosenBrightness m_chosen;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 class QWindow;
 
+namespace Glintpane {
+
 enum class Brightness { light, dark };
 
 // The look of the window frame that the desktop draws around our content.
@@ -15,3 +17,5 @@ public:
 // The desktop's current light or dark look, judged from the system palette (Qt 6.4
 // has no colour-scheme query of its own).
 Brightness platformBrightness();
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 void WindowFrameBrightnessWindows::apply(QWindow &window, Brightness brightness)
 {
     // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDKs do not name it.
@@ -17,3 +19,5 @@ void WindowFrameBrightnessWindows::apply(QWindow &window, Brightness brightness)
     if (FAILED(result))
         throw std::runtime_error("DwmSetWindowAttribute failed");
 }
+
+} // namespace Glintpane

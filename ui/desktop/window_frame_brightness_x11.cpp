@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+namespace Glintpane {
+
 void WindowFrameBrightnessX11::apply(QWindow &window, Brightness brightness)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -19,3 +21,5 @@ void WindowFrameBrightnessX11::apply(QWindow &window, Brightness brightness)
                     reinterpret_cast<const unsigned char *>(variant.constData()), int(variant.size()));
     XFlush(display);
 }
+
+} // namespace Glintpane

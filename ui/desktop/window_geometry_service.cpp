@@ -2,6 +2,8 @@
 
 #include "ui/desktop/window_geometry_store.h"
 
+namespace Glintpane {
+
 WindowGeometryService::WindowGeometryService(WindowGeometryStore &store, LayoutSource layout)
     : m_store(store), m_layout(std::move(layout))
 {
@@ -9,7 +11,7 @@ WindowGeometryService::WindowGeometryService(WindowGeometryStore &store, LayoutS
 
 bool WindowGeometryService::isOnScreen(const std::optional<QPointF> &position) const
 {
-    return ::isOnScreen(position, m_layout().availableAreas);
+    return Glintpane::isOnScreen(position, m_layout().availableAreas);
 }
 
 SavedWindowGeometry WindowGeometryService::loadWindowGeometry() const
@@ -53,3 +55,5 @@ QList<std::pair<QString, double>> WindowGeometryService::sizeValues(const QSizeF
 {
     return {{kHeight, size.height()}, {kWidth, size.width()}};
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 class WindowGeometryStore;
 
 // Keeps the main window's position and size in the settings store, in logical pixels.
@@ -42,3 +44,5 @@ private:
     WindowGeometryStore &m_store;
     LayoutSource m_layout;
 };
+
+} // namespace Glintpane

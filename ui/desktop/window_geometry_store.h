@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The part of the settings store that keeps the window's geometry: doubles by key.
 class WindowGeometryStore
 {
@@ -19,3 +21,5 @@ public:
     // a window that was moved and resized costs one write, not one per key.
     virtual void writeDoubles(const QList<std::pair<QString, double>> &values) = 0;
 };
+
+} // namespace Glintpane

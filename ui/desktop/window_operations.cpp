@@ -2,6 +2,8 @@
 
 #include <QWindow>
 
+namespace Glintpane {
+
 namespace {
 
 void restoreIfMinimised(QWindow &window)
@@ -56,3 +58,5 @@ void applyStartupVisibility(QWindow &window, StartupVisibility visibility)
         break;
     }
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 class QWindow;
 
+namespace Glintpane {
+
 // Restores the window when minimised, shows it and gives it the focus.
 void showAppWindow(QWindow &window);
 // Hides the window; the process, the server and discovery keep running.
@@ -18,3 +20,5 @@ enum class StartupVisibility { shown, hidden, minimised };
 
 StartupVisibility startupVisibility(const QStringList &arguments, bool trayAvailable);
 void applyStartupVisibility(QWindow &window, StartupVisibility visibility);
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Glintpane {
+
 namespace {
 
 // Half-open like a pixel grid: the right and bottom edges belong to the next display.
@@ -57,3 +59,5 @@ void restoreWindowGeometry(QWindow &window, const WindowGeometryService &service
     window.resize(rect.size());
     window.setPosition(rect.topLeft());
 }
+
+} // namespace Glintpane

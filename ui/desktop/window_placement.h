@@ -10,6 +10,9 @@
 #include <optional>
 
 class QWindow;
+
+namespace Glintpane {
+
 class WindowGeometryService;
 
 // The geometry kept from the last run; each part only when both of its keys were stored.
@@ -36,3 +39,5 @@ QRect restoredWindowRect(const SavedWindowGeometry &saved, const DisplayLayout &
 
 // Places the window before it is first shown.
 void restoreWindowGeometry(QWindow &window, const WindowGeometryService &service);
+
+} // namespace Glintpane

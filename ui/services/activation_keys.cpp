@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 
+namespace Glintpane {
+
 namespace {
 
 bool isActivationKey(const QKeyEvent &key)
@@ -60,3 +62,5 @@ bool ActivationKeys::eventFilter(QObject *watched, QEvent *event)
         m_pressed = nullptr;
     return true;
 }
+
+} // namespace Glintpane

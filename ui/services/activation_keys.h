@@ -3,6 +3,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // The activation keys of the window it stands in (`ActivationKeys` in QML): Enter and
 // Return press the focused button as Space does, whatever kind of button it is. Keys
 // a text field or another control takes for itself stay theirs.
@@ -23,3 +25,5 @@ private:
     // The button an Enter press went to, until its release.
     QPointer<QQuickItem> m_pressed;
 };
+
+} // namespace Glintpane

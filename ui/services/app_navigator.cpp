@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QCoroSignal>
 
+namespace Glintpane {
+
 namespace {
 
 // Marks a route whose opener awaits its result.
@@ -147,3 +149,5 @@ QHash<int, QByteArray> AppNavigator::roleNames() const
 {
     return {{RouteRole, "route"}};
 }
+
+} // namespace Glintpane

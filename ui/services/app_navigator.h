@@ -10,6 +10,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 // The application's one navigator (`Navigator` in QML). The root page is its
 // first route and is never closed; pages, dialogs and sheets are stacked over
 // it in the order they were opened, and each opener awaits the value that its
@@ -65,3 +67,5 @@ private:
 
     QList<NavigatorRoute *> m_routes;
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // Flags read and written by key in the settings store: what the root page needs of
 // it ("welcome_completed"). An absent key reads as nothing.
 class BoolStore
@@ -16,3 +18,5 @@ public:
     // Completes once the value is stored; a failed write throws.
     virtual QCoro::Task<> writeBool(const QString &key, bool value) = 0;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "ui/services/hero_tags.h"
 
+namespace Glintpane {
+
 void HeroTags::place(const QString &tag, QQuickItem *item)
 {
     if (!tag.isEmpty() && item)
@@ -18,3 +20,5 @@ QQuickItem *HeroTags::item(const QString &tag) const
     const QPointer<QQuickItem> found = m_items.value(tag);
     return found && found->window() ? found.data() : nullptr;
 }
+
+} // namespace Glintpane

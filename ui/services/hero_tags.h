@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // Where each hero tag is on screen: the picture that a tag names (a Gallery tile's
 // thumbnail by its item's id), for the image viewer to fly from when it opens and
 // back to when it closes. The item placed last under a tag is the one found.
@@ -29,3 +31,5 @@ public:
 private:
     QHash<QString, QPointer<QQuickItem>> m_items;
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "ui/services/navigator_route.h"
 
+namespace Glintpane {
+
 NavigatorRoute::NavigatorRoute(Kind kind, QUrl source, QVariantMap properties, QObject *parent)
     : QObject(parent), m_kind(kind), m_source(std::move(source)), m_properties(std::move(properties))
 {
@@ -12,3 +14,5 @@ void NavigatorRoute::close(const QVariant &result)
     m_closed = true;
     Q_EMIT closed(result);
 }
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // One route over the root page: a pushed page, a modal dialog or a bottom sheet.
 // Its view is made from `source` with `properties`; closing it hands `result` to
 // whoever opened it (an invalid value: dismissed, no answer).
@@ -41,3 +43,5 @@ private:
     QVariantMap m_properties;
     bool m_closed = false;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 QCoro::Task<void> awaitReported(QCoro::Task<void> task, Logger logger, QString failureMessage,
@@ -30,3 +32,5 @@ void startReported(QCoro::Task<void> task, Logger logger, QString failureMessage
     awaitReported(std::move(task), std::move(logger), std::move(failureMessage), std::move(context),
                   std::move(report));
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+namespace Glintpane {
+
 namespace {
 
 QString saveFolder(QStandardPaths::StandardLocation kind)
@@ -21,3 +23,5 @@ QUrl suggestedSaveUrl(QStandardPaths::StandardLocation kind, const QString &file
 {
     return QUrl::fromLocalFile(QDir(saveFolder(kind)).filePath(fileName));
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include "ui/services/app_navigator.h"
 #include "ui/services/view_texts.h"
 
+namespace Glintpane {
+
 ScreenServices::ScreenServices(AppNavigator &navigator, SnackBarHost &snackBars, const ViewTexts &texts)
     : m_navigator(navigator), m_snackBars(snackBars), m_texts(texts)
 {
@@ -107,3 +109,5 @@ QUrl ScreenServices::viewUrl(const QString &fileName)
 {
     return QUrl(QStringLiteral("qrc:/Glintpane/Ui/") + fileName);
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 class AppNavigator;
 class ViewTexts;
 
@@ -58,3 +60,5 @@ private:
     SnackBarHost &m_snackBars;
     const ViewTexts &m_texts;
 };
+
+} // namespace Glintpane

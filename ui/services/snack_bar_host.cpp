@@ -1,5 +1,7 @@
 #include "ui/services/snack_bar_host.h"
 
+namespace Glintpane {
+
 SnackBarHost::SnackBarHost(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
@@ -70,3 +72,5 @@ void SnackBarHost::setClearance(qreal height)
     m_clearance = height;
     Q_EMIT clearanceChanged();
 }
+
+} // namespace Glintpane

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // The one snack bar on screen (`SnackBars` in QML). A new snack bar hides the one
 // shown; errors stay 10 seconds in the error colours, information 4 seconds in
 // the default colours. Without an action the bar offers a close button; with a
@@ -100,3 +102,5 @@ private:
     qreal m_coveredHeight = 0;
     qreal m_clearance = 0;
 };
+
+} // namespace Glintpane

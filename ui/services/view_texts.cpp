@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+namespace Glintpane {
+
 namespace {
 
 // The paths of every plain text, from the English table that every language has.
@@ -93,3 +95,5 @@ void ViewTexts::fill()
         sectionOf(this, sections)->insert(key, table.text(path));
     }
 }
+
+} // namespace Glintpane

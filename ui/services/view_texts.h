@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 class LocaleSettings;
 
 // The texts of the current language for the views (`Texts` in QML), by section
@@ -45,3 +47,5 @@ private:
 
     LocaleSettings &m_settings;
 };
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QUnhandledException>
 
+namespace Glintpane {
+
 QString failureText(const std::exception &error)
 {
     const auto *wrapped = dynamic_cast<const QUnhandledException *>(&error);
@@ -17,3 +19,5 @@ QString failureText(const std::exception &error)
     }
     return QStringLiteral("Unknown error");
 }
+
+} // namespace Glintpane

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace Glintpane {
+
 namespace {
 
 QColor withOpacity(QColor color, qreal opacity)
@@ -33,3 +35,5 @@ QLineF BackdropGradient::lineFor(const QSizeF &area, bool rightToLeft)
     const QPointF towardsEnd(-half * std::sin(angle), half * std::cos(angle));
     return QLineF(centre - towardsEnd, centre + towardsEnd);
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QSizeF>
 
+namespace Glintpane {
+
 // The faint background gradient of the main pages: top to bottom, turned by
 // 15 degrees (anticlockwise, or clockwise in right-to-left text) about the centre
 // of the area it is laid over; beyond its ends the end colours continue.
@@ -23,3 +25,5 @@ struct BackdropGradient
     // The line from the first to the last stop for an area of this size.
     static QLineF lineFor(const QSizeF &area, bool rightToLeft);
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr double kToCone[3][3] = {
@@ -124,3 +126,5 @@ ColorMath::Vec3 Cam16::linearRgbFromJch(double j, double chroma, double hue)
     }
     return ColorMath::linearRgbFromXyz(ColorMath::multiply(kFromCone, cone));
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <QRgb>
 
+namespace Glintpane {
+
 // A colour in the CAM16 colour appearance model, seen under the standard viewing
 // conditions of a screen: D65 white, a mid-grey (L* 50) surround of average
 // brightness, adapting luminance of 200/pi times the grey's luminance.
@@ -20,3 +22,5 @@ struct Cam16
     // is not displayable) of the colour with these appearance values.
     static ColorMath::Vec3 linearRgbFromJch(double j, double chroma, double hue);
 };
+
+} // namespace Glintpane

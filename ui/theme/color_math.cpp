@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Glintpane {
+
 namespace ColorMath {
 
 namespace {
@@ -99,3 +101,5 @@ double sanitizeDegrees(double degrees)
 }
 
 } // namespace ColorMath
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace Glintpane {
+
 // sRGB, CIE XYZ (D65, Y from 0 to 100) and CIE L* conversions shared by the
 // colour appearance model and the tone solver.
 namespace ColorMath {
@@ -34,3 +36,5 @@ double lstarFromArgb(QRgb argb);
 double sanitizeDegrees(double degrees);
 
 } // namespace ColorMath
+
+} // namespace Glintpane

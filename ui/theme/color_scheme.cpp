@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 namespace {
 
 enum class Palette { Primary, Secondary, Tertiary, Error, Neutral, NeutralVariant };
@@ -74,3 +76,5 @@ const QList<ColorRole> &ColorScheme::roles()
     }();
     return all;
 }
+
+} // namespace Glintpane

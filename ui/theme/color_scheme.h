@@ -45,6 +45,8 @@
     ROLE(outline, NeutralVariant, 50, 60)                                                                    \
     ROLE(outlineVariant, NeutralVariant, 80, 30)
 
+namespace Glintpane {
+
 enum class ColorRole {
 #define GLINTPANE_ROLE_ENUM(name, palette, light, dark) name,
     GLINTPANE_COLOR_ROLES(GLINTPANE_ROLE_ENUM)
@@ -87,3 +89,5 @@ private:
     bool m_dark = false;
     std::array<QRgb, roleCount> m_colors{};
 };
+
+} // namespace Glintpane

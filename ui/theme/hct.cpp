@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+namespace Glintpane {
+
 namespace {
 
 // Finds the CAM16 lightness J that gives the wanted luminance at this hue and
@@ -63,3 +65,5 @@ QRgb Hct::toArgb(double hue, double chroma, double tone)
     }
     return best;
 }
+
+} // namespace Glintpane

@@ -2,6 +2,8 @@
 
 #include <QRgb>
 
+namespace Glintpane {
+
 // Hue and chroma of CAM16 with the tone (L*) of CIELAB: changing the tone of a
 // colour keeps how colourful it looks, which is what tonal palettes need.
 struct Hct
@@ -16,3 +18,5 @@ struct Hct
     // requested one: the chroma is lowered when the sRGB gamut has no such colour.
     static QRgb toArgb(double hue, double chroma, double tone);
 };
+
+} // namespace Glintpane

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+namespace Glintpane {
+
 ThemeController::ThemeController(QObject *parent) : QObject(parent)
 {
     rebuild();
@@ -162,3 +164,5 @@ void ThemeController::rebuild()
     m_colors.insert(QStringLiteral("imageGround"), QColor(Qt::black));
     Q_EMIT changed();
 }
+
+} // namespace Glintpane

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The application's theme as QML sees it (`Theme`): the colour scheme of the shown
 // brightness made from the accent colour, by role name in `colors`
 // (`Theme.colors.primary`), whether it is dark, and the interface font.
@@ -84,3 +86,5 @@ private:
     ColorScheme m_scheme;
     QQmlPropertyMap m_colors;
 };
+
+} // namespace Glintpane

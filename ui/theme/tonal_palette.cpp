@@ -2,6 +2,8 @@
 
 #include "ui/theme/hct.h"
 
+namespace Glintpane {
+
 TonalPalette::TonalPalette(double hue, double chroma) : m_hue(hue), m_chroma(chroma)
 {
 }
@@ -10,3 +12,5 @@ QRgb TonalPalette::tone(double tone) const
 {
     return Hct::toArgb(m_hue, m_chroma, tone);
 }
+
+} // namespace Glintpane

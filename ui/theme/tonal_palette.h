@@ -2,6 +2,8 @@
 
 #include <QRgb>
 
+namespace Glintpane {
+
 // The colours of one hue and chroma at every tone from 0 (black) to 100 (white).
 class TonalPalette
 {
@@ -17,3 +19,5 @@ private:
     double m_hue;
     double m_chroma;
 };
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QVariantMap>
 
+namespace Glintpane {
+
 namespace {
 
 struct Library
@@ -48,3 +50,5 @@ QString LicenseTexts::text(const QString &file)
         return {};
     return QString::fromUtf8(text.readAll());
 }
+
+} // namespace Glintpane

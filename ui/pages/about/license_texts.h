@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // The libraries inside the application with their licences (`Licenses` in QML): each
 // entry's name, the licence's name and the file of its full text, as the packages the
 // application is built from give it.
@@ -23,3 +25,5 @@ public:
     // The whole text of a library's licence file; empty for an unknown file.
     Q_INVOKABLE static QString text(const QString &file);
 };
+
+} // namespace Glintpane

@@ -1,5 +1,7 @@
 #include "ui/pages/capture/capture_card_list_model.h"
 
+namespace Glintpane {
+
 CaptureCardListModel::CaptureCardListModel(QObject *parent) : KeyedListModel(parent)
 {
 }
@@ -86,3 +88,5 @@ void CaptureCardListModel::setCards(const QList<CaptureCard> &cards)
     if (setRows(cards))
         Q_EMIT countChanged();
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // One card of the capture page: the device's address as its key, its icon, what it
 // shows and what a tap on it captures. The target leaves the pointer out: the page adds
 // its cursor option at the tap, so that the option changes no card.
@@ -64,3 +66,5 @@ Q_SIGNALS:
 protected:
     QList<int> changedRoles(const CaptureCard &before, const CaptureCard &after) const override;
 };
+
+} // namespace Glintpane

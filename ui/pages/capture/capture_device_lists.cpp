@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Glintpane {
+
 QList<DeviceType> hiddenDeviceTypesOf(qint64 bits)
 {
     QList<DeviceType> hidden;
@@ -51,3 +53,5 @@ CaptureDeviceLists classifyCaptureDevices(const QList<Device> &found, const QLis
     model.scanning = scanning;
     return model;
 }
+
+} // namespace Glintpane

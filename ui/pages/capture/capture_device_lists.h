@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 // What the capture page lists: the found devices it shows and those it hides (its
 // collapsible section), both with the saved devices first in the user's order, and the
 // two operations a device tile calls. Rebuilt whole when its inputs change.
@@ -61,3 +63,5 @@ CaptureDeviceLists classifyCaptureDevices(const QList<Device> &found, const QLis
 // Moves the devices that have a saved entry to the front, in the saved order; the
 // others keep their order behind them.
 QList<Device> savedDevicesFirst(QList<Device> devices, const QList<FavoriteDevice> &saved);
+
+} // namespace Glintpane

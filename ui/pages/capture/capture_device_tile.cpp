@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace Glintpane {
+
 CaptureCardValues captureTileValues(const Device &device, const std::optional<FavoriteDevice> &saved,
                                     bool windowMode, std::optional<double> progress)
 {
@@ -51,3 +53,5 @@ std::optional<double> transferProgressFrom(const QString &ip,
     }
     return total == 0 ? 0.0 : double(done) / double(total);
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 class ProgressNotifier;
 
 // What one device card of the capture page shows, worked out from the found device and
@@ -50,3 +52,5 @@ std::optional<qint64> checkedThisDeviceMonitor(std::optional<qint64> chosen,
 std::optional<double> transferProgressFrom(const QString &ip,
                                            const std::optional<ReceiveSessionState> &session,
                                            const ProgressNotifier &progress);
+
+} // namespace Glintpane

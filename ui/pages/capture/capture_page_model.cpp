@@ -3,20 +3,22 @@
 #include "capture/request/capture_page_actions.h"
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "core/texts/device_type_label.h"
-#include "core/transfers/progress_provider.h"
+#include "core/transfers/progress_notifier.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/scan/scan_facade.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "ui/components/device_type_icon.h"
 #include "ui/pages/capture/capture_device_tile.h"
 #include "ui/pages/capture/capture_page_provider.h"
 
 #include <QPointer>
 #include <QScopeGuard>
+
+namespace Glintpane {
 
 namespace {
 
@@ -310,3 +312,5 @@ void CapturePageModel::setPreviewCaptures(bool on)
         startLogged(m_wiring->container.notifier(settingsProvider).setPreviewCaptures(on), pageLogger(),
                     QStringLiteral("Storing the preview setting failed"));
 }
+
+} // namespace Glintpane

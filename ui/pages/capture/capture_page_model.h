@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+namespace Glintpane {
+
 class CapturePageActions;
 class Container;
 
@@ -132,3 +134,5 @@ private:
     bool m_hiddenExpanded = false;
     bool m_refreshing = false;
 };
+
+} // namespace Glintpane

@@ -1,10 +1,12 @@
 #include "ui/pages/capture/capture_page_provider.h"
 
 #include "capture/request/capture_peer_device.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/nearby/nearby_devices_notifier.h"
+
+namespace Glintpane {
 
 namespace {
 
@@ -42,3 +44,5 @@ const ViewSlot<CapturePageSettings> capturePageSettingsProvider{
                                    .includeCursor = settings.includeCursor,
                                    .previewCaptures = settings.previewCaptures};
     }};
+
+} // namespace Glintpane

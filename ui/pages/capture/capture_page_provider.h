@@ -3,6 +3,8 @@
 #include "core/state/view_slot.h"
 #include "ui/pages/capture/capture_device_lists.h"
 
+namespace Glintpane {
+
 // The capture page's list, from the nearby devices, the saved devices and the two
 // settings that filter it; no other setting rebuilds it.
 extern const ViewSlot<CaptureDeviceLists> capturePageProvider;
@@ -19,3 +21,5 @@ struct CapturePageSettings
 };
 
 extern const ViewSlot<CapturePageSettings> capturePageSettingsProvider;
+
+} // namespace Glintpane

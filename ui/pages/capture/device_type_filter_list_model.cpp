@@ -2,6 +2,8 @@
 
 #include "core/texts/device_type_label.h"
 
+namespace Glintpane {
+
 DeviceTypeFilterListModel::DeviceTypeFilterListModel(QObject *parent) : KeyedListModel(parent)
 {
 }
@@ -55,3 +57,5 @@ void DeviceTypeFilterListModel::setTypes(const QList<DeviceType> &types, const Q
     }
     setRows(entries);
 }
+
+} // namespace Glintpane

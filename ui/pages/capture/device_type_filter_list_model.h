@@ -5,6 +5,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // One entry of the capture page's type filter: the type (its name as the key), its
 // label, whether its devices are shown, and whether a divider comes before it.
 struct DeviceTypeFilterEntry
@@ -42,3 +44,5 @@ protected:
     QList<int> changedRoles(const DeviceTypeFilterEntry &before,
                             const DeviceTypeFilterEntry &after) const override;
 };
+
+} // namespace Glintpane

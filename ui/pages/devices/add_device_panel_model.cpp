@@ -1,16 +1,17 @@
 #include "ui/pages/devices/add_device_panel_model.h"
 
 #include "core/state/container.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/nearby/nearby_devices_notifier.h"
 #include "net/pairing/pair_with_device.h"
 #include "net/scan/scan_facade.h"
-#include "net/scan/scan_facade_provider.h"
 #include "ui/components/device_type_icon.h"
 #include "ui/pages/devices/address_lookup_model.h"
 #include "ui/services/screen_services.h"
 
 #include <QSet>
+
+namespace Glintpane {
 
 namespace {
 
@@ -116,3 +117,5 @@ void AddDevicePanelModel::lookUpAddress()
     m_screen.closeRouteOf(this);
     AddressLookupModel::open(m_container, m_screen);
 }
+
+} // namespace Glintpane

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 class Container;
+
 class ScreenServices;
 
 // The add-device panel (`AddDevice` in QML, one per panel): the found devices that are
@@ -60,3 +63,5 @@ private:
     QList<Device> m_devices;
     bool m_scanning = false;
 };
+
+} // namespace Glintpane

@@ -1,12 +1,14 @@
 #include "ui/pages/devices/address_lookup_model.h"
 
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
 #include "net/pairing/connect_to_address.h"
 #include "net/pairing/manual_address_dialog.h"
 #include "ui/services/screen_services.h"
 
 #include <QPointer>
+
+namespace Glintpane {
 
 namespace {
 
@@ -98,3 +100,5 @@ void AddressLookupModel::closed()
 {
     m_open = false;
 }
+
+} // namespace Glintpane

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 class Container;
+
 class ScreenServices;
 
 // The dialog that looks a device up by its address (`AddressLookup` in QML, one per
@@ -50,3 +53,5 @@ private:
     bool m_lookupFailed = false;
     bool m_open = true;
 };
+
+} // namespace Glintpane

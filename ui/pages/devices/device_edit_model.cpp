@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+namespace Glintpane {
+
 DeviceEditModel::DeviceEditModel(FavoriteDevice device, bool desktop, QObject *parent)
     : QObject(parent), m_device(std::move(device)), m_desktop(desktop), m_allowCapture(m_device.allowCapture),
       m_hideDevice(m_device.hideDevice), m_hasCustomName(m_device.editedAlias.has_value()),
@@ -90,3 +92,5 @@ QCoro::Task<std::optional<FavoriteDevice>> DeviceEditModel::edit(ScreenServices 
     model.release()->deleteLater();
     co_return edited;
 }
+
+} // namespace Glintpane

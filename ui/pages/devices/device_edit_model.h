@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 class ScreenServices;
 
 // The device edit dialog (`DeviceEdit` in QML, one per dialog): the name under which
@@ -73,3 +75,5 @@ private:
     QString m_fieldText;
     bool m_editing = false;
 };
+
+} // namespace Glintpane

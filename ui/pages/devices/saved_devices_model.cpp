@@ -2,25 +2,24 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
 #include "core/state/container.h"
 #include "core/texts/text_lookup.h"
-#include "net/favorites/change_favorite_device_action.h"
-#include "net/favorites/favorites_provider.h"
-#include "net/favorites/move_favorite_action.h"
-#include "net/favorites/remove_favorite_action.h"
-#include "net/nearby/nearby_devices_provider.h"
+#include "net/favorites/favorite_actions.h"
+#include "net/favorites/favorites_notifier.h"
+#include "net/nearby/nearby_devices_notifier.h"
 
 #include "net/pairing/own_device_provider.h"
 #include "net/scan/scan_facade.h"
-#include "net/scan/scan_facade_provider.h"
-#include "net/server/server_provider.h"
+#include "net/server/server_notifier.h"
 #include "ui/components/device_type_icon.h"
 #include "ui/pages/devices/add_device_panel_model.h"
 #include "ui/pages/devices/device_edit_model.h"
 #include "ui/services/screen_services.h"
 #include <algorithm>
+
+namespace Glintpane {
 
 namespace {
 
@@ -265,3 +264,5 @@ void SavedDevicesModel::showFailure(const QString &what, const std::exception &e
     Loggers::devicesPage().warning(what, reason);
     m_screen.showErrorSnackBar(reason);
 }
+
+} // namespace Glintpane

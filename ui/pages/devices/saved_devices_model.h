@@ -11,7 +11,10 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class Container;
+
 class ScreenServices;
 
 // The devices page: this computer's name as the others see it,
@@ -77,3 +80,5 @@ private:
     QList<FavoriteDevice> m_items;
     QString m_ownAlias = QStringLiteral("-");
 };
+
+} // namespace Glintpane

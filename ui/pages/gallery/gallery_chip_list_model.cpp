@@ -1,5 +1,7 @@
 #include "ui/pages/gallery/gallery_chip_list_model.h"
 
+namespace Glintpane {
+
 GalleryChipListModel::GalleryChipListModel(QObject *parent) : KeyedListModel(parent)
 {
 }
@@ -42,3 +44,5 @@ QList<int> GalleryChipListModel::changedRoles(const GalleryChip &before, const G
         roles.append(SelectedRole);
     return roles;
 }
+
+} // namespace Glintpane

@@ -4,6 +4,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // One chip of the Gallery's row of views: "all", a group's device fingerprint or
 // "this" as its key; the view it selects (GalleryView::all or a group's index), what it
 // shows, and whether its view is the shown one.
@@ -41,3 +43,5 @@ public:
 protected:
     QList<int> changedRoles(const GalleryChip &before, const GalleryChip &after) const override;
 };
+
+} // namespace Glintpane

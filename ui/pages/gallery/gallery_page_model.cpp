@@ -1,18 +1,17 @@
 #include "ui/pages/gallery/gallery_page_model.h"
 
 #include "capture/gallery/add_dropped_images.h"
-#include "capture/gallery/delete_gallery_items_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/purge_expired_trash.h"
-#include "capture/gallery/trash_gallery_items_action.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/services/user_interface_services_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/services/user_interface_services.h"
+#include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
 #include "core/texts/text_lookup.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "ui/components/device_type_icon.h"
 #include "ui/pages/home_shell/home_tab_provider.h"
 #include "ui/services/screen_services.h"
@@ -20,6 +19,8 @@
 #include <QPointer>
 
 #include <exception>
+
+namespace Glintpane {
 
 namespace {
 
@@ -379,3 +380,5 @@ QCoro::Task<> GalleryPageModel::emptyTrashNow()
     if (!m_selecting)
         m_selectedIds.clear();
 }
+
+} // namespace Glintpane

@@ -12,7 +12,10 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class Container;
+
 class ScreenServices;
 
 // The Gallery destination: the chips of its views (All, one per
@@ -120,3 +123,5 @@ private:
     int m_lastShownCount = 0;
     int m_zoom = 0;
 };
+
+} // namespace Glintpane

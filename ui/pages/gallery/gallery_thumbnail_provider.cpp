@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr int DefaultWidth = ThumbnailCache::galleryTileWidth;
@@ -234,3 +236,5 @@ QQuickImageResponse *GalleryThumbnailProvider::requestImageResponse(const QStrin
     });
     return response;
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 class QQmlEngine;
 
+namespace Glintpane {
+
 // Gallery images for the views (sources made by sourceFor): thumbnails, and the pages
 // of the image viewer and the editor. Each file is decoded no larger than the size
 // asked for, whatever size it claims (decodeImageWithin), on a pool of its own, off
@@ -54,3 +56,5 @@ private:
     QThreadPool m_pool;
     bool m_onDisk; // thumbnails through ThumbnailCache; the viewer's pages decode directly
 };
+
+} // namespace Glintpane

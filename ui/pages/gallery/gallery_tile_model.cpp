@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 GalleryTileModel::GalleryTileModel(QString galleryFolder, QObject *parent)
     : QAbstractListModel(parent), m_galleryFolder(std::move(galleryFolder))
 {
@@ -124,3 +126,5 @@ QHash<int, QByteArray> GalleryTileModel::roleNames() const
             {SelectedRole, "selected"},
             {FileNameRole, "fileName"}};
 }
+
+} // namespace Glintpane

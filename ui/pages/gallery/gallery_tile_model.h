@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
+namespace Glintpane {
+
 // The tiles of the Gallery grid: the shown items with their thumbnail sources and
 // whether each is selected. A new list that only drops or prepends items changes the
 // rows in place, so the grid keeps its scroll position when images are trashed or
@@ -39,3 +41,5 @@ private:
     QList<GalleryItem> m_items;
     QSet<QString> m_selected;
 };
+
+} // namespace Glintpane

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Glintpane {
+
 namespace {
 
 const FavoriteDevice *savedDevice(const QList<FavoriteDevice> &favorites, const QString &fingerprint)
@@ -137,3 +139,5 @@ qint64 daysLeftInTrash(const GalleryItem &item, const QDateTime &now)
     constexpr qint64 DayMs = 24LL * 3600 * 1000;
     return 30 - item.whenDeleted->msecsTo(now) / DayMs;
 }
+
+} // namespace Glintpane

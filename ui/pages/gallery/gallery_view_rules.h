@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // One source of images in the Gallery: a device by its certificate fingerprint, or
 // this device (no id).
 struct GalleryGroup
@@ -67,3 +69,5 @@ QString ellipsize(const QString &name);
 // Whole days left before the purge removes a Trash item: 30 less the whole days since
 // it was moved there (0 or less when the purge is late); 30 for an item not in the Trash.
 qint64 daysLeftInTrash(const GalleryItem &item, const QDateTime &now);
+
+} // namespace Glintpane

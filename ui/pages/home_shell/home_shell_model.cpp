@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace Glintpane {
+
 namespace {
 
 constexpr int homeTabCount = static_cast<int>(EnumInfo<HomeTab>::names.size());
@@ -207,3 +209,5 @@ bool HomeShellModel::hasQuitShortcut()
     return false;
 #endif
 }
+
+} // namespace Glintpane

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 class ScreenServices;
 class ViewTexts;
 
@@ -102,3 +104,5 @@ private:
     bool m_startupDone = false;
     bool m_serverRunning = false;
 };
+
+} // namespace Glintpane

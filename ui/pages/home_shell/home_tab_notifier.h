@@ -3,6 +3,8 @@
 #include "core/records/home_tab.h"
 #include "core/state/notifier.h"
 
+namespace Glintpane {
+
 // The home page's current destination, for pages that follow it (the Gallery leaves
 // its multi-select when another destination is chosen). It starts at capture and
 // changes only through SelectHomeTabAction.
@@ -18,3 +20,5 @@ struct SelectHomeTabAction
 
     HomeTab reduce(HomeTabNotifier &) const { return tab; }
 };
+
+} // namespace Glintpane

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <exception>
 
+namespace Glintpane {
+
 namespace {
 
 // Half away from zero, to one decimal.
@@ -136,3 +138,5 @@ QVariantMap FileDetailsModel::sheetProperties(FileDetailsModel *model)
 {
     return {{QStringLiteral("details"), QVariant::fromValue(static_cast<QObject *>(model))}};
 }
+
+} // namespace Glintpane

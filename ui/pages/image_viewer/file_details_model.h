@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 // The facts of one gallery item for the file details sheet: its name, the image's
 // size and the file's length (read off the event loop, from the file's header only),
 // when it was taken and the device it came from.
@@ -65,3 +67,5 @@ QString fileDetailsText(const QString &path);
 // The item's time in local time: the language's short date, a space and its time with
 // seconds.
 QString formatItemDate(const GalleryItem &item);
+
+} // namespace Glintpane

@@ -1,18 +1,16 @@
 #include "ui/pages/image_viewer/image_viewer_model.h"
 
 #include "capture/files/move_into_place.h"
-#include "capture/gallery/add_gallery_item_action.h"
-#include "capture/gallery/delete_gallery_items_action.h"
+#include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_path.h"
-#include "capture/gallery/gallery_provider.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/image_decoding.h"
 #include "capture/gallery/image_edit.h"
-#include "capture/gallery/trash_gallery_items_action.h"
 #include "capture/platform/clipboard_service.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/texts/text_lookup.h"
-#include "net/favorites/favorites_provider.h"
+#include "net/favorites/favorites_notifier.h"
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
 #include "ui/pages/gallery/gallery_view_rules.h"
 #include "ui/pages/image_viewer/file_details_model.h"
@@ -34,6 +32,8 @@
 
 #include <algorithm>
 #include <exception>
+
+namespace Glintpane {
 
 namespace {
 
@@ -614,3 +614,5 @@ QHash<int, QByteArray> ImageViewerModel::roleNames() const
             {ItemIdRole, "itemId"},
             {HeroTagRole, "heroTag"}};
 }
+
+} // namespace Glintpane

@@ -13,8 +13,11 @@
 #include <functional>
 #include <memory>
 
+namespace Glintpane {
+
 class ClipboardService;
 class Container;
+
 class ScreenServices;
 
 // The image viewer (`ImageViewer` in QML, one per opened viewer): one page per gallery
@@ -158,3 +161,5 @@ private:
     QString m_previewId;
     QUrl m_previewSource;
 };
+
+} // namespace Glintpane

@@ -2,12 +2,12 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
-#include "core/logging/network_log_provider.h"
-#include "core/persistence/persistence_provider.h"
-#include "core/settings/settings_provider.h"
+#include "core/logging/network_log_notifier.h"
+#include "core/persistence/persistence_service.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
-#include "net/network_state/network_state_provider.h"
+#include "net/network_state/network_state_notifier.h"
 #include "ui/services/reported_task.h"
 #include "ui/services/screen_services.h"
 #include "ui/services/view_texts.h"
@@ -22,6 +22,8 @@
 #include <QVariantMap>
 
 #include <exception>
+
+namespace Glintpane {
 
 namespace {
 
@@ -197,3 +199,5 @@ QCoro::Task<void> NetworkInfoModel::confirmReset()
     if (m_restartApp)
         m_restartApp();
 }
+
+} // namespace Glintpane

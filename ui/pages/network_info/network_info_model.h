@@ -10,6 +10,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class Container;
 class ScreenServices;
 class ViewTexts;
@@ -65,3 +67,5 @@ private:
     const ViewTexts &m_texts;
     std::function<void()> m_restartApp;
 };
+
+} // namespace Glintpane

@@ -12,6 +12,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 PairingRequestModel::PairingRequestModel(FavoriteDevice candidate, PairingOperations operations,
                                          ScreenServices &screen, QObject *parent)
     : QObject(parent), m_candidate(std::move(candidate)), m_operations(std::move(operations)),
@@ -132,3 +134,5 @@ bool PairingRequestModel::respond(bool approved)
     m_responded = true;
     return m_operations.respondToPairRequest && m_operations.respondToPairRequest(approved);
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 class ScreenServices;
 
 // What the pairing request page calls outside the views.
@@ -83,3 +85,5 @@ private:
     bool m_answered = false;
     bool m_responded = false;
 };
+
+} // namespace Glintpane

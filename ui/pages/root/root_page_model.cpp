@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+namespace Glintpane {
+
 RootPageModel::RootPageModel(BoolStore &store, QObject *parent)
     : QObject(parent), m_store(store), m_showWelcome(!store.readBool(welcomeCompletedKey).value_or(false)),
       m_welcomeAtStart(m_showWelcome)
@@ -33,3 +35,5 @@ QCoro::Task<> RootPageModel::runCompleteWelcome()
     m_showWelcome = false;
     Q_EMIT showWelcomeChanged();
 }
+
+} // namespace Glintpane

@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class BoolStore;
 
 // The root page: the welcome pages lie over the home shell
@@ -42,3 +44,5 @@ private:
     bool m_showWelcome;
     bool m_welcomeAtStart;
 };
+
+} // namespace Glintpane

@@ -13,6 +13,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 ColorPageModel::ColorPageModel(SettingsNotifier &settings, std::optional<quint32> systemColor,
                                ScreenServices &services, QObject *parent)
     : QObject(parent), m_settings(settings), m_services(services), m_initial(settings.state().primaryColor),
@@ -90,3 +92,5 @@ void ColorPageModel::pasteColor()
     if (color.isValid())
         pick(color);
 }
+
+} // namespace Glintpane

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 class SettingsNotifier;
 class ScreenServices;
 
@@ -57,3 +59,5 @@ private:
     std::optional<quint32> m_initial;
     std::optional<quint32> m_system;
 };
+
+} // namespace Glintpane

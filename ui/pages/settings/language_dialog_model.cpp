@@ -16,6 +16,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 LanguageDialogModel::LanguageDialogModel(SettingsNotifier &settings, ScreenServices &services,
                                          std::function<void()> rebuildTray, QObject *parent)
     : QObject(parent), m_settings(settings), m_services(services), m_rebuildTray(std::move(rebuildTray))
@@ -119,3 +121,5 @@ void LanguageDialogModel::exportTo(const QUrl &file)
             m_services.showErrorSnackBar(target.errorString());
     }
 }
+
+} // namespace Glintpane

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 class SettingsNotifier;
 class ScreenServices;
 class ViewTexts;
@@ -67,3 +69,5 @@ private:
     std::function<void()> m_rebuildTray;
     bool m_open = true;
 };
+
+} // namespace Glintpane

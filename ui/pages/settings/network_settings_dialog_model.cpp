@@ -14,6 +14,8 @@
 #include <exception>
 #include <functional>
 
+namespace Glintpane {
+
 NetworkSettingsDialogModel::NetworkSettingsDialogModel(SettingsNotifier &settings, ScreenServices &services,
                                                        const ViewTexts &texts, const SettingsPageHooks &hooks,
                                                        QObject *parent)
@@ -126,3 +128,5 @@ void NetworkSettingsDialogModel::updateFirewallRules(const QString &portText, co
         co_await firewall->runAsAdmin(std::move(lines));
     }(m_hooks.firewall, firewallCommandLines(portText, multicastText, m_hooks.programPath));
 }
+
+} // namespace Glintpane

@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+namespace Glintpane {
+
 class SettingsNotifier;
 class ScreenServices;
 class ViewTexts;
@@ -62,3 +64,5 @@ private:
     bool m_open = true;
     bool m_saving = false;
 };
+
+} // namespace Glintpane

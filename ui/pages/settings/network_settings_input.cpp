@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace Glintpane {
+
 std::optional<qint64> parsePortNumber(const QString &text)
 {
     bool ok = false;
@@ -74,3 +76,5 @@ NetworkSettingsCheck checkNetworkSettings(const QString &portText, const QString
                                           .fullNetScan = fullNetScan},
             .errorKey = {}};
 }
+
+} // namespace Glintpane

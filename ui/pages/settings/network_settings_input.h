@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace Glintpane {
+
 // The port and discovery dialog's three text fields, read the way they are stored.
 
 // A decimal number 0 to 65535 after trimming; nothing for anything else.
@@ -48,3 +50,5 @@ struct NetworkSettingsCheck
 NetworkSettingsCheck checkNetworkSettings(const QString &portText, const QString &multicastText,
                                           const QString &ipRangeText, bool multicastScan, bool mdnsScan,
                                           bool fullNetScan);
+
+} // namespace Glintpane

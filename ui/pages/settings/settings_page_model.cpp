@@ -4,14 +4,14 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/records/app_locale.h"
-#include "core/settings/settings_provider.h"
+#include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "core/texts/locale_settings.h"
-#include "net/nearby/nearby_devices_provider.h"
-#include "net/scan/scan_facade_provider.h"
-#include "net/server/server_provider.h"
+#include "net/nearby/nearby_devices_notifier.h"
+#include "net/scan/scan_facade.h"
+#include "net/server/server_notifier.h"
 #include "ui/desktop/autostart_service.h"
 #include "ui/pages/network_info/network_info_model.h"
 #include "ui/pages/settings/color_page_model.h"
@@ -30,6 +30,8 @@
 #include <array>
 #include <exception>
 #include <utility>
+
+namespace Glintpane {
 
 namespace {
 
@@ -313,3 +315,5 @@ void SettingsPageModel::pageShown()
     startReported(purgeExpiredTrash(*m_container), Loggers::settingsPage(),
                   QStringLiteral("Clearing the Trash failed"), this);
 }
+
+} // namespace Glintpane

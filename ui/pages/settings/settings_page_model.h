@@ -16,8 +16,11 @@
 #include <functional>
 #include <optional>
 
+namespace Glintpane {
+
 class AutostartService;
 class Container;
+
 class FirewallService;
 class ScreenServices;
 class ViewTexts;
@@ -142,3 +145,5 @@ private:
     bool m_desktop = true;
     bool m_purgeWhenAttached = false;
 };
+
+} // namespace Glintpane

@@ -12,6 +12,8 @@
 
 #include <exception>
 
+namespace Glintpane {
+
 WelcomePageModel::WelcomePageModel(QObject *parent) : QObject(parent)
 {
     connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
@@ -86,3 +88,5 @@ QCoro::Task<void> WelcomePageModel::chooseWelcomeLanguage(int index)
     if (self && m_rebuildTray)
         m_rebuildTray();
 }
+
+} // namespace Glintpane

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace Glintpane {
+
 class SettingsNotifier;
 
 // The welcome pages' language chooser: the 22 languages with
@@ -50,3 +52,5 @@ private:
     SettingsNotifier *m_settings = nullptr;
     std::function<void()> m_rebuildTray;
 };
+
+} // namespace Glintpane

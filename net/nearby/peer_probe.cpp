@@ -1,9 +1,11 @@
-#include "net/nearby/peer_probe_provider.h"
+#include "net/nearby/peer_probe.h"
 
-#include "net/client/endpoint_cache_provider.h"
-#include "net/client/http_clients_provider.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_clients.h"
 #include "net/nearby/targeted_discovery_service.h"
-#include "net/security/security_context_provider.h"
+#include "net/security/security_context_notifier.h"
+
+namespace Glintpane {
 
 const ViewSlot<std::shared_ptr<PeerProbe>> peerProbeProvider{
     "peerProbeProvider", [](ViewScope &scope) -> std::shared_ptr<PeerProbe> {
@@ -11,3 +13,5 @@ const ViewSlot<std::shared_ptr<PeerProbe>> peerProbeProvider{
             scope.container(), scope.watch(httpClientsProvider), scope.read(endpointCacheProvider),
             scope.watch(securityContextProvider).certificateHash);
     }};
+
+} // namespace Glintpane

@@ -1,4 +1,8 @@
-#include "net/server/server_hooks_provider.h"
+#include "net/server/server_hooks.h"
+
+namespace Glintpane {
 
 const ValueSlot<ServerHooks> serverHooksProvider{"serverHooksProvider",
                                                  [](Container &) { return ServerHooks{}; }};
+
+} // namespace Glintpane

@@ -1,3 +1,0 @@
-#include "capture/gallery/gallery_provider.h"
-
-const ActionSlot<GalleryNotifier> galleryProvider{"galleryProvider"};

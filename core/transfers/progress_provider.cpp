@@ -1,3 +1,0 @@
-#include "core/transfers/progress_provider.h"
-
-const ListenableSlot<ProgressNotifier> progressProvider{"progressProvider"};

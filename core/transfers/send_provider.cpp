@@ -1,3 +1,0 @@
-#include "core/transfers/send_provider.h"
-
-const NotifierSlot<SendNotifier> sendProvider{"sendProvider"};

@@ -1,3 +1,0 @@
-#include "net/favorites/favorites_provider.h"
-
-const ActionSlot<FavoritesNotifier> favoritesProvider{"favoritesProvider"};

@@ -1,3 +1,0 @@
-#include "net/security/security_context_provider.h"
-
-const ActionSlot<SecurityContextNotifier> securityContextProvider{"securityContextProvider"};

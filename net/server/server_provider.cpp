@@ -1,3 +1,0 @@
-#include "net/server/server_provider.h"
-
-const NotifierSlot<ServerNotifier> serverProvider{"serverProvider"};
