@@ -49,22 +49,24 @@ Item {
                 objectName: "logList"
                 Item { Layout.preferredHeight: 20 }
                 Repeater {
-                    model: page.model ? page.model.logLines : []
+                    id: logRows
+                    model: page.model ? page.model.logLines : null
                     delegate: Label {
-                        required property var modelData
+                        required property string prefix
+                        required property string line
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         textFormat: Text.StyledText
-                        text: "<b>" + modelData.prefix.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
-                              + modelData.text.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                        text: "<b>" + prefix.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
+                              + line.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                         color: Theme.colors.onSurface
                     }
                 }
                 Label {
                     textFormat: Text.PlainText
                     objectName: "logEmpty"
-                    visible: !page.model || page.model.logLines.length === 0
+                    visible: logRows.count === 0
                     Layout.fillWidth: true
                     Layout.topMargin: 20
                     Layout.bottomMargin: 20
@@ -78,14 +80,14 @@ Item {
                     spacing: 10
                     FilledButton {
                         objectName: "copyLog"
-                        enabled: page.model && page.model.logLines.length > 0
+                        enabled: logRows.count > 0
                         text: page.texts.copy
                         iconSource: "icons/copy.svg"
                         onClicked: page.model.copyLog()
                     }
                     FilledButton {
                         objectName: "clearLog"
-                        enabled: page.model && page.model.logLines.length > 0
+                        enabled: logRows.count > 0
                         text: page.texts.clear
                         iconSource: "icons/delete.svg"
                         onClicked: page.model.clearLog()
@@ -97,9 +99,10 @@ Item {
             CenteredListView {
                 objectName: "infoList"
                 Repeater {
-                    model: page.model ? page.model.entries : []
+                    model: page.model ? page.model.entries : null
                     delegate: ColumnLayout {
-                        required property var modelData
+                        required property string label
+                        required property string value
                         Layout.fillWidth: true
                         spacing: 0
                         Item { Layout.preferredHeight: 20 }
@@ -107,7 +110,7 @@ Item {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: modelData.label
+                            text: label
                             color: Theme.colors.onSurface
                             font.weight: Font.Bold
                         }
@@ -116,7 +119,7 @@ Item {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                            text: modelData.value
+                            text: value
                             color: Theme.colors.onSurface
                         }
                     }

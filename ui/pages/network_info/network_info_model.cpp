@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSysInfo>
-#include <QVariantMap>
 
 #include <exception>
 
@@ -68,27 +67,21 @@ QString displayText(int index, const QScreen &screen)
 NetworkInfoModel::NetworkInfoModel(Container &container, ScreenServices &services, const ViewTexts &texts,
                                    QObject *parent, std::function<void()> restartApp)
     : QObject(parent), m_container(container), m_services(services), m_texts(texts),
-      m_restartApp(std::move(restartApp))
+      m_restartApp(std::move(restartApp)), m_logLines(this), m_entries(this)
 {
-    container.listen(networkLogProvider, this, [this] { Q_EMIT changed(); });
-    container.listen(settingsProvider, this, [this] { Q_EMIT changed(); });
-    connect(&texts, &ViewTexts::languageChanged, this, &NetworkInfoModel::changed);
+    // The info also follows each new log line, as the addresses and displays it shows
+    // have no signal of their own here.
+    container.listen(networkLogProvider, this, [this] { refresh(); });
+    container.listen(settingsProvider, this, [this] { refresh(); });
+    container.listen(networkStateProvider, this, [this] { refresh(); });
+    connect(&texts, &ViewTexts::languageChanged, this, &NetworkInfoModel::refresh);
+    refresh();
 }
 
-QString NetworkInfoModel::logTime(const LogEntry &entry)
+void NetworkInfoModel::refresh()
 {
-    return entry.timestamp.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QVariantList NetworkInfoModel::logLines() const
-{
-    QVariantList lines;
-    for (const LogEntry &entry : m_container.read(networkLogProvider)) {
-        lines.append(
-            QVariantMap{{QStringLiteral("prefix"), QLatin1Char('[') + logTime(entry) + QStringLiteral("] ")},
-                        {QStringLiteral("text"), entry.log}});
-    }
-    return lines;
+    m_logLines.setEntries(m_container.read(networkLogProvider));
+    m_entries.setEntries(infoBlocks());
 }
 
 QString NetworkInfoModel::logText() const
@@ -116,7 +109,7 @@ QString NetworkInfoModel::settingsText() const
     return mapText(m_container.read(settingsProvider).toString());
 }
 
-QList<std::pair<QString, QString>> NetworkInfoModel::infoBlocks() const
+QList<NetworkInfoEntry> NetworkInfoModel::infoBlocks() const
 {
     const SettingsState settings = m_container.read(settingsProvider);
     const QStringList ips = m_container.read(networkStateProvider).localIps;
@@ -130,33 +123,28 @@ QList<std::pair<QString, QString>> NetworkInfoModel::infoBlocks() const
     } catch (const std::exception &) {
         // Shown as "-" while the record cannot be read.
     }
-    const auto text = [this](const char *path) { return m_texts.text(QLatin1String(path)); };
-    return {
-        {text("settings.deviceNameLabel"), settings.deviceName},
-        {text("networkLog.ipLabel"), ips.isEmpty() ? QStringLiteral("-") : ips.join(QLatin1Char('\n'))},
-        {text("settings.portLabel"), QString::number(settings.port)},
-        {text("networkLog.os"), osName() + QLatin1Char('\n') + QSysInfo::prettyProductName() +
-                                    QLatin1Char('\n') + QLocale::system().name()},
-        {text("networkLog.commandLine"), commandLine()},
-        {text("networkLog.systemInfo"), systemInfo},
-        {text("networkLog.displays"), displays.join(QLatin1Char('\n'))},
-        {text("settings.settingsTab"), settingsText()},
+    const auto entry = [this](const char *path, const QString &value) {
+        const QString key = QLatin1String(path);
+        return NetworkInfoEntry{key, m_texts.text(key), value};
     };
-}
-
-QVariantList NetworkInfoModel::entries() const
-{
-    QVariantList list;
-    for (const auto &[label, value] : infoBlocks())
-        list.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}});
-    return list;
+    return {
+        entry("settings.deviceNameLabel", settings.deviceName),
+        entry("networkLog.ipLabel", ips.isEmpty() ? QStringLiteral("-") : ips.join(QLatin1Char('\n'))),
+        entry("settings.portLabel", QString::number(settings.port)),
+        entry("networkLog.os", osName() + QLatin1Char('\n') + QSysInfo::prettyProductName() +
+                                   QLatin1Char('\n') + QLocale::system().name()),
+        entry("networkLog.commandLine", commandLine()),
+        entry("networkLog.systemInfo", systemInfo),
+        entry("networkLog.displays", displays.join(QLatin1Char('\n'))),
+        entry("settings.settingsTab", settingsText()),
+    };
 }
 
 QString NetworkInfoModel::infoText() const
 {
     QStringList blocks;
-    for (const auto &[label, value] : infoBlocks())
-        blocks.append(label + QLatin1Char('\n') + value);
+    for (const NetworkInfoEntry &entry : infoBlocks())
+        blocks.append(entry.label + QLatin1Char('\n') + entry.value);
     return blocks.join(QStringLiteral("\n\n"));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/pages/network_info/network_info_entry_list_model.h"
+#include "ui/pages/network_info/network_log_list_model.h"
+
 #include <functional>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -25,10 +27,10 @@ class NetworkInfoModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings page")
-    // {prefix, text}: "[09:05:03] " and the line, oldest first.
-    Q_PROPERTY(QVariantList logLines READ logLines NOTIFY changed)
-    // {label, value} in the page's order.
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+    // The log's lines, oldest first.
+    Q_PROPERTY(NetworkLogListModel *logLines READ logLines CONSTANT)
+    // The info tab's blocks in the page's order.
+    Q_PROPERTY(NetworkInfoEntryListModel *entries READ entries CONSTANT)
 
 public:
     // `restartApp` ends the application after a reset and starts it anew, so that
@@ -36,8 +38,8 @@ public:
     NetworkInfoModel(Container &container, ScreenServices &services, const ViewTexts &texts,
                      QObject *parent = nullptr, std::function<void()> restartApp = {});
 
-    QVariantList logLines() const;
-    QVariantList entries() const;
+    NetworkLogListModel *logLines() { return &m_logLines; }
+    NetworkInfoEntryListModel *entries() { return &m_entries; }
 
     // The lines as copied: "[time] text", joined by line breaks.
     QString logText() const;
@@ -53,19 +55,19 @@ public:
     Q_INVOKABLE void reset();
     QCoro::Task<void> confirmReset();
 
-    static QString logTime(const LogEntry &entry);
-
-Q_SIGNALS:
-    void changed();
+    static QString logTime(const LogEntry &entry) { return NetworkLogListModel::logTime(entry); }
 
 private:
-    QList<std::pair<QString, QString>> infoBlocks() const;
+    QList<NetworkInfoEntry> infoBlocks() const;
+    void refresh();
     void copy(const QString &text);
 
     Container &m_container;
     ScreenServices &m_services;
     const ViewTexts &m_texts;
     std::function<void()> m_restartApp;
+    NetworkLogListModel m_logLines;
+    NetworkInfoEntryListModel m_entries;
 };
 
 } // namespace Glintpane
