@@ -1,10 +1,12 @@
 // The language dialog: a choice switches the texts at once, stores the tag, rebuilds
-// the tray menu and closes the dialog; the export copies the stored language's file.
+// the tray menu and closes the dialog, and the names change in place; the export copies
+// the stored language's file.
 #include "core/persistence/persistence_service.h"
 #include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
 #include "core/texts/text_lookup.h"
 #include "i18n/bundled_language_units.h"
+#include "support/row_signals.h"
 #include "support/view_model_fixture.h"
 #include "ui/pages/settings/language_dialog_model.h"
 #include "ui/pages/welcome/welcome_page_model.h"
@@ -13,6 +15,7 @@
 #include "ui/services/snack_bar_host.h"
 #include "ui/services/view_texts.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
 #include <QFile>
 #include <QJsonDocument>
@@ -23,6 +26,15 @@
 using namespace Glintpane;
 
 Q_DECLARE_METATYPE(std::optional<AppLocale>)
+
+namespace {
+
+QString roleAt(const LanguageListModel &model, int row, LanguageListModel::Role role)
+{
+    return model.index(row).data(role).toString();
+}
+
+} // namespace
 
 class TestLanguageDialog : public QObject
 {
@@ -60,11 +72,11 @@ private Q_SLOTS:
     {
         auto model = dialog();
         QCoro::waitFor(model->loadNames());
-        const QVariantList options = model->options();
-        QCOMPARE(options.size(), 23);
-        QCOMPARE(options[0].toMap().value("name").toString(), QStringLiteral("System"));
-        QCOMPARE(options[4].toMap().value("name").toString(), QStringLiteral("Deutsch"));
-        QCOMPARE(options[22].toMap().value("tag").toString(), QStringLiteral("zh-Hant"));
+        const LanguageListModel &options = *model->options();
+        QCOMPARE(options.rowCount(), 23);
+        QCOMPARE(roleAt(options, 0, LanguageListModel::NameRole), QStringLiteral("System"));
+        QCOMPARE(roleAt(options, 4, LanguageListModel::NameRole), QStringLiteral("Deutsch"));
+        QCOMPARE(roleAt(options, 22, LanguageListModel::TagRole), QStringLiteral("zh-Hant"));
         QCOMPARE(model->selectedIndex(), 0);
 
         // Opened as a dialog showing this model, so that the choice has its route to close.
@@ -89,18 +101,56 @@ private Q_SLOTS:
         WelcomePageModel welcome(nullptr);
         welcome.attach(f->container->notifier(settingsProvider), [this] { ++m_trayBuilds; });
         QCOMPARE(welcome.currentLanguage(), 0);
-        const QVariantList rows = welcome.languages();
-        QCOMPARE(rows.size(), 22);
-        QCOMPARE(rows[20].toMap().value("code").toString(), QStringLiteral("ZH"));
-        QCOMPARE(rows[21].toMap().value("code").toString(), QStringLiteral("ZH"));
-        QCOMPARE(rows[3].toMap().value("code").toString(), QStringLiteral("DE"));
+        const LanguageListModel &rows = *welcome.languages();
+        QCOMPARE(rows.rowCount(), 22);
+        QCOMPARE(roleAt(rows, 20, LanguageListModel::CodeRole), QStringLiteral("ZH"));
+        QCOMPARE(roleAt(rows, 21, LanguageListModel::CodeRole), QStringLiteral("ZH"));
+        QCOMPARE(roleAt(rows, 3, LanguageListModel::CodeRole), QStringLiteral("DE"));
 
         QCoro::waitFor(welcome.chooseWelcomeLanguage(3));
         QCOMPARE(f->stored().value("locale").toString(), QStringLiteral("de"));
         QCOMPARE(textOf("welcome", "next"), QStringLiteral("Weiter"));
         QCOMPARE(m_trayBuilds, 1);
         QCOMPARE(welcome.currentLanguage(), 3);
-        QCOMPARE(welcome.languages()[3].toMap().value("name").toString(), QStringLiteral("Deutsch"));
+        QCOMPARE(roleAt(rows, 3, LanguageListModel::NameRole), QStringLiteral("Deutsch"));
+    }
+
+    // A new language renames the system option in its row; the rows themselves stay.
+    void namesChangeInPlace()
+    {
+        auto model = dialog();
+        WelcomePageModel welcome(nullptr);
+        LanguageListModel &options = *model->options();
+        LanguageListModel &languages = *welcome.languages();
+        QAbstractItemModelTester optionsTester(&options,
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester languagesTester(&languages,
+                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
+        RowSignals optionRows(&options);
+        RowSignals languageRows(&languages);
+
+        QCoro::waitFor(model->loadNames());
+        QCOMPARE(roleAt(options, 9, LanguageListModel::NameRole),
+                 roleAt(languages, 8, LanguageListModel::NameRole));
+        QVERIFY(!roleAt(languages, 8, LanguageListModel::NameRole).isEmpty());
+        QVERIFY(roleAt(languages, 8, LanguageListModel::NameRole) !=
+                roleAt(languages, 8, LanguageListModel::TagRole));
+        optionRows.clear();
+        languageRows.clear();
+
+        QCoro::waitFor(setAppLocale(AppLocale::pl));
+        QCOMPARE(roleAt(options, 0, LanguageListModel::NameRole),
+                 LocaleSettings::instance().text(QStringLiteral("settings.languageOptions.system")));
+        QVERIFY(roleAt(options, 0, LanguageListModel::NameRole) != QStringLiteral("System"));
+        // Only the system option's name: every language is named in itself.
+        QCOMPARE(optionRows.changed.count(), 1);
+        QCOMPARE(optionRows.changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(optionRows.changedRoles(), (QList<QList<int>>{{LanguageListModel::NameRole}}));
+        QCOMPARE(languageRows.changed.count(), 0);
+        for (RowSignals *rows : {&optionRows, &languageRows}) {
+            QCOMPARE(rows->inserted.count() + rows->removed.count() + rows->moved.count(), 0);
+            QCOMPARE(rows->reset.count() + rows->layout.count(), 0);
+        }
     }
 
     void exportCopiesTheStoredLanguage_data()

@@ -8,7 +8,8 @@ import Glintpane.Ui
 RowLayout {
     id: row
 
-    property var entry
+    property string code
+    property string name
     property real leftPadding: 0
 
     spacing: 8
@@ -21,7 +22,7 @@ RowLayout {
         Label {
             textFormat: Text.PlainText
             anchors.centerIn: parent
-            text: row.entry ? row.entry.code : ""
+            text: row.code
             color: Theme.colors.onPrimary
             font.weight: Font.Bold
             font.pixelSize: text.length < 4 ? 17.92 : 12.8
@@ -31,7 +32,7 @@ RowLayout {
         textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
-        text: row.entry ? row.entry.name : ""
+        text: row.name
         color: Theme.colors.onSurface
         font.pixelSize: 16
         elide: Text.ElideRight

@@ -40,15 +40,16 @@ FormDialog {
             }
         }
         Repeater {
-            model: dialog.model ? dialog.model.options : []
+            model: dialog.model ? dialog.model.options : null
             delegate: RadioButton {
-                required property var modelData
+                required property string tag
+                required property string name
                 required property int index
-                objectName: "language_" + (modelData.tag === "" ? "system" : modelData.tag)
+                objectName: "language_" + (tag === "" ? "system" : tag)
                 Layout.fillWidth: true
-                text: modelData.name
+                text: name
                 checked: dialog.model.selected === index
-                Accessible.name: modelData.name
+                Accessible.name: name
                 onClicked: dialog.model.choose(index)
                 // Each name in its own script, but all of them on the leading side.
                 contentItem: Text {

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QVariantMap>
 
 #include <exception>
 
@@ -20,10 +19,12 @@ namespace Glintpane {
 
 LanguageDialogModel::LanguageDialogModel(SettingsNotifier &settings, ScreenServices &services,
                                          std::function<void()> rebuildTray, QObject *parent)
-    : QObject(parent), m_settings(settings), m_services(services), m_rebuildTray(std::move(rebuildTray))
+    : QObject(parent), m_settings(settings), m_services(services), m_rebuildTray(std::move(rebuildTray)),
+      m_options(this)
 {
     connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
-            &LanguageDialogModel::changed);
+            &LanguageDialogModel::refresh);
+    refresh();
 }
 
 std::optional<AppLocale> LanguageDialogModel::storedLocale() const
@@ -31,21 +32,15 @@ std::optional<AppLocale> LanguageDialogModel::storedLocale() const
     return m_settings.state().locale;
 }
 
-QVariantList LanguageDialogModel::options() const
+void LanguageDialogModel::refresh()
 {
-    const LocaleSettings &texts = LocaleSettings::instance();
-    QVariantList list{
-        QVariantMap{{QStringLiteral("name"), texts.text(QStringLiteral("settings.languageOptions.system"))},
-                    {QStringLiteral("tag"), QString()}}};
-    const auto &tables = texts.builtTables();
-    for (const AppLocale locale : appLocaleValues()) {
-        const auto table = tables.find(locale);
-        list.append(
-            QVariantMap{{QStringLiteral("name"),
-                         table == tables.end() ? QString() : table->text(QStringLiteral("languageName"))},
-                        {QStringLiteral("tag"), languageTag(locale)}});
-    }
-    return list;
+    QList<LanguageRow> rows{
+        {QString(), QString(),
+         LocaleSettings::instance().text(QStringLiteral("settings.languageOptions.system"))}};
+    for (const AppLocale locale : appLocaleValues())
+        rows.append(LanguageListModel::row(locale, QString()));
+    m_options.setLanguages(rows);
+    Q_EMIT changed();
 }
 
 int LanguageDialogModel::selectedIndex() const
@@ -81,7 +76,7 @@ QCoro::Task<void> LanguageDialogModel::loadNames()
     const QPointer<LanguageDialogModel> self(this);
     co_await LocaleSettings::instance().loadAllLanguageTables();
     if (self)
-        Q_EMIT changed();
+        refresh();
 }
 
 void LanguageDialogModel::choose(int index)

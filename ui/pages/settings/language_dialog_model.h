@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/records/app_locale.h"
+#include "ui/components/language_list_model.h"
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -27,8 +27,8 @@ class LanguageDialogModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings page")
-    // {name, tag}: the system option first, then every language in order.
-    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    // The system option first (tag ""), then every language in order.
+    Q_PROPERTY(LanguageListModel *options READ options CONSTANT)
     Q_PROPERTY(int selected READ selectedIndex NOTIFY changed)
     Q_PROPERTY(QString suggestedFileName READ suggestedFileName NOTIFY changed)
     Q_PROPERTY(QUrl suggestedFileUrl READ suggestedFileUrl NOTIFY changed)
@@ -38,7 +38,7 @@ public:
     LanguageDialogModel(SettingsNotifier &settings, ScreenServices &services,
                         std::function<void()> rebuildTray, QObject *parent = nullptr);
 
-    QVariantList options() const;
+    LanguageListModel *options() { return &m_options; }
     int selectedIndex() const;
     // "Glintpane (de).json": the app's name, then the stored language's tag.
     QString suggestedFileName() const;
@@ -63,11 +63,13 @@ Q_SIGNALS:
 
 private:
     std::optional<AppLocale> storedLocale() const;
+    void refresh();
 
     SettingsNotifier &m_settings;
     ScreenServices &m_services;
     std::function<void()> m_rebuildTray;
     bool m_open = true;
+    LanguageListModel m_options;
 };
 
 } // namespace Glintpane

@@ -103,21 +103,29 @@ Rectangle {
             model: WelcomePageModel.languages
             currentIndex: WelcomePageModel.currentLanguage
             textRole: "name"
+            valueRole: "code"
             // Not over the open list's first entry.
             ToolTip.visible: hovered && !popup.visible
             ToolTip.text: Texts.settings.language
             Accessible.name: Texts.settings.language
             onActivated: index => WelcomePageModel.chooseLanguage(index)
             contentItem: LanguageBadgeRow {
+                objectName: "welcomeLanguageShown"
                 leftPadding: 12
-                entry: chooser.currentIndex >= 0 ? WelcomePageModel.languages[chooser.currentIndex] : null
+                code: chooser.currentValue ?? ""
+                name: chooser.currentText
             }
             delegate: ItemDelegate {
-                required property var modelData
+                id: option
+                required property string code
+                required property string name
                 required property int index
                 width: chooser.popup.width
-                text: modelData.name
-                contentItem: LanguageBadgeRow { entry: modelData }
+                text: name
+                contentItem: LanguageBadgeRow {
+                    code: option.code
+                    name: option.name
+                }
                 highlighted: chooser.highlightedIndex === index
             }
         }

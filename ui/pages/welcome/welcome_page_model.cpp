@@ -8,16 +8,16 @@
 #include "ui/services/reported_task.h"
 
 #include <QPointer>
-#include <QVariantMap>
 
 #include <exception>
 
 namespace Glintpane {
 
-WelcomePageModel::WelcomePageModel(QObject *parent) : QObject(parent)
+WelcomePageModel::WelcomePageModel(QObject *parent) : QObject(parent), m_languages(this)
 {
     connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
-            &WelcomePageModel::changed);
+            &WelcomePageModel::refresh);
+    refresh();
 }
 
 void WelcomePageModel::attach(SettingsNotifier &settings, std::function<void()> rebuildTray)
@@ -28,24 +28,13 @@ void WelcomePageModel::attach(SettingsNotifier &settings, std::function<void()> 
     Q_EMIT changed();
 }
 
-QString WelcomePageModel::shortCode(const QString &tag)
+void WelcomePageModel::refresh()
 {
-    return tag.section(QLatin1Char('-'), 0, 0).toUpper();
-}
-
-QVariantList WelcomePageModel::languages() const
-{
-    const auto &tables = LocaleSettings::instance().builtTables();
-    QVariantList list;
-    for (const AppLocale locale : appLocaleValues()) {
-        const QString tag = languageTag(locale);
-        const auto table = tables.find(locale);
-        list.append(QVariantMap{{QStringLiteral("tag"), tag},
-                                {QStringLiteral("code"), shortCode(tag)},
-                                {QStringLiteral("name"),
-                                 table == tables.end() ? tag : table->text(QStringLiteral("languageName"))}});
-    }
-    return list;
+    QList<LanguageRow> rows;
+    for (const AppLocale locale : appLocaleValues())
+        rows.append(LanguageListModel::row(locale, languageTag(locale)));
+    m_languages.setLanguages(rows);
+    Q_EMIT changed();
 }
 
 int WelcomePageModel::currentLanguage() const
@@ -66,7 +55,7 @@ void WelcomePageModel::loadLanguageNames()
                                            QString::fromUtf8(error.what()));
         }
         if (self)
-            Q_EMIT self->changed();
+            self->refresh();
     }(QPointer(this));
 }
 

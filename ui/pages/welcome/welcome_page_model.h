@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/components/language_list_model.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -23,9 +23,9 @@ class WelcomePageModel : public QObject, public QmlSharedInstance<WelcomePageMod
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // {tag, code, name}: the badge's short code and the language's own name (its tag
-    // until its table is loaded).
-    Q_PROPERTY(QVariantList languages READ languages NOTIFY changed)
+    // Every language with its badge's short code and its own name (its tag until its
+    // table is loaded).
+    Q_PROPERTY(LanguageListModel *languages READ languages CONSTANT)
     // The stored language, else the one the texts resolved to.
     Q_PROPERTY(int currentLanguage READ currentLanguage NOTIFY changed)
 
@@ -34,7 +34,7 @@ public:
 
     void attach(SettingsNotifier &settings, std::function<void()> rebuildTray);
 
-    QVariantList languages() const;
+    LanguageListModel *languages() { return &m_languages; }
     int currentLanguage() const;
 
     // Loads every language's table so that every row shows its own name.
@@ -42,15 +42,15 @@ public:
     Q_INVOKABLE void chooseLanguage(int index);
     QCoro::Task<void> chooseWelcomeLanguage(int index);
 
-    // "ZH" for both Chinese variants, else the language code in capitals.
-    static QString shortCode(const QString &tag);
-
 Q_SIGNALS:
     void changed();
 
 private:
+    void refresh();
+
     SettingsNotifier *m_settings = nullptr;
     std::function<void()> m_rebuildTray;
+    LanguageListModel m_languages;
 };
 
 } // namespace Glintpane
