@@ -2,6 +2,7 @@
 // loads without a QML warning in light and dark, wide and narrow, left-to-right and
 // Arabic; a switch pressed on the page reaches the store; the port dialog's OK stores
 // the edited port. With GLINTPANE_VIEW_SHOTS set, a picture of each is saved.
+#include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
@@ -108,7 +109,12 @@ private Q_SLOTS:
             {"networkOk", [&] { w->ui->settingsPage.openPortAndDiscovery(); }},
             {"languageCancel", [&] { w->ui->settingsPage.openLanguage(); }},
             {"colorCancel", [&] { w->ui->settingsPage.openAccentColor(); }},
-            {"logTab", [&] { w->ui->settingsPage.openNetworkLog(); }},
+            {"logTab",
+             [&] {
+                 // A line as a peer may shape it: shown as its text, not as markup.
+                 m_container->notifier(networkLogProvider).addLog(QStringLiteral("[TCP] <b>Desk</b> & co"));
+                 w->ui->settingsPage.openNetworkLog();
+             }},
             {"welcomeClose", [&] { w->ui->settingsPage.showWelcomeAgain(); }},
         };
         const int depth = w->ui->navigator.depth();
