@@ -189,8 +189,8 @@ private Q_SLOTS:
         QQuickItem *welcome = w.item(QStringLiteral("welcomePage"));
         QQuickItem *first = w.item(QStringLiteral("welcomeDot_0"));
         QQuickItem *second = w.item(QStringLiteral("welcomeDot_1"));
-        QCOMPARE(first->width(), 24.0);
-        QCOMPARE(second->width(), 8.0);
+        QTRY_COMPARE(first->width(), 24.0);
+        QTRY_COMPARE(second->width(), 8.0);
         QVERIFY(w.click(QStringLiteral("welcomeNext")));
         QVERIFY(second->width() < 24);
         QVERIFY(first->width() > 8);
