@@ -121,9 +121,11 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 
     // The receiver must know the size before the first byte of the body, so the
     // announcement waits for the whole encoding; from then on nothing waits for the
-    // disk: the file is written on a worker while the announcement's round trip and the
-    // upload run, and the upload sends these very bytes.
-    const QFuture<QString> writing = QtConcurrent::run(writeCaptureFile, *png, path);
+    // disk: the upload sends these very bytes, and a capture that is kept is written on
+    // a worker meanwhile. One that is not kept never reaches the disk.
+    const QFuture<QString> writing = settings.saveRemoteCaptures
+                                         ? QtConcurrent::run(writeCaptureFile, *png, path)
+                                         : QtFuture::makeReadyFuture(QString());
     const QString name = QFileInfo(path).fileName();
     const QDateTime utc = time.toUTC();
     bool delivered = false;
