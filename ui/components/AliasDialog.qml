@@ -2,7 +2,7 @@
 // "OK" or Enter closes with the text less surrounding white space (also when
 // that leaves it empty), "Cancel" with nothing.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 FormDialog {

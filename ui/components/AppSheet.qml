@@ -2,7 +2,7 @@
 // wide, rounded at the top, with an optional centred title and message above the
 // content. A destructive sheet is drawn in the error container colours.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

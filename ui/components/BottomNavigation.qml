@@ -1,6 +1,6 @@
 // The narrow layout's bottom bar over the first three destinations.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,7 +1,7 @@
 // The quick options of the capture page: whether captures include the pointer and
 // whether a capture opens in the viewer. A switch writes its setting at once.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,7 +1,7 @@
 // A sheet that asks to confirm one action: pressing the button closes it with
 // true; Cancel, Escape or a tap beside it give nothing.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 AppSheet {

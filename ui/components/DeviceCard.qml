@@ -2,7 +2,7 @@
 // area under it and a faint watermark in the top end corner. A card with `tappable`
 // is raised, outlined and reacts to presses (mouse, keyboard, assistive technology).
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,7 +1,7 @@
 // The extended floating action button of a destination: an icon and a label on the
 // primary container colour.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 FilledButton {

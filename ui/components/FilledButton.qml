@@ -2,7 +2,7 @@
 // foreground colour at 10 % pressed, 8 % hovered and 10 % focused; with an icon
 // source the icon stands before the label.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 Button {

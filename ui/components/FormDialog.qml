@@ -2,7 +2,7 @@
 // does not fit, and the actions in a row at the bottom end. Title and content
 // are at most 372 wide.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

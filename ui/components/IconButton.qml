@@ -1,6 +1,6 @@
 // An icon-only button: its tooltip text is what it is called by assistive technology.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 ToolButton {

@@ -1,7 +1,7 @@
 // An outlined info icon whose tooltip holds a longer explanation, wrapped at 300; it
 // shows on hover, on a long press and while the icon has the keyboard focus.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 ToolButton {

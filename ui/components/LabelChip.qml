@@ -1,6 +1,6 @@
 // A line of text on a rounded box.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 Rectangle {

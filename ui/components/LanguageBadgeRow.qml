@@ -1,7 +1,7 @@
 // A language as the welcome chooser shows it: its short code on a badge, then its
 // own name.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -2,7 +2,7 @@
 // gallery and devices, a divider, settings and about, and, when the server is not
 // running, the red server-error entry after a divider of its own.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,7 +1,7 @@
 // One destination in the drawer or the side navigation: icon and label on a pill
 // that is filled while the destination is selected.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 AbstractButton {

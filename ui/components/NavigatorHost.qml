@@ -5,7 +5,8 @@
 // had it when it closes. What a page covers is hidden, so neither Tab nor assistive
 // technology reaches it.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Glintpane.Ui
 
 Repeater {
@@ -42,7 +43,7 @@ Repeater {
             if (item === own)
                 break;
             // A menu or list opened meanwhile keeps it too; a route below gives it up.
-            if (item.parent === Overlay.overlay) {
+            if (item.parent === T.Overlay.overlay) {
                 let below = false;
                 for (let i = 0; i < count && !below; ++i) {
                     const route = itemAt(i);
@@ -97,7 +98,7 @@ Repeater {
             // The route's popup or anything on it.
             if (item === top.item.contentItem || item === top.item.contentItem.parent)
                 return true;
-            if (item === Overlay.overlay)
+            if (item === T.Overlay.overlay)
                 return false;
         }
         return true;
@@ -134,7 +135,7 @@ Repeater {
                 property bool entered: false
                 // Whole once its fade has ended; it then hides what it covers.
                 readonly property bool shownWhole: entered && (!ownTransition || view.coversBelow === true)
-                parent: Overlay.overlay
+                parent: T.Overlay.overlay
                 focus: true
                 onAboutToShow: {
                     routeLoader.opener = host.Window.activeFocusItem;
@@ -145,7 +146,7 @@ Repeater {
                 width: parent ? parent.width : 0
                 height: parent ? parent.height : 0
                 modal: true
-                Overlay.modal: Scrim {}
+                T.Overlay.modal: Scrim {}
                 dim: false
                 padding: 0
                 closePolicy: Popup.NoAutoClose
@@ -164,7 +165,7 @@ Repeater {
             Popup {
                 id: dialog
                 readonly property bool shownWhole: false
-                parent: Overlay.overlay
+                parent: T.Overlay.overlay
                 focus: true
                 onAboutToShow: {
                     routeLoader.opener = host.Window.activeFocusItem;
@@ -172,7 +173,7 @@ Repeater {
                 }
                 anchors.centerIn: parent
                 modal: true
-                Overlay.modal: Scrim {}
+                T.Overlay.modal: Scrim {}
                 padding: 24
                 closePolicy: Popup.CloseOnPressOutside
                 visible: true
@@ -195,7 +196,7 @@ Repeater {
             Popup {
                 id: sheet
                 readonly property bool shownWhole: false
-                parent: Overlay.overlay
+                parent: T.Overlay.overlay
                 focus: true
                 onAboutToShow: {
                     routeLoader.opener = host.Window.activeFocusItem;
@@ -205,7 +206,7 @@ Repeater {
                 height: parent ? Math.min(parent.height, implicitHeight) : 0
                 y: parent ? parent.height - height : 0
                 modal: true
-                Overlay.modal: Scrim {}
+                T.Overlay.modal: Scrim {}
                 padding: 0
                 closePolicy: Popup.CloseOnPressOutside
                 visible: true

@@ -1,7 +1,7 @@
 // The app bar of a page pushed on its own: a back button that points to the leading
 // side and the title.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,6 +1,5 @@
 // Runs a scan; while one runs, a spinner stands in for its icon.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import Glintpane.Ui
 

@@ -2,7 +2,7 @@
 // and at the end a switch (when `switchable`) or any trailing item. A tap on the
 // row flips the switch or runs `activated`.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

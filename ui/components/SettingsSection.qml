@@ -1,6 +1,6 @@
 // A group of settings rows drawn as a card: the title, then the rows.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

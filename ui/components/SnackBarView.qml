@@ -5,7 +5,8 @@
 // 600 wide otherwise), stands above an open sheet, and is swiped away: down only,
 // or up and down when it floats on margins of its own.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -24,7 +25,7 @@ Popup {
                                                SnackBars.clearance > 0 ? SnackBars.clearance + 8 : 0)
     property bool rightToLeft: false
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     z: 1000
     modal: false
     focus: false

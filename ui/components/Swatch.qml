@@ -1,6 +1,6 @@
 // One colour of the palette, 40 by 40, with a check mark when it is the selected one.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 AbstractButton {

@@ -1,7 +1,7 @@
 // A label (and an optional subtitle) with a switch at its end; a tap anywhere on the
 // row flips the switch. The switch holds its own value (a dialog's edit).
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

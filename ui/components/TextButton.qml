@@ -1,6 +1,6 @@
 // A button that is only its label, in the primary colour.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 FilledButton {

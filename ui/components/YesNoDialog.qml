@@ -1,6 +1,6 @@
 // A question with "Cancel" (false) and "OK" (true).
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 FormDialog {

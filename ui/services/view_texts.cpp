@@ -89,11 +89,16 @@ QString ViewTexts::plural(const QString &path, qint64 n) const
 void ViewTexts::fill()
 {
     const Translations table = m_settings.currentTranslations();
+    // Each map takes its texts at once: a key added alone rebuilds the map's type, and
+    // one by one the first fill took about ten milliseconds of every start.
+    QHash<QQmlPropertyMap *, QVariantHash> texts;
     for (const QString &path : textPaths()) {
         QStringList sections = path.split(QLatin1Char('.'));
         const QString key = sections.takeLast();
-        sectionOf(this, sections)->insert(key, table.text(path));
+        texts[sectionOf(this, sections)].insert(key, table.text(path));
     }
+    for (auto section = texts.cbegin(); section != texts.cend(); ++section)
+        section.key()->insert(section.value());
 }
 
 } // namespace Glintpane

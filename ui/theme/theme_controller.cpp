@@ -148,20 +148,23 @@ void ThemeController::rebuild()
     if (scheme == m_scheme && !m_colors.isEmpty())
         return;
     m_scheme = scheme;
+    // The map takes its colours at once: a key added alone rebuilds the map's type.
+    QVariantHash colors;
     for (ColorRole role : ColorScheme::roles())
-        m_colors.insert(ColorScheme::roleName(role), m_scheme.color(role));
-    m_colors.insert(QStringLiteral("elevatedSurface"), m_scheme.elevatedSurface());
+        colors.insert(ColorScheme::roleName(role), m_scheme.color(role));
+    colors.insert(QStringLiteral("elevatedSurface"), m_scheme.elevatedSurface());
     // Fixed colours: the pairing page's answers, and what lies over images (text and
     // icons, their quieter lines, the fill of buttons, the image viewer's backdrop,
     // lighter in the dark theme, and the editor's ground).
-    m_colors.insert(QStringLiteral("approve"), QColor(0xFF4CAF50));
-    m_colors.insert(QStringLiteral("decline"), QColor(0xFFF44336));
-    m_colors.insert(QStringLiteral("onApproveDecline"), QColor(Qt::white));
-    m_colors.insert(QStringLiteral("onOverlay"), QColor(Qt::white));
-    m_colors.insert(QStringLiteral("onOverlayVariant"), QColor(0xFFD0D0D0));
-    m_colors.insert(QStringLiteral("overlay"), QColor::fromRgba(0x8A000000));
-    m_colors.insert(QStringLiteral("overlayBackdrop"), QColor::fromRgba(dark ? 0x73000000 : 0x8A000000));
-    m_colors.insert(QStringLiteral("imageGround"), QColor(Qt::black));
+    colors.insert(QStringLiteral("approve"), QColor(0xFF4CAF50));
+    colors.insert(QStringLiteral("decline"), QColor(0xFFF44336));
+    colors.insert(QStringLiteral("onApproveDecline"), QColor(Qt::white));
+    colors.insert(QStringLiteral("onOverlay"), QColor(Qt::white));
+    colors.insert(QStringLiteral("onOverlayVariant"), QColor(0xFFD0D0D0));
+    colors.insert(QStringLiteral("overlay"), QColor::fromRgba(0x8A000000));
+    colors.insert(QStringLiteral("overlayBackdrop"), QColor::fromRgba(dark ? 0x73000000 : 0x8A000000));
+    colors.insert(QStringLiteral("imageGround"), QColor(Qt::black));
+    m_colors.insert(colors);
     Q_EMIT changed();
 }
 

@@ -2,7 +2,7 @@
 // runs on, and the links. As the tab it is only its content; pushed on its own it has
 // a way back over the backdrop.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

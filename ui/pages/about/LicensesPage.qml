@@ -1,6 +1,6 @@
 // The licences of the libraries inside the application.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

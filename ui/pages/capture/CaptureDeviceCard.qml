@@ -3,7 +3,7 @@
 // its name (" *" when not paired), the model and address or a transfer's progress,
 // and the monitor chip when a monitor applies.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -2,7 +2,7 @@
 // hidden section with its hint, the type filter and the scans. Everything it shows
 // and does goes through the CapturePageModel view model.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -157,51 +157,62 @@ Item {
                     objectName: "filterButton"
                     icon.source: "icons/filter.svg"
                     tip: Texts.capture.filterDevices
-                    onClicked: filterMenu.open()
-                    Menu {
-                        id: filterMenu
-                        objectName: "filterMenu"
-                        y: filterButton.height
-                        onOpened: {
-                            const first = contentItem.nextItemInFocusChain(true);
-                            if (first)
-                                first.forceActiveFocus(Qt.TabFocusReason);
-                        }
-                        // A switched type changes its own row only: the row keeps the focus.
-                        Repeater {
-                            model: CapturePageModel.filterItems
-                            delegate: ColumnLayout {
-                                id: filterRow
-                                required property var type
-                                required property string label
-                                required property bool shown
-                                required property bool divided
-                                width: filterMenu.availableWidth
-                                spacing: 0
-                                MenuSeparator {
-                                    visible: filterRow.divided
-                                    Layout.fillWidth: true
-                                    implicitHeight: 16
-                                }
-                                // Not a menu item: a tap keeps the menu open.
-                                ItemDelegate {
-                                    // Rows are reached by Tab like any other control.
-                                    focusPolicy: Qt.StrongFocus
-                                    objectName: "filterItem" + filterRow.type
-                                    Layout.fillWidth: true
-                                    text: filterRow.label
-                                    icon.source: filterRow.shown ? "icons/checkbox_checked.svg" : "icons/checkbox_blank.svg"
-                                    icon.color: Theme.colors.onSurfaceVariant
-                                    Accessible.role: Accessible.CheckBox
-                                    Accessible.name: text
-                                    Accessible.checkable: true
-                                    Accessible.checked: filterRow.shown
-                                    Accessible.onPressAction: clicked()
-                                    Accessible.onToggleAction: clicked()
-                                    onClicked: CapturePageModel.toggleType(filterRow.type)
-                                    // Up and Down move between the rows, as in a menu.
-                                    Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                                    Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                    onClicked: {
+                        filterMenuLoader.when = true;
+                        filterMenuLoader.item.open();
+                    }
+                    // Built when first opened: the first frame does not wait for its rows.
+                    LazyLoader {
+                        id: filterMenuLoader
+                        sourceComponent: filterMenuComponent
+                    }
+                    Component {
+                        id: filterMenuComponent
+                        Menu {
+                            id: filterMenu
+                            objectName: "filterMenu"
+                            y: filterButton.height
+                            onOpened: {
+                                const first = contentItem.nextItemInFocusChain(true);
+                                if (first)
+                                    first.forceActiveFocus(Qt.TabFocusReason);
+                            }
+                            // A switched type changes its own row only: the row keeps the focus.
+                            Repeater {
+                                model: CapturePageModel.filterItems
+                                delegate: ColumnLayout {
+                                    id: filterRow
+                                    required property var type
+                                    required property string label
+                                    required property bool shown
+                                    required property bool divided
+                                    width: filterMenu.availableWidth
+                                    spacing: 0
+                                    MenuSeparator {
+                                        visible: filterRow.divided
+                                        Layout.fillWidth: true
+                                        implicitHeight: 16
+                                    }
+                                    // Not a menu item: a tap keeps the menu open.
+                                    ItemDelegate {
+                                        // Rows are reached by Tab like any other control.
+                                        focusPolicy: Qt.StrongFocus
+                                        objectName: "filterItem" + filterRow.type
+                                        Layout.fillWidth: true
+                                        text: filterRow.label
+                                        icon.source: filterRow.shown ? "icons/checkbox_checked.svg" : "icons/checkbox_blank.svg"
+                                        icon.color: Theme.colors.onSurfaceVariant
+                                        Accessible.role: Accessible.CheckBox
+                                        Accessible.name: text
+                                        Accessible.checkable: true
+                                        Accessible.checked: filterRow.shown
+                                        Accessible.onPressAction: clicked()
+                                        Accessible.onToggleAction: clicked()
+                                        onClicked: CapturePageModel.toggleType(filterRow.type)
+                                        // Up and Down move between the rows, as in a menu.
+                                        Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                                        Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                                    }
                                 }
                             }
                         }
@@ -209,10 +220,14 @@ Item {
                 }
             }
 
-            BusyIndicator {
+            // Built with the first refresh.
+            LazyLoader {
                 Layout.alignment: Qt.AlignHCenter
+                when: CapturePageModel.refreshing
                 visible: CapturePageModel.refreshing && list.contentY <= 0
-                running: visible
+                sourceComponent: BusyIndicator {
+                    running: parent && parent.visible
+                }
             }
 
             // Stands for devices still to come.

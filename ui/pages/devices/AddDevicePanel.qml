@@ -1,7 +1,7 @@
 // The found devices that are not saved yet, with a scan button; a tap pairs with one at
 // once. The last row looks a device up by its address.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -2,7 +2,7 @@
 // the capture page lists it. "OK" closes with true (the opener reads the model),
 // "Cancel" with nothing.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

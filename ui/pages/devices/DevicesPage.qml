@@ -2,7 +2,7 @@
 // saved devices in the user's order. A tile opens the edit dialog, its bin asks before
 // deleting, its handle drags it to another place.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

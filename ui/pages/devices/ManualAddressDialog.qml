@@ -1,7 +1,7 @@
 // Looks a device up by the address the user types ("IP[:port]"); one that answers is
 // paired after the user confirms. While looking up the field and "Submit" wait.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,7 +1,7 @@
 // One view in the Gallery's row of chips: an optional device icon and the label; the
 // state shows in its colours alone. A gap of 6 follows it on its end side.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 Item {

@@ -2,7 +2,7 @@
 // the shown view, the Trash header, the empty states and the selection bar of
 // multi-select. Everything it shows and does comes from the Gallery view model.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -2,7 +2,7 @@
 // menu with Select all and Invert selection. It slides up and fades in while the
 // Gallery selects, and keeps its numbers while it hides.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -3,7 +3,7 @@
 // The thumbnail is the image viewer's hero under the item's id, and a drag carries
 // the tile's file (in multi-select the selected files too) out of the window.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Window
 import Glintpane.Ui
 

@@ -2,7 +2,8 @@
 // app bar, a drawer and a bottom bar over the first three destinations when it is
 // narrow. The destination comes from the HomeShellModel view model.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Glintpane.Ui
 
@@ -239,7 +240,7 @@ Item {
                 // With the focus it closes by Escape; the entries are reached by Tab.
                 focus: true
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
-                Overlay.modal: Scrim {}
+                T.Overlay.modal: Scrim {}
                 background: Rectangle {
                     color: Theme.colors.surfaceContainerLow
                 }

@@ -1,6 +1,6 @@
 // The facts of one gallery item: file name, dimensions and size, time, source device.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,7 +1,7 @@
 // The image editor: crop (free, square or the image's own ratio), rotate by quarter
 // turns and flip; Done writes the result back over the file through the viewer.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -6,7 +6,6 @@
 // from the thumbnail that opened it and back to it on closing, while the backdrop
 // fades; after a trash, restore or delete the pages slide to the next image.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui

@@ -2,7 +2,7 @@
 // size it is shown; pinch, Ctrl+wheel or wheel zoom it between 0.2 and 10, a double
 // tap zooms in about the tapped point and back out, and a zoomed image pans.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 Item {

@@ -1,7 +1,7 @@
 // The network log and what this installation looks like on the network, on two
 // tabs; both copy their content as plain text, and the info tab resets all data.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -1,7 +1,7 @@
 // Another device asks to pair: who it is, the entry that approving saves (its
 // name can be edited), and the answer. Closing the page any other way declines.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

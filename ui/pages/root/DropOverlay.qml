@@ -1,6 +1,6 @@
 // The hint over the page area while files are dragged over the window.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 Rectangle {

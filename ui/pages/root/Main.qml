@@ -1,7 +1,6 @@
 // The application window: the theme applied to the Material style, the root page
 // with the navigator's routes over it, and the snack bar above everything.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import Glintpane.Ui
 

@@ -1,6 +1,6 @@
 // A destination whose page is not built yet: it shows the destination's title.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Glintpane.Ui
 
 Item {

@@ -2,7 +2,7 @@
 // Every pick is stored at once; Cancel restores the colour held at opening; Ctrl+C
 // and Ctrl+V copy and paste the colour as #RRGGBB.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

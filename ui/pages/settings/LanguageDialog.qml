@@ -2,7 +2,7 @@
 // itself. A choice applies at once and closes the dialog; on desktops the pencil
 // saves the stored language's text file for editing.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -2,7 +2,7 @@
 // value and closes with the port. The firewall link (where the platform has rules to
 // write) uses the values typed so far.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -2,7 +2,7 @@
 // shell's tab it is only its scrolling content; pushed on its own it has an app bar
 // with a way back over the backdrop.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 

@@ -3,7 +3,7 @@
 // button on any step) to finish. At start it lies over the home shell; from the
 // settings it is pushed (`pushed`) and finishing closes it.
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Glintpane.Ui
