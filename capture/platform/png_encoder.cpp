@@ -463,13 +463,15 @@ struct Strip
 class StripDeflater
 {
 public:
-    StripDeflater(QByteArray &target, qsizetype expectedBytes, bool last)
-        : m_target(target), m_levelBuffer(LevelBufferBytes), m_last(last)
+    StripDeflater(QByteArray &target, qsizetype expectedBytes, bool last) : m_target(target), m_last(last)
     {
-        isal_deflate_init(m_stream.get());
+        isal_deflate_init(m_stream);
         m_stream->level = PngEncoder::CompressionLevel;
-        m_stream->level_buf = m_levelBuffer.data();
-        m_stream->level_buf_size = static_cast<uint32_t>(m_levelBuffer.size());
+        // One per thread, kept: ISA-L sets up what it needs of it (has_level_buf_init), and
+        // a fresh one for every strip and sample cost zeroing and page faults.
+        thread_local const std::unique_ptr<unsigned char[]> levelBuffer(new unsigned char[LevelBufferBytes]);
+        m_stream->level_buf = levelBuffer.get();
+        m_stream->level_buf_size = static_cast<uint32_t>(LevelBufferBytes);
         m_stream->gzip_flag = IGZIP_DEFLATE;
         m_written = m_target.size();
         m_target.resize(m_written + expectedBytes + 1024);
@@ -490,7 +492,7 @@ public:
                 static_cast<uint32_t>(std::min<qsizetype>(m_target.size() - m_written, 1 << 30));
             m_stream->next_out = start;
             m_stream->avail_out = room;
-            if (isal_deflate(m_stream.get()) != COMP_OK)
+            if (isal_deflate(m_stream) != COMP_OK)
                 throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
             m_written += room - m_stream->avail_out;
             // With room left over, everything given so far has been written out.
@@ -505,9 +507,16 @@ public:
 
 private:
     QByteArray &m_target;
-    std::vector<unsigned char> m_levelBuffer;
-    // Some 100 KiB of state and buffers: on the heap, not on a pool thread's stack.
-    std::unique_ptr<isal_zstream> m_stream = std::make_unique<isal_zstream>();
+    // Some 100 KiB of state and buffers: on the heap, not on a pool thread's stack, one
+    // per thread, which strips and samples use one after another; isal_deflate_init()
+    // sets it up each time.
+    isal_zstream *m_stream = threadStream();
+
+    static isal_zstream *threadStream()
+    {
+        thread_local const std::unique_ptr<isal_zstream> stream(new isal_zstream);
+        return stream.get();
+    }
     qsizetype m_written = 0;
     bool m_last;
 };
