@@ -1,6 +1,7 @@
 #include "capture/platform/png_encoder.h"
 
 #include "capture/platform/capture_service.h"
+#include "capture/platform/row_deflater.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -462,13 +463,15 @@ struct Strip
 class StripDeflater
 {
 public:
-    StripDeflater(QByteArray &target, qsizetype expectedBytes, bool last)
-        : m_target(target), m_levelBuffer(LevelBufferBytes), m_last(last)
+    StripDeflater(QByteArray &target, qsizetype expectedBytes, bool last) : m_target(target), m_last(last)
     {
-        isal_deflate_init(m_stream.get());
+        isal_deflate_init(m_stream);
         m_stream->level = PngEncoder::CompressionLevel;
-        m_stream->level_buf = m_levelBuffer.data();
-        m_stream->level_buf_size = static_cast<uint32_t>(m_levelBuffer.size());
+        // One per thread, kept: ISA-L sets up what it needs of it (has_level_buf_init), and
+        // a fresh one for every strip and sample cost zeroing and page faults.
+        thread_local const std::unique_ptr<unsigned char[]> levelBuffer(new unsigned char[LevelBufferBytes]);
+        m_stream->level_buf = levelBuffer.get();
+        m_stream->level_buf_size = static_cast<uint32_t>(LevelBufferBytes);
         m_stream->gzip_flag = IGZIP_DEFLATE;
         m_written = m_target.size();
         m_target.resize(m_written + expectedBytes + 1024);
@@ -489,7 +492,7 @@ public:
                 static_cast<uint32_t>(std::min<qsizetype>(m_target.size() - m_written, 1 << 30));
             m_stream->next_out = start;
             m_stream->avail_out = room;
-            if (isal_deflate(m_stream.get()) != COMP_OK)
+            if (isal_deflate(m_stream) != COMP_OK)
                 throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
             m_written += room - m_stream->avail_out;
             // With room left over, everything given so far has been written out.
@@ -504,20 +507,31 @@ public:
 
 private:
     QByteArray &m_target;
-    std::vector<unsigned char> m_levelBuffer;
-    // Some 100 KiB of state and buffers: on the heap, not on a pool thread's stack.
-    std::unique_ptr<isal_zstream> m_stream = std::make_unique<isal_zstream>();
+    // Some 100 KiB of state and buffers: on the heap, not on a pool thread's stack, one
+    // per thread, which strips and samples use one after another; isal_deflate_init()
+    // sets it up each time.
+    isal_zstream *m_stream = threadStream();
+
+    static isal_zstream *threadStream()
+    {
+        thread_local const std::unique_ptr<isal_zstream> stream(new isal_zstream);
+        return stream.get();
+    }
     qsizetype m_written = 0;
     bool m_last;
 };
+
+// What compresses a strip's filtered bytes: ISA-L on batches of rows, the fastest; or
+// the whole strip at once, by libdeflate or by the row deflater, for bytes that they
+// compress far better.
+enum class Compressor : char { Isal, Libdeflate, Rows };
 
 struct Plan
 {
     Layout layout = Layout::Rgb;
     const ColourTable *palette = nullptr;
     Filtering filtering = Filtering::Adaptive;
-    // libdeflate on whole strips rather than ISA-L on batches of rows.
-    bool thorough = false;
+    Compressor compressor = Compressor::Isal;
 };
 
 // Turns a whole raw deflate stream into one that goes on, as a full flush leaves it: the
@@ -564,7 +578,7 @@ void continueStream(QByteArray &chunk, qsizetype start)
 }
 
 // The strip's filtered bytes compressed whole by libdeflate, made to go on unless last.
-void deflateWhole(QByteArray &chunk, const std::vector<unsigned char> &raw, bool last)
+void deflateWhole(QByteArray &chunk, const unsigned char *raw, qsizetype rawBytes, bool last)
 {
     // One per thread, kept: its tables are large, and a fresh one costs page faults.
     thread_local const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
@@ -572,10 +586,11 @@ void deflateWhole(QByteArray &chunk, const std::vector<unsigned char> &raw, bool
     if (!compressor)
         throw CaptureError(QStringLiteral("PNG encoding failed: no memory for the compressor"));
     const qsizetype start = chunk.size();
-    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), raw.size());
+    const auto size = static_cast<size_t>(rawBytes);
+    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), size);
     chunk.resize(start + static_cast<qsizetype>(bound));
     const size_t written =
-        libdeflate_deflate_compress(compressor.get(), raw.data(), raw.size(), chunk.data() + start, bound);
+        libdeflate_deflate_compress(compressor.get(), raw, size, chunk.data() + start, bound);
     if (written == 0)
         throw CaptureError(QStringLiteral("PNG encoding failed: the compressor stopped"));
     chunk.resize(start + static_cast<qsizetype>(written));
@@ -589,8 +604,8 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     const int bpp = bytesPerPixel(plan.layout);
     const qsizetype rowBytes = qsizetype(width) * bpp;
     const qsizetype filteredBytes = 1 + rowBytes;
-    const bool whole = plan.thorough;
-    // libdeflate takes the strip in one piece.
+    const bool whole = plan.compressor != Compressor::Isal;
+    // libdeflate and the row deflater take the strip in one piece.
     const int batchRows =
         whole ? endRow - firstRow : static_cast<int>(std::max<qsizetype>(1, BatchBytes / filteredBytes));
 
@@ -615,21 +630,25 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     if (firstRow > 0 && plan.filtering != Filtering::None)
         pack(firstRow - 1, above);
 
-    std::vector<unsigned char> batch(static_cast<size_t>(filteredBytes * batchRows));
+    // Every byte is written before it is read: no zeros first.
+    const qsizetype batchBytes = filteredBytes * batchRows;
+    const std::unique_ptr<unsigned char[]> batch(new unsigned char[static_cast<size_t>(batchBytes)]);
     for (int y = firstRow; y < endRow;) {
         const int rows = std::min(batchRows, endRow - y);
         for (int i = 0; i < rows; ++i, ++y) {
             pack(y, current);
             filter.filter(current.data(), y > 0 ? above.data() : nullptr, plan.filtering,
-                          batch.data() + i * filteredBytes);
+                          batch.get() + i * filteredBytes);
             std::swap(current, above);
         }
         const qsizetype length = rows * filteredBytes;
-        strip.adler = isal_adler32(strip.adler, batch.data(), static_cast<quint64>(length));
+        strip.adler = isal_adler32(strip.adler, batch.get(), static_cast<quint64>(length));
         if (deflater)
-            deflater->feed(batch.data(), length, y == endRow);
+            deflater->feed(batch.get(), length, y == endRow);
+        else if (plan.compressor == Compressor::Rows)
+            RowDeflater::append(batch.get(), length, filteredBytes, bpp, last, strip.chunk);
         else
-            deflateWhole(strip.chunk, batch, last);
+            deflateWhole(strip.chunk, batch.get(), length, last);
     }
     if (deflater)
         deflater->finish();
@@ -638,11 +657,14 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
 }
 
 // What a trial on a sample of the rows found: a few bands spread over the image, each
-// compressed as a strip is, by ISA-L.
+// compressed as a strip is.
 struct Trial
 {
-    // The compressed bytes of the sample with each filtering, in RGB or grey.
+    // The compressed bytes of the sample with each filtering, in RGB or grey, by ISA-L.
     std::array<qsizetype, 3> filtered{};
+    // The same rows unfiltered, by the row deflater; tried only on rows that ISA-L finds
+    // highly compressible and that no palette holds, else left at -1.
+    qsizetype rows = -1;
     // The same rows as palette indices, and their bytes before compression.
     qsizetype indexed = 0, indexedRaw = 0;
     // How many times the sample's rows the image has.
@@ -657,12 +679,16 @@ Trial runTrial(const QImage &image, Layout layout, const ColourTable *palette)
     constexpr int Count = std::size(Filterings);
     const int height = image.height();
     const int bands = height >= 2 * Bands * BandRows ? Bands : 1;
+    // Each filtering, and the palette indices if there is a palette.
     const int tasks = Count + (palette ? 1 : 0);
-    std::vector<std::atomic<qsizetype>> sizes(static_cast<size_t>(tasks));
+    const auto bandRows = [&](int band) {
+        const int first = bands == 1 ? 0 : height * (band + 1) / (Bands + 1) - BandRows / 2;
+        return std::pair{first, bands == 1 ? height : first + BandRows};
+    };
+    std::vector<std::atomic<qsizetype>> sizes(static_cast<size_t>(tasks + 1));
     runInParallel(tasks * bands, [&](int task) {
         const int band = task / tasks, kind = task % tasks;
-        const int first = bands == 1 ? 0 : height * (band + 1) / (Bands + 1) - BandRows / 2;
-        const int end = bands == 1 ? height : first + BandRows;
+        const auto [first, end] = bandRows(band);
         const Plan plan = kind < Count ? Plan{layout, nullptr, Filterings[kind]}
                                        : Plan{Layout::Palette, palette, Filtering::None};
         sizes[static_cast<size_t>(kind)] += encodeStrip(image, plan, first, end, false, false).chunk.size();
@@ -671,6 +697,19 @@ Trial runTrial(const QImage &image, Layout layout, const ColourTable *palette)
     for (int i = 0; i < Count; ++i)
         trial.filtered[static_cast<size_t>(i)] = sizes[static_cast<size_t>(i)];
     const int rows = bands == 1 ? height : Bands * BandRows;
+    // The row deflater costs much more than ISA-L on bytes it cannot match (a photo's
+    // noise), and a palette's indices are a third of RGB's bytes: it is tried only on
+    // RGB or grey rows that ISA-L already brings below a quarter.
+    const qsizetype sampleRaw = qsizetype(rows) * (1 + qsizetype(image.width()) * bytesPerPixel(layout));
+    if (!palette && trial.filtered[0] * 4 < sampleRaw) {
+        runInParallel(bands, [&](int band) {
+            const auto [first, end] = bandRows(band);
+            const Plan plan{layout, nullptr, Filtering::None, Compressor::Rows};
+            sizes[static_cast<size_t>(tasks)] +=
+                encodeStrip(image, plan, first, end, false, false).chunk.size();
+        });
+        trial.rows = sizes[static_cast<size_t>(tasks)];
+    }
     if (palette) {
         trial.indexed = sizes[Count];
         trial.indexedRaw = qsizetype(rows) * (1 + image.width());
@@ -692,6 +731,26 @@ int bestFiltering(const Trial &trial)
             best = static_cast<int>(i);
     }
     return best;
+}
+
+// How RGB or grey rows are best written. The row deflater costs about three times
+// ISA-L's CPU on a screen's rows: it must save more than 10 % to be chosen.
+Plan bestPlan(const Trial &trial, Layout layout)
+{
+    const int best = bestFiltering(trial);
+    if (trial.rows >= 0 && static_cast<double>(trial.rows) <
+                               0.9 * static_cast<double>(trial.filtered[static_cast<size_t>(best)]))
+        return {layout, nullptr, Filtering::None, Compressor::Rows};
+    return {layout, nullptr, Filterings[best]};
+}
+
+// The sample's compressed bytes with that plan.
+qsizetype sampleBytes(const Trial &trial, const Plan &plan)
+{
+    if (plan.compressor == Compressor::Rows)
+        return trial.rows;
+    const auto *at = std::find(std::begin(Filterings), std::end(Filterings), plan.filtering);
+    return trial.filtered[static_cast<size_t>(at - std::begin(Filterings))];
 }
 
 // The whole file in one layout.
@@ -765,7 +824,7 @@ QByteArrayList PngEncoder::encode(const QImage &image, int strips)
     const std::vector<quint32> palette = grey ? std::vector<quint32>() : mergePalette(surveys);
     if (palette.empty()) {
         const Trial trial = runTrial(image, layout, nullptr);
-        return encodeAs(image, strips, {layout, nullptr, Filterings[bestFiltering(trial)]}, {});
+        return encodeAs(image, strips, bestPlan(trial, layout), {});
     }
     ColourTable paletteIndex;
     for (const quint32 colour : palette)
@@ -773,18 +832,19 @@ QByteArrayList PngEncoder::encode(const QImage &image, int strips)
     const Trial trial = runTrial(image, Layout::Rgb, &paletteIndex);
     // libdeflate finds far more in indices that compress well, for little CPU; on noisy
     // ones it costs many times ISA-L's time for next to nothing.
-    const bool thorough = trial.indexed * 4 < trial.indexedRaw;
+    const Compressor compressor =
+        trial.indexed * 4 < trial.indexedRaw ? Compressor::Libdeflate : Compressor::Isal;
     QByteArrayList indexed =
-        encodeAs(image, strips, {Layout::Palette, &paletteIndex, Filtering::None, thorough}, palette);
+        encodeAs(image, strips, {Layout::Palette, &paletteIndex, Filtering::None, compressor}, palette);
     // A palette holds a third of the bytes, but RGB's filters can win on smooth shades.
     // Only when the sample says RGB may come out smaller is the whole image tried in RGB
     // too, and the smaller file kept.
-    const int best = bestFiltering(trial);
+    const Plan rgbPlan = bestPlan(trial, Layout::Rgb);
     const auto paletteBytes = static_cast<double>(12 + 3 * palette.size());
-    if (static_cast<double>(trial.filtered[static_cast<size_t>(best)]) * trial.scale >=
+    if (static_cast<double>(sampleBytes(trial, rgbPlan)) * trial.scale >=
         static_cast<double>(trial.indexed) * trial.scale + paletteBytes)
         return indexed;
-    QByteArrayList rgb = encodeAs(image, strips, {Layout::Rgb, nullptr, Filterings[best]}, {});
+    QByteArrayList rgb = encodeAs(image, strips, rgbPlan, {});
     return totalSize(indexed) <= totalSize(rgb) ? indexed : rgb;
 }
 

@@ -11,8 +11,10 @@ namespace Glintpane {
 // most 256 colours and that file comes out smaller, RGB otherwise. A trial on a few bands
 // of rows picks the filtering (none, the row above, or per row the filter whose bytes
 // have the smallest sum of absolute values; palette rows stay unfiltered: their indices
-// are no quantities) and, for palette indices that compress well, libdeflate instead of
-// ISA-L. The rows are cut into horizontal strips that are compressed at the same time,
+// are no quantities) and the compressor: ISA-L, the fastest; for palette indices that
+// compress well, libdeflate; for RGB or grey rows that compress very well, the row
+// deflater, which finds the matches of a screen's gradients and windows that ISA-L
+// misses. The rows are cut into horizontal strips that are compressed at the same time,
 // one per core; each strip ends as a full flush leaves a stream, so the strips join into
 // one zlib stream that every PNG reader decodes, and the join does not depend on which
 // strip finished first.

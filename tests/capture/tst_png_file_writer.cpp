@@ -6,6 +6,7 @@
 
 #include "capture/platform/png_encoder.h"
 #include "capture/platform/png_file_writer.h"
+#include "capture/platform/row_deflater.h"
 
 #include <QFile>
 #include <QPainter>
@@ -165,8 +166,9 @@ QImage flatWindow(QSize size)
     return image;
 }
 
-// Rows that are one random colour each, dark and light by turns: the left neighbour
-// predicts every byte but the first, which is nearer to nothing than to the row above.
+// Rows of one random colour each, dark and light by turns, brightening a step every 5
+// or 8 pixels by turns: the left neighbour predicts every byte but the first, which is
+// nearer to nothing than to the row above.
 QImage horizontalStripes(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -174,9 +176,9 @@ QImage horizontalStripes(QSize size)
     for (int y = 0; y < size.height(); ++y) {
         const int base = y % 2 ? 180 : 50;
         const auto channel = [&] { return base + static_cast<int>(random.bounded(21)); };
-        const QRgb colour = qRgb(channel(), channel(), channel());
+        const int red = channel(), green = channel(), blue = channel(), step = y % 2 ? 5 : 8;
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, colour);
+            image.setPixel(x, y, qRgb(red + x / step, green + x / step, blue + x / step));
     }
     return image;
 }
@@ -222,6 +224,20 @@ QImage wallpaper(QSize size)
     gradient.setColorAt(0, QColor(32, 74, 135));
     gradient.setColorAt(1, QColor(206, 92, 0));
     painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// A desktop of many colours: a gradient wallpaper, a window of smoothed text over it.
+// Its rows compress very well, through the row deflater.
+QImage desktop(QSize size)
+{
+    QImage image = wallpaper(size);
+    QPainter painter(&image);
+    const QRect window(size.width() / 5, size.height() / 6, size.width() / 2, size.height() / 2);
+    painter.fillRect(window, Qt::white);
+    painter.setPen(QColor(30, 30, 30));
+    for (int y = window.top() + 14; y < window.bottom(); y += 16)
+        painter.drawText(window.left() + 6, y, QStringLiteral("Quarterly figures, line %1").arg(y));
     return image;
 }
 
@@ -299,6 +315,8 @@ private Q_SLOTS:
     void picksTheFilterThatLeavesTheSmallestBytes_data();
     void picksTheFilterThatLeavesTheSmallestBytes();
     void givesTheSameBytesEveryTime();
+    void rowDeflaterKeepsEveryByte_data();
+    void rowDeflaterKeepsEveryByte();
     void splitsOnlyImagesWorthIt();
 };
 
@@ -344,6 +362,13 @@ void TestPngFileWriter::keepsEveryPixel_data()
     QTest::newRow("noisy palette rows in strips") << scattered({50, 24}, 16) << 4 << Palette;
     // Rows the same: palette and RGB filtered "up" both shrink to almost nothing.
     QTest::newRow("rows all the same, in strips") << repeatedRows({333, 40}, 7) << 10 << Either;
+    // More than 256 colours whose rows repeat the rows above, a pixel over: the row
+    // deflater writes them, each strip's blocks going on in the next.
+    QTest::newRow("a desktop, odd width, in strips") << desktop({641, 480}) << 5 << Rgb;
+    QTest::newRow("a wallpaper, a strip per row") << wallpaper({400, 40}) << 40 << Rgb;
+    // The trial's sample is the one row: the row deflater sees no row above.
+    QTest::newRow("a wallpaper of one row") << wallpaper({2000, 1}) << 1 << Rgb;
+    QTest::newRow("the same row of many colours again and again") << verticalStripes({300, 90}) << 3 << Rgb;
 }
 
 void TestPngFileWriter::keepsEveryPixel()
@@ -406,6 +431,8 @@ void TestPngFileWriter::joinsTheStripsIntoOneStream_data()
     QTest::newRow("palette, a strip per row") << bars({400, 64}, 6) << 64 << 3;
     // Incompressible rows end in stored blocks, on a byte boundary.
     QTest::newRow("palette, every index equally likely") << scattered({512, 64}, 256) << 16 << 3;
+    QTest::newRow("RGB through the row deflater") << desktop({640, 480}) << 8 << 2;
+    QTest::newRow("RGB through the row deflater, a strip per row") << wallpaper({400, 40}) << 40 << 2;
 }
 
 void TestPngFileWriter::joinsTheStripsIntoOneStream()
@@ -462,7 +489,7 @@ void TestPngFileWriter::picksTheFilterThatLeavesTheSmallestBytes_data()
 
     // Left neighbours predict everything; on the first row, with nothing above, Paeth
     // is the same as "sub" and the tie goes to the simpler filter.
-    QTest::newRow("one colour per row") << horizontalStripes({300, 400}) << Sub << Sub;
+    QTest::newRow("one colour per row, brightening along it") << horizontalStripes({300, 400}) << Sub << Sub;
     // Random across, the same down: Paeth ties with "up" below the first row.
     QTest::newRow("the same row again and again") << verticalStripes({300, 300}) << Any << Up;
     // Its rows repeat the rows above, shifted: left as they are, deflate finds them.
@@ -513,6 +540,74 @@ void TestPngFileWriter::splitsOnlyImagesWorthIt()
     QCOMPARE(PngEncoder::stripCount({3840, 2160}), cores);
     // Enough strips that none outgrows a PNG chunk, whatever the cores.
     QVERIFY(PngEncoder::stripCount({32768, 32768}) >= 3);
+}
+
+void TestPngFileWriter::rowDeflaterKeepsEveryByte_data()
+{
+    // Pieces compressed one after another into one stream; each holds whole rows.
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<int>("rowBytes");
+    QTest::addColumn<int>("bpp");
+
+    const auto random = [](qsizetype length, quint32 seed) {
+        QRandomGenerator generator(seed);
+        QByteArray bytes(length, '\0');
+        for (char &byte : bytes)
+            byte = static_cast<char>(generator.bounded(256));
+        return bytes;
+    };
+    const QByteArray row = random(1 + 3 * 211, 3);
+    QTest::newRow("nothing") << QList<QByteArray>{QByteArray()} << 7 << 3;
+    // Shorter than any match.
+    QTest::newRow("one byte") << QList<QByteArray>{QByteArray("\x2a", 1)} << 1 << 1;
+    QTest::newRow("three bytes, then more")
+        << QList<QByteArray>{QByteArray("abc"), QByteArray("abcabc")} << 3 << 1;
+    // Every byte equally likely: the blocks are stored, split at 65535 bytes.
+    QTest::newRow("noise") << QList<QByteArray>{random(200000, 5), random(70001, 6)} << 1 + 3 * 500 << 3;
+    // Matches as long as deflate allows, one after another, and across pieces.
+    QTest::newRow("one byte again and again")
+        << QList<QByteArray>{QByteArray(100000, 'x'), QByteArray(3, 'x'), QByteArray(1000, 'x')}
+        << 1 + 3 * 400 << 3;
+    QTest::newRow("equal rows") << QList<QByteArray>{row.repeated(50), row.repeated(7)} << int(row.size())
+                                << 3;
+    // More tokens than one block holds, matches and literals mixed.
+    QByteArray mixed;
+    for (int i = 0; i < 400; ++i)
+        mixed += random(40, static_cast<quint32>(i % 13)) + QByteArray(i % 50, static_cast<char>(i));
+    QTest::newRow("runs and noise in many blocks")
+        << QList<QByteArray>{mixed, mixed.left(999)} << 1 + 3 * 100 << 3;
+}
+
+void TestPngFileWriter::rowDeflaterKeepsEveryByte()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(int, rowBytes);
+    QFETCH(int, bpp);
+    QByteArray stream, expected;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray &piece = pieces.at(i);
+        const qsizetype before = stream.size();
+        RowDeflater::append(reinterpret_cast<const unsigned char *>(piece.constData()), piece.size(),
+                            rowBytes, bpp, i + 1 == pieces.size(), stream);
+        expected += piece;
+        // Never much more than the bytes themselves.
+        QVERIFY2(stream.size() - before <= piece.size() + piece.size() / 1000 + 64,
+                 qPrintable(QStringLiteral("%1 bytes for %2").arg(stream.size() - before).arg(piece.size())));
+    }
+    QByteArray out(expected.size() + 1, '\0');
+    z_stream z{};
+    QCOMPARE(inflateInit2(&z, -15), Z_OK);
+    z.next_in = reinterpret_cast<Bytef *>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&z, Z_FINISH);
+    const uInt left = z.avail_in;
+    out.truncate(out.size() - z.avail_out);
+    inflateEnd(&z);
+    QCOMPARE(status, Z_STREAM_END);
+    QCOMPARE(left, 0u);
+    QCOMPARE(out, expected);
 }
 
 QTEST_MAIN(TestPngFileWriter)
