@@ -9,11 +9,12 @@
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen $PWD/build/bench/bench_capture_road [rounds]
 //
 // --slow-link [rounds]: the two hosts joined by a 100 Mbit/s wire with 2 ms of delay each
-// way (vde_switch and wirefilter, as on Wi-Fi), desktop-like monitors, and two captured
-// instances side by side in the same host, taken in alternating rounds: this build's
-// road and one whose capture job sends only once the file is written. The anchor is the
-// file's own transfer time: the received file's size sent over plain TCP on the same
-// wire (connection opened before the clock starts, as the upload's is).
+// way (vde_switch and wirefilter, as on Wi-Fi), desktop-like monitors, and three captured
+// instances side by side in the same host, taken in turn: this build's road, one whose
+// capture job sends only once the file is written, and that job with the PNG encoder of
+// earlier builds (the road those builds took). The anchor is the file's own transfer
+// time: the received file's size sent over plain TCP on the same wire (connection opened
+// before the clock starts, as the upload's is).
 
 #include "support/bench_pictures.h"
 #include "support/netns_hosts.h"
@@ -173,6 +174,7 @@ qint64 importMedianMs(int rounds)
 
 constexpr int kSinkPort = 41339;
 constexpr int kOldPort = kPort + 1;
+constexpr int kOlderPort = kPort + 2;
 
 // "--sink": takes one connection at a time on kSinkPort, reads the byte count it
 // announces in its first 8 bytes and that many more, and answers one byte. Runs in the
@@ -271,6 +273,20 @@ std::optional<qint64> transferUs(const NetnsHosts &hosts, qint64 bytes)
     return static_cast<qint64>(medianOf(times));
 }
 
+// One captured instance of the slow-link run and what its rounds measured.
+struct Road
+{
+    const char *name;
+    int port;
+    QStringList options;
+    std::unique_ptr<NetnsProcess> peer;
+    std::vector<qint64> times, bytes;
+    Stages stages;
+
+    double median() const { return medianOf(times); }
+    qint64 medianBytes() const { return static_cast<qint64>(medianOf(bytes)); }
+};
+
 int runSlowLink(int rounds)
 {
     NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
@@ -290,57 +306,75 @@ int runSlowLink(int rounds)
                     extra);
         };
         const auto requester = peer(1, "client", kCaptured, kPort, {});
-        const auto streamed = peer(2, "server", kRequester, kPort, {});
-        const auto written = peer(2, "server", kRequester, kOldPort, {"--encode-then-send"});
+        // This build's road; its encoder with the job that sends once the file is written;
+        // and the road of the builds before both, that job with the encoder they had
+        // (RGB, "up" filter, zlib level 1).
+        std::vector<Road> roads;
+        roads.push_back({"road", kPort, {}, {}, {}, {}, {}});
+        roads.push_back({"old job, this encoder", kOldPort, {"--encode-then-send"}, {}, {}, {}, {}});
+        roads.push_back(
+            {"old job, old encoder", kOlderPort, {"--encode-then-send", "--legacy-encoder"}, {}, {}, {}, {}});
+        for (Road &road : roads)
+            road.peer = peer(2, "server", kRequester, road.port, road.options);
         NetnsProcess sink(hosts, 1, QCoreApplication::applicationFilePath(), {"--sink"});
         if (!requester->waitFor(QStringLiteral("READY %1").arg(kPort), kTimeoutMs) ||
-            !streamed->waitFor(QStringLiteral("READY %1").arg(kPort), kTimeoutMs) ||
-            !written->waitFor(QStringLiteral("READY %1").arg(kOldPort), kTimeoutMs) ||
             !sink.waitFor(QStringLiteral("SINK READY"), kTimeoutMs))
             return 1;
+        for (Road &road : roads) {
+            if (!road.peer->waitFor(QStringLiteral("READY %1").arg(road.port), kTimeoutMs))
+                return 1;
+        }
         RequestPace pace;
         for (const int monitor : {0, 1}) {
-            // The first round of each opens its connections; it is not counted.
-            remoteCaptureAt(*requester, kPort, monitor, pace, streamed.get());
-            remoteCaptureAt(*requester, kOldPort, monitor, pace, written.get());
-            std::vector<qint64> road, oldRoad, local, bytes;
-            Stages stages, oldStages;
+            for (Road &road : roads) {
+                // The first round of each opens its connections; it is not counted.
+                remoteCaptureAt(*requester, road.port, monitor, pace, road.peer.get());
+                road.times.clear();
+                road.bytes.clear();
+                road.stages = {};
+            }
+            std::vector<qint64> local;
             for (int i = 0; i < rounds; ++i) {
-                if (const auto arrival = remoteCaptureAt(*requester, kPort, monitor, pace, streamed.get())) {
-                    road.push_back(arrival->ms);
-                    bytes.push_back(arrival->bytes);
-                    stages.add(*arrival);
+                for (Road &road : roads) {
+                    if (const auto arrival =
+                            remoteCaptureAt(*requester, road.port, monitor, pace, road.peer.get())) {
+                        road.times.push_back(arrival->ms);
+                        road.bytes.push_back(arrival->bytes);
+                        road.stages.add(*arrival);
+                    }
                 }
-                if (const auto arrival =
-                        remoteCaptureAt(*requester, kOldPort, monitor, pace, written.get())) {
-                    oldRoad.push_back(arrival->ms);
-                    oldStages.add(*arrival);
-                }
-                if (const auto ms = localGrab(*streamed, monitor))
+                if (const auto ms = localGrab(*roads.front().peer, monitor))
                     local.push_back(*ms);
             }
             std::printf("monitor %d (%s, desktop-like), 100 Mbit/s with 2 ms each way\n", monitor,
                         monitor == 0 ? "1920x1080" : "3840x2160");
-            printTimings("road", road);
-            printTimings("old road (sent once written)", oldRoad);
+            for (const Road &road : roads)
+                printTimings(road.name, road.times);
             printTimings("local grab+encode+write", local);
-            stages.print("road");
-            oldStages.print("old road");
-            if (road.empty() || oldRoad.empty())
+            for (const Road &road : roads)
+                road.stages.print(road.name);
+            const Road &road = roads.front();
+            if (std::any_of(roads.begin(), roads.end(), [](const Road &each) { return each.times.empty(); }))
                 continue;
-            const auto fileBytes = static_cast<qint64>(medianOf(bytes));
-            const std::optional<qint64> anchorUs = transferUs(hosts, fileBytes);
-            std::printf("road median %.3fx the old road's %.0f ms (aim 0.5x for 1920x1080)\n",
-                        medianOf(road) / medianOf(oldRoad), medianOf(oldRoad));
-            if (anchorUs) {
-                std::printf("road median %.3fx the file's own transfer, %lld bytes in %.1f ms (aim 1.2x for "
-                            "1920x1080)\n",
-                            medianOf(road) * 1000.0 / double(*anchorUs), static_cast<long long>(fileBytes),
-                            double(*anchorUs) / 1000.0);
+            for (auto older = roads.begin() + 1; older != roads.end(); ++older)
+                std::printf("road median %.3fx the %s road's %.0f ms (file %lld bytes)%s\n",
+                            road.median() / older->median(), older->name, older->median(),
+                            static_cast<long long>(older->medianBytes()),
+                            older + 1 == roads.end() ? " (aim 0.5x for 1920x1080)" : "");
+            // The file's own transfer time, of this build's file and of the older encoder's.
+            for (const Road *each : {&roads.front(), &roads.back()}) {
+                const std::optional<qint64> anchorUs = transferUs(hosts, each->medianBytes());
+                if (!anchorUs)
+                    continue;
+                std::printf("%s median %.3fx its file's own transfer, %lld bytes in %.1f ms%s\n", each->name,
+                            each->median() * 1000.0 / double(*anchorUs),
+                            static_cast<long long>(each->medianBytes()), double(*anchorUs) / 1000.0,
+                            each == &roads.front() ? " (aim 1.2x for 1920x1080)" : "");
                 // Where the rest goes: the request, the announcement's round trip, TLS, the
                 // upload's answer and the receiver's Gallery.
-                std::printf("road median beyond local capture + transfer: %.1f ms\n",
-                            medianOf(road) - medianOf(local) - double(*anchorUs) / 1000.0);
+                if (each == &roads.front())
+                    std::printf("road median beyond local capture + transfer: %.1f ms\n",
+                                road.median() - medianOf(local) - double(*anchorUs) / 1000.0);
             }
         }
     }

@@ -9,13 +9,16 @@
 // no device, listens for multicast announcements, and pairs when told.
 //
 //   capture_peer --identity server|client --port P --peer-ip IP [--peer-port P2] [--listen]
-//                [--unpaired] [--bench-screen=photo|desktop] [--encode-then-send] [--wayland]
+//                [--unpaired] [--bench-screen=photo|desktop] [--encode-then-send] [--legacy-encoder]
+//                [--wayland]
 //
 // --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
 // and a 3840x2160 monitor, both photo-like or both desktop-like.
 // With --bench-screen it also prints "STAMP announce|upload <microseconds>" (below).
 // --encode-then-send: the capture job of a build that sent a capture only once its file
 // was written, so that the benchmark shows both roads in one run.
+// --legacy-encoder: captures are encoded by the encoder of earlier builds
+// (LegacyPngEncoder), for the benchmark's road of those builds.
 // --wayland: in place of the Xvfb, a Wayland session of its own (a headless Sway with the
 // desktop portal, PrivateSwaySession) whose two outputs, laid out as TestMonitorsX11's
 // monitors, show CapturePeerScreen's backgrounds; it has no windows, and the platform
@@ -36,6 +39,7 @@
 #include "capture/gallery/gallery_notifier.h"
 #include "capture/gallery/reserve_capture_file.h"
 #include "capture/platform/capture_service_x11.h"
+#include "capture/platform/png_file_writer.h"
 #include "capture/request/send_capture_request.h"
 #include "capture/transfer/upload_sender.h"
 #include "core/logging/network_log_notifier.h"
@@ -47,6 +51,7 @@
 #include "core/state/container.h"
 #include "core/transfers/send_notifier.h"
 #include "e2e/capture_peer_screen.h"
+#include "e2e/legacy_png_encoder.h"
 #include "net/network_state/network_state_actions.h"
 #include "net/network_state/network_state_notifier.h"
 #include "net/pairing/pair_with_device.h"
@@ -62,10 +67,12 @@
 #include "support/test_identity.h"
 
 #include <QCommandLineParser>
+#include <QCoroFuture>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
@@ -112,6 +119,68 @@ public:
 
 private:
     std::unique_ptr<CaptureService> m_real;
+};
+
+// The X11 capture with the PNG encoder of earlier builds: the same grab, on a worker.
+class LegacyEncoderCaptureService : public CaptureService
+{
+public:
+    explicit LegacyEncoderCaptureService(std::unique_ptr<CaptureServiceX11> real) : m_real(std::move(real)) {}
+
+    QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override
+    {
+        const QFuture<Encoded> encoding = encode(target);
+        Encoded encoded = co_await encoding;
+        if (encoded.error.isEmpty()) {
+            try {
+                PngFileWriter::writeBytes(encoded.png, imagePath);
+            } catch (const std::exception &error) {
+                encoded.error = QString::fromUtf8(error.what());
+            }
+        }
+        if (!encoded.error.isEmpty())
+            say(QStringLiteral("FAILED legacy capture: ") + encoded.error);
+        co_return encoded.error.isEmpty();
+    }
+    QCoro::Task<std::optional<QByteArray>> captureImage(CaptureTarget target) override
+    {
+        const QFuture<Encoded> encoding = encode(target);
+        Encoded encoded = co_await encoding;
+        if (!encoded.error.isEmpty()) {
+            say(QStringLiteral("FAILED legacy capture: ") + encoded.error);
+            co_return std::nullopt;
+        }
+        co_return std::move(encoded.png);
+    }
+    QCoro::Task<bool> isCaptureAllowed() override { return m_real->isCaptureAllowed(); }
+    QCoro::Task<bool> requestCaptureAccess() override { return m_real->requestCaptureAccess(); }
+    void openCapturePrefs() override { m_real->openCapturePrefs(); }
+    int monitorCount() const override { return m_real->monitorCount(); }
+
+private:
+    struct Encoded
+    {
+        QByteArray png;
+        QString error;
+    };
+
+    QFuture<Encoded> encode(const CaptureTarget &target) const
+    {
+        return QtConcurrent::run([real = m_real.get(), target,
+                                  names = CaptureServiceX11::applicationScreenNames()] {
+            try {
+                const QImage image = real->grab(target, names);
+                return Encoded{LegacyPngEncoder::encode(image.format() == QImage::Format_ARGB32
+                                                            ? image
+                                                            : image.convertToFormat(QImage::Format_RGB32)),
+                               {}};
+            } catch (const std::exception &error) {
+                return Encoded{{}, QString::fromUtf8(error.what())};
+            }
+        });
+    }
+
+    std::unique_ptr<CaptureServiceX11> m_real;
 };
 
 // The capture job as it was before the upload took the encoded bytes: the file is
@@ -170,6 +239,7 @@ public:
 const QString kBenchScreenOption = QStringLiteral("bench-screen");
 const QString kWaylandOption = QStringLiteral("wayland");
 const QString kEncodeThenSendOption = QStringLiteral("encode-then-send");
+const QString kLegacyEncoderOption = QStringLiteral("legacy-encoder");
 
 // The benchmark's monitors: L 1920x1080 (primary) and R 3840x2160 beside it.
 constexpr QRect kBenchLeft{0, 0, 1920, 1080};
@@ -317,6 +387,7 @@ static int runInstance(int argc, char **argv)
     parser.addOption({kBenchScreenOption, "1920x1080 and 3840x2160 monitors, photo-like or desktop-like.",
                       "content", "photo"});
     parser.addOption({kEncodeThenSendOption, "Send a capture only once its file is written."});
+    parser.addOption({kLegacyEncoderOption, "Encode captures as earlier builds did."});
     parser.addOption({kWaylandOption, "A Wayland session of its own instead of an X display."});
     parser.addOption({"unpaired", "Know no device; listen for announcements and pair when told."});
     parser.addOption({"peer-port", "The other side's HTTPS port, when not --port.", "port"});
@@ -346,7 +417,16 @@ static int runInstance(int argc, char **argv)
         persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), peerPort)});
     }
 
-    auto captures = std::make_shared<FailOnRequestCaptureService>(PlatformFactory::captureService());
+    std::unique_ptr<CaptureService> platformCaptures = PlatformFactory::captureService();
+    if (parser.isSet(kLegacyEncoderOption)) {
+        if (!dynamic_cast<CaptureServiceX11 *>(platformCaptures.get())) {
+            say(QStringLiteral("FAILED the legacy encoder needs the X11 capture"));
+            return 1;
+        }
+        platformCaptures = std::make_unique<LegacyEncoderCaptureService>(
+            std::unique_ptr<CaptureServiceX11>(static_cast<CaptureServiceX11 *>(platformCaptures.release())));
+    }
+    auto captures = std::make_shared<FailOnRequestCaptureService>(std::move(platformCaptures));
     QList<Override> overrides = peerPlatformOverrides();
     overrides.append({
         persistenceProvider.overrideWith(persistence),
