@@ -90,7 +90,7 @@ void ViewTexts::fill()
 {
     const Translations table = m_settings.currentTranslations();
     // Each map takes its texts at once: a key added alone rebuilds the map's type, and
-    // one by one the first fill took about ten milliseconds of every start.
+    // one by one the first fill took several milliseconds of every start.
     QHash<QQmlPropertyMap *, QVariantHash> texts;
     for (const QString &path : textPaths()) {
         QStringList sections = path.split(QLatin1Char('.'));
