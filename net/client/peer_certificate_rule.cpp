@@ -14,14 +14,44 @@ std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QStrin
 {
     for (qsizetype i = 0; certificate.isNull() && i < errors.size(); ++i)
         certificate = errors.at(i).certificate();
-    if (certificate.isNull())
-        return endpointKey + QLatin1String(" presented no certificate");
-    const QString fingerprint = derFingerprint(certificate.toDer());
-    const bool cacheAccepts = cache.checkPeerCertificate(fingerprint, endpointKey);
-    if (pins.isEmpty() ? cacheAccepts : pins.contains(fingerprint))
+    return peerCertificateRefusal(cache, endpointKey, pins, certificate.toDer());
+}
+
+namespace {
+
+std::optional<QString> refusalUnless(bool accepted, const QString &endpointKey, const QString &fingerprint)
+{
+    if (accepted)
         return std::nullopt;
     return QLatin1String("The certificate of ") + endpointKey + QLatin1String(" (") + fingerprint +
            QLatin1String(") is not the expected one");
+}
+
+QString noCertificate(const QString &endpointKey)
+{
+    return endpointKey + QLatin1String(" presented no certificate");
+}
+
+} // namespace
+
+std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QString &endpointKey,
+                                              const QStringList &pins, const QByteArray &der)
+{
+    if (der.isEmpty())
+        return noCertificate(endpointKey);
+    const QString fingerprint = derFingerprint(der);
+    const bool cacheAccepts = cache.checkPeerCertificate(fingerprint, endpointKey);
+    return refusalUnless(pins.isEmpty() ? cacheAccepts : pins.contains(fingerprint), endpointKey,
+                         fingerprint);
+}
+
+std::optional<QString> pinnedCertificateRefusal(const QString &endpointKey, const QStringList &pins,
+                                                const QByteArray &der)
+{
+    if (der.isEmpty())
+        return noCertificate(endpointKey);
+    const QString fingerprint = derFingerprint(der);
+    return refusalUnless(pins.contains(fingerprint), endpointKey, fingerprint);
 }
 
 } // namespace Glintpane

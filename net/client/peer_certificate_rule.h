@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,5 +23,13 @@ class EndpointCache;
 std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QString &endpointKey,
                                               const QStringList &pins, QSslCertificate certificate,
                                               const QList<QSslError> &errors);
+// The same rule for a certificate known by its DER bytes (empty: none was shown).
+std::optional<QString> peerCertificateRefusal(EndpointCache &cache, const QString &endpointKey,
+                                              const QStringList &pins, const QByteArray &der);
+// The decision of the rule for a call under pins (not empty), which needs nothing of the
+// cache and so may run on any thread; the caller records what was shown
+// (EndpointCache::checkPeerCertificate) on the cache's thread.
+std::optional<QString> pinnedCertificateRefusal(const QString &endpointKey, const QStringList &pins,
+                                                const QByteArray &der);
 
 } // namespace Glintpane

@@ -1,17 +1,19 @@
 #include "net/client/streaming_peer_call.h"
 
 #include "core/records/cancel_token.h"
+#include "net/client/endpoint_cache.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_certificate_rule.h"
 #include "net/client/tls_client_engine.h"
 #include "net/security/pem_text.h"
 
 #include <QCoroSignal>
+#include <QFutureWatcher>
 #include <QIODevice>
 #include <QNetworkProxy>
 #include <QScopedPointer>
-#include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace Glintpane {
 
@@ -122,8 +124,18 @@ void StreamingPeerCall::attach(Request request, CancelToken *token, Progress pro
 
 void StreamingPeerCall::open(const QSslConfiguration &tls, const QString &host, quint16 port)
 {
-    m_tls = std::make_unique<TlsClientEngine>(
-        tls, [this](const QSslCertificate &certificate) { return decideCertificate(certificate); });
+    if (m_pins.isEmpty()) {
+        m_tls = std::make_shared<TlsClientEngine>(
+            tls, [this](const QByteArray &certificate) { return decideCertificate(certificate); });
+    } else {
+        // Decided on the worker that runs the handshake's step, from copies.
+        m_tls = std::make_shared<TlsClientEngine>(
+            tls,
+            [pins = m_pins, key = m_endpointKey, shown = m_shownCertificate](const QByteArray &certificate) {
+                *shown = certificate;
+                return pinnedCertificateRefusal(key, pins, certificate);
+            });
+    }
     connect(&m_socket, &QTcpSocket::connected, this, &StreamingPeerCall::connected);
     connect(&m_socket, &QTcpSocket::bytesWritten, this, &StreamingPeerCall::written);
     connect(&m_socket, &QTcpSocket::readyRead, this, &StreamingPeerCall::arrived);
@@ -137,11 +149,11 @@ void StreamingPeerCall::open(const QSslConfiguration &tls, const QString &host, 
 
 // Runs inside the handshake, when the peer's certificate has arrived and before any
 // byte of the request can be written.
-std::optional<QString> StreamingPeerCall::decideCertificate(const QSslCertificate &certificate)
+std::optional<QString> StreamingPeerCall::decideCertificate(const QByteArray &certificate)
 {
-    std::optional<QString> refusal = peerCertificateRefusal(m_cache, m_endpointKey, m_pins, certificate, {});
+    std::optional<QString> refusal = peerCertificateRefusal(m_cache, m_endpointKey, m_pins, certificate);
     if (!refusal)
-        m_shownFingerprint = derFingerprint(certificate.toDer());
+        m_shownFingerprint = derFingerprint(certificate);
     return refusal;
 }
 
@@ -151,9 +163,49 @@ void StreamingPeerCall::connected()
         advanceHandshake();
 }
 
+// A step of the handshake may sign with this device's key, some ms of work: under pins it
+// runs on a worker, so that the event loop meanwhile serves other calls (a capture's
+// "pre-upload" goes out while its upload's connection is still being set up). Bytes that
+// arrive during the step wait for it.
 void StreamingPeerCall::advanceHandshake()
 {
-    const TlsClientEngine::Progress progress = m_tls->handshake();
+    if (m_stepping)
+        return;
+    if (m_pins.isEmpty()) {
+        handshakeStepped(m_tls->handshake());
+        return;
+    }
+    m_stepping = true;
+    auto *step = new QFutureWatcher<TlsClientEngine::Progress>(this);
+    connect(step, &QFutureWatcherBase::finished, this, [this, step] {
+        step->deleteLater();
+        m_stepping = false;
+        if (m_done)
+            return;
+        if (!m_shownCertificate->isEmpty()) {
+            const QString fingerprint = derFingerprint(*m_shownCertificate);
+            m_shownCertificate->clear();
+            m_cache.checkPeerCertificate(fingerprint, m_endpointKey);
+            if (!m_tls->certificateRefused())
+                m_shownFingerprint = fingerprint;
+        }
+        const TlsClientEngine::Progress progress = step->result();
+        const bool more = !m_heldIncoming.isEmpty();
+        if (more)
+            m_tls->takeIncoming(std::exchange(m_heldIncoming, {}));
+        if (progress == TlsClientEngine::Progress::waiting && more) {
+            flushOutgoing();
+            advanceHandshake();
+            return;
+        }
+        handshakeStepped(progress);
+    });
+    // The worker holds the engine: a call that ends meanwhile does not pull it away.
+    step->setFuture(QtConcurrent::run([engine = m_tls] { return engine->handshake(); }));
+}
+
+void StreamingPeerCall::handshakeStepped(TlsClientEngine::Progress progress)
+{
     flushOutgoing();
     if (progress == TlsClientEngine::Progress::failed) {
         end(m_tls->certificateRefused() ? HttpClientError::Kind::certificateRefused
@@ -284,6 +336,10 @@ void StreamingPeerCall::arrived()
     const QByteArray bytes = m_socket.readAll();
     if (bytes.isEmpty())
         return;
+    if (m_stepping) {
+        m_heldIncoming += bytes;
+        return;
+    }
     m_tls->takeIncoming(bytes);
     if (!m_encrypted)
         advanceHandshake();

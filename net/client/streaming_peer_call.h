@@ -6,6 +6,7 @@
 #include "net/client/peer_http_client_options.h"
 #include "net/client/peer_response.h"
 #include "net/client/peer_response_parser.h"
+#include "net/client/tls_client_engine.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,14 +20,12 @@
 
 class QIODevice;
 class QSslConfiguration;
-class QSslCertificate;
 
 namespace Glintpane {
 
 class CancelToken;
 
 class EndpointCache;
-class TlsClientEngine;
 
 // One POST whose body is read from a device in large blocks and written straight onto
 // a TLS connection of its own, keeping at most a MiB queued on the socket. The TLS runs in
@@ -90,9 +89,10 @@ private:
     void open(const QSslConfiguration &tls, const QString &host, quint16 port);
     void attach(Request request, CancelToken *token, Progress progress);
     void sendRequest();
-    std::optional<QString> decideCertificate(const QSslCertificate &certificate);
+    std::optional<QString> decideCertificate(const QByteArray &certificate);
     void connected();
     void advanceHandshake();
+    void handshakeStepped(TlsClientEngine::Progress progress);
     void encrypted();
     bool send(QByteArrayView plain);
     void flushOutgoing();
@@ -108,7 +108,11 @@ private:
     qint64 queuedBytes() const;
 
     QTcpSocket m_socket;
-    std::unique_ptr<TlsClientEngine> m_tls;
+    std::shared_ptr<TlsClientEngine> m_tls;
+    bool m_stepping = false;   // a step of the handshake runs on a worker
+    QByteArray m_heldIncoming; // what arrived during that step
+    // The certificate the last step was shown (under pins), for the cache.
+    std::shared_ptr<QByteArray> m_shownCertificate = std::make_shared<QByteArray>();
     bool m_encrypted = false;
     bool m_hasRequest = false;
     bool m_peerClosed = false; // its TLS said the connection ends

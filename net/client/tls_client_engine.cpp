@@ -1,5 +1,6 @@
 #include "net/client/tls_client_engine.h"
 
+#include <QMutex>
 #include <QSslCertificate>
 #include <QSslCipher>
 #include <QSslConfiguration>
@@ -71,21 +72,61 @@ ssl_ctx_st *newContext(const QSslConfiguration &tls)
         SSL_CTX_free(context);
         return nullptr;
     }
+    SSL_CTX_set_cert_verify_callback(context, &TlsClientEngine::verifyCertificate, nullptr);
     return context;
+}
+
+// The identity a context presents: the certificate, whose public key its private key
+// was checked against, and the suites.
+QByteArray contextKey(const QSslConfiguration &tls)
+{
+    QByteArray key = tls.localCertificate().toDer();
+    for (const QSslCipher &cipher : tls.ciphers())
+        key += ':' + cipher.name().toLatin1();
+    return key;
 }
 
 } // namespace
 
+// Making a context (parsing and checking the identity's key, OpenSSL's method tables)
+// costs about 5 ms of the event loop; each connection gets its own SSL object from the
+// one context of the identity instead, still without resuming any session.
+std::shared_ptr<ssl_ctx_st> TlsClientEngine::sharedContext(const QSslConfiguration &tls)
+{
+    struct Last
+    {
+        QMutex mutex;
+        QByteArray key;
+        std::shared_ptr<SSL_CTX> context;
+    };
+    // Never destroyed: connections may still end while the program exits.
+    static Last *const last = new Last;
+    const QByteArray key = contextKey(tls);
+    const QMutexLocker lock(&last->mutex);
+    if (!last->context || key != last->key) {
+        SSL_CTX *made = newContext(tls);
+        if (!made)
+            return nullptr;
+        last->context.reset(made, SSL_CTX_free);
+        last->key = key;
+    }
+    return last->context;
+}
+
+int TlsClientEngine::engineIndex()
+{
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
 TlsClientEngine::TlsClientEngine(const QSslConfiguration &tls, CertificateCheck check)
-    : m_check(std::move(check)), m_context(nullptr, SSL_CTX_free), m_ssl(nullptr, SSL_free)
+    : m_check(std::move(check)), m_ssl(nullptr, SSL_free)
 {
     ERR_clear_error();
-    m_context.reset(newContext(tls));
-    if (m_context) {
-        SSL_CTX_set_cert_verify_callback(m_context.get(), &TlsClientEngine::verifyCertificate, this);
-        m_ssl.reset(SSL_new(m_context.get()));
-    }
-    if (m_ssl) {
+    const std::shared_ptr<ssl_ctx_st> context = sharedContext(tls);
+    if (context)
+        m_ssl.reset(SSL_new(context.get()));
+    if (m_ssl && SSL_set_ex_data(m_ssl.get(), engineIndex(), this) == 1) {
         m_incoming = BIO_new(BIO_s_mem());
         m_outgoing = BIO_new(BIO_s_mem());
     }
@@ -107,18 +148,24 @@ TlsClientEngine::~TlsClientEngine() = default;
 
 // Takes the place of OpenSSL's own verification: no authority is trusted, the peer's
 // certificate is decided by the caller's rule alone.
-int TlsClientEngine::verifyCertificate(x509_store_ctx_st *store, void *context)
+int TlsClientEngine::verifyCertificate(x509_store_ctx_st *store, void *)
 {
-    auto *engine = static_cast<TlsClientEngine *>(context);
+    const auto *ssl =
+        static_cast<const SSL *>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto *engine = ssl ? static_cast<TlsClientEngine *>(SSL_get_ex_data(ssl, engineIndex())) : nullptr;
+    if (!engine) {
+        X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
+        return 0;
+    }
     X509 *leaf = X509_STORE_CTX_get0_cert(store);
-    QSslCertificate certificate;
+    QByteArray certificate;
     if (leaf) {
         const int length = i2d_X509(leaf, nullptr);
         if (length > 0) {
             QByteArray der(length, Qt::Uninitialized);
             auto *out = reinterpret_cast<unsigned char *>(der.data());
             if (i2d_X509(leaf, &out) == length)
-                certificate = QSslCertificate(der, QSsl::Der);
+                certificate = std::move(der);
         }
     }
     const std::optional<QString> refusal = engine->m_check(certificate);

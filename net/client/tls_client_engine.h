@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class QSslCertificate;
 class QSslConfiguration;
 struct bio_st;
 struct x509_store_ctx_st;
@@ -26,8 +25,9 @@ namespace Glintpane {
 class TlsClientEngine
 {
 public:
-    // The reason to refuse a peer's certificate, or nothing to accept it.
-    using CertificateCheck = std::function<std::optional<QString>(const QSslCertificate &)>;
+    // The reason to refuse a peer's certificate (its DER bytes, empty when it sent
+    // none), or nothing to accept it.
+    using CertificateCheck = std::function<std::optional<QString>(const QByteArray &der)>;
 
     enum class Progress { waiting, done, failed };
 
@@ -54,12 +54,16 @@ public:
     const QString &failure() const { return m_failure; }
     bool certificateRefused() const { return m_certificateRefused; }
 
+    // OpenSSL's verification of every context made here; it finds its engine through the
+    // connection.
+    static int verifyCertificate(x509_store_ctx_st *store, void *);
+
 private:
-    static int verifyCertificate(x509_store_ctx_st *store, void *engine);
+    static std::shared_ptr<ssl_ctx_st> sharedContext(const QSslConfiguration &tls);
+    static int engineIndex();
     Progress failWith(int result, const char *what);
 
     CertificateCheck m_check;
-    std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st *)> m_context;
     std::unique_ptr<ssl_st, void (*)(ssl_st *)> m_ssl;
     bio_st *m_incoming = nullptr; // owned by m_ssl
     bio_st *m_outgoing = nullptr; // owned by m_ssl

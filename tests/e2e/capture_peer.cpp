@@ -332,7 +332,9 @@ QCoro::Task<void> capture(Container *container, QStringList words)
     const std::optional<qint64> monitor =
         words.at(4) == QLatin1String("-") ? std::nullopt : std::optional<qint64>(words.at(4).toLongLong());
     const bool cursor = words.at(5) == QLatin1String("1");
-    co_await container->notifier(settingsProvider).setIncludeCursor(cursor);
+    // As the capture page does: the setting is written when it changes, not per capture.
+    if (container->read(settingsProvider).includeCursor != cursor)
+        co_await container->notifier(settingsProvider).setIncludeCursor(cursor);
     const CaptureTarget target{.device = device,
                                .mode = words.at(3) == QLatin1String("window") ? CaptureMode::window
                                                                               : CaptureMode::screen,

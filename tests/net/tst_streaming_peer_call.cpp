@@ -106,6 +106,8 @@ private Q_SLOTS:
     void aheadConnectionKeepsToItsPins();
     void waitingConnectionEnds_data();
     void waitingConnectionEnds();
+    void everyConnectionIsCheckedUnderItsIdentity();
+    void connectionDroppedDuringItsHandshake();
 
 private:
     PeerHttpClient client(const PeerHttpClientOptions &options = peerCallLimits(5s, 5s, 5s))
@@ -474,6 +476,73 @@ void TestStreamingPeerCall::waitingConnectionEnds()
     const PeerCallOutcome outcome =
         PeerCallOutcome::of(StreamingPeerCall::postOn(connection, std::move(request), {}, {}));
     QVERIFY2(outcome.response, qPrintable(outcome.description));
+}
+
+// Connections share what they can of their TLS set-up; every one still does a full
+// handshake in which the peer's certificate is checked, and shows the identity of the
+// client that made it.
+void TestStreamingPeerCall::everyConnectionIsCheckedUnderItsIdentity()
+{
+    struct Step
+    {
+        const TestIdentity *identity;
+        const TestIdentity *pinned;
+        bool accepted;
+    };
+    const TestIdentity &client = TestIdentity::client();
+    const TestIdentity &server = TestIdentity::server();
+    const Step steps[] = {{&client, &server, true},
+                          {&server, &server, true},
+                          {&client, &client, false},
+                          {&client, &server, true}};
+    LoopbackHttpsServer https(TlsIdentity::fromStored(server.storedContext()));
+    int handshakes = 0;
+    for (const Step &step : steps) {
+        // Pins add up per endpoint: each step starts from a cache that knows only its own.
+        m_cache = std::make_shared<EndpointCache>();
+        pin(https.port(), step.pinned->fingerprint);
+        PeerHttpClient peers(TlsIdentity::fromStored(step.identity->storedContext()), m_cache,
+                             peerCallLimits(5s, 5s, 5s));
+        peers.openAhead(sinkUrl(https.port()), std::nullopt);
+        PatternBody body(64 * 1024);
+        const PeerCallOutcome outcome = post(peers, https.port(), QStringLiteral("/sink"), body);
+        if (!step.accepted) {
+            QVERIFY2(!outcome.response, qPrintable(outcome.description));
+            QCOMPARE(outcome.clientError, Kind::certificateRefused);
+            QCOMPARE(body.bytesServed(), 0);
+            QCOMPARE(https.handshakes(), handshakes);
+            continue;
+        }
+        QVERIFY2(outcome.response, qPrintable(outcome.description));
+        QCOMPARE(https.handshakes(), ++handshakes);
+        QCOMPARE(https.requests().last().clientFingerprint, step.identity->fingerprint);
+        QCOMPARE(outcome.response->peerFingerprint, server.fingerprint);
+    }
+}
+
+// A handshake's steps run on a worker: a connection dropped at any moment of its
+// handshake goes without touching what is gone, and the next call gets through.
+void TestStreamingPeerCall::connectionDroppedDuringItsHandshake()
+{
+    LoopbackHttpsServer server(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    pin(server.port(), TestIdentity::server().fingerprint);
+    const QSslConfiguration tls =
+        peerTlsConfiguration(TlsIdentity::fromStored(TestIdentity::client().storedContext()));
+    const QString key = EndpointCache::endpointKey(QStringLiteral("127.0.0.1"), server.port());
+    for (const int waitMs : {0, 1, 2, 3, 5, 8, 13, 21}) {
+        auto ahead = std::make_unique<ConnectionsAhead>(60s);
+        ahead->open(tls, peerCallLimits(5s, 5s, 5s), *m_cache, key, m_cache->expectedFingerprints(key),
+                    QStringLiteral("127.0.0.1"), server.port());
+        QTest::qWait(waitMs);
+        ahead.reset();
+    }
+    QTest::qWait(100);
+    PeerHttpClient peers = client();
+    peers.openAhead(sinkUrl(server.port()), std::nullopt);
+    PatternBody body(64 * 1024);
+    const PeerCallOutcome outcome = post(peers, server.port(), QStringLiteral("/sink"), body);
+    QVERIFY2(outcome.response, qPrintable(outcome.description));
+    QCOMPARE(server.requests().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStreamingPeerCall)
