@@ -243,27 +243,24 @@ public:
         m_base = reinterpret_cast<unsigned char *>(m_out->data());
     }
 
-    // bits is at most 32.
-    void put(quint32 value, int bits)
+    // bits is at most 56. Every call stores eight bytes and keeps fewer than eight bits
+    // back, so it has no branch on how full the buffer is.
+    void put(quint64 value, int bits)
     {
-        m_buffer |= quint64(value) << m_count;
+        m_buffer |= value << m_count;
         m_count += bits;
-        if (m_count >= 32) {
-            const auto word = qToLittleEndian(static_cast<quint32>(m_buffer));
-            std::memcpy(m_base + m_length, &word, 4);
-            m_length += 4;
-            m_buffer >>= 32;
-            m_count -= 32;
-        }
+        const quint64 word = qToLittleEndian(m_buffer);
+        std::memcpy(m_base + m_length, &word, 8);
+        m_length += m_count >> 3;
+        m_buffer >>= m_count & ~7;
+        m_count &= 7;
     }
 
-    // Pads to a byte boundary with zero bits and writes what is held.
+    // Pads to a byte boundary with zero bits: the last put() stored them already.
     void align()
     {
-        for (; m_count > 0; m_count -= 8) {
-            m_base[m_length++] = static_cast<unsigned char>(m_buffer);
-            m_buffer >>= 8;
-        }
+        if (m_count > 0)
+            ++m_length;
         m_buffer = 0;
         m_count = 0;
     }
@@ -409,21 +406,28 @@ void writeBlock(BitWriter &writer, const Block &block, const std::vector<quint32
         if (const int extra = extraBitsOf(token.symbol))
             bits.put(token.extra, extra);
     }
+    // Each length's code and extra bits as one value, so a match is one put().
     const auto &lengthTable = lengthCodes();
+    std::array<quint32, 256> lengthValue;
+    std::array<quint8, 256> lengthBits;
+    for (int lengthLess3 = 0; lengthLess3 < 256; ++lengthLess3) {
+        const int code = lengthTable[lengthLess3], symbol = 257 + code;
+        lengthValue[lengthLess3] =
+            litLenCodes[symbol] | (quint32(lengthLess3 + 3 - LengthBase[code]) << litLenLengths[symbol]);
+        lengthBits[lengthLess3] = static_cast<quint8>(litLenLengths[symbol] + LengthExtra[code]);
+    }
     for (const quint32 token : tokens) {
         if (!(token & MatchFlag)) {
             bits.put(litLenCodes[token], litLenLengths[token]);
             continue;
         }
         const quint32 lengthLess3 = (token >> 15) & 0xff, distance = (token & 0x7fff) + 1;
-        const int code = lengthTable[lengthLess3];
-        bits.put(litLenCodes[257 + code], litLenLengths[257 + code]);
-        if (LengthExtra[code])
-            bits.put(lengthLess3 + 3 - LengthBase[code], LengthExtra[code]);
         const int dcode = distanceCode(distance);
-        bits.put(distanceCodes[dcode], distanceLengths[dcode]);
-        if (DistanceExtra[dcode])
-            bits.put(distance - DistanceBase[dcode], DistanceExtra[dcode]);
+        const int bitsOfLength = lengthBits[lengthLess3];
+        const quint64 distanceValue =
+            distanceCodes[dcode] | (quint64(distance - DistanceBase[dcode]) << distanceLengths[dcode]);
+        bits.put(lengthValue[lengthLess3] | (distanceValue << bitsOfLength),
+                 bitsOfLength + distanceLengths[dcode] + DistanceExtra[dcode]);
     }
     bits.put(litLenCodes[EndOfBlock], litLenLengths[EndOfBlock]);
     writer = bits;
@@ -438,15 +442,19 @@ public:
     {
         // The places a screen's bytes most often repeat, nearest first: the pixel to the
         // left, the row above, and the rows above a pixel over, where a slanted edge or
-        // a gradient's runs come again.
+        // a gradient's runs come again. A place that comes twice keeps its first slot and
+        // the first place fills the free ones, so every find tries as many.
+        int count = 0;
         for (const qsizetype d :
              {qsizetype(bpp), rowBytes, rowBytes - bpp, 2 * rowBytes - bpp, 2 * rowBytes}) {
             if (d > 0 && d <= Window &&
-                std::find(m_places.begin(), m_places.begin() + m_count, d) == m_places.begin() + m_count)
-                m_places[static_cast<size_t>(m_count++)] = d;
+                std::find(m_distances.begin(), m_distances.begin() + count, d) == m_distances.begin() + count)
+                m_distances[static_cast<size_t>(count++)] = d;
         }
-        for (int k = 0; k < m_count; ++k)
-            m_farthest = std::max(m_farthest, m_places[static_cast<size_t>(k)]);
+        for (int k = count; k < Candidates; ++k)
+            m_distances[static_cast<size_t>(k)] = m_distances[0];
+        for (int k = 0; k < Places; ++k)
+            m_farthest = std::max(m_farthest, m_distances[static_cast<size_t>(k)]);
     }
 
     struct Match
@@ -473,27 +481,29 @@ public:
                 best.distance = d;
             }
         };
-        // Which places agree on four bytes and which on three, without a branch each:
-        // on noisy rows those branches go either way.
-        quint32 four = 0, three = 0;
-        const int count = i >= m_farthest ? m_count : 0;
-        for (int k = 0; k < count; ++k) {
-            const quint32 difference = current ^ load32(here - m_places[static_cast<size_t>(k)]);
-            four |= quint32(difference == 0) << k;
-            three |= quint32((difference & 0xffffffu) == 0) << k;
-        }
-        for (quint32 bits = four; bits; bits &= bits - 1) {
-            const qsizetype d = m_places[static_cast<size_t>(__builtin_ctz(bits))];
-            extend(d, here - d);
-        }
-        if (!best.length && three) {
-            best.length = 3;
-            best.distance = m_places[static_cast<size_t>(__builtin_ctz(three))];
-        }
-        if (count == 0) {
+        if (i >= m_farthest) {
+            // Which places agree on four bytes and which on three, without a branch each:
+            // on noisy rows those branches go either way.
+            quint32 four = 0, three = 0;
+            for (int k = 0; k < Candidates; ++k) {
+                const quint32 difference = current ^ load32(here - m_distances[static_cast<size_t>(k)]);
+                four |= quint32(difference == 0) << k;
+                three |= quint32((difference & 0xffffffu) == 0) << k;
+            }
+            for (quint32 bits = four; bits; bits &= bits - 1) {
+                const qsizetype d = m_distances[static_cast<size_t>(__builtin_ctz(bits))];
+                extend(d, here - d);
+            }
+            // Three bytes only at the fixed places, which are near.
+            three &= (1u << Places) - 1;
+            if (!best.length && three) {
+                best.length = 3;
+                best.distance = m_distances[static_cast<size_t>(__builtin_ctz(three))];
+            }
+        } else {
             // Near the start: only the places already behind.
-            for (int k = 0; k < m_count; ++k) {
-                const qsizetype d = m_places[static_cast<size_t>(k)];
+            for (int k = 0; k < Candidates; ++k) {
+                const qsizetype d = m_distances[static_cast<size_t>(k)];
                 if (d <= i && load32(here - d) == current)
                     extend(d, here - d);
             }
@@ -508,20 +518,18 @@ public:
             else if (!best.length && (difference & 0xffffffu) == 0 && i - earlier <= FarForThree)
                 best = {3, i - earlier};
         }
-        // The distances of the last matches: a screen's structure repeats them.
-        for (const qsizetype d : m_recent) {
-            if (d > 0 && d <= i && load32(here - d) == current)
-                extend(d, here - d);
-        }
         return best;
     }
 
-    // Remembers the places inside a short match taken at i.
+    // Remembers the match taken at i, and the places inside it when it is short.
     void taken(qsizetype i, const Match &match)
     {
-        if (match.distance != m_recent[0]) {
-            m_recent[1] = m_recent[0];
-            m_recent[0] = match.distance;
+        // The distances of the last matches: a screen's structure repeats them. Each is
+        // at most the place it was taken at, so it reaches back no further than a later
+        // place can.
+        if (match.distance != m_distances[Places]) {
+            m_distances[Places + 1] = m_distances[Places];
+            m_distances[Places] = match.distance;
         }
         if (match.length < LazyBelow) {
             for (qsizetype k = i + 1; k < i + match.length && k + 4 <= m_size; ++k)
@@ -532,13 +540,14 @@ public:
 private:
     static quint32 hash(quint32 bytes) { return ((bytes & 0xffffffu) * 0x9e3779b1u) >> (32 - HashBits); }
 
+    // The fixed places, then the last two matches' distances.
+    static constexpr int Places = 5, Candidates = Places + 2;
+
     const unsigned char *m_data;
     qsizetype m_size;
     std::vector<qint32> m_head;
-    std::array<qsizetype, 5> m_places{};
-    int m_count = 0;
+    std::array<qsizetype, Candidates> m_distances{};
     qsizetype m_farthest = 0;
-    std::array<qsizetype, 2> m_recent{};
 };
 
 } // namespace
