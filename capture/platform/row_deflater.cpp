@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Glintpane {
 
 namespace {
@@ -485,11 +489,7 @@ public:
             // Which places agree on four bytes and which on three, without a branch each:
             // on noisy rows those branches go either way.
             quint32 four = 0, three = 0;
-            for (int k = 0; k < Candidates; ++k) {
-                const quint32 difference = current ^ load32(here - m_distances[static_cast<size_t>(k)]);
-                four |= quint32(difference == 0) << k;
-                three |= quint32((difference & 0xffffffu) == 0) << k;
-            }
+            agreeing(here, current, four, three);
             for (quint32 bits = four; bits; bits &= bits - 1) {
                 const qsizetype d = m_distances[static_cast<size_t>(__builtin_ctz(bits))];
                 extend(d, here - d);
@@ -538,7 +538,40 @@ public:
     }
 
 private:
-    static quint32 hash(quint32 bytes) { return ((bytes & 0xffffffu) * 0x9e3779b1u) >> (32 - HashBits); }
+    // Bit k of four is set when the four bytes at here agree with those at distance k,
+    // of three when their first three do.
+    void agreeing(const unsigned char *here, quint32 current, quint32 &four, quint32 &three) const
+    {
+        const auto at = [&](int k) {
+            return static_cast<int>(load32(here - m_distances[static_cast<size_t>(k)]));
+        };
+#if defined(__SSE2__)
+        // Four places to a vector: a third of the scalar loop's instructions.
+        static_assert(Candidates <= 8);
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(current));
+        const __m128i low = _mm_xor_si128(_mm_setr_epi32(at(0), at(1), at(2), at(3)), wanted);
+        const __m128i high = _mm_xor_si128(_mm_setr_epi32(at(4), at(5), at(6), at(6)), wanted);
+        const __m128i zero = _mm_setzero_si128(), threeBytes = _mm_set1_epi32(0xffffff);
+        const auto bitsOf = [](__m128i equal) {
+            return static_cast<quint32>(_mm_movemask_ps(_mm_castsi128_ps(equal)));
+        };
+        four = bitsOf(_mm_cmpeq_epi32(low, zero)) | bitsOf(_mm_cmpeq_epi32(high, zero)) << 4;
+        three = bitsOf(_mm_cmpeq_epi32(_mm_and_si128(low, threeBytes), zero)) |
+                bitsOf(_mm_cmpeq_epi32(_mm_and_si128(high, threeBytes), zero)) << 4;
+        four &= (1u << Candidates) - 1;
+#else
+        for (int k = 0; k < Candidates; ++k) {
+            const quint32 difference = current ^ static_cast<quint32>(at(k));
+            four |= quint32(difference == 0) << k;
+            three |= quint32((difference & 0xffffffu) == 0) << k;
+        }
+#endif
+    }
+
+    static quint32 hash(quint32 bytes)
+    {
+        return ((bytes & 0xffffffu) * 0x9e3779b1u) >> (32 - HashBits);
+    }
 
     // The fixed places, then the last two matches' distances.
     static constexpr int Places = 5, Candidates = Places + 2;
