@@ -441,8 +441,8 @@ void writeBlock(BitWriter &writer, const Block &block, const std::vector<quint32
 class MatchFinder
 {
 public:
-    MatchFinder(const unsigned char *data, qsizetype size, qsizetype rowBytes, int bpp)
-        : m_data(data), m_size(size), m_head(size_t(1) << HashBits, -1)
+    MatchFinder(const unsigned char *data, qsizetype size, qsizetype history, qsizetype rowBytes, int bpp)
+        : m_data(data), m_size(size), m_history(history), m_head(size_t(1) << HashBits, -1)
     {
         // The places a screen's bytes most often repeat, nearest first: the pixel to the
         // left, the row above, and the rows above a pixel over, where a slanted edge or
@@ -485,7 +485,7 @@ public:
                 best.distance = d;
             }
         };
-        if (i >= m_farthest) {
+        if (i + m_history >= m_farthest) {
             // Which places agree on four bytes and which on three, without a branch each:
             // on noisy rows those branches go either way.
             quint32 four = 0, three = 0;
@@ -504,7 +504,7 @@ public:
             // Near the start: only the places already behind.
             for (int k = 0; k < Candidates; ++k) {
                 const qsizetype d = m_distances[static_cast<size_t>(k)];
-                if (d <= i && load32(here - d) == current)
+                if (d <= i + m_history && load32(here - d) == current)
                     extend(d, here - d);
             }
         }
@@ -578,6 +578,9 @@ private:
 
     const unsigned char *m_data;
     qsizetype m_size;
+    // How many bytes before m_data the stream already holds: the fixed places may
+    // reach into them, the hashed place does not.
+    qsizetype m_history;
     std::vector<qint32> m_head;
     std::array<qsizetype, Candidates> m_distances{};
     qsizetype m_farthest = 0;
@@ -586,9 +589,9 @@ private:
 } // namespace
 
 void RowDeflater::append(const unsigned char *data, qsizetype size, qsizetype rowBytes, int bpp, bool last,
-                         QByteArray &target)
+                         QByteArray &target, qsizetype history)
 {
-    MatchFinder finder(data, size, rowBytes, bpp);
+    MatchFinder finder(data, size, std::min(history, Window), rowBytes, bpp);
     BitWriter bits(target);
     // A block's tokens are written as soon as it is full: they stay in the cache.
     std::vector<quint32> tokens;
