@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -24,7 +26,7 @@ constexpr int HashBits = 14;
 // Tokens per block: each block's codes follow what its part of the screen holds.
 constexpr size_t BlockTokens = 16384;
 // Below this length a match is held back one byte to see whether a longer one starts.
-constexpr int LazyBelow = 16;
+constexpr int LazyBelow = 8;
 constexpr int LitLenSymbols = 286, DistanceSymbols = 30, LengthSymbols = 19;
 constexpr int EndOfBlock = 256;
 constexpr int MaxCodeBits = 15, MaxLengthCodeBits = 7;
@@ -348,7 +350,7 @@ void writeStored(BitWriter &bits, const unsigned char *data, qsizetype size, boo
     } while (at < size);
 }
 
-void writeBlock(BitWriter &writer, const Block &block, const std::vector<quint32> &tokens,
+void writeBlock(BitWriter &writer, const Block &block, const quint32 *tokens, size_t tokenCount,
                 const unsigned char *data, bool final)
 {
     BitWriter bits = writer;
@@ -420,7 +422,7 @@ void writeBlock(BitWriter &writer, const Block &block, const std::vector<quint32
             litLenCodes[symbol] | (quint32(lengthLess3 + 3 - LengthBase[code]) << litLenLengths[symbol]);
         lengthBits[lengthLess3] = static_cast<quint8>(litLenLengths[symbol] + LengthExtra[code]);
     }
-    for (const quint32 token : tokens) {
+    for (const quint32 token : std::span(tokens, tokenCount)) {
         if (!(token & MatchFlag)) {
             bits.put(litLenCodes[token], litLenLengths[token]);
             continue;
@@ -593,13 +595,15 @@ void RowDeflater::append(const unsigned char *data, qsizetype size, qsizetype ro
 {
     MatchFinder finder(data, size, std::min(history, Window), rowBytes, bpp);
     BitWriter bits(target);
-    // A block's tokens are written as soon as it is full: they stay in the cache.
-    std::vector<quint32> tokens;
-    tokens.reserve(BlockTokens + 1);
+    // A block's tokens are written as soon as it is full: they stay in the cache. A
+    // block may pass its size by the literals of a chain of held-back matches, each
+    // longer than the one before, and the last bytes' literals.
+    const std::unique_ptr<quint32[]> tokens(new quint32[BlockTokens + MaxMatch + 4]);
+    size_t count = 0;
     Block block;
     const auto &lengthTable = lengthCodes();
     const auto literal = [&](qsizetype at) {
-        tokens.push_back(data[at]);
+        tokens[count++] = data[at];
         ++block.litLen[data[at]];
     };
 
@@ -623,16 +627,16 @@ void RowDeflater::append(const unsigned char *data, qsizetype size, qsizetype ro
                     continue;
                 }
             }
-            tokens.push_back(MatchFlag | (quint32(match.length - 3) << 15) | quint32(match.distance - 1));
+            tokens[count++] = MatchFlag | (quint32(match.length - 3) << 15) | quint32(match.distance - 1);
             ++block.litLen[257 + lengthTable[match.length - 3]];
             ++block.distance[distanceCode(static_cast<quint32>(match.distance))];
             finder.taken(i, match);
             i += match.length;
         }
-        if (tokens.size() >= BlockTokens) {
+        if (count >= BlockTokens) {
             block.end = i;
-            writeBlock(bits, block, tokens, data, false);
-            tokens.clear();
+            writeBlock(bits, block, tokens.get(), count, data, false);
+            count = 0;
             block = Block();
             block.begin = i;
         }
@@ -640,7 +644,7 @@ void RowDeflater::append(const unsigned char *data, qsizetype size, qsizetype ro
     for (; i < size; ++i)
         literal(i);
     block.end = size;
-    writeBlock(bits, block, tokens, data, last);
+    writeBlock(bits, block, tokens.get(), count, data, last);
     if (!last) {
         // An empty stored block brings the stream to a byte boundary.
         bits.reserve(16);
