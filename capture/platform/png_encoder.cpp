@@ -652,9 +652,16 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     for (int y = firstRow; y < endRow;) {
         const int count = std::min(batchRows, endRow - y);
         for (int i = 0; i < count; ++i, ++y) {
+            unsigned char *const target = rows + i * filteredBytes;
+            if (plan.filtering == Filtering::None) {
+                // Unfiltered rows are packed in place: no copy.
+                target[0] = 0;
+                packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, plan.layout, palette,
+                        target + 1);
+                continue;
+            }
             pack(y, current);
-            filter.filter(current.data(), y > 0 ? above.data() : nullptr, plan.filtering,
-                          rows + i * filteredBytes);
+            filter.filter(current.data(), y > 0 ? above.data() : nullptr, plan.filtering, target);
             std::swap(current, above);
         }
         const qsizetype length = count * filteredBytes;
