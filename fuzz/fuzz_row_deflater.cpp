@@ -1,6 +1,7 @@
 // The row deflater writes every screen whose rows compress well: whatever the bytes,
 // the pieces it writes must inflate, as one raw deflate stream, to exactly those bytes.
-// The first input bytes choose the row length, the pixel size and where pieces end.
+// The first input bytes choose the row length, the pixel size, where pieces end and
+// whether a piece's matches may reach into the pieces before it.
 
 #include "capture/platform/row_deflater.h"
 
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A row is its filter byte and whole pixels.
     const qsizetype rowBytes = 1 + bpp * (1 + data[1] % 64);
     const int rowsPerPiece = 1 + data[2] % 8;
+    // Whether each piece may match into the pieces before it.
+    const bool history = data[2] & 0x80;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 3), static_cast<qsizetype>(size - 3));
 
     QByteArray stream;
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qsizetype length = std::min(pieceBytes, bytes.size() - at);
         const bool last = at + length >= bytes.size();
         RowDeflater::append(reinterpret_cast<const unsigned char *>(bytes.constData()) + at, length, rowBytes,
-                            bpp, last, stream);
+                            bpp, last, stream, history ? at : 0);
         at += length;
     } while (at < bytes.size());
     if (inflateRaw(stream, bytes.size()) != bytes)

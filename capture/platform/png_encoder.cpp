@@ -598,7 +598,10 @@ void deflateWhole(QByteArray &chunk, const unsigned char *raw, qsizetype rawByte
         continueStream(chunk, start);
 }
 
-Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool first, bool last)
+// followsStrip: the rows before firstRow are in the stream already, as the strip of the
+// file before this one wrote them (a sample's band has no strip before it).
+Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool first, bool last,
+                  bool followsStrip = false)
 {
     const int width = image.width();
     const int bpp = bytesPerPixel(plan.layout);
@@ -630,25 +633,45 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     if (firstRow > 0 && plan.filtering != Filtering::None)
         pack(firstRow - 1, above);
 
+    // The row deflater's matches may reach into the two rows before the strip, which
+    // the stream holds already, as the strip before wrote them: unfiltered.
+    const int historyRows =
+        followsStrip && plan.compressor == Compressor::Rows && plan.filtering == Filtering::None
+            ? std::min(firstRow, 2)
+            : 0;
+    const qsizetype historyBytes = filteredBytes * historyRows;
     // Every byte is written before it is read: no zeros first.
     const qsizetype batchBytes = filteredBytes * batchRows;
-    const std::unique_ptr<unsigned char[]> batch(new unsigned char[static_cast<size_t>(batchBytes)]);
+    const std::unique_ptr<unsigned char[]> batch(
+        new unsigned char[static_cast<size_t>(historyBytes + batchBytes)]);
+    for (int i = 0; i < historyRows; ++i) {
+        pack(firstRow - historyRows + i, current);
+        filter.filter(current.data(), nullptr, Filtering::None, batch.get() + i * filteredBytes);
+    }
+    unsigned char *const rows = batch.get() + historyBytes;
     for (int y = firstRow; y < endRow;) {
-        const int rows = std::min(batchRows, endRow - y);
-        for (int i = 0; i < rows; ++i, ++y) {
+        const int count = std::min(batchRows, endRow - y);
+        for (int i = 0; i < count; ++i, ++y) {
+            unsigned char *const target = rows + i * filteredBytes;
+            if (plan.filtering == Filtering::None) {
+                // Unfiltered rows are packed in place: no copy.
+                target[0] = 0;
+                packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, plan.layout, palette,
+                        target + 1);
+                continue;
+            }
             pack(y, current);
-            filter.filter(current.data(), y > 0 ? above.data() : nullptr, plan.filtering,
-                          batch.get() + i * filteredBytes);
+            filter.filter(current.data(), y > 0 ? above.data() : nullptr, plan.filtering, target);
             std::swap(current, above);
         }
-        const qsizetype length = rows * filteredBytes;
-        strip.adler = isal_adler32(strip.adler, batch.get(), static_cast<quint64>(length));
+        const qsizetype length = count * filteredBytes;
+        strip.adler = isal_adler32(strip.adler, rows, static_cast<quint64>(length));
         if (deflater)
-            deflater->feed(batch.get(), length, y == endRow);
+            deflater->feed(rows, length, y == endRow);
         else if (plan.compressor == Compressor::Rows)
-            RowDeflater::append(batch.get(), length, filteredBytes, bpp, last, strip.chunk);
+            RowDeflater::append(rows, length, filteredBytes, bpp, last, strip.chunk, historyBytes);
         else
-            deflateWhole(strip.chunk, batch.get(), length, last);
+            deflateWhole(strip.chunk, rows, length, last);
     }
     if (deflater)
         deflater->finish();
@@ -762,7 +785,7 @@ QByteArrayList encodeAs(const QImage &image, int strips, const Plan &plan,
     runInParallel(strips, [&](int index) {
         const auto [firstRow, endRow] = stripRows(image.height(), index, strips);
         encoded[static_cast<size_t>(index)] =
-            encodeStrip(image, plan, firstRow, endRow, index == 0, index == strips - 1);
+            encodeStrip(image, plan, firstRow, endRow, index == 0, index == strips - 1, true);
     });
 
     QByteArrayList pieces;

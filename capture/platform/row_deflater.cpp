@@ -6,7 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Glintpane {
 
@@ -20,7 +26,7 @@ constexpr int HashBits = 14;
 // Tokens per block: each block's codes follow what its part of the screen holds.
 constexpr size_t BlockTokens = 16384;
 // Below this length a match is held back one byte to see whether a longer one starts.
-constexpr int LazyBelow = 16;
+constexpr int LazyBelow = 8;
 constexpr int LitLenSymbols = 286, DistanceSymbols = 30, LengthSymbols = 19;
 constexpr int EndOfBlock = 256;
 constexpr int MaxCodeBits = 15, MaxLengthCodeBits = 7;
@@ -243,27 +249,24 @@ public:
         m_base = reinterpret_cast<unsigned char *>(m_out->data());
     }
 
-    // bits is at most 32.
-    void put(quint32 value, int bits)
+    // bits is at most 56. Every call stores eight bytes and keeps fewer than eight bits
+    // back, so it has no branch on how full the buffer is.
+    void put(quint64 value, int bits)
     {
-        m_buffer |= quint64(value) << m_count;
+        m_buffer |= value << m_count;
         m_count += bits;
-        if (m_count >= 32) {
-            const auto word = qToLittleEndian(static_cast<quint32>(m_buffer));
-            std::memcpy(m_base + m_length, &word, 4);
-            m_length += 4;
-            m_buffer >>= 32;
-            m_count -= 32;
-        }
+        const quint64 word = qToLittleEndian(m_buffer);
+        std::memcpy(m_base + m_length, &word, 8);
+        m_length += m_count >> 3;
+        m_buffer >>= m_count & ~7;
+        m_count &= 7;
     }
 
-    // Pads to a byte boundary with zero bits and writes what is held.
+    // Pads to a byte boundary with zero bits: the last put() stored them already.
     void align()
     {
-        for (; m_count > 0; m_count -= 8) {
-            m_base[m_length++] = static_cast<unsigned char>(m_buffer);
-            m_buffer >>= 8;
-        }
+        if (m_count > 0)
+            ++m_length;
         m_buffer = 0;
         m_count = 0;
     }
@@ -347,7 +350,7 @@ void writeStored(BitWriter &bits, const unsigned char *data, qsizetype size, boo
     } while (at < size);
 }
 
-void writeBlock(BitWriter &writer, const Block &block, const std::vector<quint32> &tokens,
+void writeBlock(BitWriter &writer, const Block &block, const quint32 *tokens, size_t tokenCount,
                 const unsigned char *data, bool final)
 {
     BitWriter bits = writer;
@@ -409,21 +412,28 @@ void writeBlock(BitWriter &writer, const Block &block, const std::vector<quint32
         if (const int extra = extraBitsOf(token.symbol))
             bits.put(token.extra, extra);
     }
+    // Each length's code and extra bits as one value, so a match is one put().
     const auto &lengthTable = lengthCodes();
-    for (const quint32 token : tokens) {
+    std::array<quint32, 256> lengthValue;
+    std::array<quint8, 256> lengthBits;
+    for (int lengthLess3 = 0; lengthLess3 < 256; ++lengthLess3) {
+        const int code = lengthTable[lengthLess3], symbol = 257 + code;
+        lengthValue[lengthLess3] =
+            litLenCodes[symbol] | (quint32(lengthLess3 + 3 - LengthBase[code]) << litLenLengths[symbol]);
+        lengthBits[lengthLess3] = static_cast<quint8>(litLenLengths[symbol] + LengthExtra[code]);
+    }
+    for (const quint32 token : std::span(tokens, tokenCount)) {
         if (!(token & MatchFlag)) {
             bits.put(litLenCodes[token], litLenLengths[token]);
             continue;
         }
         const quint32 lengthLess3 = (token >> 15) & 0xff, distance = (token & 0x7fff) + 1;
-        const int code = lengthTable[lengthLess3];
-        bits.put(litLenCodes[257 + code], litLenLengths[257 + code]);
-        if (LengthExtra[code])
-            bits.put(lengthLess3 + 3 - LengthBase[code], LengthExtra[code]);
         const int dcode = distanceCode(distance);
-        bits.put(distanceCodes[dcode], distanceLengths[dcode]);
-        if (DistanceExtra[dcode])
-            bits.put(distance - DistanceBase[dcode], DistanceExtra[dcode]);
+        const int bitsOfLength = lengthBits[lengthLess3];
+        const quint64 distanceValue =
+            distanceCodes[dcode] | (quint64(distance - DistanceBase[dcode]) << distanceLengths[dcode]);
+        bits.put(lengthValue[lengthLess3] | (distanceValue << bitsOfLength),
+                 bitsOfLength + distanceLengths[dcode] + DistanceExtra[dcode]);
     }
     bits.put(litLenCodes[EndOfBlock], litLenLengths[EndOfBlock]);
     writer = bits;
@@ -433,20 +443,24 @@ void writeBlock(BitWriter &writer, const Block &block, const std::vector<quint32
 class MatchFinder
 {
 public:
-    MatchFinder(const unsigned char *data, qsizetype size, qsizetype rowBytes, int bpp)
-        : m_data(data), m_size(size), m_head(size_t(1) << HashBits, -1)
+    MatchFinder(const unsigned char *data, qsizetype size, qsizetype history, qsizetype rowBytes, int bpp)
+        : m_data(data), m_size(size), m_history(history), m_head(size_t(1) << HashBits, -1)
     {
         // The places a screen's bytes most often repeat, nearest first: the pixel to the
         // left, the row above, and the rows above a pixel over, where a slanted edge or
-        // a gradient's runs come again.
+        // a gradient's runs come again. A place that comes twice keeps its first slot and
+        // the first place fills the free ones, so every find tries as many.
+        int count = 0;
         for (const qsizetype d :
              {qsizetype(bpp), rowBytes, rowBytes - bpp, 2 * rowBytes - bpp, 2 * rowBytes}) {
             if (d > 0 && d <= Window &&
-                std::find(m_places.begin(), m_places.begin() + m_count, d) == m_places.begin() + m_count)
-                m_places[static_cast<size_t>(m_count++)] = d;
+                std::find(m_distances.begin(), m_distances.begin() + count, d) == m_distances.begin() + count)
+                m_distances[static_cast<size_t>(count++)] = d;
         }
-        for (int k = 0; k < m_count; ++k)
-            m_farthest = std::max(m_farthest, m_places[static_cast<size_t>(k)]);
+        for (int k = count; k < Candidates; ++k)
+            m_distances[static_cast<size_t>(k)] = m_distances[0];
+        for (int k = 0; k < Places; ++k)
+            m_farthest = std::max(m_farthest, m_distances[static_cast<size_t>(k)]);
     }
 
     struct Match
@@ -473,28 +487,26 @@ public:
                 best.distance = d;
             }
         };
-        // Which places agree on four bytes and which on three, without a branch each:
-        // on noisy rows those branches go either way.
-        quint32 four = 0, three = 0;
-        const int count = i >= m_farthest ? m_count : 0;
-        for (int k = 0; k < count; ++k) {
-            const quint32 difference = current ^ load32(here - m_places[static_cast<size_t>(k)]);
-            four |= quint32(difference == 0) << k;
-            three |= quint32((difference & 0xffffffu) == 0) << k;
-        }
-        for (quint32 bits = four; bits; bits &= bits - 1) {
-            const qsizetype d = m_places[static_cast<size_t>(__builtin_ctz(bits))];
-            extend(d, here - d);
-        }
-        if (!best.length && three) {
-            best.length = 3;
-            best.distance = m_places[static_cast<size_t>(__builtin_ctz(three))];
-        }
-        if (count == 0) {
+        if (i + m_history >= m_farthest) {
+            // Which places agree on four bytes and which on three, without a branch each:
+            // on noisy rows those branches go either way.
+            quint32 four = 0, three = 0;
+            agreeing(here, current, four, three);
+            for (quint32 bits = four; bits; bits &= bits - 1) {
+                const qsizetype d = m_distances[static_cast<size_t>(__builtin_ctz(bits))];
+                extend(d, here - d);
+            }
+            // Three bytes only at the fixed places, which are near.
+            three &= (1u << Places) - 1;
+            if (!best.length && three) {
+                best.length = 3;
+                best.distance = m_distances[static_cast<size_t>(__builtin_ctz(three))];
+            }
+        } else {
             // Near the start: only the places already behind.
-            for (int k = 0; k < m_count; ++k) {
-                const qsizetype d = m_places[static_cast<size_t>(k)];
-                if (d <= i && load32(here - d) == current)
+            for (int k = 0; k < Candidates; ++k) {
+                const qsizetype d = m_distances[static_cast<size_t>(k)];
+                if (d <= i + m_history && load32(here - d) == current)
                     extend(d, here - d);
             }
         }
@@ -508,20 +520,18 @@ public:
             else if (!best.length && (difference & 0xffffffu) == 0 && i - earlier <= FarForThree)
                 best = {3, i - earlier};
         }
-        // The distances of the last matches: a screen's structure repeats them.
-        for (const qsizetype d : m_recent) {
-            if (d > 0 && d <= i && load32(here - d) == current)
-                extend(d, here - d);
-        }
         return best;
     }
 
-    // Remembers the places inside a short match taken at i.
+    // Remembers the match taken at i, and the places inside it when it is short.
     void taken(qsizetype i, const Match &match)
     {
-        if (match.distance != m_recent[0]) {
-            m_recent[1] = m_recent[0];
-            m_recent[0] = match.distance;
+        // The distances of the last matches: a screen's structure repeats them. Each is
+        // at most the place it was taken at, so it reaches back no further than a later
+        // place can.
+        if (match.distance != m_distances[Places]) {
+            m_distances[Places + 1] = m_distances[Places];
+            m_distances[Places] = match.distance;
         }
         if (match.length < LazyBelow) {
             for (qsizetype k = i + 1; k < i + match.length && k + 4 <= m_size; ++k)
@@ -530,31 +540,70 @@ public:
     }
 
 private:
-    static quint32 hash(quint32 bytes) { return ((bytes & 0xffffffu) * 0x9e3779b1u) >> (32 - HashBits); }
+    // Bit k of four is set when the four bytes at here agree with those at distance k,
+    // of three when their first three do.
+    void agreeing(const unsigned char *here, quint32 current, quint32 &four, quint32 &three) const
+    {
+        const auto at = [&](int k) {
+            return static_cast<int>(load32(here - m_distances[static_cast<size_t>(k)]));
+        };
+#if defined(__SSE2__)
+        // Four places to a vector: a third of the scalar loop's instructions.
+        static_assert(Candidates <= 8);
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(current));
+        const __m128i low = _mm_xor_si128(_mm_setr_epi32(at(0), at(1), at(2), at(3)), wanted);
+        const __m128i high = _mm_xor_si128(_mm_setr_epi32(at(4), at(5), at(6), at(6)), wanted);
+        const __m128i zero = _mm_setzero_si128(), threeBytes = _mm_set1_epi32(0xffffff);
+        const auto bitsOf = [](__m128i equal) {
+            return static_cast<quint32>(_mm_movemask_ps(_mm_castsi128_ps(equal)));
+        };
+        four = bitsOf(_mm_cmpeq_epi32(low, zero)) | bitsOf(_mm_cmpeq_epi32(high, zero)) << 4;
+        three = bitsOf(_mm_cmpeq_epi32(_mm_and_si128(low, threeBytes), zero)) |
+                bitsOf(_mm_cmpeq_epi32(_mm_and_si128(high, threeBytes), zero)) << 4;
+        four &= (1u << Candidates) - 1;
+#else
+        for (int k = 0; k < Candidates; ++k) {
+            const quint32 difference = current ^ static_cast<quint32>(at(k));
+            four |= quint32(difference == 0) << k;
+            three |= quint32((difference & 0xffffffu) == 0) << k;
+        }
+#endif
+    }
+
+    static quint32 hash(quint32 bytes)
+    {
+        return ((bytes & 0xffffffu) * 0x9e3779b1u) >> (32 - HashBits);
+    }
+
+    // The fixed places, then the last two matches' distances.
+    static constexpr int Places = 5, Candidates = Places + 2;
 
     const unsigned char *m_data;
     qsizetype m_size;
+    // How many bytes before m_data the stream already holds: the fixed places may
+    // reach into them, the hashed place does not.
+    qsizetype m_history;
     std::vector<qint32> m_head;
-    std::array<qsizetype, 5> m_places{};
-    int m_count = 0;
+    std::array<qsizetype, Candidates> m_distances{};
     qsizetype m_farthest = 0;
-    std::array<qsizetype, 2> m_recent{};
 };
 
 } // namespace
 
 void RowDeflater::append(const unsigned char *data, qsizetype size, qsizetype rowBytes, int bpp, bool last,
-                         QByteArray &target)
+                         QByteArray &target, qsizetype history)
 {
-    MatchFinder finder(data, size, rowBytes, bpp);
+    MatchFinder finder(data, size, std::min(history, Window), rowBytes, bpp);
     BitWriter bits(target);
-    // A block's tokens are written as soon as it is full: they stay in the cache.
-    std::vector<quint32> tokens;
-    tokens.reserve(BlockTokens + 1);
+    // A block's tokens are written as soon as it is full: they stay in the cache. A
+    // block may pass its size by the literals of a chain of held-back matches, each
+    // longer than the one before, and the last bytes' literals.
+    const std::unique_ptr<quint32[]> tokens(new quint32[BlockTokens + MaxMatch + 4]);
+    size_t count = 0;
     Block block;
     const auto &lengthTable = lengthCodes();
     const auto literal = [&](qsizetype at) {
-        tokens.push_back(data[at]);
+        tokens[count++] = data[at];
         ++block.litLen[data[at]];
     };
 
@@ -578,16 +627,16 @@ void RowDeflater::append(const unsigned char *data, qsizetype size, qsizetype ro
                     continue;
                 }
             }
-            tokens.push_back(MatchFlag | (quint32(match.length - 3) << 15) | quint32(match.distance - 1));
+            tokens[count++] = MatchFlag | (quint32(match.length - 3) << 15) | quint32(match.distance - 1);
             ++block.litLen[257 + lengthTable[match.length - 3]];
             ++block.distance[distanceCode(static_cast<quint32>(match.distance))];
             finder.taken(i, match);
             i += match.length;
         }
-        if (tokens.size() >= BlockTokens) {
+        if (count >= BlockTokens) {
             block.end = i;
-            writeBlock(bits, block, tokens, data, false);
-            tokens.clear();
+            writeBlock(bits, block, tokens.get(), count, data, false);
+            count = 0;
             block = Block();
             block.begin = i;
         }
@@ -595,7 +644,7 @@ void RowDeflater::append(const unsigned char *data, qsizetype size, qsizetype ro
     for (; i < size; ++i)
         literal(i);
     block.end = size;
-    writeBlock(bits, block, tokens, data, last);
+    writeBlock(bits, block, tokens.get(), count, data, last);
     if (!last) {
         // An empty stored block brings the stream to a byte boundary.
         bits.reserve(16);

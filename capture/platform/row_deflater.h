@@ -16,9 +16,12 @@ public:
     // Appends the deflate blocks of data to out. A last one ends the stream; any other
     // ends as a full flush leaves it (an empty stored block, on a byte boundary, not
     // final), so the next piece's blocks go on the same stream. rowBytes is the length
-    // of a row with its filter byte, bpp the bytes of a pixel.
+    // of a row with its filter byte, bpp the bytes of a pixel. The history bytes just
+    // before data are those the stream already holds (the rows of the strip before):
+    // matches may reach back into them, so a strip's first rows still find the rows
+    // above.
     static void append(const unsigned char *data, qsizetype size, qsizetype rowBytes, int bpp, bool last,
-                       QByteArray &out);
+                       QByteArray &out, qsizetype history = 0);
 };
 
 } // namespace Glintpane

@@ -301,6 +301,25 @@ QByteArray inflateAll(const QByteArray &stream, qsizetype expected, QString &err
     return error.isEmpty() ? out : QByteArray();
 }
 
+// A raw deflate stream inflated, expected to hold at most expectedSize bytes; a marker
+// instead when it is broken or has bytes after its end.
+QByteArray inflatedRaw(QByteArray stream, qsizetype expectedSize)
+{
+    QByteArray out(expectedSize + 1, '\0');
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return QByteArray("no inflater");
+    z.next_in = reinterpret_cast<Bytef *>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&z, Z_FINISH);
+    const uInt left = z.avail_in;
+    out.truncate(out.size() - z.avail_out);
+    inflateEnd(&z);
+    return status == Z_STREAM_END && left == 0 ? out : QByteArray("broken or trailing data");
+}
+
 } // namespace
 
 class TestPngFileWriter : public QObject
@@ -583,31 +602,24 @@ void TestPngFileWriter::rowDeflaterKeepsEveryByte()
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(int, rowBytes);
     QFETCH(int, bpp);
-    QByteArray stream, expected;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QByteArray &piece = pieces.at(i);
-        const qsizetype before = stream.size();
-        RowDeflater::append(reinterpret_cast<const unsigned char *>(piece.constData()), piece.size(),
-                            rowBytes, bpp, i + 1 == pieces.size(), stream);
+    QByteArray expected;
+    for (const QByteArray &piece : pieces)
         expected += piece;
-        // Never much more than the bytes themselves.
-        QVERIFY2(stream.size() - before <= piece.size() + piece.size() / 1000 + 64,
-                 qPrintable(QStringLiteral("%1 bytes for %2").arg(stream.size() - before).arg(piece.size())));
+    // Each piece on its own, and each with the pieces before it as history to match into.
+    for (const bool history : {false, true}) {
+        QByteArray stream;
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const qsizetype length = pieces.at(i).size(), before = stream.size();
+            RowDeflater::append(reinterpret_cast<const unsigned char *>(expected.constData()) + at, length,
+                                rowBytes, bpp, i + 1 == pieces.size(), stream, history ? at : 0);
+            at += length;
+            // Never much more than the bytes themselves.
+            QVERIFY2(stream.size() - before <= length + length / 1000 + 64,
+                     qPrintable(QStringLiteral("%1 bytes for %2").arg(stream.size() - before).arg(length)));
+        }
+        QCOMPARE(inflatedRaw(stream, expected.size()), expected);
     }
-    QByteArray out(expected.size() + 1, '\0');
-    z_stream z{};
-    QCOMPARE(inflateInit2(&z, -15), Z_OK);
-    z.next_in = reinterpret_cast<Bytef *>(stream.data());
-    z.avail_in = static_cast<uInt>(stream.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&z, Z_FINISH);
-    const uInt left = z.avail_in;
-    out.truncate(out.size() - z.avail_out);
-    inflateEnd(&z);
-    QCOMPARE(status, Z_STREAM_END);
-    QCOMPARE(left, 0u);
-    QCOMPARE(out, expected);
 }
 
 QTEST_MAIN(TestPngFileWriter)
