@@ -1,5 +1,6 @@
 // The theme's inputs: which seed wins, which brightness a mode shows, the fonts
-// by language, and the backdrop gradient's stops and direction.
+// by language, and the backdrop gradient's stops, direction and the turned rectangle
+// that draws it.
 #include "ui/theme/backdrop_gradient.h"
 #include "ui/theme/color_scheme.h"
 #include "ui/theme/hct.h"
@@ -123,6 +124,83 @@ private Q_SLOTS:
         QVERIFY(rtl.p2().x() < 400 && rtl.p2().y() > 300);
         QVERIFY(std::abs(std::atan2(ltr.dx(), ltr.dy()) - std::numbers::pi / 12) < 1e-9);
         QVERIFY(std::abs(rtl.p2().x() - (800 - ltr.p2().x())) < 1e-9);
+    }
+
+    void backdropColourMixesWithPremultipliedAlpha_data()
+    {
+        QTest::addColumn<qreal>("position");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("before the start") << -0.5 << QColor(255, 0, 0, 200);
+        QTest::newRow("at the start") << 0.0 << QColor(255, 0, 0, 200);
+        QTest::newRow("between") << 0.25 << QColor(255, 0, 0, 100);
+        QTest::newRow("at the middle stop") << 0.5 << QColor(0, 0, 255, 0);
+        QTest::newRow("past the end") << 3.0 << QColor(0, 255, 0, 100);
+    }
+
+    // A transparent stop lends no colour of its own: halfway to it, the colour is the
+    // other stop's at half its alpha.
+    void backdropColourMixesWithPremultipliedAlpha()
+    {
+        QFETCH(qreal, position);
+        QFETCH(QColor, expected);
+        const QList<BackdropGradient::Stop> stops{
+            {0.0, QColor(255, 0, 0, 200)}, {0.5, QColor(0, 0, 255, 0)}, {1.0, QColor(0, 255, 0, 100)}};
+        const QColor color = BackdropGradient::colorAt(stops, position);
+        QCOMPARE(color.alpha(), expected.alpha());
+        if (expected.alpha() > 0)
+            QCOMPARE(color.rgb(), expected.rgb());
+    }
+
+    void backdropBandCoversTheItem_data()
+    {
+        QTest::addColumn<QSizeF>("area");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<QSizeF>("item");
+        QTest::newRow("whole window") << QSizeF(1000, 700) << false << QPointF(0, 0) << QSizeF(1000, 700);
+        QTest::newRow("right to left") << QSizeF(1000, 700) << true << QPointF(0, 0) << QSizeF(1000, 700);
+        QTest::newRow("panel inside") << QSizeF(1000, 700) << false << QPointF(600, 250) << QSizeF(300, 90);
+        QTest::newRow("panel past the end")
+            << QSizeF(400, 300) << true << QPointF(50, 280) << QSizeF(350, 400);
+        QTest::newRow("tall and narrow") << QSizeF(200, 2000) << false << QPointF(0, 0) << QSizeF(200, 2000);
+    }
+
+    // Drawn as a rectangle draws it (a left-to-right gradient, turned about its top
+    // left corner), the band gives every point of the item the colour the gradient has
+    // there, and reaches every corner.
+    void backdropBandCoversTheItem()
+    {
+        QFETCH(QSizeF, area);
+        QFETCH(bool, rightToLeft);
+        QFETCH(QPointF, offset);
+        QFETCH(QSizeF, item);
+        const QList<BackdropGradient::Stop> stops =
+            BackdropGradient::stopsOf(ColorScheme::fromSeed(0xFFB8AA2E, false));
+        const BackdropGradient::Band band = BackdropGradient::bandFor(stops, area, rightToLeft, offset, item);
+        QCOMPARE(band.stops.size(), stops.size() + 2);
+        const QLineF line = BackdropGradient::lineFor(area, rightToLeft);
+        const qreal turn = band.degrees * std::numbers::pi / 180.0;
+        const QPointF along(std::cos(turn), std::sin(turn)), across(-std::sin(turn), std::cos(turn));
+        for (int i = 0; i <= 8; ++i) {
+            for (int j = 0; j <= 8; ++j) {
+                const QPointF point(item.width() * i / 8, item.height() * j / 8);
+                const QPointF local = point - band.origin;
+                const qreal x = QPointF::dotProduct(local, along), y = QPointF::dotProduct(local, across);
+                QVERIFY2(x > -1e-6 && x < band.size.width() + 1e-6 && y > -1e-6 &&
+                             y < band.size.height() + 1e-6,
+                         "a point of the item lies outside the band");
+                const QPointF inArea = point + offset - line.p1();
+                const qreal position = QPointF::dotProduct(inArea, QPointF(line.dx(), line.dy())) /
+                                       (line.length() * line.length());
+                const QColor drawn = BackdropGradient::colorAt(band.stops, x / band.size.width());
+                const QColor wanted = BackdropGradient::colorAt(stops, position);
+                QVERIFY2(
+                    std::abs(drawn.alphaF() - wanted.alphaF()) < 1e-3 &&
+                        std::abs(drawn.redF() * drawn.alphaF() - wanted.redF() * wanted.alphaF()) < 1e-3 &&
+                        std::abs(drawn.greenF() * drawn.alphaF() - wanted.greenF() * wanted.alphaF()) < 1e-3,
+                    qPrintable(QStringLiteral("colour differs at %1,%2").arg(point.x()).arg(point.y())));
+            }
+        }
     }
 };
 

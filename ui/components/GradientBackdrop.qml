@@ -1,6 +1,6 @@
-// The faint turned gradient of the theme's colours behind the main pages.
+// The faint turned gradient of the theme's colours behind the main pages: a plain
+// rectangle's gradient, turned and cut to the item, so no path is drawn.
 import QtQuick
-import QtQuick.Shapes
 import Glintpane.Ui
 
 Item {
@@ -13,30 +13,25 @@ Item {
     property real areaHeight: height
     property real offsetX: 0
     property real offsetY: 0
-    readonly property var line: Theme.backdropLine(areaWidth, areaHeight, LayoutMirroring.enabled)
-    readonly property var stops: Theme.backdropStops
+    readonly property var band: Theme.backdropBand(Theme.backdropStops, areaWidth, areaHeight,
+                                                   LayoutMirroring.enabled, offsetX, offsetY, width, height)
 
-    Shape {
-        anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            strokeColor: "transparent"
-            startX: 0
-            startY: 0
-            fillGradient: LinearGradient {
-                x1: backdrop.line.x1 - backdrop.offsetX
-                y1: backdrop.line.y1 - backdrop.offsetY
-                x2: backdrop.line.x2 - backdrop.offsetX
-                y2: backdrop.line.y2 - backdrop.offsetY
-                spread: ShapeGradient.PadSpread
-                GradientStop { position: backdrop.stops[0].position; color: backdrop.stops[0].color }
-                GradientStop { position: backdrop.stops[1].position; color: backdrop.stops[1].color }
-                GradientStop { position: backdrop.stops[2].position; color: backdrop.stops[2].color }
-            }
-            PathLine { x: backdrop.width; y: 0 }
-            PathLine { x: backdrop.width; y: backdrop.height }
-            PathLine { x: 0; y: backdrop.height }
-            PathLine { x: 0; y: 0 }
+    clip: true
+
+    Rectangle {
+        x: backdrop.band.x
+        y: backdrop.band.y
+        width: backdrop.band.width
+        height: backdrop.band.height
+        transformOrigin: Item.TopLeft
+        rotation: backdrop.band.rotation
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: backdrop.band.stops[0].position; color: backdrop.band.stops[0].color }
+            GradientStop { position: backdrop.band.stops[1].position; color: backdrop.band.stops[1].color }
+            GradientStop { position: backdrop.band.stops[2].position; color: backdrop.band.stops[2].color }
+            GradientStop { position: backdrop.band.stops[3].position; color: backdrop.band.stops[3].color }
+            GradientStop { position: backdrop.band.stops[4].position; color: backdrop.band.stops[4].color }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/theme/backdrop_gradient.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +35,77 @@ QLineF BackdropGradient::lineFor(const QSizeF &area, bool rightToLeft)
     // The downward half-axis (0, half) turned by the angle.
     const QPointF towardsEnd(-half * std::sin(angle), half * std::cos(angle));
     return QLineF(centre - towardsEnd, centre + towardsEnd);
+}
+
+QColor BackdropGradient::colorAt(const QList<Stop> &stops, qreal position)
+{
+    if (stops.isEmpty())
+        return QColor(Qt::transparent);
+    if (position <= stops.first().position)
+        return stops.first().color;
+    if (position >= stops.last().position)
+        return stops.last().color;
+    qsizetype next = 1;
+    while (stops[next].position < position)
+        ++next;
+    const Stop &from = stops[next - 1], &to = stops[next];
+    const qreal span = to.position - from.position;
+    const qreal f = span > 0 ? (position - from.position) / span : 1.0;
+    const auto mix = [f](qreal a, qreal b) { return a + (b - a) * f; };
+    const qreal alpha = mix(from.color.alphaF(), to.color.alphaF());
+    if (alpha <= 0)
+        return QColor(Qt::transparent);
+    const auto channel = [&](qreal a, qreal b) {
+        return std::clamp(mix(a * from.color.alphaF(), b * to.color.alphaF()) / alpha, 0.0, 1.0);
+    };
+    return QColor::fromRgbF(static_cast<float>(channel(from.color.redF(), to.color.redF())),
+                            static_cast<float>(channel(from.color.greenF(), to.color.greenF())),
+                            static_cast<float>(channel(from.color.blueF(), to.color.blueF())),
+                            static_cast<float>(alpha));
+}
+
+BackdropGradient::Band BackdropGradient::bandFor(const QList<Stop> &stops, const QSizeF &area,
+                                                 bool rightToLeft, const QPointF &offset, const QSizeF &item)
+{
+    const QLineF line = lineFor(area, rightToLeft).translated(-offset);
+    const qreal length = line.length();
+    if (length <= 0 || item.isEmpty()) {
+        const QColor only = colorAt(stops, 0);
+        Band flat{QPointF(0, 0), item, 0, {{0, only}}};
+        for (qsizetype i = 0; i <= stops.size(); ++i)
+            flat.stops.append({1, only});
+        return flat;
+    }
+    // Along the line (u) and across it (v), from its start.
+    const QPointF u(line.dx() / length, line.dy() / length), v(-u.y(), u.x());
+    qreal alongFirst = 0, alongLast = 0, acrossFirst = 0, acrossLast = 0;
+    bool firstCorner = true;
+    for (const QPointF &corner : {QPointF(0, 0), QPointF(item.width(), 0), QPointF(0, item.height()),
+                                  QPointF(item.width(), item.height())}) {
+        const QPointF d = corner - line.p1();
+        const qreal along = QPointF::dotProduct(d, u), across = QPointF::dotProduct(d, v);
+        alongFirst = firstCorner ? along : std::min(alongFirst, along);
+        alongLast = firstCorner ? along : std::max(alongLast, along);
+        acrossFirst = firstCorner ? across : std::min(acrossFirst, across);
+        acrossLast = firstCorner ? across : std::max(acrossLast, across);
+        firstCorner = false;
+    }
+    Band band;
+    band.origin = line.p1() + u * alongFirst + v * acrossFirst;
+    band.size = QSizeF(alongLast - alongFirst, acrossLast - acrossFirst);
+    band.degrees = std::atan2(u.y(), u.x()) * 180.0 / std::numbers::pi;
+    // The item's part of the line. Every stop is kept, so that a view has as many to
+    // bind whatever it covers: one outside the item moves to its nearer side, with the
+    // colour there.
+    const qreal start = alongFirst / length, end = alongLast / length;
+    band.stops.append({0, colorAt(stops, start)});
+    for (const Stop &stop : stops) {
+        const qreal at = std::clamp(stop.position, start, end);
+        band.stops.append(
+            {(at - start) / (end - start), at == stop.position ? stop.color : colorAt(stops, at)});
+    }
+    band.stops.append({1, colorAt(stops, end)});
+    return band;
 }
 
 } // namespace Glintpane

@@ -132,13 +132,25 @@ QVariantList ThemeController::backdropStops() const
     return stops;
 }
 
-QVariantMap ThemeController::backdropLine(qreal width, qreal height, bool rightToLeft) const
+QVariantMap ThemeController::backdropBand(const QVariantList &stops, qreal areaWidth, qreal areaHeight,
+                                          bool rightToLeft, qreal offsetX, qreal offsetY, qreal width,
+                                          qreal height) const
 {
-    const QLineF line = BackdropGradient::lineFor(QSizeF(width, height), rightToLeft);
-    return {{QStringLiteral("x1"), line.x1()},
-            {QStringLiteral("y1"), line.y1()},
-            {QStringLiteral("x2"), line.x2()},
-            {QStringLiteral("y2"), line.y2()}};
+    QList<BackdropGradient::Stop> given;
+    for (const QVariant &stop : stops) {
+        const QVariantMap fields = stop.toMap();
+        given.append({fields.value(QStringLiteral("position")).toReal(),
+                      fields.value(QStringLiteral("color")).value<QColor>()});
+    }
+    const BackdropGradient::Band band = BackdropGradient::bandFor(
+        given, QSizeF(areaWidth, areaHeight), rightToLeft, QPointF(offsetX, offsetY), QSizeF(width, height));
+    QVariantList bandStops;
+    for (const BackdropGradient::Stop &stop : band.stops)
+        bandStops.append(
+            QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
+    return {{QStringLiteral("x"), band.origin.x()},       {QStringLiteral("y"), band.origin.y()},
+            {QStringLiteral("width"), band.size.width()}, {QStringLiteral("height"), band.size.height()},
+            {QStringLiteral("rotation"), band.degrees},   {QStringLiteral("stops"), bandStops}};
 }
 
 void ThemeController::rebuild()

@@ -60,8 +60,13 @@ public:
     // the count of a selection.
     static QVariantMap typeScale();
 
-    // The gradient line of the backdrop for an area, as {x1, y1, x2, y2}.
-    Q_INVOKABLE QVariantMap backdropLine(qreal width, qreal height, bool rightToLeft) const;
+    // The backdrop of an item of width x height that lies at (offsetX, offsetY) in an
+    // area of areaWidth x areaHeight, as a turned rectangle: {x, y, width, height,
+    // rotation, stops: [{position, color}]} (see BackdropGradient::bandFor). A view
+    // passes backdropStops, so that its binding follows a change of theme.
+    Q_INVOKABLE QVariantMap backdropBand(const QVariantList &stops, qreal areaWidth, qreal areaHeight,
+                                         bool rightToLeft, qreal offsetX, qreal offsetY, qreal width,
+                                         qreal height) const;
 
     // The interface font on Windows follows the language; elsewhere the platform's
     // default font is kept (an empty name).
