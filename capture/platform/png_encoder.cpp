@@ -629,6 +629,12 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
         packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, plan.layout, palette,
                 target.data());
     };
+    // An unfiltered row is packed in place, after its filter byte: no copy.
+    const auto packUnfiltered = [&](int y, unsigned char *target) {
+        target[0] = 0;
+        packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, plan.layout, palette,
+                target + 1);
+    };
     // The strip's first row is filtered against the last row of the strip before.
     if (firstRow > 0 && plan.filtering != Filtering::None)
         pack(firstRow - 1, above);
@@ -644,20 +650,15 @@ Strip encodeStrip(const QImage &image, Plan plan, int firstRow, int endRow, bool
     const qsizetype batchBytes = filteredBytes * batchRows;
     const std::unique_ptr<unsigned char[]> batch(
         new unsigned char[static_cast<size_t>(historyBytes + batchBytes)]);
-    for (int i = 0; i < historyRows; ++i) {
-        pack(firstRow - historyRows + i, current);
-        filter.filter(current.data(), nullptr, Filtering::None, batch.get() + i * filteredBytes);
-    }
+    for (int i = 0; i < historyRows; ++i)
+        packUnfiltered(firstRow - historyRows + i, batch.get() + i * filteredBytes);
     unsigned char *const rows = batch.get() + historyBytes;
     for (int y = firstRow; y < endRow;) {
         const int count = std::min(batchRows, endRow - y);
         for (int i = 0; i < count; ++i, ++y) {
             unsigned char *const target = rows + i * filteredBytes;
             if (plan.filtering == Filtering::None) {
-                // Unfiltered rows are packed in place: no copy.
-                target[0] = 0;
-                packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, plan.layout, palette,
-                        target + 1);
+                packUnfiltered(y, target);
                 continue;
             }
             pack(y, current);

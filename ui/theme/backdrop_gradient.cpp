@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Glintpane {
@@ -78,17 +79,16 @@ BackdropGradient::Band BackdropGradient::bandFor(const QList<Stop> &stops, const
     }
     // Along the line (u) and across it (v), from its start.
     const QPointF u(line.dx() / length, line.dy() / length), v(-u.y(), u.x());
-    qreal alongFirst = 0, alongLast = 0, acrossFirst = 0, acrossLast = 0;
-    bool firstCorner = true;
+    qreal alongFirst = std::numeric_limits<qreal>::max(), alongLast = std::numeric_limits<qreal>::lowest();
+    qreal acrossFirst = alongFirst, acrossLast = alongLast;
     for (const QPointF &corner : {QPointF(0, 0), QPointF(item.width(), 0), QPointF(0, item.height()),
                                   QPointF(item.width(), item.height())}) {
         const QPointF d = corner - line.p1();
         const qreal along = QPointF::dotProduct(d, u), across = QPointF::dotProduct(d, v);
-        alongFirst = firstCorner ? along : std::min(alongFirst, along);
-        alongLast = firstCorner ? along : std::max(alongLast, along);
-        acrossFirst = firstCorner ? across : std::min(acrossFirst, across);
-        acrossLast = firstCorner ? across : std::max(acrossLast, across);
-        firstCorner = false;
+        alongFirst = std::min(alongFirst, along);
+        alongLast = std::max(alongLast, along);
+        acrossFirst = std::min(acrossFirst, across);
+        acrossLast = std::max(acrossLast, across);
     }
     Band band;
     band.origin = line.p1() + u * alongFirst + v * acrossFirst;
