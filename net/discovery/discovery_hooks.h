@@ -18,9 +18,10 @@ struct DiscoveryHooks
     // `expectedFingerprint` ignoring case (a saved device only once it no longer answers);
     // true when a device was removed.
     std::function<QCoro::Task<bool>(QString ip, QString expectedFingerprint)> removeOnExitAnnouncement{};
-    // Whether an announcement for `ip` may cost anything (a request, a log line): only for
-    // addresses on this device's own subnets, a few a minute for each. Unset: all are.
-    std::function<bool(const QString &ip)> admitsAnnouncement{};
+    // Whether an announcement that `sender` made naming `candidate` may cost anything (a
+    // request, a log line): only when both are other hosts on this device's own subnets,
+    // a few a minute for each. A UDP announcement names its own source. Unset: all are.
+    std::function<bool(const QString &sender, const QString &candidate)> admitsAnnouncement{};
     // Notes that the peer with this fingerprint was just heard of (by UDP for the
     // multicast service, by DNS-SD for the DNS-SD service).
     std::function<void(const QString &fingerprint)> markPresence{};

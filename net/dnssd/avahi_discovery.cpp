@@ -167,6 +167,7 @@ void AvahiDiscovery::resolved(const QString &name, const AvahiAddress *address, 
     const QString ip = QString::fromUtf8(avahi_address_snprint(text, sizeof text, address));
     if (!info.hostAddresses.contains(ip))
         info.hostAddresses.append(ip);
+    info.senderAddress = ip;
     report(DnsSdEvent::Kind::resolved, info);
 }
 

@@ -26,6 +26,13 @@ bool isPrivate(const std::array<quint8, 4> &a)
     return a[0] == 10 || (a[0] == 172 && (a[1] & 0xF0) == 16) || (a[0] == 192 && a[1] == 168);
 }
 
+// Loopback, "this network", multicast and reserved (with the broadcast address): a
+// record naming one would have this device call itself or no host at all.
+bool isNeverAPeer(const std::array<quint8, 4> &a)
+{
+    return a[0] == 127 || a[0] == 0 || a[0] >= 224;
+}
+
 } // namespace
 
 int rankCandidateAddress(const QString &candidate, const QStringList &localIps,
@@ -57,8 +64,17 @@ QStringList candidateAddresses(const DnsSdServiceInfo &service, const QStringLis
 
     QStringList candidates;
     for (const QString &text : std::as_const(texts)) {
-        if (parseDottedIpv4(text) && !candidates.contains(text))
-            candidates.append(text);
+        const auto address = parseDottedIpv4(text);
+        if (!address || isNeverAPeer(*address))
+            continue;
+        // Written plainly: "010.0.0.7" is called, and compared, as 10.0.0.7.
+        const QString plain = QStringLiteral("%1.%2.%3.%4")
+                                  .arg((*address)[0])
+                                  .arg((*address)[1])
+                                  .arg((*address)[2])
+                                  .arg((*address)[3]);
+        if (!localIps.contains(plain) && !candidates.contains(plain))
+            candidates.append(plain);
     }
     QList<int> scores;
     for (const QString &candidate : std::as_const(candidates))

@@ -10,7 +10,10 @@ namespace Glintpane {
 
 // The addresses worth trying for a resolved service, best first: the TXT "ip4" list
 // then the resolved host addresses, IPv4 literals only, without repeats, ranked by
-// rankCandidateAddress (equal scores keep that order).
+// rankCandidateAddress (equal scores keep that order). Addresses no other host can
+// have are left out: this device's own (`localIps`), loopback, 0.0.0.0/8, multicast
+// and the reserved 240.0.0.0/4 with the broadcast address. Each is written plainly
+// (no leading zeros).
 QStringList candidateAddresses(const DnsSdServiceInfo &service, const QStringList &localIps,
                                const std::optional<QString> &knownIp);
 

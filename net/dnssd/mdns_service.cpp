@@ -328,10 +328,11 @@ QCoro::Task<void> MdnsService::verifyMdnsService(DnsSdServiceInfo service, std::
         if (generation != m_browseGeneration)
             co_return;
         // A TXT entry may name any address: only a few on this device's own networks are
-        // called, and none more often than the gate allows.
+        // called, and none more often than the gate allows; every call counts against the
+        // host that sent the records, however many services it publishes.
         if (tried == kMaxCandidatesTried)
             break;
-        if (m_hooks.admitsAnnouncement && !m_hooks.admitsAnnouncement(candidate))
+        if (m_hooks.admitsAnnouncement && !m_hooks.admitsAnnouncement(service.senderAddress, candidate))
             continue;
         ++tried;
         const std::optional<Device> device =

@@ -240,7 +240,7 @@ QCoro::Task<void> MulticastService::handleDatagram(QNetworkDatagram datagram)
     // Whatever a datagram holds, it costs nothing more (not even a log line) unless its
     // source is admitted.
     const QString ip = datagram.senderAddress().toString();
-    if (m_hooks.admitsAnnouncement && !m_hooks.admitsAnnouncement(ip))
+    if (m_hooks.admitsAnnouncement && !m_hooks.admitsAnnouncement(ip, ip))
         co_return;
     const AnnouncementLine line = parseAnnouncementLine(datagram.data(), m_listenerOwnFingerprint);
     if (line.kind == AnnouncementLine::Kind::ignored)

@@ -36,7 +36,9 @@ DiscoveryHooks nearbyDiscoveryHooks(Container &container, PresenceSource source)
     hooks.removeOnExitAnnouncement = [nearby](QString ip, QString fingerprint) {
         return nearby().removeOnExitAnnouncement(std::move(ip), std::move(fingerprint));
     };
-    hooks.admitsAnnouncement = [nearby](const QString &ip) { return nearby().admitsAnnouncement(ip); };
+    hooks.admitsAnnouncement = [nearby](const QString &sender, const QString &candidate) {
+        return nearby().admitsAnnouncement(sender, candidate);
+    };
     hooks.markPresence = [nearby, source](const QString &fingerprint) {
         nearby().markPresence(fingerprint, source);
     };

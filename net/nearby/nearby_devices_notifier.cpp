@@ -12,6 +12,7 @@
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/peer_probe.h"
 #include "net/network_state/local_address_reader.h"
+#include "net/network_state/network_address_source.h"
 #include "net/network_state/network_state_notifier.h"
 #include "net/server/server_notifier.h"
 
@@ -39,6 +40,25 @@ NearbyDevicesNotifier::Options productOptions()
     NearbyDevicesNotifier::Options options;
     options.desktop = isDesktop();
     return options;
+}
+
+// The networks an announcement may name a host on: those of the interface list, and
+// every other address of this device (one on loopback's interface too) as a /32: its
+// own, and no neighbour's.
+QList<NetworkInterfaceAddress> announcementNetworks(NetworkAddressSource &source)
+{
+    QList<NetworkInterfaceAddress> networks = readInterfaceList(source);
+    QList<NetworkInterfaceAddress> everyAddress;
+    try {
+        everyAddress = source.platformInterfaceAddresses();
+    } catch (const std::exception &) {
+        // The interface list alone tells the own addresses then.
+    }
+    for (NetworkInterfaceAddress &entry : everyAddress) {
+        entry.prefixLength = 32;
+        networks.append(entry);
+    }
+    return networks;
 }
 
 } // namespace
@@ -86,7 +106,7 @@ NearbyDevicesNotifier::NearbyDevicesNotifier(Options options) : m_options(std::m
             },
         .log = [this](const QString &line) { addLog(line); },
         .pause = [this](std::chrono::milliseconds pause) { return m_options.pause(pause); },
-        .mayRetry = [this](const QString &ip) { return admitsAnnouncement(ip); },
+        .mayRetry = [this](const QString &ip) { return admitsAnnouncement(ip, ip); },
     });
 }
 
@@ -303,13 +323,14 @@ QCoro::Task<void> NearbyDevicesNotifier::updateSavedEndpoint(Device device, QStr
 
 // --- what announcements may cost ---------------------------------------------------
 
-bool NearbyDevicesNotifier::admitsAnnouncement(const QString &ip)
+bool NearbyDevicesNotifier::admitsAnnouncement(const QString &sender, const QString &candidate)
 {
     if (!m_announcements) {
         const std::shared_ptr<NetworkAddressSource> source = container().read(networkAddressSourceProvider);
-        m_announcements = std::make_unique<AnnouncementGate>([source] { return readInterfaceList(*source); });
+        m_announcements =
+            std::make_unique<AnnouncementGate>([source] { return announcementNetworks(*source); });
     }
-    return m_announcements->admits(ip);
+    return m_announcements->admits(sender, candidate);
 }
 
 QCoro::Task<bool> NearbyDevicesNotifier::removeOnExitAnnouncement(QString ip, QString fingerprint)

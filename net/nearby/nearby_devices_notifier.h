@@ -126,7 +126,7 @@ public:
                                 std::optional<QString> subnet = std::nullopt);
 
     // --- what announcements may cost (AnnouncementGate) ---
-    bool admitsAnnouncement(const QString &ip);
+    bool admitsAnnouncement(const QString &sender, const QString &candidate);
     // An exit announcement from `ip` naming `fingerprint`: an unsaved device listed there
     // with that fingerprint leaves at once; a saved one only when one "info" check finds it
     // gone (anyone can send the announcement). True when it was removed.

@@ -12,10 +12,11 @@
 
 namespace Glintpane {
 
-// Whether an address lies on one of this device's own networks: loopback, or the subnet
-// of one of its IPv4 addresses (a /24 where the platform does not tell the prefix).
-// What discovery hears may name any address; only these are ever called because of it.
-// The addresses are read again when they are older than kLifetime.
+// Whether an address is another host's on one of this device's own networks: on the
+// subnet of one of its IPv4 addresses (a /24 where the platform does not tell the
+// prefix), and none of its own addresses, nor loopback, nor a subnet's network or
+// broadcast address. What discovery hears may name any address; only these are ever
+// called because of it. The addresses are read again when they are older than kLifetime.
 class LocalSubnets
 {
 public:
@@ -24,12 +25,15 @@ public:
 
     static constexpr std::chrono::seconds kLifetime{5};
 
-    // `read` may throw: no subnet is known then.
+    // `read` may throw: no subnet is known then. An address read with a prefix of 32
+    // is this device's own and has no neighbour.
     explicit LocalSubnets(Reader read, Clock clock = &std::chrono::steady_clock::now);
 
-    bool contains(const QHostAddress &address);
+    bool isNeighbour(const QHostAddress &address);
 
 private:
+    void refresh();
+
     Reader m_read;
     Clock m_clock;
     QList<QPair<QHostAddress, int>> m_subnets;

@@ -138,6 +138,15 @@ private Q_SLOTS:
             << "8.8.8.8,169.254.3.4,172.16.9.9,10.1.200.3" << QStringList() << QStringList{"10.1.0.9"} << ""
             << QStringList{"10.1.200.3", "172.16.9.9", "169.254.3.4", "8.8.8.8"};
         QTest::newRow("nothing") << "" << QStringList() << QStringList{"10.0.0.2"} << "" << QStringList();
+        QTest::newRow("addresses no other host has")
+            << "127.0.0.1,127.1.2.3,0.0.0.0,224.0.0.251,239.255.255.250,240.0.0.1,255.255.255.255,10.0.0.7"
+            << QStringList{"127.0.0.1"} << QStringList{"10.0.0.2"} << "" << QStringList{"10.0.0.7"};
+        QTest::newRow("this device's own addresses")
+            << "10.0.0.2,10.0.0.7,192.168.1.5" << QStringList{"192.168.1.5"}
+            << QStringList{"192.168.1.5", "10.0.0.2"} << "" << QStringList{"10.0.0.7"};
+        QTest::newRow("written plainly, then compared")
+            << "010.000.000.007,10.0.0.7,127.000.000.001,10.0.0.002" << QStringList()
+            << QStringList{"10.0.0.2"} << "" << QStringList{"10.0.0.7"};
     }
 
     void candidates()

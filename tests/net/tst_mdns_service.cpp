@@ -263,17 +263,25 @@ private Q_SLOTS:
         QCOMPARE(m_app->log, QStringList{"[mDNS] Using known endpoint Peer at 10.0.0.7:41290"});
     }
 
-    // A TXT entry may name any address: only admitted ones are called, four at most.
+    // A TXT entry may name any address: only admitted ones are called, four at most,
+    // each charged to the host the service was resolved to.
     void candidatesAreBounded()
     {
         browse();
-        m_app->admits = [](const QString &ip) { return ip != QLatin1String("8.8.8.8"); };
+        QStringList senders;
+        m_app->admits = [&senders](const QString &sender, const QString &ip) {
+            senders.append(sender);
+            return ip != QLatin1String("10.0.0.3");
+        };
         DnsSdServiceInfo service = peerService();
-        service.txt["ip4"] = QStringLiteral("8.8.8.8,10.0.0.1,10.0.0.2,10.0.0.3,10.0.0.4,10.0.0.5");
+        service.txt["ip4"] = QStringLiteral("8.8.8.8,10.0.0.1,10.0.0.3,10.0.0.4,10.0.0.5,10.0.0.6");
+        service.hostAddresses = {QStringLiteral("10.0.0.9")};
+        service.senderAddress = QStringLiteral("10.0.0.9");
         deliver(DnsSdEvent::Kind::resolved, service);
         QCOMPARE(m_app->calls,
-                 QStringList({"verify 10.0.0.1 41290 " + kPeerFp, "verify 10.0.0.2 41290 " + kPeerFp,
-                              "verify 10.0.0.3 41290 " + kPeerFp, "verify 10.0.0.4 41290 " + kPeerFp}));
+                 QStringList({"verify 10.0.0.1 41290 " + kPeerFp, "verify 10.0.0.4 41290 " + kPeerFp,
+                              "verify 10.0.0.5 41290 " + kPeerFp, "verify 10.0.0.6 41290 " + kPeerFp}));
+        QCOMPARE(senders, QStringList(5, QStringLiteral("10.0.0.9")));
     }
 
     void oneVerificationPerPeer()

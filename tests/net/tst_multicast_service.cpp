@@ -290,7 +290,7 @@ private Q_SLOTS:
         QFETCH(bool, verifies);
         QFETCH(bool, admitted);
         startListening();
-        m_app->admits = [admitted](const QString &) { return admitted; };
+        m_app->admits = [admitted](const QString &, const QString &) { return admitted; };
         if (verifies)
             m_app->verifier = [](const QString &ip, quint16 port, const std::optional<QString> &fp) {
                 return std::optional(Device{.ip = ip, .port = port, .fingerprint = fp.value_or(QString())});

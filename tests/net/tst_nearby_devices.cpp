@@ -195,6 +195,24 @@ private Q_SLOTS:
         QCOMPARE(list.heartbeatRecord(peer(1).fingerprint)->lastUdpSeen, nearby.now);
     }
 
+    // Any address of this device is its own, whichever interface holds it: one on
+    // loopback's interface, inside the subnet of another, is never announced to it.
+    void noAddressOfThisDeviceIsAnnouncedToIt()
+    {
+        Nearby nearby;
+        nearby.addresses->platformAddresses = {
+            FakeNetworkAddressSource::entry(QStringLiteral("10.0.0.5"), 24),
+            FakeNetworkAddressSource::entry(QStringLiteral("127.0.0.1"), 8, true, true, QStringLiteral("lo"),
+                                            1),
+            FakeNetworkAddressSource::entry(QStringLiteral("10.0.0.50"), 32, true, true, QStringLiteral("lo"),
+                                            1)};
+        for (const QString &own :
+             {QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.50"), QStringLiteral("127.0.0.1")})
+            QVERIFY2(!nearby.notifier().admitsAnnouncement(own, own), qPrintable(own));
+        QVERIFY(
+            nearby.notifier().admitsAnnouncement(QStringLiteral("10.0.0.51"), QStringLiteral("10.0.0.51")));
+    }
+
     // A flood of announcements, as the product's multicast listener hands them on: none
     // names an address off this device's subnet, none is asked more than a few times a
     // minute, and what is kept stays small.

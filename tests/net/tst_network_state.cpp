@@ -1,5 +1,6 @@
 #include "net/network_state/local_address_reader.h"
 #include "net/network_state/local_address_rules.h"
+#include "net/network_state/local_subnets.h"
 #include "net/network_state/network_state_actions.h"
 #include "net/network_state/network_state_notifier.h"
 #include "support/await_task.h"
@@ -53,6 +54,48 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QTEST(isPrivateIpv4(address), "isPrivate");
+    }
+
+    // The addresses discovery may call because of what it hears: other hosts of the own
+    // subnets, never this device (loopback, any of its addresses) nor a subnet's network
+    // or broadcast address.
+    void neighboursAreOtherHostsOfTheOwnSubnets_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("neighbour");
+        QTest::newRow("host of the /24") << "192.168.1.77" << true;
+        QTest::newRow("host of the /16 beyond its first /24") << "10.20.99.255" << true;
+        QTest::newRow("next /24") << "192.168.2.1" << false;
+        QTest::newRow("unknown prefix taken as /24") << "172.16.5.200" << true;
+        QTest::newRow("beyond that /24") << "172.16.6.1" << false;
+        QTest::newRow("other end of a /31") << "192.168.50.5" << true;
+        QTest::newRow("the internet") << "8.8.8.8" << false;
+        QTest::newRow("loopback") << "127.0.0.1" << false;
+        QTest::newRow("loopback elsewhere in 127/8") << "127.1.2.3" << false;
+        QTest::newRow("own address") << "192.168.1.10" << false;
+        QTest::newRow("own address of the /31") << "192.168.50.4" << false;
+        QTest::newRow("own address on another interface, inside a subnet") << "10.20.7.7" << false;
+        QTest::newRow("network address of the /24") << "192.168.1.0" << false;
+        QTest::newRow("broadcast address of the /24") << "192.168.1.255" << false;
+        QTest::newRow("network address of the /16") << "10.20.0.0" << false;
+        QTest::newRow("broadcast address of the /16") << "10.20.255.255" << false;
+        QTest::newRow("broadcast address of the assumed /24") << "172.16.5.255" << false;
+        QTest::newRow("limited broadcast") << "255.255.255.255" << false;
+        QTest::newRow("any address") << "0.0.0.0" << false;
+        QTest::newRow("IPv6") << "fe80::1" << false;
+        QTest::newRow("not an address") << "example.com" << false;
+    }
+
+    void neighboursAreOtherHostsOfTheOwnSubnets()
+    {
+        QFETCH(QString, address);
+        LocalSubnets subnets([] {
+            return Addresses{Entry::entry("192.168.1.10", 24), Entry::entry("10.20.0.4", 16),
+                             NetworkInterfaceAddress{.address = "172.16.5.1"},
+                             Entry::entry("192.168.50.4", 31),
+                             Entry::entry("10.20.7.7", 32, true, true, "lo", 1)};
+        });
+        QTEST(subnets.isNeighbour(QHostAddress(address)), "neighbour");
     }
 
     void ordering_data()

@@ -31,9 +31,9 @@ DiscoveryHooks DiscoveryFixture::hooks()
         calls.append(QStringLiteral("remove %1 %2").arg(ip, fp));
         co_return removeResult;
     };
-    hooks.admitsAnnouncement = [this](const QString &ip) {
+    hooks.admitsAnnouncement = [this](const QString &sender, const QString &candidate) {
         if (admits)
-            return admits(ip);
+            return admits(sender, candidate);
         return true;
     };
     hooks.markPresence = [this](const QString &fp) { calls.append(QStringLiteral("presence ") + fp); };

@@ -35,7 +35,7 @@ public:
     QList<Device> listed;
     bool removeResult = false;
     // Unset: every announcement is admitted.
-    std::function<bool(const QString &ip)> admits;
+    std::function<bool(const QString &sender, const QString &candidate)> admits;
     // Answers a verification; by default nothing is verified.
     std::function<std::optional<Device>(const QString &ip, quint16 port, const std::optional<QString> &fp)>
         verifier;
