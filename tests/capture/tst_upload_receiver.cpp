@@ -732,6 +732,31 @@ private Q_SLOTS:
         QCOMPARE(filesIn(uploadTempFolder(gallery())), QStringList());
     }
 
+    // "upload" knows its sender from its query before it reads the body: the body is held
+    // to the floor's pace, not to the short deadline of a body nobody vouches for.
+    void uploadIsHeldToTheFloorNotToTheOpenDeadline()
+    {
+        m_fixture.reset();
+        m_fixture = std::make_unique<ServerTestFixture>();
+        m_fixture->options.limits.openBodyTimeout = std::chrono::milliseconds(200);
+        startFixture();
+        constexpr int kSteps = 20;
+        constexpr int kStep = 1024;
+        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", "a.png", kSteps * kStep)}));
+        RawTlsClient upload;
+        QVERIFY(upload.connectTo(m_port));
+        upload.send("POST " + uploadPath(sessionId, "f1", tokens.value("f1").toString()) +
+                    " HTTP/1.1\r\nhost: 127.0.0.1\r\ncontent-length: " + QByteArray::number(kSteps * kStep) +
+                    "\r\n\r\n");
+        for (int i = 0; i < kSteps; ++i) {
+            upload.send(QByteArray(kStep, 'x'));
+            waitUntil([] { return false; }, 50);
+        }
+        const std::optional<RawResponse> reply = upload.readResponse(10000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 200);
+    }
+
     // Once every file is final the floor no longer holds: a session left open (one text
     // file with a preview) waits for the idle time alone.
     void finishedSessionKeepsOnlyTheIdleLimit()

@@ -143,8 +143,8 @@ private Q_SLOTS:
 
     // A paired device uploads its file at 10 bytes a second: every byte is activity, yet
     // its receive session ends as if idle once a floor window has gone by below the floor
-    // (the instance judges 2-s windows here), and another paired device's capture gets
-    // through.
+    // (6-s windows here, long enough for the refusal below to come first), and another
+    // paired device's capture gets through.
     void aTricklingUploadEndsAndCapturesGetThrough()
     {
         const QString port = QStringLiteral("41323");
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(!fingerprint.isEmpty());
         const auto captured =
             instance(1, {"--identity", "server", "--port", port, "--peer-ip", other, "--also-paired",
-                         QStringLiteral("10.79.0.2,") + fingerprint, "--receive-floor-window-ms", "2000"});
+                         QStringLiteral("10.79.0.2,") + fingerprint, "--receive-floor-window-ms", "6000"});
         const auto requester = instance(3, {"--identity", "client", "--port", port, "--peer-ip", kServer});
         QVERIFY(captured->waitFor("READY " + port, 60000));
         QVERIFY(requester->waitFor("READY " + port, 60000));
