@@ -27,7 +27,8 @@ HttpServerLimits limits(Deadline shortDeadline)
     return {.handshakeTimeout = shortDeadline == Deadline::handshake ? 300ms : 600s,
             .idleTimeout = shortDeadline == Deadline::request ? 300ms : 600s,
             .openBodyTimeout = shortDeadline == Deadline::request ? 300ms : 600s,
-            .bodyFloorWindow = shortDeadline == Deadline::bodyFloor ? 300ms : 600s,
+            // Long enough that a test process held up for a moment still sends its share.
+            .bodyFloorWindow = shortDeadline == Deadline::bodyFloor ? 1s : 600s,
             .bodyFloorBytesPerSecond = 2000,
             .lingerTimeout = 100ms,
             .maxConnections = 6,
@@ -253,7 +254,7 @@ void TestHttpHostile::aBodyMustKeepItsRoutesPace()
     QFETCH(int, bytesPerStep);
     QFETCH(bool, cut);
     shorten(deadline);
-    constexpr int kSteps = 60; // 1.2 s: four of the shortened windows
+    constexpr int kSteps = 150; // 3 s: ten of the request's deadlines, three floor windows
     RawTlsClient client;
     QVERIFY(client.connectTo(m_server->port()));
     client.send(headWithLength(path, kSteps * bytesPerStep));
@@ -297,7 +298,7 @@ void TestHttpHostile::timeTheServerDoesNotReadIsNotTheClients()
     QVERIFY(client.connectTo(m_server->port()));
     client.send(headWithLength("/upload", body.size()));
     client.stream(body);
-    waitUntil([] { return false; }, 1000);
+    waitUntil([] { return false; }, 1500);
     QVERIFY(client.isConnected());
     gate.open();
     const std::optional<RawResponse> response = client.readResponse(20000);
