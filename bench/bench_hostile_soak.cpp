@@ -8,7 +8,10 @@
 // 99th-percentile latency, their failed requests, and the server's memory at the start
 // and at the end. The server runs in this process; the good peers and the hostile host
 // each run in a child process (this program again, with --role), so that their work
-// does not show as the server's latency.
+// does not show as the server's latency. A second soak does the same under a body flood:
+// eight hostile addresses hold 16 connections each, every one a "hello" that declares a
+// body of 60,000 bytes and sends one byte of it every 10 s, opening a new one whenever
+// the server closes one (the server cuts them for newcomers and at their deadline).
 //
 // The client side: a whole instance (server, UDP multicast listener, nearby list and
 // its heartbeat) in a host of tests/e2e/netns-harness.sh, 50 good peers that introduce
@@ -24,6 +27,7 @@
 // exists; the client side makes its hosts with the namespace harness):
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen \
 //       $PWD/build/bench/bench_hostile_soak [--seconds 120] [--side server|client|both]
+//       [--server-case heads|bodies|both]
 
 #include "app/platform_factory.h"
 #include "core/logging/network_log_notifier.h"
@@ -306,6 +310,44 @@ int runHostile(quint16 port, int seconds)
     QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     std::printf("HOSTILE %d %d\n", opened, open);
+    return 0;
+}
+
+// Keeps 16 connections from each of eight addresses open, each sending the body of a
+// "hello" one byte every 10 s; a closed one is opened again at once.
+constexpr int kFloodAddresses = 8;
+constexpr int kFloodPerAddress = 16;
+
+int runBodyFlood(quint16 port, int seconds)
+{
+    QObject owner;
+    int opened = 0;
+    const QByteArray head = "POST /korvel/remote/hello HTTP/1.1\r\nhost: " + kServerIp.toUtf8() +
+                            "\r\ncontent-type: application/json\r\ncontent-length: 60000\r\n\r\n{";
+    std::function<void(const QString &)> openOne = [&](const QString &from) {
+        ++opened;
+        QSslSocket *tls = tlsSocket(&owner, from);
+        auto *trickle = new QTimer(tls);
+        QObject::connect(trickle, &QTimer::timeout, tls, [tls] { tls->write(" "); });
+        QObject::connect(tls, &QSslSocket::encrypted, tls, [tls, trickle, &head] {
+            tls->write(head);
+            trickle->start(10000);
+        });
+        QObject::connect(tls, &QAbstractSocket::stateChanged, tls, [&, tls, from](auto state) {
+            if (state != QAbstractSocket::UnconnectedState)
+                return;
+            tls->deleteLater();
+            QTimer::singleShot(50, &owner, [&, from] { openOne(from); });
+        });
+        tls->connectToHostEncrypted(kServerIp, port);
+    };
+    for (int i = 0; i < kFloodAddresses; ++i) {
+        for (int j = 0; j < kFloodPerAddress; ++j)
+            openOne(kSubnet + QString::number(2 + i));
+    }
+    QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    std::printf("HOSTILE %d\n", opened);
     return 0;
 }
 
@@ -871,11 +913,10 @@ int runClientSide(int seconds)
     return hosts.stop() ? 0 : 1;
 }
 
-// The server side: the server in this process, the peers in child processes.
-int runServerSide(int seconds, bool calm)
+// The server side: the server in this process, the peers in child processes. The hostile
+// role is "hostile" (idle and slow heads), "calm" (none) or "body-flood".
+int runServerSide(int seconds, const QString &hostileRole)
 {
-    if (!addAddresses())
-        return 1;
     ServerTestFixture fixture;
     fixture.options.listenAddress = QHostAddress(QHostAddress::AnyIPv4);
     fixture.create({savedLaptop("laptop", TestIdentity::client().fingerprint, "paired")});
@@ -894,8 +935,7 @@ int runServerSide(int seconds, bool calm)
                         QString::number(seconds)});
         return process;
     };
-    const std::unique_ptr<QProcess> hostile =
-        child(calm ? QStringLiteral("calm") : QStringLiteral("hostile"));
+    const std::unique_ptr<QProcess> hostile = child(hostileRole);
     const std::unique_ptr<QProcess> good = child(QStringLiteral("good"));
     QTimer::singleShot((seconds + 2) * 1000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
@@ -903,16 +943,26 @@ int runServerSide(int seconds, bool calm)
 
     const QStringList goodResult = childLine(*good, "GOOD").split(u' ');
     const QStringList hostileResult = childLine(*hostile, "HOSTILE").split(u' ');
-    std::printf("Soak of %d s: %d good peers (info, hello, notify about once a second each), one hostile "
-                "address holding up to %d connections\n",
-                seconds, kGoodPeers, kHostileConnections);
+    if (hostileRole == u"body-flood")
+        std::printf(
+            "Soak of %d s under a body flood: %d good peers (info, hello, notify about once a second "
+            "each), %d hostile addresses holding %d connections each, every one the body of a \"hello\" "
+            "that never ends\n",
+            seconds, kGoodPeers, kFloodAddresses, kFloodPerAddress);
+    else
+        std::printf("Soak of %d s: %d good peers (info, hello, notify about once a second each), one hostile "
+                    "address holding up to %d connections\n",
+                    seconds, kGoodPeers, kHostileConnections);
     std::printf("  good peers: %s answered, %s failed; latency p50 %s ms, p99 %s ms, max %s ms\n",
                 qPrintable(goodResult.value(1)), qPrintable(goodResult.value(2)),
                 qPrintable(goodResult.value(3)), qPrintable(goodResult.value(4)),
                 qPrintable(goodResult.value(5)));
     std::printf("  hostile host: %s connections opened\n", qPrintable(hostileResult.value(1)));
-    std::printf("  server memory: %.1f MiB at start, %.1f MiB at end (growth %.1f MiB)\n",
-                memoryAtStart / 1024.0, memoryAtEnd / 1024.0, (memoryAtEnd - memoryAtStart) / 1024.0);
+    // The flood's 128 connections buffer nothing of their bodies: what they cost is
+    // their TLS state and socket buffers, a few hundred KiB at most each.
+    std::printf("  server memory: %.1f MiB at start, %.1f MiB at end (growth %.1f MiB%s)\n",
+                memoryAtStart / 1024.0, memoryAtEnd / 1024.0, (memoryAtEnd - memoryAtStart) / 1024.0,
+                hostileRole == u"body-flood" ? "; aim: under 32 MiB" : "");
     return 0;
 }
 
@@ -931,6 +981,8 @@ int main(int argc, char **argv)
         {QStringLiteral("role"), QStringLiteral("a child process's part"), QStringLiteral("role")});
     parser.addOption({QStringLiteral("port"), QStringLiteral("the server's port"), QStringLiteral("port")});
     parser.addOption({QStringLiteral("calm"), QStringLiteral("no hostile host: the good peers' baseline")});
+    parser.addOption({QStringLiteral("server-case"), QStringLiteral("heads, bodies or both"),
+                      QStringLiteral("case"), QStringLiteral("both")});
     parser.process(app);
     const int seconds = parser.value(QStringLiteral("seconds")).toInt();
     const QString role = parser.value(QStringLiteral("role"));
@@ -941,6 +993,8 @@ int main(int argc, char **argv)
         return runHostile(port, seconds);
     if (role == u"calm")
         return 0;
+    if (role == u"body-flood")
+        return runBodyFlood(port, seconds);
     if (role == u"instance")
         return runCommanded(std::make_unique<SoakedInstance>());
     if (role == u"instance-hostile")
@@ -955,7 +1009,15 @@ int main(int argc, char **argv)
     int status = 0;
     if (side != u"server")
         status = runClientSide(seconds);
-    if (side != u"client" && status == 0)
-        status = runServerSide(seconds, parser.isSet(QStringLiteral("calm")));
+    if (side == u"client" || status != 0)
+        return status;
+    if (!addAddresses())
+        return 1;
+    const QString serverCase = parser.value(QStringLiteral("server-case"));
+    if (serverCase != u"bodies")
+        status = runServerSide(seconds, parser.isSet(QStringLiteral("calm")) ? QStringLiteral("calm")
+                                                                             : QStringLiteral("hostile"));
+    if (serverCase != u"heads" && status == 0)
+        status = runServerSide(seconds, QStringLiteral("body-flood"));
     return status;
 }

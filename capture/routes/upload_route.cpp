@@ -98,8 +98,10 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
         const CancelCheck isCanceled = [&receiver, &service, id = *sessionId] {
             return !receiver.isReceiving(service, id);
         };
+        qint64 reported = 0;
         const ProgressCallback onProgress = [&, id = *sessionId](qint64 written) {
-            receiver.markSessionActivity(service, id);
+            receiver.markSessionProgress(service, id, written - reported);
+            reported = written;
             if (announced.size != 0)
                 progress.setProgress(announced.id, id, double(written) / double(announced.size));
         };

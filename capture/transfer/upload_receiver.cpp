@@ -115,7 +115,7 @@ UploadReceiver::UploadReceiver(Container &container, Options options)
               startLogged(closeReceiveSession(*m_watchedService, sessionId), Loggers::server(),
                           QStringLiteral("Closing the idle receive session failed"));
           },
-          std::move(options.clock), options.watchdogInterval)
+          std::move(options.clock), options.watchdogInterval, options.floor)
 {
 }
 
@@ -223,7 +223,8 @@ QCoro::Task<UploadCheckResult> UploadReceiver::checkUploadSession(ServerService 
         files.insert(fileId, admitted);
         replaceSession(service, current->copyWith({.files = std::move(files),
                                                    .startTime = current->startTime.value_or(nowMs())}));
-        markSessionActivity(service, sessionId);
+        m_watchedService = &service;
+        m_watchdog.markUploadStarted(sessionId);
         return {UploadCheckResult::Accepted{sessionId, admitted, destination, folder, current->sender}};
     };
     co_return co_await runSerialized<UploadCheckResult>(service, step);
@@ -323,6 +324,12 @@ void UploadReceiver::markSessionActivity(ServerService &service, const QString &
     m_watchdog.markActivity(sessionId);
 }
 
+void UploadReceiver::markSessionProgress(ServerService &service, const QString &sessionId, qint64 bytes)
+{
+    m_watchedService = &service;
+    m_watchdog.markReceived(sessionId, bytes);
+}
+
 void UploadReceiver::stopSessionWatchdog(const QString &sessionId)
 {
     m_watchdog.stop(sessionId);
@@ -340,7 +347,10 @@ void UploadReceiver::tellOutOfSpace(const QString &sessionId)
 
 void UploadReceiver::afterReceivedFile(ServerService &service, std::optional<ReceiveSessionState> ended)
 {
-    if (!ended || isSingleTextPreview(*ended))
+    if (!ended)
+        return;
+    m_watchdog.markUploadsEnded(ended->sessionId);
+    if (isSingleTextPreview(*ended))
         return;
     QTimer::singleShot(0, this, [this, service = QPointer<ServerService>(&service), session = *ended] {
         startLogged(showCaptureArrived(service, session), Loggers::server(),

@@ -27,8 +27,8 @@ class ServerService;
 // The server side of the upload protocol: the one receive session that lives in the
 // server state, changed only by the steps below, each run through the server's
 // serialised chain so that every step sees the session as the previous one left it.
-// It also watches the session for inactivity and, when a session ends, shows the
-// arrival to the user. The routes "pre-upload", "upload" and "cancel" drive it.
+// It also watches the session for inactivity and for uploads that trickle, and, when
+// a session ends, shows the arrival to the user. The routes "pre-upload", "upload" and "cancel" drive it.
 class UploadReceiver : public QObject
 {
 public:
@@ -36,6 +36,7 @@ public:
     {
         ReceiveSessionWatchdog::Clock clock = &std::chrono::steady_clock::now;
         std::chrono::milliseconds watchdogInterval = std::chrono::seconds(30);
+        ReceiveSessionFloor floor = {};
     };
 
     explicit UploadReceiver(Container &container);
@@ -83,6 +84,8 @@ public:
     // The session with this id exists and is sending: its uploads may go on writing.
     bool isReceiving(ServerService &service, const QString &sessionId) const;
     void markSessionActivity(ServerService &service, const QString &sessionId);
+    // A running upload of the session wrote this many more bytes.
+    void markSessionProgress(ServerService &service, const QString &sessionId, qint64 bytes);
     void stopSessionWatchdog(const QString &sessionId);
     // Tells the receiving user that the disk is full, once per session however many of
     // its files meet it.

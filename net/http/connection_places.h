@@ -16,12 +16,13 @@ namespace Glintpane {
 // address counts as remote.
 //
 // When every remote place is taken, a newcomer from an address with fewer places takes
-// the place of the oldest cuttable connection (one still in its handshake or waiting for
-// a request head, nothing of a reply left to write) of the address with the most places.
+// the place of the oldest cuttable connection (one still in its handshake, waiting for a
+// request head or still sending the body of a route open to anyone, nothing of a reply
+// left to write) of the address with the most places.
 // It does so only while its address, the new place counted, holds no more than that
 // address keeps: every exchange evens the shares out, and two hosts that both want more
-// never take places from each other in turn. A connection with a request under way is
-// never cut.
+// never take places from each other in turn. A connection whose request is past its
+// body, or whose client the route has checked, is never cut.
 class ConnectionPlaces
 {
 public:

@@ -76,8 +76,8 @@ void HttpConnection::readInput()
         return;
     }
     m_reading = true;
-    bool progressed = false;
     std::shared_ptr<HttpRequest> started;
+    HttpRoute route;
     while (wantsInput()) {
         if (m_input.isEmpty()) {
             m_input = m_socket->read(kReadPiece);
@@ -88,7 +88,6 @@ void HttpConnection::readInput()
         QByteArray body;
         const qsizetype used = m_parser.feed(m_input, body);
         if (used > 0) {
-            progressed = true;
             m_input.remove(0, used);
         }
         if (const std::optional<HttpParseFailure> &failure = m_parser.failure()) {
@@ -97,11 +96,13 @@ void HttpConnection::readInput()
             return;
         }
         if (std::optional<HttpRequestHead> head = m_parser.takeHead()) {
-            startRequest(std::move(*head));
+            route = m_router.find(head->method, head->path);
+            startRequest(std::move(*head), route.access);
             started = m_request;
         }
         if (m_request) {
             if (!body.isEmpty()) {
+                m_windowBytes += body.size();
                 m_request->appendBody(body);
             }
             if (m_parser.messageComplete() && !m_request->isBodyComplete()) {
@@ -110,9 +111,10 @@ void HttpConnection::readInput()
         }
     }
     m_reading = false;
-    armTimer(progressed);
+    armTimer();
+    updateCuttable();
     if (started) {
-        serve(started, m_router.find(started->method(), started->path()));
+        serve(started, std::move(route.handler));
     }
 }
 
@@ -145,14 +147,15 @@ void HttpConnection::onBodyWanted()
     if (m_phase == Phase::Serving && m_parser.isStopped() && !m_parser.messageComplete()) {
         m_parser.resume();
     }
+    updateCuttable();
     scheduleRead();
 }
 
 // While the server waits for a request head, the head has one deadline counted from the
-// start of the wait (a client cannot hold the connection by trickling bytes); while it
-// waits for body bytes, any progress restarts the wait; while the handler works, the
-// client owes nothing and no timer runs.
-void HttpConnection::armTimer(bool progressed)
+// start of the wait (a client cannot hold the connection by trickling bytes). While it
+// waits for body bytes, the body's window runs (see bodyWindow); while the handler works
+// or has enough body buffered, the client owes nothing and the window stands still.
+void HttpConnection::armTimer()
 {
     switch (m_phase) {
     case Phase::WaitingForHead:
@@ -161,10 +164,15 @@ void HttpConnection::armTimer(bool progressed)
         }
         break;
     case Phase::Serving:
-        if (!wantsInput()) {
+        if (wantsInput()) {
+            if (!m_timer.isActive()) {
+                m_waitClock.start();
+                m_timer.start(m_windowLeft);
+            }
+        } else if (m_timer.isActive()) {
+            m_windowLeft = std::max(std::chrono::milliseconds(0),
+                                    m_windowLeft - std::chrono::milliseconds(m_waitClock.elapsed()));
             m_timer.stop();
-        } else if (progressed || !m_timer.isActive()) {
-            m_timer.start(m_limits.idleTimeout);
         }
         break;
     case Phase::Closing:
@@ -172,8 +180,31 @@ void HttpConnection::armTimer(bool progressed)
     }
 }
 
+// An open route's body has one window, its deadline; an authenticated route's body has
+// one window after another, each of which must bring the floor's share of bytes.
+std::chrono::milliseconds HttpConnection::bodyWindow() const
+{
+    return m_access == HttpRouteAccess::open ? m_limits.openBodyTimeout : m_limits.bodyFloorWindow;
+}
+
+bool HttpConnection::keptPace() const
+{
+    if (m_access == HttpRouteAccess::open) {
+        return false;
+    }
+    const qint64 floor = m_limits.bodyFloorBytesPerSecond * m_limits.bodyFloorWindow.count() / 1000;
+    return m_windowBytes >= std::max<qint64>(1, floor);
+}
+
 void HttpConnection::onTimeout()
 {
+    if (m_phase == Phase::Serving && keptPace()) {
+        m_windowBytes = 0;
+        m_windowLeft = bodyWindow();
+        m_waitClock.start();
+        m_timer.start(m_windowLeft);
+        return;
+    }
     if (m_phase == Phase::Closing) {
         if (m_disconnecting) {
             m_socket->abort();
@@ -190,11 +221,15 @@ void HttpConnection::onTimeout()
     m_socket->disconnectFromHost();
 }
 
-void HttpConnection::startRequest(HttpRequestHead head)
+void HttpConnection::startRequest(HttpRequestHead head, HttpRouteAccess access)
 {
     m_request = std::make_shared<HttpRequest>(std::move(head), m_peerAddress, m_peerCertificate);
     m_request->attach([this] { onBodyWanted(); });
     m_phase = Phase::Serving;
+    m_access = access;
+    m_windowLeft = bodyWindow();
+    m_windowBytes = 0;
+    m_timer.stop();
     updateCuttable();
 }
 
@@ -261,11 +296,15 @@ void HttpConnection::dropRequest(const QString &reason)
     }
 }
 
-// Cutting the connection with a reply not yet written out would lose the reply.
+// Cutting the connection with a reply not yet written out would lose the reply. A request
+// of an open route may be cut while its body is still coming: until it has come, nobody
+// knows who sends it, and a flood of such bodies must not keep every newcomer out.
 void HttpConnection::updateCuttable()
 {
-    const bool cuttable = !m_finished && m_phase == Phase::WaitingForHead && m_socket->bytesToWrite() == 0 &&
-                          m_socket->encryptedBytesToWrite() == 0;
+    const bool sendingOpenBody =
+        m_phase == Phase::Serving && m_access == HttpRouteAccess::open && m_request && m_request->isReading();
+    const bool cuttable = !m_finished && (m_phase == Phase::WaitingForHead || sendingOpenBody) &&
+                          m_socket->bytesToWrite() == 0 && m_socket->encryptedBytesToWrite() == 0;
     if (cuttable != m_cuttable) {
         m_cuttable = cuttable;
         Q_EMIT cuttableChanged(cuttable);

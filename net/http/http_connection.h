@@ -5,6 +5,7 @@
 #include "net/http/http_server_limits.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSslCertificate>
 #include <QTimer>
@@ -32,7 +33,8 @@ public:
 
 Q_SIGNALS:
     // Whether the connection may be cut to make room for another: only while it waits
-    // for a request head with all of its replies written. It starts so.
+    // for a request head, or for the body of an open route, with all of its replies
+    // written. It starts so.
     void cuttableChanged(bool cuttable);
 
 private:
@@ -46,9 +48,11 @@ private:
     void scheduleRead();
     bool wantsInput() const;
     void onBodyWanted();
-    void armTimer(bool progressed);
+    void armTimer();
+    std::chrono::milliseconds bodyWindow() const;
+    bool keptPace() const;
     void onTimeout();
-    void startRequest(HttpRequestHead head);
+    void startRequest(HttpRequestHead head, HttpRouteAccess access);
     QCoro::Task<> serve(std::shared_ptr<HttpRequest> request, HttpHandler handler);
     void reply(const std::shared_ptr<HttpRequest> &request, const HttpResponse &response);
     void refuse(const HttpParseFailure &failure);
@@ -66,7 +70,13 @@ private:
     QByteArray m_input; // read from the socket, not parsed yet
     std::shared_ptr<HttpRequest> m_request;
     Phase m_phase = Phase::WaitingForHead;
+    HttpRouteAccess m_access = HttpRouteAccess::open;
     QTimer m_timer;
+    // The request body's current window: what is left of it (the timer runs only while
+    // the server waits for body bytes, from m_waitClock on) and what it brought so far.
+    std::chrono::milliseconds m_windowLeft{0};
+    qint64 m_windowBytes = 0;
+    QElapsedTimer m_waitClock;
     bool m_readQueued = false;
     bool m_reading = false;
     bool m_disconnecting = false;

@@ -33,8 +33,8 @@ public:
     HttpListener(QSslConfiguration tls, Limits limits, QObject *parent);
 
     // Whether the connection on this socket may give its place to a newcomer: true from the
-    // start (the handshake) and whenever it waits for a request head with nothing left to
-    // write, false while a request is under way.
+    // start (the handshake) and whenever it waits for a request head, or for the body of
+    // an open route, with nothing left to write; false while a request is under way.
     void setCuttable(QObject *socket, bool cuttable);
 
 Q_SIGNALS:

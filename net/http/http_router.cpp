@@ -16,19 +16,19 @@ QCoro::Task<HttpResponse> routeNotFound(HttpRequest &)
 
 } // namespace
 
-void HttpRouter::add(QByteArray method, QString path, HttpHandler handler)
+void HttpRouter::add(QByteArray method, QString path, HttpHandler handler, HttpRouteAccess access)
 {
-    m_routes.append(Route{std::move(method), std::move(path), std::move(handler)});
+    m_routes.append(Route{std::move(method), std::move(path), HttpRoute{std::move(handler), access}});
 }
 
-HttpHandler HttpRouter::find(const QByteArray &method, const QString &path) const
+HttpRoute HttpRouter::find(const QByteArray &method, const QString &path) const
 {
     for (const Route &route : m_routes) {
         if (route.method == method && route.path == path) {
-            return route.handler;
+            return route.route;
         }
     }
-    return &routeNotFound;
+    return {.handler = &routeNotFound};
 }
 
 // The handler is taken by value: its captures must live as long as its task runs.

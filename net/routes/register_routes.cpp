@@ -15,13 +15,14 @@ namespace {
 // lambda's captures.
 void addProvided(HttpRouter &router, ServerService &service,
                  const std::shared_ptr<const RouteIdentity> &identity, ApiRoute route,
-                 const ServerRouteHandler &handler)
+                 const ServerRouteHandler &handler, HttpRouteAccess access = HttpRouteAccess::open)
 {
     if (!handler)
         return;
-    router.add("POST", apiRoutePath(route), [&service, identity, handler](HttpRequest &request) {
-        return handler(service, *identity, request);
-    });
+    router.add(
+        "POST", apiRoutePath(route),
+        [&service, identity, handler](HttpRequest &request) { return handler(service, *identity, request); },
+        access);
 }
 
 } // namespace
@@ -41,7 +42,9 @@ void registerRoutes(ServerService &service, std::shared_ptr<const RouteIdentity>
     router.add("POST", apiRoutePath(ApiRoute::capture),
                [&service](HttpRequest &request) { return handleCapture(service, request); });
     addProvided(router, service, identity, ApiRoute::preUpload, hooks.preUpload);
-    addProvided(router, service, identity, ApiRoute::upload, hooks.upload);
+    // Every route but "upload" reads its body before it knows the sender; "upload" checks
+    // the token in its query first, and its body is a whole file.
+    addProvided(router, service, identity, ApiRoute::upload, hooks.upload, HttpRouteAccess::authenticated);
     addProvided(router, service, identity, ApiRoute::cancel, hooks.cancel);
     router.add("POST", apiRoutePath(ApiRoute::show),
                [&service](HttpRequest &request) { return handleShow(service, request); });

@@ -674,6 +674,107 @@ private Q_SLOTS:
         QVERIFY(!container().read(progressProvider).progress(sessionId, "f1"));
     }
 
+    // An upload that runs below the floor (1 KiB/s over a window of 30 s) ends its
+    // session as an idle one would, though each of its bytes counts as activity; one that
+    // keeps the pace keeps its session.
+    void tricklingUploadEndsTheSession_data()
+    {
+        QTest::addColumn<int>("bytes"); // written in the 31 s the clock then moves on
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("nothing") << 0 << true;
+        QTest::newRow("a trickle") << 100 << true;
+        QTest::newRow("the floor's pace") << 32 * 1024 << false;
+    }
+
+    void tricklingUploadEndsTheSession()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, ends);
+        constexpr int kSize = 100'000;
+        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", "a.png", kSize)}));
+        RawTlsClient upload;
+        QVERIFY(upload.connectTo(m_port));
+        upload.send("POST " + uploadPath(sessionId, "f1", tokens.value("f1").toString()) +
+                    " HTTP/1.1\r\nhost: 127.0.0.1\r\ncontent-length: " + QByteArray::number(kSize) +
+                    "\r\n\r\n" + QByteArray(bytes, 'x'));
+        QVERIFY(waitUntil([&] { return session()->files.value("f1").status == FileStatus::sending; }));
+        int sent = bytes;
+        if (bytes > 0) {
+            // The file's writer gathers what comes within 250 ms; one more byte after that
+            // writes (and counts) what it holds.
+            waitUntil([] { return false; }, 300);
+            upload.send("x");
+            ++sent;
+            QVERIFY(waitUntil([&, sessionId = sessionId] {
+                return container().read(progressProvider).progress(sessionId, "f1").value_or(0) * kSize >=
+                       sent;
+            }));
+        }
+
+        m_now += std::chrono::seconds(31);
+        m_receiver->watchdog().tick();
+        settle();
+        if (!ends) {
+            QVERIFY(session());
+            upload.stream(QByteArray(kSize - sent, 'x'));
+            const std::optional<RawResponse> reply = upload.readResponse(10000);
+            QVERIFY(reply);
+            QCOMPARE(reply->status, 200);
+            return;
+        }
+        QVERIFY(waitUntil([&] { return !session(); }));
+        // The upload fails at its next bytes, as after a cancel, and leaves nothing.
+        upload.stream(QByteArray(kSize - sent, 'x'));
+        const std::optional<RawResponse> reply = upload.readResponse(10000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 500);
+        QCOMPARE(reply->body, message("Server is in invalid state", "SESSION_INVALID"));
+        QCOMPARE(filesIn(uploadTempFolder(gallery())), QStringList());
+    }
+
+    // "upload" knows its sender from its query before it reads the body: the body is held
+    // to the floor's pace, not to the short deadline of a body nobody vouches for.
+    void uploadIsHeldToTheFloorNotToTheOpenDeadline()
+    {
+        m_fixture.reset();
+        m_fixture = std::make_unique<ServerTestFixture>();
+        m_fixture->options.limits.openBodyTimeout = std::chrono::milliseconds(200);
+        startFixture();
+        constexpr int kSteps = 20;
+        constexpr int kStep = 1024;
+        const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", "a.png", kSteps * kStep)}));
+        RawTlsClient upload;
+        QVERIFY(upload.connectTo(m_port));
+        upload.send("POST " + uploadPath(sessionId, "f1", tokens.value("f1").toString()) +
+                    " HTTP/1.1\r\nhost: 127.0.0.1\r\ncontent-length: " + QByteArray::number(kSteps * kStep) +
+                    "\r\n\r\n");
+        for (int i = 0; i < kSteps; ++i) {
+            upload.send(QByteArray(kStep, 'x'));
+            waitUntil([] { return false; }, 50);
+        }
+        const std::optional<RawResponse> reply = upload.readResponse(10000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 200);
+    }
+
+    // Once every file is final the floor no longer holds: a session left open (one text
+    // file with a preview) waits for the idle time alone.
+    void finishedSessionKeepsOnlyTheIdleLimit()
+    {
+        QJsonObject note = fileJson("t1", "note.txt", 4, "text/plain");
+        note.insert("preview", "abcd");
+        const auto [sessionId, tokens] = accepted(offer("paired", {note}));
+        QCOMPARE(upload(sessionId, tokens, "t1", "abcd"), 200);
+        settle();
+        m_now += std::chrono::seconds(31);
+        m_receiver->watchdog().tick();
+        settle();
+        QVERIFY(session());
+        m_now += std::chrono::seconds(90);
+        m_receiver->watchdog().tick();
+        QVERIFY(waitUntil([&] { return !session(); }));
+    }
+
     // The end of a session shows the sender's images: the viewer, or a snack bar whose
     // action opens it. Trashed images and those of other devices are not among them.
     void endOfSessionShowsTheArrival_data()

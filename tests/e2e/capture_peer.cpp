@@ -10,7 +10,12 @@
 //
 //   capture_peer --identity server|client --port P --peer-ip IP [--peer-port P2] [--listen]
 //                [--unpaired] [--bench-screen=photo|desktop] [--encode-then-send] [--legacy-encoder]
-//                [--wayland]
+//                [--wayland] [--also-paired IP,FINGERPRINT] [--receive-floor-window-ms MS]
+//
+// --also-paired: a second saved device, paired, that may not capture; it calls with the
+// pairing id "also-paired". --receive-floor-window-ms: the receive session's floor is
+// judged over windows of that length (and looked at four times as often), instead of
+// 30 s.
 //
 // --bench-screen (for bench_capture_road): a 5760x2160 screen split into a 1920x1080
 // and a 3840x2160 monitor, both photo-like or both desktop-like.
@@ -41,6 +46,8 @@
 #include "capture/platform/capture_service_x11.h"
 #include "capture/platform/png_file_writer.h"
 #include "capture/request/send_capture_request.h"
+#include "capture/routes/upload_hooks.h"
+#include "capture/transfer/upload_receiver.h"
 #include "capture/transfer/upload_sender.h"
 #include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
@@ -240,6 +247,29 @@ const QString kBenchScreenOption = QStringLiteral("bench-screen");
 const QString kWaylandOption = QStringLiteral("wayland");
 const QString kEncodeThenSendOption = QStringLiteral("encode-then-send");
 const QString kLegacyEncoderOption = QStringLiteral("legacy-encoder");
+const QString kAlsoPairedOption = QStringLiteral("also-paired");
+const QString kReceiveFloorWindowOption = QStringLiteral("receive-floor-window-ms");
+
+// "--also-paired IP,FINGERPRINT": the second saved device.
+FavoriteDevice alsoPaired(const QString &given, qint64 port)
+{
+    return FavoriteDevice{.id = QStringLiteral("also-paired"),
+                          .fingerprint = given.section(u',', 1, 1),
+                          .ip = given.section(u',', 0, 0),
+                          .port = port,
+                          .alias = QStringLiteral("Also paired"),
+                          .deviceType = DeviceType::linux,
+                          .pairId = QStringLiteral("also-paired-back"),
+                          .allowCapture = false};
+}
+
+// Upload hooks whose receiver judges the floor over shorter windows.
+void useReceiveFloorWindow(ServerHooks &hooks, Container &container, std::chrono::milliseconds window)
+{
+    addUploadHooks(hooks, std::make_shared<UploadReceiver>(
+                              container, UploadReceiver::Options{.watchdogInterval = window / 4,
+                                                                 .floor = {.window = window}}));
+}
 
 // The benchmark's monitors: L 1920x1080 (primary) and R 3840x2160 beside it.
 constexpr QRect kBenchLeft{0, 0, 1920, 1080};
@@ -394,6 +424,8 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"unpaired", "Know no device; listen for announcements and pair when told."});
     parser.addOption({"peer-port", "The other side's HTTPS port, when not --port.", "port"});
     parser.addOption({"listen", "Listen for announcements while paired too."});
+    parser.addOption({kAlsoPairedOption, "A second paired device.", "ip,fingerprint"});
+    parser.addOption({kReceiveFloorWindowOption, "The receive floor's window.", "ms"});
     parser.process(app);
     const bool server = parser.value("identity") != QLatin1String("client");
     const TestIdentity &identity = server ? TestIdentity::server() : TestIdentity::client();
@@ -416,7 +448,10 @@ static int runInstance(int argc, char **argv)
         // Already paired: no discovery is needed to find the other side.
         persistence->setMulticastScan(parser.isSet("listen"));
         const qint64 peerPort = parser.isSet("peer-port") ? parser.value("peer-port").toLongLong() : port;
-        persistence->setFavorites({otherSide(identity, other, parser.value("peer-ip"), peerPort)});
+        QList<FavoriteDevice> favorites{otherSide(identity, other, parser.value("peer-ip"), peerPort)};
+        if (parser.isSet(kAlsoPairedOption))
+            favorites.append(alsoPaired(parser.value(kAlsoPairedOption), port));
+        persistence->setFavorites(favorites);
     }
 
     std::unique_ptr<CaptureService> platformCaptures = PlatformFactory::captureService();
@@ -438,6 +473,10 @@ static int runInstance(int argc, char **argv)
             ServerHooks hooks = buildServerHooksWith(container, captures);
             if (parser.isSet(kEncodeThenSendOption))
                 hooks.captureJobs = std::make_shared<EncodeThenSendJobs>(container, captures);
+            if (parser.isSet(kReceiveFloorWindowOption))
+                useReceiveFloorWindow(
+                    hooks, container,
+                    std::chrono::milliseconds(parser.value(kReceiveFloorWindowOption).toLongLong()));
             return hooks;
         }),
     });

@@ -14,8 +14,24 @@
 //         "probe K"   K requests one after the other, each on a new connection; "PROBED
 //                     <answered> <slowest ms>" (unanswered after 5 s counts as not answered).
 //       "ping" is answered "PONG"; end of input ends it.
+//
+//   hostile_peer body-flood --host IP --port P --from A.B.C.D --addresses N --per-address M
+//       Adds the N addresses from A.B.C.D up to this host's eth0 and keeps M TLS
+//       connections from each open, each a "POST hello" that declares a body of 60,000
+//       bytes and sends one byte of it every 10 s (a closed one is opened again).
+//       "FLOODING <open>" once N times M connections have sent their heads.
+//   hostile_peer ask --host IP --port P
+//       "ask K": K "GET info" requests one after the other, each on a new connection;
+//       "ASKED <answered> <slowest ms>" (unanswered after 5 s counts as not answered).
+//   hostile_peer trickle-upload --host IP --port P --pair-id ID
+//       A paired device with an identity of its own: says "READY <fingerprint>"; "start"
+//       offers one file of 1 MiB with the pairing id ID ("pre-upload") and uploads it at
+//       10 bytes a second: "UPLOADING" once the upload's head is out, "UPLOAD ENDED
+//       <status, 0 when closed without a reply>" when the server ends it.
 
 #include "net/http/http_server.h"
+#include "net/security/security_context_generator.h"
+#include "net/security/tls_identity.h"
 #include "support/peer_console.h"
 #include "support/test_identity.h"
 
@@ -23,6 +39,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSslSocket>
 #include <QTimer>
 
@@ -172,6 +191,220 @@ private:
     std::vector<QAbstractSocket *> m_held;
 };
 
+// --- hostile clients of a whole instance's server --------------------------------------
+
+QByteArray requestTo(const QString &host, const QByteArray &method, const QByteArray &path,
+                     const QByteArray &body = {}, qsizetype declared = -1)
+{
+    return method + ' ' + path + " HTTP/1.1\r\nhost: " + host.toUtf8() +
+           "\r\ncontent-type: application/json\r\ncontent-length: " +
+           QByteArray::number(declared < 0 ? body.size() : declared) + "\r\n\r\n" + body;
+}
+
+// The status of the first reply in `received`, once its head and its body are complete;
+// 0 before.
+int completeReplyStatus(const QByteArray &received, QByteArray *body = nullptr)
+{
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return 0;
+    const QByteArray head = received.first(headEnd).toLower();
+    const qsizetype at = head.indexOf("content-length:");
+    const qsizetype length =
+        at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+    if (received.size() < headEnd + 4 + length)
+        return 0;
+    if (body)
+        *body = received.mid(headEnd + 4, length);
+    return received.mid(9, 3).toInt();
+}
+
+// Connections from many addresses of this host, each holding a body of "hello" open.
+class BodyFlood : public QObject
+{
+public:
+    BodyFlood(QString host, quint16 port, const QString &first, int addresses, int perAddress)
+        : m_host(std::move(host)), m_port(port), m_target(addresses * perAddress)
+    {
+        const QHostAddress base(first);
+        for (int i = 0; i < addresses; ++i) {
+            const QString address = QHostAddress(base.toIPv4Address() + quint32(i)).toString();
+            if (QProcess::execute("ip", {"addr", "add", address + "/24", "dev", "eth0"}) != 0)
+                say(QStringLiteral("FAILED cannot add ") + address);
+            for (int j = 0; j < perAddress; ++j)
+                open(address);
+        }
+    }
+
+private:
+    void open(const QString &from)
+    {
+        QSslSocket *socket = tlsClient(this);
+        socket->bind(QHostAddress(from));
+        auto *trickle = new QTimer(socket);
+        connect(trickle, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        connect(socket, &QSslSocket::encrypted, socket, [this, socket, trickle] {
+            socket->write(requestTo(m_host, "POST", "/korvel/remote/hello", "{", 60000));
+            trickle->start(10000);
+            ++m_open;
+            if (!m_said && m_open == m_target) {
+                m_said = true;
+                say(QStringLiteral("FLOODING %1").arg(m_open));
+            }
+        });
+        connect(socket, &QSslSocket::stateChanged, this, [this, socket, from](auto state) {
+            if (state != QAbstractSocket::UnconnectedState)
+                return;
+            if (socket->isEncrypted())
+                --m_open;
+            socket->deleteLater();
+            // As a flooding host does: a place it lost is asked for again.
+            QTimer::singleShot(100, this, [this, from] { open(from); });
+        });
+        socket->connectToHostEncrypted(m_host, m_port);
+    }
+
+    const QString m_host;
+    const quint16 m_port;
+    const int m_target;
+    int m_open = 0;
+    bool m_said = false;
+};
+
+// A fresh host's "info" requests, one after the other.
+void askInfo(const QString &host, quint16 port, int left, int answered, qint64 slowest)
+{
+    if (left == 0) {
+        say(QStringLiteral("ASKED %1 %2").arg(answered).arg(slowest));
+        return;
+    }
+    QSslSocket *socket = tlsClient(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto done = std::make_shared<bool>(false);
+    auto received = std::make_shared<QByteArray>();
+    const auto finish = [=](bool ok) {
+        if (std::exchange(*done, true))
+            return;
+        socket->deleteLater();
+        const qint64 took = clock->elapsed();
+        QTimer::singleShot(0, qApp, [=] {
+            askInfo(host, port, left - 1, answered + (ok ? 1 : 0), ok ? std::max(slowest, took) : slowest);
+        });
+    };
+    QObject::connect(socket, &QSslSocket::encrypted, socket, [socket, host] {
+        socket->write("GET /korvel/remote/info?deviceId=0123456789abcdef0123456789abcdef01234567 HTTP/1.1\r\n"
+                      "host: " +
+                      host.toUtf8() + "\r\nconnection: close\r\n\r\n");
+    });
+    QObject::connect(socket, &QSslSocket::readyRead, socket, [socket, received, finish] {
+        *received += socket->readAll();
+        if (const int status = completeReplyStatus(*received))
+            finish(status == 200);
+    });
+    QObject::connect(socket, &QSslSocket::disconnected, socket, [finish] { finish(false); });
+    QTimer::singleShot(kProbeTimeoutMs, socket, [finish] { finish(false); });
+    socket->connectToHostEncrypted(host, port);
+}
+
+// A paired device that announces one file and uploads it at 10 bytes a second.
+class TricklingUpload : public QObject
+{
+public:
+    static constexpr qsizetype kFileSize = 1 << 20;
+
+    TricklingUpload(QString host, quint16 port, QString pairId)
+        : m_host(std::move(host)), m_port(port), m_pairId(std::move(pairId)),
+          m_stored(generateSecurityContext(QStringLiteral("Trickler"))),
+          m_identity(TlsIdentity::fromStored(m_stored))
+    {
+        say(QStringLiteral("READY ") + m_stored.certificateHash);
+    }
+
+    void handle(const QString &line)
+    {
+        if (line == u"start")
+            offer();
+    }
+
+private:
+    QSslSocket *socket()
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->setLocalCertificate(m_identity.certificate);
+        socket->setPrivateKey(m_identity.privateKey);
+        return socket;
+    }
+
+    void offer()
+    {
+        const QJsonObject file{
+            {"id", "f1"}, {"fileName", "slow.png"}, {"size", qint64(kFileSize)}, {"fileType", "image/png"}};
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"pairId", m_pairId}, {"files", QJsonObject{{"f1", file}}}})
+                .toJson(QJsonDocument::Compact);
+        QSslSocket *offering = socket();
+        auto received = std::make_shared<QByteArray>();
+        connect(offering, &QSslSocket::encrypted, offering, [this, offering, body] {
+            offering->write(requestTo(m_host, "POST", "/korvel/remote/pre-upload", body));
+        });
+        connect(offering, &QSslSocket::readyRead, offering, [this, offering, received] {
+            *received += offering->readAll();
+            QByteArray reply;
+            const int status = completeReplyStatus(*received, &reply);
+            if (status == 0)
+                return;
+            offering->deleteLater();
+            const QJsonObject answer = QJsonDocument::fromJson(reply).object();
+            if (status != 200) {
+                say(QStringLiteral("FAILED pre-upload answered %1 %2")
+                        .arg(status)
+                        .arg(QString::fromUtf8(reply)));
+                return;
+            }
+            upload(answer.value("sessionId").toString(),
+                   answer.value("files").toObject().value("f1").toString());
+        });
+        offering->connectToHostEncrypted(m_host, m_port);
+    }
+
+    void upload(const QString &sessionId, const QString &token)
+    {
+        QSslSocket *uploading = socket();
+        auto *trickle = new QTimer(uploading);
+        auto received = std::make_shared<QByteArray>();
+        auto ended = std::make_shared<bool>(false);
+        const auto end = [uploading, ended](int status) {
+            if (std::exchange(*ended, true))
+                return;
+            say(QStringLiteral("UPLOAD ENDED %1").arg(status));
+            uploading->deleteLater();
+        };
+        connect(trickle, &QTimer::timeout, uploading, [uploading] { uploading->write("x"); });
+        connect(uploading, &QSslSocket::encrypted, uploading, [this, uploading, trickle, sessionId, token] {
+            const QByteArray path =
+                ("/korvel/remote/upload?sessionId=" + sessionId + "&fileId=f1&token=" + token).toUtf8();
+            uploading->write(requestTo(m_host, "POST", path, {}, kFileSize));
+            trickle->start(100);
+            say(QStringLiteral("UPLOADING"));
+        });
+        connect(uploading, &QSslSocket::readyRead, uploading, [uploading, received, end] {
+            *received += uploading->readAll();
+            if (const int status = completeReplyStatus(*received))
+                end(status);
+        });
+        connect(uploading, &QSslSocket::disconnected, uploading, [end] { end(0); });
+        uploading->connectToHostEncrypted(m_host, m_port);
+    }
+
+    const QString m_host;
+    const quint16 m_port;
+    const QString m_pairId;
+    const StoredSecurityContext m_stored;
+    const TlsIdentity m_identity;
+};
+
 // Hundreds of sockets at once: more than the default soft limit of descriptors allows.
 void raiseDescriptorLimit()
 {
@@ -196,8 +429,33 @@ int main(int argc, char **argv)
         {QStringLiteral("max-connections"), QStringLiteral("remote places"), QStringLiteral("n")});
     parser.addOption(
         {QStringLiteral("per-address"), QStringLiteral("places per address"), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("from"), QStringLiteral("the first flooding address"), QStringLiteral("ip")});
+    parser.addOption(
+        {QStringLiteral("addresses"), QStringLiteral("flooding addresses"), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("pair-id"), QStringLiteral("the pairing id to call with"), QStringLiteral("id")});
     parser.process(app);
     const quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());
+    const QString mode = parser.positionalArguments().value(0);
+    const QString host = parser.value(QStringLiteral("host"));
+    if (mode == u"body-flood" || mode == u"ask" || mode == u"trickle-upload") {
+        std::unique_ptr<BodyFlood> flood;
+        std::unique_ptr<TricklingUpload> trickler;
+        if (mode == u"body-flood")
+            flood = std::make_unique<BodyFlood>(host, port, parser.value(QStringLiteral("from")),
+                                                parser.value(QStringLiteral("addresses")).toInt(),
+                                                parser.value(QStringLiteral("per-address")).toInt());
+        if (mode == u"trickle-upload")
+            trickler = std::make_unique<TricklingUpload>(host, port, parser.value(QStringLiteral("pair-id")));
+        StdinCommands commands([&](const QString &line) {
+            if (trickler)
+                trickler->handle(line);
+            else if (line.startsWith(u"ask "))
+                askInfo(host, port, line.section(u' ', 1, 1).toInt(), 0, 0);
+        });
+        return app.exec();
+    }
 
     std::unique_ptr<HttpServer> server;
     std::unique_ptr<Clients> clients;

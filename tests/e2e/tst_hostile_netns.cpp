@@ -110,6 +110,70 @@ private Q_SLOTS:
         QCOMPARE(third->takeLine("PROBED ", 60000).split(u' ').value(1), QStringLiteral("1"));
         expectAnswered(*server, 3);
     }
+
+    // --- a whole instance under clients that do not progress -----------------------------
+
+private:
+    std::unique_ptr<NetnsProcess> instance(int host, const QStringList &arguments)
+    {
+        return std::make_unique<NetnsProcess>(m_hosts, host, QStringLiteral(GLINTPANE_CAPTURE_PEER),
+                                              arguments);
+    }
+
+private Q_SLOTS:
+
+    // Eight addresses of one host hold every remote place of a whole instance with the
+    // bodies of "hello" requests that never end (one byte every 10 s). A fresh host
+    // still gets its requests answered: a connection still sending the body of a route
+    // open to anyone gives its place up, as one that waits for its head does.
+    void bodiesThatNeverEndLockNoHostOut()
+    {
+        const QString port = QStringLiteral("41322");
+        const auto server = instance(1, {"--identity", "server", "--port", port, "--peer-ip", kServer});
+        QVERIFY(server->waitFor("READY " + port, 60000));
+        const auto flood = peer(2, {"body-flood", "--host", kServer, "--port", port, "--from", "10.79.0.100",
+                                    "--addresses", "8", "--per-address", "16"});
+        QCOMPARE(flood->takeLine("FLOODING ", 60000), QStringLiteral("FLOODING 128"));
+        const auto fresh = peer(3, {"ask", "--host", kServer, "--port", port});
+        fresh->send("ask 5");
+        const QStringList asked = fresh->takeLine("ASKED ", 60000).split(u' ');
+        QCOMPARE(asked.value(1).toInt(), 5);
+        QVERIFY2(asked.value(2).toInt() < kAnswerBoundMs, qPrintable(asked.value(2) + " ms"));
+    }
+
+    // A paired device uploads its file at 10 bytes a second: every byte is activity, yet
+    // its receive session ends as if idle once a floor window has gone by below the floor
+    // (6-s windows here, long enough for the refusal below to come first), and another
+    // paired device's capture gets through.
+    void aTricklingUploadEndsAndCapturesGetThrough()
+    {
+        const QString port = QStringLiteral("41323");
+        const QString other = QStringLiteral("10.79.0.3");
+        const auto trickler =
+            peer(2, {"trickle-upload", "--host", kServer, "--port", port, "--pair-id", "also-paired"});
+        const QString fingerprint = trickler->takeLine("READY ", 60000).section(u' ', 1, 1);
+        QVERIFY(!fingerprint.isEmpty());
+        const auto captured =
+            instance(1, {"--identity", "server", "--port", port, "--peer-ip", other, "--also-paired",
+                         QStringLiteral("10.79.0.2,") + fingerprint, "--receive-floor-window-ms", "6000"});
+        const auto requester = instance(3, {"--identity", "client", "--port", port, "--peer-ip", kServer});
+        QVERIFY(captured->waitFor("READY " + port, 60000));
+        QVERIFY(requester->waitFor("READY " + port, 60000));
+        const QString capture = QStringLiteral("capture %1 %2 screen 0 0").arg(kServer, port);
+
+        trickler->send("start");
+        QVERIFY(trickler->waitFor("UPLOADING", 20000));
+        // While the upload trickles, the other device's capture is refused.
+        requester->send(capture);
+        QVERIFY(requester->waitFor("DONE capture", 20000));
+        const QString refused = requester->takeLine("LOG [TCP] Error /CAPTURE", 1000);
+        QVERIFY2(refused.contains(u"Blocked by another session"), qPrintable(refused));
+
+        // 1 MiB at 10 bytes a second would take 29 hours.
+        QVERIFY(!trickler->takeLine("UPLOAD ENDED ", 20000).isEmpty());
+        requester->send(capture);
+        QVERIFY(!requester->takeLine("GALLERY ", 60000).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstHostileNetns)

@@ -1,4 +1,5 @@
 #include "net/http/connection_places.h"
+#include "net/http/http_error.h"
 #include "net/http/http_server.h"
 #include "support/gate.h"
 #include "support/raw_tls_client.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void whoGivesUpAPlace_data();
     void whoGivesUpAPlace();
     void eightAliasesCannotKeepANinthAddressOut();
+    void eightAliasesSendingBodiesCannotKeepANinthAddressOut();
     void aRequestUnderWayKeepsItsPlace_data();
     void aRequestUnderWayKeepsItsPlace();
 };
@@ -159,6 +161,49 @@ void TestConnectionPlaces::eightAliasesCannotKeepANinthAddressOut()
     }
 }
 
+// The same with every place held by a request of an open route whose body is still
+// coming: until it has come nobody knows who sends it, so it gives its place up as a
+// connection that waits for its head does. The body's handler learns that its client
+// went.
+void TestConnectionPlaces::eightAliasesSendingBodiesCannotKeepANinthAddressOut()
+{
+    constexpr int kAliases = 8;
+    int started = 0;
+    int cutBodies = 0;
+    HttpRouter router;
+    router.add("GET", "/ok",
+               [](HttpRequest &) -> QCoro::Task<HttpResponse> { co_return HttpResponse::text(200, "ok"); });
+    router.add("POST", "/hello", [&started, &cutBodies](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+        ++started;
+        try {
+            co_await request.readBody(1 << 16);
+        } catch (const HttpError &) {
+            ++cutBodies;
+            throw;
+        }
+        co_return HttpResponse::text(200, "hello");
+    });
+    const auto server = startTestServer(std::move(router), limits(2 * kAliases, 2));
+
+    const QByteArray head = rawRequest("POST", "/hello").chopped(2) + "content-length: 60000\r\n\r\n{";
+    std::vector<std::unique_ptr<RawTlsClient>> flood;
+    for (int i = 0; i < 2 * kAliases; ++i) {
+        flood.push_back(std::make_unique<RawTlsClient>());
+        QVERIFY(
+            flood.back()->connectTo(server->port(), 20000, QStringLiteral("127.0.0.1"), alias(2 + i / 2)));
+        flood.back()->send(head);
+    }
+    QVERIFY(waitUntil([&] { return started == 2 * kAliases; }));
+    QVERIFY(!requestFrom(server->port(), alias(2))); // that alias has all its places
+
+    QVERIFY(requestFrom(server->port(), alias(2 + kAliases)));
+    QVERIFY(flood.front()->waitForDisconnected(20000));
+    QTRY_COMPARE(cutBodies, 1);
+    for (size_t i = 1; i < flood.size(); ++i) {
+        QVERIFY2(flood[i]->isConnected(), qPrintable(QString::number(i)));
+    }
+}
+
 void TestConnectionPlaces::aRequestUnderWayKeepsItsPlace_data()
 {
     QTest::addColumn<QByteArray>("request");
@@ -166,7 +211,7 @@ void TestConnectionPlaces::aRequestUnderWayKeepsItsPlace_data()
     QTest::addColumn<qsizetype>("replyBytes");
 
     const QByteArray body(100, 'b');
-    QTest::newRow("reading its body")
+    QTest::newRow("reading the body of an authenticated route")
         << rawRequest("POST", "/read", body).chopped(90) << body.last(90) << qsizetype(4);
     QTest::newRow("handler at work") << rawRequest("GET", "/held") << QByteArray() << qsizetype(4);
     QTest::newRow("reply being written") << rawRequest("GET", "/big") << QByteArray() << kBigReply;
@@ -183,11 +228,14 @@ void TestConnectionPlaces::aRequestUnderWayKeepsItsPlace()
     Gate gate;
     int started = 0;
     HttpRouter router;
-    router.add("POST", "/read", [&started](HttpRequest &request) -> QCoro::Task<HttpResponse> {
-        ++started;
-        const std::optional<QByteArray> body = co_await request.readBody(1 << 20);
-        co_return HttpResponse::text(200, body && body->size() == 100 ? "read" : "short");
-    });
+    router.add(
+        "POST", "/read",
+        [&started](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+            ++started;
+            const std::optional<QByteArray> body = co_await request.readBody(1 << 20);
+            co_return HttpResponse::text(200, body && body->size() == 100 ? "read" : "short");
+        },
+        HttpRouteAccess::authenticated);
     router.add("GET", "/held", [&gate, &started](HttpRequest &) -> QCoro::Task<HttpResponse> {
         ++started;
         co_await qCoro(&gate, &Gate::opened);

@@ -1,9 +1,11 @@
 #include "net/http/http_error.h"
 #include "net/http/http_server.h"
+#include "support/gate.h"
 #include "support/raw_tls_client.h"
 #include "support/test_http_server.h"
 #include "support/wait_until.h"
 
+#include <QCoroSignal>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTest>
@@ -15,14 +17,19 @@ using namespace std::chrono_literals;
 namespace {
 
 // A well-behaved client on a loaded machine can take longer than a short deadline for
-// its handshake or its head, and is then dropped like a hostile one. So a test gets a
+// its handshake or its request, and is then dropped like a hostile one. So a test gets a
 // short deadline only for what it waits to run out; everything else has time to spare.
-enum class Deadline { none, handshake, head };
+// The request's deadline is its head's and an open route's body's.
+enum class Deadline { none, handshake, request, bodyFloor };
 
 HttpServerLimits limits(Deadline shortDeadline)
 {
     return {.handshakeTimeout = shortDeadline == Deadline::handshake ? 300ms : 600s,
-            .idleTimeout = shortDeadline == Deadline::head ? 300ms : 600s,
+            .idleTimeout = shortDeadline == Deadline::request ? 300ms : 600s,
+            .openBodyTimeout = shortDeadline == Deadline::request ? 300ms : 600s,
+            // Long enough that a test process held up for a moment still sends its share.
+            .bodyFloorWindow = shortDeadline == Deadline::bodyFloor ? 1s : 600s,
+            .bodyFloorBytesPerSecond = 2000,
             .lingerTimeout = 100ms,
             .maxConnections = 6,
             .maxConnectionsPerAddress = 6};
@@ -35,11 +42,18 @@ HttpRouter router()
     HttpRouter router;
     router.add("GET", "/ok",
                [](HttpRequest &) -> QCoro::Task<HttpResponse> { co_return HttpResponse::text(200, "ok"); });
-    router.add("POST", "/read", [](HttpRequest &request) -> QCoro::Task<HttpResponse> {
-        co_await request.readBody(1 << 20);
-        co_return HttpResponse::text(200, "read");
-    });
+    const auto read = [](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+        const std::optional<QByteArray> body = co_await request.readBody(1 << 20);
+        co_return HttpResponse::text(200, QByteArray::number(body ? body->size() : -1));
+    };
+    router.add("POST", "/read", read);
+    router.add("POST", "/upload", read, HttpRouteAccess::authenticated);
     return router;
+}
+
+QByteArray headWithLength(const QByteArray &path, qsizetype length)
+{
+    return rawRequest("POST", path).chopped(2) + "content-length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
 bool normalRequestSucceeds(quint16 port)
@@ -65,6 +79,8 @@ bool waitForClose(QTcpSocket &socket, int timeoutMs = 3000)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Deadline)
+
 class TestHttpHostile : public QObject
 {
     Q_OBJECT
@@ -78,6 +94,9 @@ private Q_SLOTS:
     void tricklingTheHeadDoesNotHoldTheConnection();
     void connectionFlood();
     void closedConnectionsFreeTheirPlace();
+    void aBodyMustKeepItsRoutesPace_data();
+    void aBodyMustKeepItsRoutesPace();
+    void timeTheServerDoesNotReadIsNotTheClients();
 
 private:
     void shorten(Deadline deadline)
@@ -155,7 +174,7 @@ void TestHttpHostile::tlsClients()
     QFETCH(QByteArray, bytes);
     QFETCH(int, status);
     if (status == 0) {
-        shorten(Deadline::head);
+        shorten(Deadline::request);
     }
     RawTlsClient client;
     QVERIFY(client.connectTo(m_server->port()));
@@ -172,7 +191,7 @@ void TestHttpHostile::tlsClients()
 // The head has one deadline; bytes that keep trickling in do not extend it.
 void TestHttpHostile::tricklingTheHeadDoesNotHoldTheConnection()
 {
-    shorten(Deadline::head);
+    shorten(Deadline::request);
     RawTlsClient client;
     QVERIFY(client.connectTo(m_server->port()));
     const QByteArray head = rawRequest("GET", "/ok");
@@ -210,6 +229,81 @@ void TestHttpHostile::closedConnectionsFreeTheirPlace()
     for (int i = 0; i < 2 * kLimits.maxConnections; ++i) {
         QVERIFY2(normalRequestSucceeds(m_server->port()), qPrintable(QString::number(i)));
     }
+}
+
+void TestHttpHostile::aBodyMustKeepItsRoutesPace_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<Deadline>("deadline");
+    QTest::addColumn<int>("bytesPerStep"); // one step every 20 ms, 50 a second
+    QTest::addColumn<bool>("cut");
+
+    // An open route's body has one deadline, however steadily it comes.
+    QTest::newRow("open route, steady") << QByteArray("/read") << Deadline::request << 100 << true;
+    // An authenticated one may take as long as it needs above the floor (2000 B/s here).
+    QTest::newRow("authenticated, below the floor")
+        << QByteArray("/upload") << Deadline::bodyFloor << 10 << true;
+    QTest::newRow("authenticated, above the floor")
+        << QByteArray("/upload") << Deadline::bodyFloor << 400 << false;
+}
+
+void TestHttpHostile::aBodyMustKeepItsRoutesPace()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(Deadline, deadline);
+    QFETCH(int, bytesPerStep);
+    QFETCH(bool, cut);
+    shorten(deadline);
+    constexpr int kSteps = 150; // 3 s: ten of the request's deadlines, three floor windows
+    RawTlsClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    client.send(headWithLength(path, kSteps * bytesPerStep));
+    int sent = 0;
+    for (; sent < kSteps && client.isConnected(); ++sent) {
+        client.send(QByteArray(bytesPerStep, 'b'));
+        waitUntil([] { return false; }, 20);
+    }
+    if (cut) {
+        QVERIFY2(sent < kSteps, "the whole body went through");
+        QVERIFY(client.waitForDisconnected(3000));
+        return;
+    }
+    const std::optional<RawResponse> response = client.readResponse();
+    QVERIFY(response);
+    QCOMPARE(response->body, QByteArray::number(kSteps * bytesPerStep));
+}
+
+// An authenticated body larger than the server reads ahead, whose handler stops reading
+// for longer than the floor's window: the client was not owed that time.
+void TestHttpHostile::timeTheServerDoesNotReadIsNotTheClients()
+{
+    shorten(Deadline::bodyFloor);
+    Gate gate;
+    HttpRouter slowStart;
+    slowStart.add(
+        "POST", "/upload",
+        [&gate](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+            const std::optional<QByteArray> first = co_await request.readBodyChunk();
+            qsizetype total = first ? first->size() : 0;
+            co_await qCoro(&gate, &Gate::opened);
+            while (const std::optional<QByteArray> chunk = co_await request.readBodyChunk()) {
+                total += chunk->size();
+            }
+            co_return HttpResponse::text(200, QByteArray::number(total));
+        },
+        HttpRouteAccess::authenticated);
+    m_server = startTestServer(std::move(slowStart), limits(Deadline::bodyFloor));
+    const QByteArray body(4 << 20, 'b');
+    RawTlsClient client;
+    QVERIFY(client.connectTo(m_server->port()));
+    client.send(headWithLength("/upload", body.size()));
+    client.stream(body);
+    waitUntil([] { return false; }, 1500);
+    QVERIFY(client.isConnected());
+    gate.open();
+    const std::optional<RawResponse> response = client.readResponse(20000);
+    QVERIFY(response);
+    QCOMPARE(response->body, QByteArray::number(body.size()));
 }
 
 QTEST_GUILESS_MAIN(TestHttpHostile)
