@@ -2,7 +2,7 @@
 // decodes it for a thumbnail or a view. The first byte picks the file's suffix (a
 // file's name may say anything about its content), the next two the bound it is shown
 // within; the rest is the file. A decoded image must fit the bound and the pixel limit;
-// a refused one must say why.
+// a refused one must say why; without a bound it has the size of the whole image.
 
 #include "capture/gallery/image_decoding.h"
 #include "fuzz/fuzz_support.h"
@@ -74,6 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 image.size());
         require(qint64(image.width()) * image.height() <= maxDecodedPixels, "over the pixel limit",
                 image.size());
+    }
+    if (bound.width() <= 0 && bound.height() <= 0) {
+        // Unbounded, the row decoder of PNGs and Qt's readers (the editor's and the
+        // clipboard's road) must see the same picture size when both read the file.
+        const QImage whole = decodeWholeImage(path);
+        require(image.isNull() || whole.isNull() || whole.size() == image.size(),
+                "the whole image differs in size from the unbounded one", whole.size());
     }
     QFile::remove(path);
     return 0;

@@ -24,8 +24,11 @@ QByteArray describe(const PeerResponseParser &parser)
                       " body " + response.body.toHex();
     text += parser.hasHead() ? " head" : "";
     text += parser.isComplete() ? " complete" : "";
+    // A head that is both too large and malformed is refused for whichever the parser
+    // meets first, and that depends on where the pieces end: before the head, only the
+    // refusal is compared.
     if (parser.failure())
-        text += " failure " + parser.failure()->toUtf8();
+        text += " failure " + (parser.hasHead() ? parser.failure()->toUtf8() : QByteArray("of the head"));
     return text;
 }
 
