@@ -1,5 +1,7 @@
 #include "app/single_instance_probe.h"
 
+#include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_table.h"
@@ -14,7 +16,9 @@
 
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
@@ -131,8 +135,14 @@ QCoro::Task<SingleInstanceProbe::HeldStoreOutcome>
 SingleInstanceProbe::askInstanceHolding(StoreLock &lock, QString storeFile, std::chrono::milliseconds budget)
 {
     constexpr std::chrono::milliseconds pause{250};
+    // A frozen instance holds the launch for the whole budget: the wait is told at its
+    // start and then now and again, so that it does not look like a hang.
+    constexpr std::chrono::seconds tellEvery{10};
+    const QString folder = QDir::toNativeSeparators(QFileInfo(storeFile).absolutePath());
+    const Logger &logger = Loggers::init();
     QElapsedTimer clock;
     clock.start();
+    std::optional<std::chrono::milliseconds> told;
     for (;;) {
         const HeldStoreView view = viewHeldStore(storeFile);
         const bool shown = co_await askRunningInstance(view.identity, view.port, kHeldStoreAnswerLimit,
@@ -141,8 +151,23 @@ SingleInstanceProbe::askInstanceHolding(StoreLock &lock, QString storeFile, std:
             co_return HeldStoreOutcome::shown;
         if (lock.tryAgain() == StoreLock::State::held)
             co_return HeldStoreOutcome::lockTaken;
-        if (std::chrono::milliseconds(clock.elapsed()) + pause >= budget)
+        const std::chrono::milliseconds waited(clock.elapsed());
+        if (waited + pause >= budget)
             co_return HeldStoreOutcome::noAnswer;
+        const auto seconds = [](std::chrono::milliseconds time) {
+            return QString::number(std::chrono::duration_cast<std::chrono::seconds>(time).count());
+        };
+        if (!told) {
+            logger.info(
+                QStringLiteral("Another instance holds %1 and has not answered on port %2: waiting up to "
+                               "%3 s for it to come to the front or to end")
+                    .arg(folder, QString::number(view.port), seconds(budget)));
+            told = waited;
+        } else if (waited - *told >= tellEvery) {
+            logger.info(QStringLiteral("Still waiting for the instance that holds %1 (port %2): %3 s of %4 s")
+                            .arg(folder, QString::number(view.port), seconds(waited), seconds(budget)));
+            told = waited;
+        }
         co_await QCoro::sleepFor(pause);
     }
 }

@@ -1,10 +1,11 @@
 // The heartbeat with many simulated peers, every one of which answers: how many are
-// still listed after 15 minutes of simulated time (a round every 15 s, 8 checks a round,
-// each peer announced once when it was found), and the longest wait of a peer between
-// two checks. Beside each figure, the anchor: a replay of the earlier rule that checked
-// the first due peers in list order, under the same clock.
-// Runs without a network: the checks answer at once.
-//   build/bench/bench_heartbeat_scale [peers ...]   (default 25 39 200 300 400)
+// still listed after 15 minutes of simulated time (a round every 15 s, 8 checks at a
+// time, each peer announced once when it was found), and the longest wait of a peer
+// between two checks. Beside each figure, the anchor: a replay of the earlier rule that
+// checked the first 8 due peers in list order, under the same clock.
+// Runs without a network: the checks answer at once. Every peer answers, so every peer
+// must stay listed: the exit status is 1 when one was dropped.
+//   build/bench/bench_heartbeat_scale [peers ...]   (default 25 39 200 300 400 1000)
 
 #include "net/nearby/nearby_heartbeat.h"
 #include "support/await_task.h"
@@ -146,9 +147,11 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         counts.append(std::max(1, std::atoi(argv[i])));
     if (counts.isEmpty())
-        counts = {25, 39, 200, 300, 400};
-    std::printf("%d rounds of %d checks, one every %lld s (15 simulated minutes); every peer answers\n",
-                kRounds, kLimit, qint64(kRound.count()));
+        counts = {25, 39, 200, 300, 400, 1000};
+    bool dropped = false;
+    std::printf(
+        "%d rounds, one every %lld s (15 simulated minutes), %d checks at a time; every peer answers\n",
+        kRounds, qint64(kRound.count()), kLimit);
     std::printf("%8s | %-32s | %-32s\n", "peers", "listed after 15 min, longest wait",
                 "anchor: list order replayed");
     for (const int peers : std::as_const(counts)) {
@@ -160,6 +163,10 @@ int main(int argc, char **argv)
         std::printf("%8d | %5d (%5.1f %%), %4lld s %10s | %5d (%5.1f %%), %4lld s   [%lld ms]\n", peers,
                     now.listed, 100.0 * now.listed / peers, qint64(now.longestWait.count()), "",
                     before.listed, 100.0 * before.listed / peers, qint64(before.longestWait.count()), ms);
+        if (now.listed != peers)
+            dropped = true;
     }
-    return 0;
+    if (dropped)
+        std::printf("peers that answered every check were dropped from the list\n");
+    return dropped ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 // sizes drawn from the input; every way must frame the same requests, bodies and
 // failure, and the parser must never stall on bytes it neither takes nor refuses.
 
+#include "fuzz/fuzz_support.h"
 #include "net/http/http_request_parser.h"
 
 #include <QByteArray>
@@ -90,30 +91,10 @@ QList<QByteArray> frame(QByteArrayView stream, const QList<qsizetype> &pieces)
     return events;
 }
 
-void requireSame(const QList<QByteArray> &split, const QList<QByteArray> &whole, const char *how)
-{
-    if (split == whole)
-        return;
-    std::fprintf(stderr, "framing %s differs from framing in one piece\n", how);
-    for (const auto &[events, name] : {std::pair{&whole, "whole"}, std::pair{&split, how}}) {
-        for (const QByteArray &event : *events)
-            std::fprintf(stderr, "  %s: %s\n", name, event.constData());
-    }
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArrayView stream(data, qsizetype(size));
-    const QList<QByteArray> whole = frame(stream, {std::max<qsizetype>(stream.size(), 1)});
-    requireSame(frame(stream, {1}), whole, "byte by byte");
-    QList<qsizetype> pieces;
-    for (size_t i = 0; i < size && pieces.size() < 16; i += 7)
-        pieces.append(1 + data[i] % 97);
-    if (pieces.isEmpty())
-        pieces.append(1);
-    requireSame(frame(stream, pieces), whole, "in pieces");
+    FuzzSupport::requireSameInPieces(data, size, &frame, "framing");
     return 0;
 }

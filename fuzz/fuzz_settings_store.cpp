@@ -6,10 +6,9 @@
 #include "core/persistence/settings_migration.h"
 #include "core/persistence/settings_store.h"
 #include "core/persistence/settings_store_error.h"
+#include "fuzz/fuzz_support.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,21 +19,11 @@ using namespace Glintpane;
 
 namespace {
 
-void require(bool condition, const char *what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using FuzzSupport::require;
 
 const QString &storePath()
 {
-    // In memory where the machine offers it: every input writes the file a few times.
-    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                    ? QStringLiteral("/dev/shm/glintpane-fuzz-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/glintpane-fuzz-XXXXXX"));
-    static const QString path = folder.filePath(QStringLiteral("settings.json"));
+    static const QString path = FuzzSupport::scratchPath(QStringLiteral("settings.json"));
     return path;
 }
 

@@ -185,7 +185,7 @@ void TlsClientEngine::takeIncoming(QByteArrayView bytes)
 
 TlsClientEngine::Progress TlsClientEngine::handshake()
 {
-    if (!m_ssl)
+    if (!m_ssl || m_broken)
         return Progress::failed;
     ERR_clear_error();
     const int result = SSL_do_handshake(m_ssl.get());
@@ -196,7 +196,7 @@ TlsClientEngine::Progress TlsClientEngine::handshake()
 
 bool TlsClientEngine::encrypt(QByteArrayView plain)
 {
-    if (!m_ssl)
+    if (!m_ssl || m_broken)
         return false;
     while (!plain.isEmpty()) {
         ERR_clear_error();
@@ -214,7 +214,7 @@ bool TlsClientEngine::encrypt(QByteArrayView plain)
 
 TlsClientEngine::Progress TlsClientEngine::decrypt(QByteArray &plain)
 {
-    if (!m_ssl)
+    if (!m_ssl || m_broken)
         return Progress::failed;
     while (true) {
         const qsizetype before = plain.size();
@@ -241,6 +241,9 @@ TlsClientEngine::Progress TlsClientEngine::failWith(int result, const char *what
         ERR_clear_error();
         return Progress::waiting;
     }
+    // After a fatal alert OpenSSL reads the connection as closed, and a later step would
+    // find no reason in the queue: the first failure is the one that counts.
+    m_broken = true;
     if (!m_certificateRefused)
         m_failure = takeOpenSslErrors(what);
     ERR_clear_error();

@@ -43,7 +43,8 @@ public:
     // Encrypts all of `plain`; false when the connection is broken.
     bool encrypt(QByteArrayView plain);
     // Appends what the peer's records hold to `plain`. `failed` once the connection is
-    // broken, `done` once the peer has closed its side cleanly.
+    // broken, `done` once the peer has closed its side cleanly. A broken connection stays
+    // broken, with the reason it broke for.
     Progress decrypt(QByteArray &plain);
 
     // The encrypted bytes waiting to be written to the peer, valid until the next call.
@@ -69,6 +70,7 @@ private:
     bio_st *m_outgoing = nullptr; // owned by m_ssl
     QString m_failure;
     bool m_certificateRefused = false;
+    bool m_broken = false;
 };
 
 } // namespace Glintpane

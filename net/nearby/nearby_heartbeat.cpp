@@ -212,6 +212,7 @@ QCoro::Task<void> NearbyHeartbeat::round()
     const QList<Device> batch = chooseBatch(devices, at);
     if (batch.isEmpty())
         co_return;
+    // However many a round checks, no more than `limit` at a time.
     const int limit = m_timing.limit;
 
     // The host's runner is cancelled before the heartbeat goes, so no job starts after.
@@ -230,13 +231,22 @@ QCoro::Task<void> NearbyHeartbeat::round()
     co_await runner->finished();
 }
 
+int NearbyHeartbeat::checksPerRound(qsizetype candidates) const
+{
+    // Round the whole list within half the stale window (20 rounds of 15 s), so that a
+    // round skipped for a scan or slowed by silent peers still leaves every device its
+    // check before it goes stale: 8 a round up to 160 devices, 50 at 1,000. Counted in
+    // rounds of the usual spacing: tests and manual runs that drive the rounds
+    // themselves set a long timer.
+    constexpr qsizetype roundsPerWindow = kStaleAfter / 2 / Timing{}.interval;
+    return int(qMax<qsizetype>(m_timing.limit, (candidates + roundsPerWindow - 1) / roundsPerWindow));
+}
+
 QList<Device> NearbyHeartbeat::chooseBatch(const QList<Device> &devices, NearbyTime at) const
 {
     // Least recently checked first (never checked before all), ties in list order: the
     // budget of a round goes round the whole list instead of staying with the devices
-    // that answer first, so every device is checked before it goes stale as long as the
-    // list holds no more than the limit times the rounds of a stale window (320 devices
-    // with 8 checks every 15 s).
+    // that answer first.
     const QSet<QString> busy = m_host.busyFingerprints();
     QList<std::pair<std::optional<NearbyTime>, Device>> candidates;
     for (const Device &device : devices) {
@@ -248,7 +258,7 @@ QList<Device> NearbyHeartbeat::chooseBatch(const QList<Device> &devices, NearbyT
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
 
-    const int limit = m_timing.limit;
+    const int limit = checksPerRound(candidates.size());
     QList<Device> batch;
     QSet<QString> chosen;
     const auto choose = [&](const Device &device) {
@@ -269,8 +279,6 @@ QList<Device> NearbyHeartbeat::chooseBatch(const QList<Device> &devices, NearbyT
     // round after round anyway: a round with room left (devices found together all
     // fall due together) gives it to the devices that waited longest, or the last of
     // them would go stale before their turn.
-    // Counted in rounds of the usual spacing: tests and manual runs that drive the rounds
-    // themselves set a long timer.
     constexpr qsizetype roundsPerSpacing = kRecentCheckSpacing / Timing{}.interval;
     if (candidates.size() > limit * roundsPerSpacing) {
         for (const auto &[lastCheck, device] : std::as_const(candidates)) {

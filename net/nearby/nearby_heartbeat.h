@@ -22,10 +22,10 @@ namespace Glintpane {
 
 // What keeps the nearby list honest: when each listed device last answered or was seen
 // announcing itself, a round every interval that re-checks the devices that are due
-// with "info" (at most `limit` at a time, queued rechecks first, then the least recently
-// checked), the removal of those
-// that stop answering, and a recheck shortly after a round for devices queued while it
-// ran. Peers busy in a transfer are never checked or pruned.
+// with "info" (queued rechecks first, then the least recently checked; `limit` a round,
+// more for a list too long to go round in time, and at most `limit` at a time), the
+// removal of those that stop answering, and a recheck shortly after a round for devices
+// queued while it ran. Peers busy in a transfer are never checked or pruned.
 class NearbyHeartbeat : public QObject
 {
 public:
@@ -109,9 +109,11 @@ private:
     void armRecheck();
     QCoro::Task<void> flight();
     QCoro::Task<void> round();
+    // How many devices a round checks, of so many that may be checked.
+    int checksPerRound(qsizetype candidates) const;
     // The devices a round checks: queued rechecks first, then those due, the least
     // recently checked first, and for a list too long for its spacing, whoever waited
-    // longest; at most `limit`.
+    // longest; at most checksPerRound.
     QList<Device> chooseBatch(const QList<Device> &devices, NearbyTime at) const;
     void recordResult(const CheckResult &result);
 

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "core/logging/loggers.h"
 #include "net/discovery/completion_latch.h"
 
 #include <QCoroTask>
 #include <QList>
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Glintpane {
 
 // Runs asynchronous jobs with at most `limit` at a time, in queue order, and hands each
 // result to `onResult` as it arrives (in the order the jobs finish). Jobs report a
 // failed probe as an absent result, never as an error, so one bad peer never stops a
-// runner. After `cancel`, queued jobs are dropped and late results are not handed on.
+// runner; a job that throws all the same is logged and counts as done without a
+// result, so the runner still ends. After `cancel`, queued jobs are dropped and late
+// results are not handed on.
 // The runner keeps itself alive while its workers run.
 class ScanRunnerBase
 {
@@ -70,10 +75,21 @@ private:
         while (!m_queue.empty() && !m_cancelled) {
             Job job = std::move(m_queue.front());
             m_queue.pop_front();
-            T result = co_await job();
+            std::optional<T> result;
+            try {
+                QCoro::Task<T> pending = job();
+                result.emplace(co_await std::move(pending));
+            } catch (const std::exception &error) {
+                Loggers::nearbyDevices().warning(QStringLiteral("A scan job failed"),
+                                                 QString::fromUtf8(error.what()));
+            } catch (...) {
+                Loggers::nearbyDevices().warning(QStringLiteral("A scan job failed"),
+                                                 QStringLiteral("unknown error"));
+            }
             if (m_cancelled || m_closed)
                 break;
-            m_onResult(std::move(result));
+            if (result)
+                m_onResult(std::move(*result));
         }
         if (--m_running == 0)
             close();

@@ -370,9 +370,9 @@ private Q_SLOTS:
         m_identity = restarted->persistence->getSecurityContext();
     }
 
-    // A launch whose folder another process holds waits for that instance to answer;
-    // it takes the folder when that process ends meanwhile, and without either it ends
-    // at its budget, saying so, with nothing written.
+    // A launch whose folder another process holds waits for that instance to answer,
+    // and says what it waits for; it takes the folder when that process ends meanwhile,
+    // and without either it ends at its budget, saying so, with nothing written.
     void launchOnAHeldFolder()
     {
         const QString folder = PersistenceService::dataFolderPath();
@@ -386,11 +386,25 @@ private Q_SLOTS:
 
             StoreLock waiting(folder);
             QCOMPARE(waiting.state(), StoreLock::State::heldByAnother);
-            QTimer::singleShot(300, this, [&holder] { holder.release(); });
+            // The holder ends once the waiting launch has said what it waits for.
+            const LogRecorder log;
+            QTimer ending;
+            ending.setInterval(20);
+            connect(&ending, &QTimer::timeout, this, [&] {
+                if (!log.lines(QStringLiteral("Init"), LogLevel::Info).isEmpty())
+                    holder.release();
+            });
+            ending.start();
             const auto outcome = awaitTask(SingleInstanceProbe::askInstanceHolding(
                 waiting, PersistenceService::storeFilePath(folder), std::chrono::milliseconds(60000)));
             QCOMPARE(outcome, SingleInstanceProbe::HeldStoreOutcome::lockTaken);
             QCOMPARE(waiting.state(), StoreLock::State::held);
+            const QStringList told = log.lines(QStringLiteral("Init"), LogLevel::Info);
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().startsWith(QStringLiteral("Another instance holds ") +
+                                             QDir::toNativeSeparators(folder)) &&
+                         told.first().contains(QStringLiteral("waiting up to 60 s")),
+                     qPrintable(told.first()));
         }
         QVERIFY(!QFile::exists(StoreLock::lockFilePath(folder)));
     }

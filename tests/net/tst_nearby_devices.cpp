@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <stdexcept>
+
 #include "core/logging/network_log_notifier.h"
 #include "core/records/favorite_device.h"
 #include "core/state/container.h"
@@ -461,6 +463,34 @@ private Q_SLOTS:
         QCOMPARE(results, QList<int>({1})); // late results are dropped, queued jobs never start
         QCOMPARE(started, QList<int>({0, 1, 2}));
         QVERIFY(runner->isClosed());
+    }
+
+    // A job may throw despite the rule that failures are absent results: the runner goes
+    // on with the rest and still ends, or whoever awaits it (a heartbeat round) would
+    // wait for ever.
+    void scanRunnerEndsWhenAJobThrows_data()
+    {
+        QTest::addColumn<bool>("whileStarting");
+        QTest::newRow("throws while starting") << true;
+        QTest::newRow("its task throws") << false;
+    }
+    void scanRunnerEndsWhenAJobThrows()
+    {
+        QFETCH(bool, whileStarting);
+        QList<ScanRunner<int>::Job> jobs;
+        jobs.append([]() -> QCoro::Task<int> { co_return 0; });
+        if (whileStarting)
+            jobs.append([]() -> QCoro::Task<int> { throw std::runtime_error("no job"); });
+        else
+            jobs.append([]() -> QCoro::Task<int> {
+                throw std::runtime_error("no answer");
+                co_return 1;
+            });
+        jobs.append([]() -> QCoro::Task<int> { co_return 2; });
+        QList<int> results;
+        const auto runner = ScanRunner<int>::start(1, jobs, [&](int value) { results.append(value); });
+        QVERIFY(waitUntil([&] { return runner->isClosed(); }));
+        QCOMPARE(results, QList<int>({0, 2}));
     }
 };
 

@@ -197,9 +197,10 @@ private Q_SLOTS:
         QTest::newRow("300 peers found together, silent since") << 300 << 0 << true;
         QTest::newRow("300 peers, every other one announcing") << 300 << 2 << false;
         QTest::newRow("300 peers announcing") << 300 << 1 << false;
+        QTest::newRow("1000 peers found together, silent since") << 1000 << 0 << true;
     }
 
-    // Fifteen minutes of rounds every 15 s with 8 checks each: a list far longer than
+    // Fifteen minutes of rounds every 15 s, 8 checks at a time: a list far longer than
     // one round stays whole, and no silent device waits longer than the stale window
     // (one that announces itself stays listed by its announcements).
     void everyDeviceIsCheckedBeforeItGoesStale()
