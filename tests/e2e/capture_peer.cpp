@@ -166,10 +166,9 @@ private:
 
     QFuture<Encoded> encode(const CaptureTarget &target) const
     {
-        return QtConcurrent::run([real = m_real.get(), target,
-                                  names = CaptureServiceX11::applicationScreenNames()] {
+        return QtConcurrent::run([real = m_real.get(), target] {
             try {
-                const QImage image = real->grab(target, names);
+                const QImage image = real->grab(target);
                 return Encoded{LegacyPngEncoder::encode(image.format() == QImage::Format_ARGB32
                                                             ? image
                                                             : image.convertToFormat(QImage::Format_RGB32)),
