@@ -182,7 +182,7 @@ void measurePortal(const QString &folder, int rounds)
     const double captureMs = medianMs(rounds, capture);
     const double grabMs = medianMs(rounds, [&] { awaitTask(service.grabDesktop()); });
     const QImage desktop = awaitTask(service.grabDesktop());
-    const QList<QRect> screens = CaptureServicePortal::screenGeometries();
+    const QList<CaptureServicePortal::Screen> screens = CaptureServicePortal::screens();
     const double encodeMs = medianMs(rounds, [&] {
         PngFileWriter::write(CaptureServicePortal::cutOutMonitor(desktop, screens, 0), captured);
     });
