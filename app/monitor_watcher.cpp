@@ -1,7 +1,6 @@
 #include "app/monitor_watcher.h"
 
 #include "app/platform_factory.h"
-
 #include "core/startup/monitor_count_notifier.h"
 
 #include <QGuiApplication>
