@@ -1,4 +1,5 @@
 #include "app/platform_factory.h"
+#include "app/shader_disk_cache.h"
 #include "app/startup.h"
 #include "app/startup_stage.h"
 #include "capture/gallery/image_decoding.h"
@@ -43,10 +44,13 @@ bool hasDisplay()
 
 // Start-up runs on the event loop; a launch that another instance answered, or one
 // whose start-up failed, leaves the loop without showing anything.
-QCoro::Task<void> start(QStringList arguments, std::unique_ptr<RunningApp> &running)
+QCoro::Task<void> start(QStringList arguments, QStringList startNotes, std::unique_ptr<RunningApp> &running)
 {
     try {
         running = co_await preInit(std::move(arguments));
+        // Noted before logging was set up.
+        for (const QString &note : std::as_const(startNotes))
+            Loggers::init().warning(note);
         if (!running) {
             QCoreApplication::exit(EXIT_SUCCESS);
             co_return;
@@ -72,6 +76,7 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
     PlatformFactory::chooseFileDialogs();
+    const QStringList startNotes = turnOffShaderDiskCachesWithoutRoom();
     QApplication app(argc, argv);
     returnLargeAllocationsToSystem();
     limitImageDecoding();
@@ -85,7 +90,8 @@ int main(int argc, char *argv[])
     std::unique_ptr<RunningApp> running;
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    QTimer::singleShot(0, &app, [&arguments, &running] { start(arguments, running); });
+    QTimer::singleShot(0, &app,
+                       [&arguments, &startNotes, &running] { start(arguments, startNotes, running); });
     const int status = app.exec();
     const bool restart = running && running->restartRequested;
     // Everything closed and saved, and the data folder given up, before the next

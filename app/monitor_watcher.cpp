@@ -1,5 +1,6 @@
 #include "app/monitor_watcher.h"
 
+#include "app/platform_factory.h"
 #include "core/startup/monitor_count_notifier.h"
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ MonitorWatcher::MonitorWatcher(Container &container, Count count, Announce annou
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &MonitorWatcher::recountSoon);
     for (QScreen *screen : QGuiApplication::screens())
         watch(screen);
+    m_serverChanges = PlatformFactory::watchMonitorChanges([this] { recountSoon(); });
     // The screens may have changed between the start's count and this watcher.
     recount();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QScreen;
@@ -12,7 +13,8 @@ namespace Glintpane {
 class Container;
 
 // Keeps the monitors that this device offers in step with its screens: a screen
-// added, removed or resized, or another primary screen, counts them again. A new count
+// added, removed or resized, another primary screen, or a change that only the
+// display server tells (PlatformFactory::watchMonitorChanges) counts them again. A new count
 // goes to monitorCountProvider (this device's description, its monitor chip, the
 // checks of a peer's request) and is announced, so that peers ask for the new
 // description.
@@ -37,6 +39,7 @@ private:
     Count m_count;
     Announce m_announce;
     bool m_recountPending = false;
+    std::unique_ptr<QObject> m_serverChanges;
 };
 
 } // namespace Glintpane

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace Glintpane {
 
@@ -44,6 +47,11 @@ public:
     // The monitors that this device offers for capture now, numbered as the capture
     // numbers them.
     static int monitorCount();
+    // Calls `changed` on the event loop whenever those monitors may have changed in a
+    // way that Qt's screens do not report (on X11: RandR monitors defined at run time).
+    // The watch lasts as long as the object given back; none where Qt reports everything
+    // or nothing can be watched (logged).
+    static std::unique_ptr<QObject> watchMonitorChanges(std::function<void()> changed);
 
     // The container's platform slots: the address source and the DNS-SD service.
     static QList<Override> containerOverrides();

@@ -5,6 +5,9 @@
 #include "capture/platform/capture_service_x11.h"
 #include "capture/platform/clipboard_service_qt.h"
 #include "capture/platform/display_connection_x11.h"
+#include "capture/platform/monitor_changes_x11.h"
+#include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "net/dnssd/avahi_dns_sd.h"
 #include "net/network_state/network_address_source_linux.h"
 #include "ui/desktop/autostart_service_linux.h"
@@ -32,9 +35,27 @@ std::unique_ptr<CaptureService> PlatformFactory::nativeCaptureService(const QStr
 
 int PlatformFactory::monitorCount()
 {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return static_cast<int>(CaptureServiceX11::applicationScreenNames().size());
+    // The X server's own list: Qt's screens follow monitors defined at run time late or
+    // not at all.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !isWaylandSession())
+        return CaptureServiceX11::currentMonitorCount();
     return static_cast<int>(QGuiApplication::screens().size());
+}
+
+std::unique_ptr<QObject> PlatformFactory::watchMonitorChanges(std::function<void()> changed)
+{
+    // A Wayland compositor's outputs reach Qt's screens.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || isWaylandSession())
+        return nullptr;
+    try {
+        auto watch = std::make_unique<MonitorChangesX11>();
+        QObject::connect(watch.get(), &MonitorChangesX11::changed, watch.get(), std::move(changed));
+        return watch;
+    } catch (const CaptureError &error) {
+        Loggers::captureService().warning(QStringLiteral("Monitors defined at run time will not be seen"),
+                                          QString::fromUtf8(error.what()));
+        return nullptr;
+    }
 }
 
 bool PlatformFactory::isWaylandSession()

@@ -24,6 +24,12 @@ int PlatformFactory::monitorCount()
     return static_cast<int>(QGuiApplication::screens().size());
 }
 
+// Qt's screens follow every change of the displays there.
+std::unique_ptr<QObject> PlatformFactory::watchMonitorChanges(std::function<void()>)
+{
+    return nullptr;
+}
+
 bool PlatformFactory::isWaylandSession()
 {
     return false;

@@ -99,9 +99,9 @@ Result measure(const char *content, const QImage &picture, const QString &folder
     CaptureSessionX11 session;
     const QString captured = folder + QStringLiteral("/captured.png");
     const CaptureTarget first{.monitor = 0};
-    session.captureToFile(captured, first, {});
+    session.captureToFile(captured, first);
     const double cpuBefore = processCpuMs();
-    const double captureMs = medianMs(rounds, [&] { session.captureToFile(captured, first, {}); });
+    const double captureMs = medianMs(rounds, [&] { session.captureToFile(captured, first); });
     const double captureCpuMs = (processCpuMs() - cpuBefore) / rounds;
 
     DisplayConnectionX11 connection;
@@ -182,7 +182,7 @@ void measurePortal(const QString &folder, int rounds)
     const double captureMs = medianMs(rounds, capture);
     const double grabMs = medianMs(rounds, [&] { awaitTask(service.grabDesktop()); });
     const QImage desktop = awaitTask(service.grabDesktop());
-    const QList<QRect> screens = CaptureServicePortal::screenGeometries();
+    const QList<CaptureServicePortal::Screen> screens = CaptureServicePortal::screens();
     const double encodeMs = medianMs(rounds, [&] {
         PngFileWriter::write(CaptureServicePortal::cutOutMonitor(desktop, screens, 0), captured);
     });

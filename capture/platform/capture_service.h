@@ -20,7 +20,8 @@ public:
     virtual ~CaptureService() = default;
 
     // Writes a PNG of this computer's active window or of the target's monitor (0 the
-    // first, in the order the application lists its screens) to imagePath, with the
+    // first, in the platform's numbering: on X11 the server's RandR list as it is at the
+    // capture, the primary first) to imagePath, with the
     // pointer when the target asks for it; the target's device is not read. The file
     // appears under its name only complete; an existing file there (an empty reservation
     // of the name) is replaced. On failure the path is left as it was.

@@ -119,7 +119,7 @@ QImage readPortalPicture(const QString &path)
 }
 
 // The worker's part of a capture; answers the error's text, empty on success.
-QString writeMonitor(const QImage &desktop, const QList<QRect> &screens, int monitor,
+QString writeMonitor(const QImage &desktop, const QList<CaptureServicePortal::Screen> &screens, int monitor,
                      const QString &imagePath)
 {
     try {
@@ -128,6 +128,34 @@ QString writeMonitor(const QImage &desktop, const QList<QRect> &screens, int mon
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
+}
+
+// Each block of factor x factor pixels becomes their average, rounded.
+QImage averageBlocks(const QImage &picture, int factor)
+{
+    const QImage source =
+        picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage result(source.width() / factor, source.height() / factor, source.format());
+    const int block = factor * factor;
+    for (int y = 0; y < result.height(); ++y) {
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            int sums[4] = {};
+            for (int dy = 0; dy < factor; ++dy) {
+                const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y * factor + dy));
+                for (int dx = 0; dx < factor; ++dx) {
+                    const QRgb pixel = in[x * factor + dx];
+                    sums[0] += qRed(pixel);
+                    sums[1] += qGreen(pixel);
+                    sums[2] += qBlue(pixel);
+                    sums[3] += qAlpha(pixel);
+                }
+            }
+            const auto mean = [block](int sum) { return (sum + block / 2) / block; };
+            out[x] = qRgba(mean(sums[0]), mean(sums[1]), mean(sums[2]), mean(sums[3]));
+        }
+    }
+    return result;
 }
 
 std::optional<QImage> decode(const QString &path, QString *error)
@@ -176,7 +204,7 @@ CaptureServicePortal::~CaptureServicePortal() = default;
 QCoro::Task<bool> CaptureServicePortal::captureScreen(QString imagePath, CaptureTarget target)
 {
     QString error;
-    const QList<QRect> screens = screenGeometries();
+    const QList<Screen> screens = CaptureServicePortal::screens();
     const std::optional<qint64> monitor = target.grabbedMonitor();
     if (!monitor) {
         error = QStringLiteral("The desktop portal cannot capture a single window");
@@ -259,9 +287,12 @@ QCoro::Task<QImage> CaptureServicePortal::grabDesktop()
                 error = QStringLiteral("The desktop portal gave no screenshot within %1 s")
                             .arg(std::chrono::duration<double>(portal->timeouts.answer).count());
             } else if (answer.code() == 1) {
-                error = QStringLiteral("The screenshot was refused");
+                // The portal's dialog was dismissed, or denied by the user.
+                error = QStringLiteral("The screenshot was cancelled in the desktop portal");
             } else if (answer.code() != 0) {
-                error = QStringLiteral("The desktop portal could not take the screenshot");
+                // 2: any other end, a permission the portal keeps refused among them.
+                error = QStringLiteral("The desktop portal could not take the screenshot (answer %1)")
+                            .arg(answer.code());
             } else {
                 const QUrl uri(answer.results().value(QStringLiteral("uri")).toString());
                 file = uri.isLocalFile() ? uri.toLocalFile() : QString();
@@ -287,13 +318,13 @@ QCoro::Task<QImage> CaptureServicePortal::grabDesktop()
     co_return *image;
 }
 
-QImage CaptureServicePortal::cutOutMonitor(const QImage &desktop, const QList<QRect> &screens, int monitor)
+QImage CaptureServicePortal::cutOutMonitor(const QImage &desktop, const QList<Screen> &screens, int monitor)
 {
     if (monitor < 0 || monitor >= screens.size())
         throw CaptureError(QStringLiteral("There is no monitor %1").arg(monitor));
     QRect area;
-    for (const QRect &screen : screens)
-        area |= screen;
+    for (const Screen &screen : screens)
+        area |= screen.geometry;
     // The portal draws the desktop at one scale (that of its densest monitor); any
     // other shape means it is not this desktop, and a cut-out would show the wrong place.
     const double scaleX = double(desktop.width()) / area.width();
@@ -304,21 +335,29 @@ QImage CaptureServicePortal::cutOutMonitor(const QImage &desktop, const QList<QR
                                .arg(desktop.height())
                                .arg(area.width())
                                .arg(area.height()));
-    const QRect screen = screens.at(monitor).translated(-area.topLeft());
+    const Screen &shown = screens.at(monitor);
+    const QRect screen = shown.geometry.translated(-area.topLeft());
     const QRect pixels(QPoint(std::lround(screen.left() * scaleX), std::lround(screen.top() * scaleY)),
                        QPoint(std::lround((screen.right() + 1) * scaleX) - 1,
                               std::lround((screen.bottom() + 1) * scaleY) - 1));
-    return desktop.copy(pixels & desktop.rect());
+    const QImage cut = desktop.copy(pixels & desktop.rect());
+    const QSize own(std::lround(screen.width() * shown.scale), std::lround(screen.height() * shown.scale));
+    if (own.isEmpty() || cut.width() <= own.width() || cut.height() <= own.height())
+        return cut;
+    if (cut.width() % own.width() == 0 && cut.height() % own.height() == 0 &&
+        cut.width() / own.width() == cut.height() / own.height())
+        return averageBlocks(cut, cut.width() / own.width());
+    return cut.scaled(own, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QList<QRect> CaptureServicePortal::screenGeometries()
+QList<CaptureServicePortal::Screen> CaptureServicePortal::screens()
 {
-    QList<QRect> geometries;
+    QList<Screen> screens;
     if (qGuiApp) {
         for (const QScreen *screen : QGuiApplication::screens())
-            geometries.append(screen->geometry());
+            screens.append({screen->geometry(), screen->devicePixelRatio()});
     }
-    return geometries;
+    return screens;
 }
 
 QCoro::Task<bool> CaptureServicePortal::isCaptureAllowed()
@@ -337,7 +376,7 @@ void CaptureServicePortal::openCapturePrefs()
 
 int CaptureServicePortal::monitorCount() const
 {
-    return static_cast<int>(screenGeometries().size());
+    return static_cast<int>(screens().size());
 }
 
 } // namespace Glintpane

@@ -18,9 +18,10 @@ struct PortalScreenshots;
 // the desktop portal (org.freedesktop.portal.Screenshot on the session bus) takes a
 // picture of the whole desktop without asking anything (the portal's own permission
 // prompt the first time aside), and a monitor is cut out of it by the geometry Qt gives
-// its screen. The portal offers neither a window of our choice nor a say over the
-// pointer: a window capture fails, and the pointer shows as the portal decides.
-// A portal that is missing, refuses or does not answer in time fails the capture.
+// its screen, at the monitor's own pixel size. The portal offers neither a window of our
+// choice nor a say over the pointer: a window capture fails, and the pointer shows as
+// the portal decides. A portal that is missing, refuses or does not answer in time
+// fails the capture.
 class CaptureServicePortal : public CaptureService
 {
 public:
@@ -47,12 +48,24 @@ public:
     // same file.
     QCoro::Task<QImage> grabDesktop();
 
-    // The part of `desktop` that shows screens[monitor]; screens are Qt's screen
-    // geometries (logical pixels), whose bounding box the picture shows at one scale.
-    // Throws CaptureError when the picture is not of that desktop.
-    static QImage cutOutMonitor(const QImage &desktop, const QList<QRect> &screens, int monitor);
+    // A screen as Qt gives it: its place on the desktop in logical pixels, and how many
+    // of its own pixels make one logical pixel.
+    struct Screen
+    {
+        QRect geometry;
+        double scale = 1;
+    };
+
+    // The part of `desktop` that shows screens[monitor], at that monitor's own pixel
+    // size (its logical size times its own scale). The portal draws the whole desktop
+    // (the screens' bounding box) at one scale, that of its densest screen, so a less
+    // dense screen comes out enlarged: it is brought back to its own size, an area
+    // average of each block of pixels that stands for one of its own (exact where the
+    // portal enlarged by repeating pixels). A picture drawn at less than the monitor's own
+    // scale is kept as it is. Throws CaptureError when the picture is not of that desktop.
+    static QImage cutOutMonitor(const QImage &desktop, const QList<Screen> &screens, int monitor);
     // Qt's screens in its own order, the order a peer's monitor index counts.
-    static QList<QRect> screenGeometries();
+    static QList<Screen> screens();
 
 private:
     // Shared with the requests under way, so that one outlives the service if it must.

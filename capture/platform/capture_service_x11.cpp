@@ -8,7 +8,6 @@
 
 #include <QCoroFuture>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Glintpane {
@@ -23,10 +22,10 @@ const Logger &captureLog()
 
 // The worker's part of a capture; answers the error's text, empty on success.
 QString captureToFile(const std::shared_ptr<CaptureSessionX11> &session, const QString &imagePath,
-                      const CaptureTarget &target, const QStringList &screenNames)
+                      const CaptureTarget &target)
 {
     try {
-        session->captureToFile(imagePath, target, screenNames);
+        session->captureToFile(imagePath, target);
         return {};
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
@@ -40,11 +39,10 @@ struct EncodedCapture
     QString error;
 };
 
-EncodedCapture captureToMemory(const std::shared_ptr<CaptureSessionX11> &session, const CaptureTarget &target,
-                               const QStringList &screenNames)
+EncodedCapture captureToMemory(const std::shared_ptr<CaptureSessionX11> &session, const CaptureTarget &target)
 {
     try {
-        return {session->captureToMemory(target, screenNames), {}};
+        return {session->captureToMemory(target), {}};
     } catch (const std::exception &e) {
         return {{}, QString::fromUtf8(e.what())};
     }
@@ -65,8 +63,7 @@ QCoro::Task<bool> CaptureServiceX11::captureScreen(QString imagePath, CaptureTar
         error = QStringLiteral("This is a Wayland session; X11 cannot capture its screen");
     } else {
         // A named future: g++ 12 destroys the temporaries of a co_await expression twice.
-        const QFuture<QString> captured =
-            QtConcurrent::run(captureToFile, m_session, imagePath, target, applicationScreenNames());
+        const QFuture<QString> captured = QtConcurrent::run(captureToFile, m_session, imagePath, target);
         error = co_await captured;
     }
     if (!error.isEmpty()) {
@@ -82,8 +79,7 @@ QCoro::Task<std::optional<QByteArray>> CaptureServiceX11::captureImage(CaptureTa
     if (isWaylandSession()) {
         captured.error = QStringLiteral("This is a Wayland session; X11 cannot capture its screen");
     } else {
-        const QFuture<EncodedCapture> capturing =
-            QtConcurrent::run(captureToMemory, m_session, target, applicationScreenNames());
+        const QFuture<EncodedCapture> capturing = QtConcurrent::run(captureToMemory, m_session, target);
         captured = co_await capturing;
     }
     if (!captured.error.isEmpty()) {
@@ -93,9 +89,9 @@ QCoro::Task<std::optional<QByteArray>> CaptureServiceX11::captureImage(CaptureTa
     co_return std::move(captured.png);
 }
 
-QImage CaptureServiceX11::grab(const CaptureTarget &target, const QStringList &screenNames)
+QImage CaptureServiceX11::grab(const CaptureTarget &target)
 {
-    return m_session->grab(target, screenNames);
+    return m_session->grab(target);
 }
 
 QCoro::Task<bool> CaptureServiceX11::isCaptureAllowed()
@@ -114,14 +110,15 @@ void CaptureServiceX11::openCapturePrefs()
 
 int CaptureServiceX11::monitorCount() const
 {
-    if (isWaylandSession())
-        return 0;
-    const QStringList names = applicationScreenNames();
-    if (!names.isEmpty())
-        return static_cast<int>(names.size());
+    return isWaylandSession() ? 0 : currentMonitorCount();
+}
+
+int CaptureServiceX11::currentMonitorCount()
+{
+    // A connection of its own: the captures' one may be held by a grab on a worker.
     try {
         DisplayConnectionX11 connection;
-        return MonitorLayoutX11(connection, {}).count();
+        return MonitorLayoutX11(connection).count();
     } catch (const std::exception &e) {
         captureLog().warning(QStringLiteral("The monitors could not be counted"),
                              QString::fromUtf8(e.what()));
@@ -134,25 +131,6 @@ bool CaptureServiceX11::isWaylandSession()
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
            (qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
-}
-
-QStringList CaptureServiceX11::applicationScreenNames()
-{
-    // The index that a peer asks for counts the screens this application announces,
-    // and Qt lists them in its own order (the primary first), not RandR's. Only the
-    // monitors of the X screen that the captures open (DISPLAY's, where Qt puts the
-    // primary screen) are offered: another X screen's monitors carry names of their own
-    // screen's RandR, which the capture's root would read as its own.
-    QStringList names;
-    if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const QScreen *primary = QGuiApplication::primaryScreen();
-        const QList<QScreen *> sameXScreen = primary ? primary->virtualSiblings() : QList<QScreen *>();
-        for (QScreen *screen : QGuiApplication::screens()) {
-            if (sameXScreen.contains(screen))
-                names.append(screen->name());
-        }
-    }
-    return names;
 }
 
 } // namespace Glintpane

@@ -3,7 +3,6 @@
 #include "capture/platform/capture_service.h"
 
 #include <QImage>
-#include <QStringList>
 
 #include <memory>
 
@@ -11,8 +10,9 @@ namespace Glintpane {
 
 class CaptureSessionX11;
 
-// Screen capture on an X11 desktop: monitors as RandR lays them out, the active
-// window, the pointer through XFixes. Each capture grabs and encodes on a worker
+// Screen capture on an X11 desktop: monitors as the server's RandR lists them at the
+// moment of the count or the grab (MonitorLayoutX11), the active window, the pointer
+// through XFixes. Each capture grabs and encodes on a worker
 // thread, through a private Xlib connection and buffer that the service's captures
 // share (CaptureSessionX11), so neither a slow grab (no shared memory on a remote
 // display) nor the encoding ever holds up the event loop. A Wayland session is
@@ -30,11 +30,11 @@ public:
     void openCapturePrefs() override;
     int monitorCount() const override;
 
-    // The pixels that captureScreen writes. screenNames: the application's screens in
-    // its own order (empty when it does not show on X11), read on the event loop.
-    // Throws CaptureError; safe on any thread.
-    QImage grab(const CaptureTarget &target, const QStringList &screenNames);
-    static QStringList applicationScreenNames();
+    // The pixels that captureScreen writes. Throws CaptureError; safe on any thread.
+    QImage grab(const CaptureTarget &target);
+    // The monitors of DISPLAY's X screen that RandR lists now, asked through a short
+    // connection of its own (0, after logging why, when the display cannot be reached).
+    static int currentMonitorCount();
 
 private:
     static bool isWaylandSession();

@@ -32,15 +32,14 @@ void CaptureSessionX11::connect()
     m_grabber = std::make_unique<ScreenGrabberX11>(*m_connection);
 }
 
-template <typename Use>
-void CaptureSessionX11::withGrab(const CaptureTarget &target, const QStringList &screenNames, const Use &use)
+template <typename Use> void CaptureSessionX11::withGrab(const CaptureTarget &target, const Use &use)
 {
     std::lock_guard lock(m_mutex);
     connect();
     DisplayConnectionX11 &connection = *m_connection;
     const std::optional<qint64> monitor = target.grabbedMonitor();
-    const QRect area = monitor ? MonitorLayoutX11(connection, screenNames).area(*monitor)
-                               : ActiveWindowX11::area(connection);
+    const QRect area =
+        monitor ? MonitorLayoutX11(connection).area(*monitor) : ActiveWindowX11::area(connection);
     QImage image = m_grabber->grab(area);
     if (target.includeCursor && !CursorOverlayX11::draw(connection, image, area.topLeft()))
         Loggers::captureService().warning(
@@ -48,24 +47,22 @@ void CaptureSessionX11::withGrab(const CaptureTarget &target, const QStringList 
     use(image);
 }
 
-void CaptureSessionX11::captureToFile(const QString &imagePath, const CaptureTarget &target,
-                                      const QStringList &screenNames)
+void CaptureSessionX11::captureToFile(const QString &imagePath, const CaptureTarget &target)
 {
-    withGrab(target, screenNames,
-             [&imagePath](const QImage &image) { PngFileWriter::write(image, imagePath); });
+    withGrab(target, [&imagePath](const QImage &image) { PngFileWriter::write(image, imagePath); });
 }
 
-QByteArray CaptureSessionX11::captureToMemory(const CaptureTarget &target, const QStringList &screenNames)
+QByteArray CaptureSessionX11::captureToMemory(const CaptureTarget &target)
 {
     QByteArray png;
-    withGrab(target, screenNames, [&png](const QImage &image) { png = PngFileWriter::encode(image); });
+    withGrab(target, [&png](const QImage &image) { png = PngFileWriter::encode(image); });
     return png;
 }
 
-QImage CaptureSessionX11::grab(const CaptureTarget &target, const QStringList &screenNames)
+QImage CaptureSessionX11::grab(const CaptureTarget &target)
 {
     QImage copy;
-    withGrab(target, screenNames, [&copy](const QImage &image) { copy = image.copy(); });
+    withGrab(target, [&copy](const QImage &image) { copy = image.copy(); });
     return copy;
 }
 

@@ -3,7 +3,6 @@
 #include "core/records/capture_target.h"
 
 #include <QImage>
-#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -25,19 +24,18 @@ public:
     ~CaptureSessionX11();
 
     // Grabs the target's monitor or the active window, with the pointer drawn in when
-    // it asks, and writes it as PNG to imagePath, straight from the grab's buffer.
-    // screenNames: the application's screens in its own order (empty when it does not
-    // show on X11). Throws CaptureError.
-    void captureToFile(const QString &imagePath, const CaptureTarget &target, const QStringList &screenNames);
+    // it asks, and writes it as PNG to imagePath, straight from the grab's buffer. The
+    // monitor is looked up in the RandR list that the server gives this connection at
+    // the time of the grab. Throws CaptureError.
+    void captureToFile(const QString &imagePath, const CaptureTarget &target);
     // The bytes of the file that captureToFile writes.
-    QByteArray captureToMemory(const CaptureTarget &target, const QStringList &screenNames);
+    QByteArray captureToMemory(const CaptureTarget &target);
     // The pixels that captureToFile writes, in an image of their own.
-    QImage grab(const CaptureTarget &target, const QStringList &screenNames);
+    QImage grab(const CaptureTarget &target);
 
 private:
     // Runs use(image) on a grab that lives in the shared buffer, under the lock.
-    template <typename Use>
-    void withGrab(const CaptureTarget &target, const QStringList &screenNames, const Use &use);
+    template <typename Use> void withGrab(const CaptureTarget &target, const Use &use);
     void connect();
 
     std::mutex m_mutex;

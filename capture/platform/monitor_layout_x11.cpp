@@ -7,7 +7,6 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace Glintpane {
 
@@ -23,14 +22,20 @@ QList<MonitorLayoutX11::Monitor> readMonitors(DisplayConnectionX11 &connection)
     if (!hasMonitors)
         return {{QString(), connection.rootArea(), true}};
 
+    // A monitor defined on the primary output is the primary one, flagged or not (as the
+    // desktop and Qt take it): xrandr's --primary sets the output's flag alone.
+    const RROutput primaryOutput = XRRGetOutputPrimary(display, connection.root());
     int count = 0;
     XRRMonitorInfo *infos = XRRGetMonitors(display, connection.root(), True, &count);
     QList<MonitorLayoutX11::Monitor> monitors;
     for (int i = 0; i < count; ++i) {
-        char *name = XGetAtomName(display, infos[i].name);
-        monitors.append({QString::fromUtf8(name ? name : ""),
-                         QRect(infos[i].x, infos[i].y, infos[i].width, infos[i].height),
-                         infos[i].primary != 0});
+        const XRRMonitorInfo &info = infos[i];
+        const bool onPrimaryOutput =
+            primaryOutput != None && std::find(info.outputs, info.outputs + info.noutput, primaryOutput) !=
+                                         info.outputs + info.noutput;
+        char *name = XGetAtomName(display, info.name);
+        monitors.append({QString::fromUtf8(name ? name : ""), QRect(info.x, info.y, info.width, info.height),
+                         info.primary != 0 || onPrimaryOutput});
         XFree(name);
     }
     if (infos)
@@ -43,15 +48,13 @@ QList<MonitorLayoutX11::Monitor> readMonitors(DisplayConnectionX11 &connection)
 
 } // namespace
 
-MonitorLayoutX11::MonitorLayoutX11(DisplayConnectionX11 &connection, QStringList screenNames)
-    : m_monitors(readMonitors(connection)), m_screenNames(std::move(screenNames))
+MonitorLayoutX11::MonitorLayoutX11(DisplayConnectionX11 &connection) : m_monitors(readMonitors(connection))
 {
 }
 
 int MonitorLayoutX11::count() const
 {
-    return m_screenNames.isEmpty() ? static_cast<int>(m_monitors.size())
-                                   : static_cast<int>(m_screenNames.size());
+    return static_cast<int>(m_monitors.size());
 }
 
 QRect MonitorLayoutX11::area(qint64 index) const
@@ -59,17 +62,7 @@ QRect MonitorLayoutX11::area(qint64 index) const
     if (index < 0 || index >= count())
         throw CaptureError(
             QStringLiteral("There is no monitor %1 (this display has %2)").arg(index).arg(count()));
-    if (m_screenNames.isEmpty())
-        return m_monitors.at(index).area;
-    const QString &name = m_screenNames.at(index);
-    const auto found = std::find_if(m_monitors.cbegin(), m_monitors.cend(),
-                                    [&name](const Monitor &monitor) { return monitor.name == name; });
-    // A single screen without a RandR name is the whole root (a server without RandR).
-    if (found == m_monitors.cend() && m_monitors.size() == 1 && m_monitors.front().name.isEmpty())
-        return m_monitors.front().area;
-    if (found == m_monitors.cend())
-        throw CaptureError(QStringLiteral("The display has no monitor named \"%1\"").arg(name));
-    return found->area;
+    return m_monitors.at(index).area;
 }
 
 } // namespace Glintpane

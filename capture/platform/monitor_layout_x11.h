@@ -3,14 +3,14 @@
 #include <QList>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 
 namespace Glintpane {
 
 class DisplayConnectionX11;
 
-// The monitors of an X display as RandR describes them, in the display's own pixels,
-// and the order in which they are numbered for capture.
+// The monitors of an X display as its server's RandR lists them now, in the display's own
+// pixels, numbered for capture: the primary first, the others in RandR's order. Qt's
+// screens are not asked: they follow monitors defined at run time late or not at all.
 class MonitorLayoutX11
 {
 public:
@@ -21,10 +21,8 @@ public:
         bool primary = false;
     };
 
-    // screenNames: the application's screens in its own order (Qt names a screen on X11
-    // after its RandR monitor), or empty when the application does not show on this
-    // display; the RandR order with the primary monitor first is used then.
-    MonitorLayoutX11(DisplayConnectionX11 &connection, QStringList screenNames);
+    // Asks the server through `connection`; throws CaptureError when it fails.
+    explicit MonitorLayoutX11(DisplayConnectionX11 &connection);
 
     int count() const;
     // The native area of the monitor with that index (a peer's, any number); throws
@@ -33,7 +31,6 @@ public:
 
 private:
     QList<Monitor> m_monitors;
-    QStringList m_screenNames;
 };
 
 } // namespace Glintpane

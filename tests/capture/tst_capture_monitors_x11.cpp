@@ -1,6 +1,8 @@
 // Capture of each monitor of a two-monitor desktop: one 3200x1080 X screen split by
 // RandR into L (1920x1080 at 0,0, primary) and R (1280x720 at 1920,0), with Qt
-// scaling them differently. Each monitor must come out whole, in its own pixels.
+// scaling them differently. Each monitor must come out whole, in its own pixels; and
+// monitors defined, removed or split while it runs count and come out as the X server
+// has them from that moment.
 
 #include "capture/platform/capture_service_x11.h"
 #include "support/capture_to_image.h"
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void capturesEachMonitorWhole();
     void drawsThePointerWhereItIsOnTheMonitor();
     void followsAMonitorThatChangesSize();
+    void followsMonitorsDefinedAtRunTime_data();
+    void followsMonitorsDefinedAtRunTime();
 
 private:
     QImage capture(bool includeCursor, int monitor)
@@ -49,6 +53,7 @@ private:
     QTemporaryDir m_folder;
     std::optional<TestScreenX11> m_screen;
     QImage m_left, m_right;
+    std::optional<QImage> m_below;
 };
 
 void TestCaptureMonitorsX11::initTestCase()
@@ -121,6 +126,51 @@ void TestCaptureMonitorsX11::followsAMonitorThatChangesSize()
         QCOMPARE(std::system(command), 0);
         QCOMPARE(capture(false, 1), expected);
     }
+}
+
+void TestCaptureMonitorsX11::followsMonitorsDefinedAtRunTime_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    // The monitors offered afterwards, in their numbering (the primary first).
+    QTest::addColumn<QList<QRect>>("monitors");
+    const QRect whole(0, 0, 3200, 1080);
+    const QRect below = TestMonitorsX11::uncovered;
+    QTest::newRow("one monitor again")
+        << QByteArray("xrandr --delmonitor R && xrandr --delmonitor L") << QList<QRect>{whole};
+    // RandR lists B before the screen's own monitor, which holds the primary output.
+    QTest::newRow("a monitor added below the right part")
+        << QByteArray("xrandr --setmonitor B 1280/339x360/95+1920+720 none") << QList<QRect>{whole, below};
+    QTest::newRow("the wide screen split")
+        << QByteArray("xrandr --delmonitor B && xrandr --setmonitor L 1920/508x1080/286+0+0 screen && "
+                      "xrandr --setmonitor R 1280/339x720/190+1920+0 none")
+        << QList<QRect>{LeftArea, RightArea};
+    QTest::newRow("a third monitor added")
+        << QByteArray("xrandr --setmonitor B 1280/339x360/95+1920+720 none")
+        << QList<QRect>{LeftArea, RightArea, below};
+}
+
+// The X server's monitors count from the moment it has them: a peer's request may come
+// before this process has read any event since.
+void TestCaptureMonitorsX11::followsMonitorsDefinedAtRunTime()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QList<QRect>, monitors);
+    if (!m_below) {
+        m_below = TestScreenX11::pattern(TestMonitorsX11::uncovered.size(), 3);
+        m_screen->addWindow(TestMonitorsX11::uncovered.topLeft(), *m_below);
+    }
+    QImage whole(3200, 1080, QImage::Format_RGB32);
+    QPainter painter(&whole);
+    painter.drawImage(LeftArea.topLeft(), m_left);
+    painter.drawImage(RightArea.topLeft(), m_right);
+    painter.drawImage(TestMonitorsX11::uncovered.topLeft(), *m_below);
+    painter.end();
+
+    QCOMPARE(std::system((command + " >/dev/null").constData()), 0);
+    QCOMPARE(m_service.monitorCount(), monitors.size());
+    for (int i = 0; i < monitors.size(); ++i)
+        QCOMPARE(capture(false, i), whole.copy(monitors.at(i)));
+    QVERIFY(capture(false, int(monitors.size())).isNull());
 }
 
 int main(int argc, char *argv[])

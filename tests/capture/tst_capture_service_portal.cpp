@@ -2,9 +2,11 @@
 // test's own with two outputs showing known pictures, xdg-desktop-portal and its wlroots
 // back end on a private bus; each monitor's PNG must be its output's picture, pixel for
 // pixel. Beside it, a bare bus where the portal is missing or a stand-in misbehaves
-// (silent, refusing, naming no file or the wrong picture): each capture fails, within its
-// time-out, and writes nothing. (Debian's portal never refuses a program outside a
-// sandbox, so only the stand-in refuses.)
+// (silent, cancelled, failing, naming no file or the wrong picture): each capture fails,
+// within its time-out, and writes nothing, saying which it was. (Debian's portal never
+// refuses a program outside a sandbox, so only the stand-in does.) And a monitor cut out
+// of a desktop picture drawn at another monitor's denser scale comes back at its own
+// pixel size.
 
 #include "capture/platform/capture_service_portal.h"
 #include "support/await_task.h"
@@ -17,12 +19,11 @@
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
-#include <cstdio>
 
 using namespace Glintpane;
 
@@ -55,7 +56,7 @@ class StubPortal : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
 
 public:
-    enum Answer { Silent, NoResponse, Refused, Failed, NotAFile, NotThisDesktop };
+    enum Answer { Silent, NoResponse, Cancelled, Failed, NotAFile, NotThisDesktop };
 
     explicit StubPortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
@@ -79,7 +80,7 @@ public Q_SLOTS:
                 results.insert(QStringLiteral("uri"), QStringLiteral("sftp://elsewhere/out.png"));
             else if (answer == NotThisDesktop)
                 results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(pictureFile).toString());
-            response << uint(answer == Refused ? 1 : answer == Failed ? 2 : 0) << results;
+            response << uint(answer == Cancelled ? 1 : answer == Failed ? 2 : 0) << results;
             // Before the call's return: an answer may overtake it.
             m_bus.send(response);
         }
@@ -191,6 +192,48 @@ private Q_SLOTS:
                  QStringList{"Screen capture failed | " + error});
     }
 
+    // Synthetic pictures as a portal draws them: the whole desktop at its densest
+    // screen's scale, a less dense screen enlarged by repeating its pixels.
+    void aMonitorComesBackAtItsOwnPixelSize_data()
+    {
+        QTest::addColumn<QList<CaptureServicePortal::Screen>>("screens");
+        QTest::addColumn<int>("portalScale");
+        const QRect left(0, 0, 320, 180);
+        const QRect right(320, 0, 160, 90);
+        QTest::newRow("scale 1 beside scale 2")
+            << QList<CaptureServicePortal::Screen>{{left, 1}, {right, 2}} << 2;
+        QTest::newRow("scale 2 beside scale 1, placed first")
+            << QList<CaptureServicePortal::Screen>{{right, 1}, {left, 2}} << 2;
+        QTest::newRow("scale 1 beside scale 3")
+            << QList<CaptureServicePortal::Screen>{{left, 1}, {right, 3}} << 3;
+        QTest::newRow("one scale") << QList<CaptureServicePortal::Screen>{{left, 2}, {right, 2}} << 2;
+        // A picture at less than a monitor's own scale is all there is: kept as it is.
+        QTest::newRow("a portal drawing at scale 1")
+            << QList<CaptureServicePortal::Screen>{{left, 1}, {right, 2}} << 1;
+    }
+
+    void aMonitorComesBackAtItsOwnPixelSize()
+    {
+        QFETCH(QList<CaptureServicePortal::Screen>, screens);
+        QFETCH(int, portalScale);
+        QRect area;
+        for (const CaptureServicePortal::Screen &screen : screens)
+            area |= screen.geometry;
+        QImage desktop(area.size() * portalScale, QImage::Format_RGB32);
+        QList<QImage> own;
+        QPainter painter(&desktop);
+        for (int i = 0; i < screens.size(); ++i) {
+            const CaptureServicePortal::Screen &screen = screens.at(i);
+            const int drawnScale = std::min(int(screen.scale), portalScale);
+            own.append(TestScreenX11::pattern(screen.geometry.size() * drawnScale, i + 1));
+            painter.drawImage(screen.geometry.topLeft() * portalScale,
+                              own.last().scaled(screen.geometry.size() * portalScale));
+        }
+        painter.end();
+        for (int i = 0; i < screens.size(); ++i)
+            QCOMPARE(CaptureServicePortal::cutOutMonitor(desktop, screens, i), own.at(i));
+    }
+
     void aMissingOrMisbehavingPortalFailsInTime_data()
     {
         QTest::addColumn<int>("answer"); // -1: no portal on the bus
@@ -205,9 +248,10 @@ private Q_SLOTS:
                                       "the reply timeout expired, or the network connection was broken.";
         QTest::newRow("no answer") << int(StubPortal::NoResponse)
                                    << "The desktop portal gave no screenshot within 0.5 s";
-        QTest::newRow("refused") << int(StubPortal::Refused) << "The screenshot was refused";
+        QTest::newRow("cancelled") << int(StubPortal::Cancelled)
+                                   << "The screenshot was cancelled in the desktop portal";
         QTest::newRow("failed") << int(StubPortal::Failed)
-                                << "The desktop portal could not take the screenshot";
+                                << "The desktop portal could not take the screenshot (answer 2)";
         QTest::newRow("not a file")
             << int(StubPortal::NotAFile)
             << "The desktop portal's answer names no file: \"sftp://elsewhere/out.png\"";
@@ -249,15 +293,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    // Before the application, whose screens are the session's outputs.
-    PrivateSwaySession session;
-    if (!session.start(kOutputs)) {
-        std::fprintf(stderr, "No Wayland session: %s\n", qPrintable(session.error()));
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    TstCaptureServicePortal test;
-    return QTest::qExec(&test, argc, argv);
+    return runTestInSwaySession<TstCaptureServicePortal>(kOutputs, argc, argv);
 }
 
 #include "tst_capture_service_portal.moc"

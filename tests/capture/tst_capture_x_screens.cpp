@@ -99,7 +99,6 @@ private Q_SLOTS:
 
     void offersTheMonitorsOfItsOwnXScreen()
     {
-        QCOMPARE(CaptureServiceX11::applicationScreenNames().size(), 1);
         QCOMPARE(m_service.monitorCount(), 1);
         QCOMPARE(capture(false, 0), m_picture);
         QVERIFY(capture(false, 1).isNull());

@@ -33,7 +33,8 @@
 // add-device panel does; fails unless it ends paired), "capture <ip> <port> <screen|window> <monitor|->
 // <cursor 0|1>" (asks the device there for a capture, as the capture page does), "fail-next" (this side's
 // next capture fails), "keep <0|1>" (this side keeps the captures it sends), "pointer <x> <y>" (moves the
-// pointer on this display), "grab <monitor>" (a local capture of a monitor through the same capture service,
+// pointer on this display), "add-monitor <name> <width> <height> <x> <y>" (defines a RandR monitor there on
+// this display), "grab <monitor>" (a local capture of a monitor through the same capture service,
 // answered "GRABBED <ms>"), "ping". Lines out: "READY <port>", "GALLERY <path> <width>x<height>" for each
 // item that joins the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>", "DONE
 // <command>", "FAILED <error>".
@@ -173,10 +174,9 @@ private:
 
     QFuture<Encoded> encode(const CaptureTarget &target) const
     {
-        return QtConcurrent::run([real = m_real.get(), target,
-                                  names = CaptureServiceX11::applicationScreenNames()] {
+        return QtConcurrent::run([real = m_real.get(), target] {
             try {
-                const QImage image = real->grab(target, names);
+                const QImage image = real->grab(target);
                 return Encoded{LegacyPngEncoder::encode(image.format() == QImage::Format_ARGB32
                                                             ? image
                                                             : image.convertToFormat(QImage::Format_RGB32)),
@@ -504,6 +504,13 @@ static int runInstance(int argc, char **argv)
             if (screen)
                 screen->movePointer(QPoint(words.at(1).toInt(), words.at(2).toInt()));
             say(QStringLiteral("DONE pointer"));
+        } else if (verb == QLatin1String("add-monitor") && words.size() == 6) {
+            // A monitor defined at run time, as a user does with xrandr.
+            const QString define =
+                QStringLiteral("xrandr --setmonitor %1 %2/100x%3/100+%4+%5 none >/dev/null")
+                    .arg(words.at(1), words.at(2), words.at(3), words.at(4), words.at(5));
+            say(std::system(define.toLocal8Bit().constData()) == 0 ? QStringLiteral("DONE add-monitor")
+                                                                   : QStringLiteral("FAILED add-monitor"));
         } else if (verb == QLatin1String("grab") && words.size() == 2) {
             step(grab(captures, words.at(1).toInt(), dir.filePath(QStringLiteral("grab.png"))), {});
         } else {

@@ -146,6 +146,16 @@ private Q_SLOTS:
         QCOMPARE(readPng(arrived), CapturePeerScreen::monitor(1));
     }
 
+    // A monitor that the other side's user defines while it runs is offered at once: a
+    // third one over the lower right quarter of R is monitor 2.
+    void aMonitorDefinedThereAtRunTimeIsCaptured()
+    {
+        m_captured->send("add-monitor B 640 360 2560 360");
+        QVERIFY(!m_captured->takeLine("DONE add-monitor", kWaitMs).isEmpty());
+        QCOMPARE(captureFromOtherSide("screen", "2", false),
+                 CapturePeerScreen::monitor(1).copy(640, 360, 640, 360));
+    }
+
     void aCaptureThatFailsThereIsShownHereAsAFailure()
     {
         m_captured->send("fail-next");

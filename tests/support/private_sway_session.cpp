@@ -156,12 +156,13 @@ bool PrivateSwaySession::start(const QList<Output> &outputs, bool withPortal)
         const QString picture = QStringLiteral("%1/output-%2.png").arg(m_swayDir).arg(i + 1);
         if (!output.picture.save(picture, "PNG"))
             return fail(QStringLiteral("cannot write %1").arg(picture));
-        config += QStringLiteral("output %1 resolution %2x%3 position %4 %5 bg %6 fill\n")
+        config += QStringLiteral("output %1 resolution %2x%3 position %4 %5 scale %6 bg %7 fill\n")
                       .arg(outputName(i))
                       .arg(output.picture.width())
                       .arg(output.picture.height())
                       .arg(output.position.x())
                       .arg(output.position.y())
+                      .arg(output.scale)
                       .arg(picture);
     }
     const QString configFile = m_swayDir + QStringLiteral("/sway.conf");

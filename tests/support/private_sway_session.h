@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -27,8 +31,9 @@ class PrivateSwaySession
 public:
     struct Output
     {
-        QPoint position;
-        QImage picture; // its size is the output's
+        QPoint position; // in the desktop's logical pixels
+        QImage picture;  // its size is the output's, in its own pixels
+        int scale = 1;   // its logical size is the picture's divided by this
     };
 
     PrivateSwaySession();
@@ -60,3 +65,18 @@ private:
     QString m_busAddress;
     std::vector<std::unique_ptr<QProcess>> m_processes; // stopped in reverse order
 };
+
+// The main() of a QtTest whose application shows in a session of these outputs, made
+// before it; 1 when the session does not start.
+template <typename Test>
+int runTestInSwaySession(const QList<PrivateSwaySession::Output> &outputs, int argc, char **argv)
+{
+    PrivateSwaySession session;
+    if (!session.start(outputs)) {
+        std::fprintf(stderr, "No Wayland session: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

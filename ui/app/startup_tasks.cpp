@@ -63,8 +63,12 @@ QCoro::Task<void> runStartupTasks(StartupTaskSteps steps, std::shared_ptr<UserIn
         ui->showInfoSnackBar(currentTranslations().text(QStringLiteral("messages.portChanged")));
 
     // After the port notice: an error outweighs it, and a snack bar hides the one before.
-    if (!steps.storeNotices.isEmpty() && ui->hasNavigatorContext())
-        ui->showErrorSnackBar(steps.storeNotices.join(u' '));
+    if (!steps.storeNotices.isEmpty() && ui->hasNavigatorContext()) {
+        const QString notice = steps.storeNotices.join(u' ');
+        // In the log too: the bar goes after a while, and a report quotes the log.
+        Loggers::init().warning(QStringLiteral("Told the user: ") + notice);
+        ui->showErrorSnackBar(notice);
+    }
 
     const char *const scanFailure = "The start-up scan failed";
     co_await runLogged(steps.lightSmartScan, scanFailure);
