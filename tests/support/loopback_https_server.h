@@ -26,6 +26,8 @@ public:
         stopReading,  // completes the handshake, then reads nothing
         endlessReply, // answers 200 and sends body bytes for as long as they are taken (1 GiB)
         trickleReply, // answers 200 declaring 1 KiB, then sends one byte every 100 ms
+        endlessHead,  // a status line and one header line that never ends (up to 1 GiB)
+        trickleHead,  // a status line, then one byte of a header line every 100 ms
     };
 
     struct Received
@@ -41,7 +43,8 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
     void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
-    void setReply(int status, QByteArray body, QByteArray contentType = "application/json");
+    void setReply(int status, QByteArray body, QByteArray contentType = "application/json",
+                  QByteArray contentEncoding = {});
 
     int handshakes() const { return m_handshakes; }
     qint64 bytesReceived() const { return m_bytesReceived; }
@@ -63,6 +66,7 @@ private:
     int m_status = 200;
     QByteArray m_body = "{}";
     QByteArray m_contentType = "application/json";
+    QByteArray m_contentEncoding;
     int m_handshakes = 0;
     qint64 m_bytesReceived = 0;
     qint64 m_replyBytesSent = 0;
