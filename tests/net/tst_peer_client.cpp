@@ -80,6 +80,8 @@ private Q_SLOTS:
     void streamedBodyArrivesWholeWithProgress();
     void clientsDifferInDecompression();
     void uploadRidesOnThePreUploadsConnection();
+    void keptConnectionsCarryTheNextCall_data();
+    void keptConnectionsCarryTheNextCall();
     void containerSlotsShareTheStoredIdentityAndOneCache();
     void describeRequestError_data();
     void describeRequestError();
@@ -552,6 +554,34 @@ void TestPeerClient::uploadRidesOnThePreUploadsConnection()
                 .response);
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(m_server->handshakes(), 1);
+}
+
+void TestPeerClient::keptConnectionsCarryTheNextCall_data()
+{
+    QTest::addColumn<int>("closeAfterMs"); // -1: the server keeps it
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("handshakes");
+    QTest::newRow("kept by both") << -1 << 0 << 1;
+    QTest::newRow("closed by the server before the next call") << 100 << 400 << 2;
+}
+
+// A connection stays open after a call for the next one to the same peer; one that the
+// peer closes meanwhile never fails the call that would have taken it.
+void TestPeerClient::keptConnectionsCarryTheNextCall()
+{
+    QFETCH(int, closeAfterMs);
+    QFETCH(int, pauseMs);
+    QFETCH(int, handshakes);
+    m_server->setCloseAfterAnswer(closeAfterMs);
+    const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
+
+    for (int i = 0; i < 2; ++i) {
+        const PeerCallOutcome outcome = PeerCallOutcome::of(client->post(url(), std::nullopt, QJsonObject{}));
+        QVERIFY2(outcome.response, qPrintable(outcome.description));
+        QTest::qWait(pauseMs);
+    }
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_server->handshakes(), handshakes);
 }
 
 void TestPeerClient::containerSlotsShareTheStoredIdentityAndOneCache()

@@ -89,6 +89,8 @@ bool LoopbackHttpsServer::takeRequest(QSslSocket *socket, QByteArray &buffer)
             reply += "Content-Encoding: " + m_contentEncoding + "\r\n";
         reply += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n";
         socket->write(reply + m_body);
+        if (m_closeAfterMs >= 0)
+            QTimer::singleShot(m_closeAfterMs, socket, [socket] { socket->disconnectFromHost(); });
     } else if (m_behaviour == Behaviour::endlessReply) {
         // No length: the body runs until the connection closes.
         socket->write("HTTP/1.1 200 Reply\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");

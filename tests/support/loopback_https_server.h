@@ -43,6 +43,9 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
     void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
+    // Closes a connection this long after each answer, as a server whose idle time is short
+    // does (without saying so in the answer); negative: keeps it.
+    void setCloseAfterAnswer(int ms) { m_closeAfterMs = ms; }
     void setReply(int status, QByteArray body, QByteArray contentType = "application/json",
                   QByteArray contentEncoding = {});
 
@@ -64,6 +67,7 @@ private:
     QSslServer m_server;
     Behaviour m_behaviour = Behaviour::answer;
     int m_status = 200;
+    int m_closeAfterMs = -1;
     QByteArray m_body = "{}";
     QByteArray m_contentType = "application/json";
     QByteArray m_contentEncoding;
