@@ -135,8 +135,8 @@ QCoro::Task<PeerResponse> StreamingPeerCall::postOn(StreamingPeerCall *connectio
 }
 
 QCoro::Task<bool> StreamingPeerCall::carry(StreamingPeerCall *call, Request request,
-                                           std::optional<PeerHttpClientOptions> options,
-                                           std::shared_ptr<CancelToken> token, Progress progress)
+                                           PeerHttpClientOptions options, std::shared_ptr<CancelToken> token,
+                                           Progress progress)
 {
     // The call holds on to the token only by a raw pointer; this frame keeps the token
     // alive meanwhile.
@@ -171,14 +171,12 @@ StreamingPeerCall::~StreamingPeerCall()
     m_socket.abort();
 }
 
-void StreamingPeerCall::attach(Request request, const std::optional<PeerHttpClientOptions> &options,
-                               CancelToken *token, Progress progress)
+void StreamingPeerCall::attach(Request request, const PeerHttpClientOptions &options, CancelToken *token,
+                               Progress progress)
 {
-    if (options) {
-        m_options = *options;
-        m_phases.setOptions(m_options);
-        m_parser.setLimits(m_options.maxHeadBytes, m_options.maxReplyBytes);
-    }
+    m_options = options;
+    m_phases.setOptions(m_options);
+    m_parser.setLimits(m_options.maxHeadBytes, m_options.maxReplyBytes);
     m_request = std::move(request);
     m_progress = std::move(progress);
     m_hasRequest = true;

@@ -108,14 +108,12 @@ private:
                       QStringList pins);
 
     // One request on the connection, to its end; false when it failed, with `failure`.
-    static QCoro::Task<bool> carry(StreamingPeerCall *call, Request request,
-                                   std::optional<PeerHttpClientOptions> options,
+    static QCoro::Task<bool> carry(StreamingPeerCall *call, Request request, PeerHttpClientOptions options,
                                    std::shared_ptr<CancelToken> token, Progress progress);
     static PeerResponse replyOf(StreamingPeerCall &call);
 
     void open(const QSslConfiguration &tls, const QString &host, quint16 port);
-    void attach(Request request, const std::optional<PeerHttpClientOptions> &options, CancelToken *token,
-                Progress progress);
+    void attach(Request request, const PeerHttpClientOptions &options, CancelToken *token, Progress progress);
     // After a reply that left the connection open: ready for the next request.
     void rest();
     void sendRequest();
