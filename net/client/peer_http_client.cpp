@@ -1,6 +1,7 @@
 #include "net/client/peer_http_client.h"
 
 #include "core/records/stored_security_context.h"
+#include "net/client/connection_limit.h"
 #include "net/client/connections_ahead.h"
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_client_error.h"
@@ -47,14 +48,15 @@ struct PeerHttpClient::Request
 PeerHttpClient::PeerHttpClient(const TlsIdentity &identity, std::shared_ptr<EndpointCache> cache,
                                const PeerHttpClientOptions &options, QObject *parent)
     : QObject(parent), m_cache(std::move(cache)), m_options(options), m_tls(peerTlsConfiguration(identity)),
-      m_kept(std::make_shared<ConnectionsAhead>()), m_ahead(std::make_shared<ConnectionsAhead>())
+      m_kept(std::make_shared<ConnectionsAhead>()), m_limit(std::make_shared<ConnectionLimit>()),
+      m_ahead(std::make_shared<ConnectionsAhead>())
 {
 }
 
 PeerHttpClient::PeerHttpClient(const PeerHttpClient &connections, const PeerHttpClientOptions &options,
                                QObject *parent)
     : QObject(parent), m_cache(connections.m_cache), m_options(options), m_tls(connections.m_tls),
-      m_kept(connections.m_kept), m_ahead(connections.m_ahead)
+      m_kept(connections.m_kept), m_limit(connections.m_limit), m_ahead(connections.m_ahead)
 {
 }
 
@@ -154,7 +156,7 @@ QCoro::Task<PeerResponse> PeerHttpClient::send(Request request)
                                     bodySize(request), request.method};
     QCoro::Task<PeerResponse> reply =
         StreamingPeerCall::send(m_tls, m_options, *m_cache, endpointKey, std::move(pins), std::move(call),
-                                m_kept, std::move(request.token), std::move(request.progress));
+                                {m_kept, m_limit}, std::move(request.token), std::move(request.progress));
     co_return co_await std::move(reply);
 }
 

@@ -22,6 +22,7 @@ class QIODevice;
 
 namespace Glintpane {
 
+class ConnectionLimit;
 class ConnectionsAhead;
 class EndpointCache;
 struct StoredSecurityContext;
@@ -36,7 +37,8 @@ struct TlsIdentity;
 // given a cancel token ends when the token is cancelled. Every call runs on the
 // project's own TLS connection and reply parser (StreamingPeerCall), so that each of its
 // phases, the reply's head included, is bounded in bytes and time; a connection is kept
-// after a call for the next one to the same peer under the same pins.
+// after a call for the next one to the same peer under the same pins, and at most six
+// calls of a body of up to a MiB run at a time per peer (more wait for one to end).
 class PeerHttpClient : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,7 @@ private:
     PeerHttpClientOptions m_options;
     QSslConfiguration m_tls;
     std::shared_ptr<ConnectionsAhead> m_kept;
+    std::shared_ptr<ConnectionLimit> m_limit;
     std::shared_ptr<ConnectionsAhead> m_ahead;
 };
 

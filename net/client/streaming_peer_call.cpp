@@ -1,6 +1,7 @@
 #include "net/client/streaming_peer_call.h"
 
 #include "core/records/cancel_token.h"
+#include "net/client/connection_limit.h"
 #include "net/client/connections_ahead.h"
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_status_error.h"
@@ -59,11 +60,14 @@ QCoro::Task<PeerResponse> StreamingPeerCall::post(QSslConfiguration tls, PeerHtt
 
 QCoro::Task<PeerResponse> StreamingPeerCall::send(QSslConfiguration tls, PeerHttpClientOptions options,
                                                   EndpointCache &cache, QString endpointKey, QStringList pins,
-                                                  Request request, std::shared_ptr<ConnectionsAhead> kept,
+                                                  Request request, Pool pool,
                                                   std::shared_ptr<CancelToken> token, Progress progress)
 {
     if (token && token->isCancelled())
         throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+    QCoro::Task<ConnectionLimit::Place> entering = ConnectionLimit::enter(pool.limit, endpointKey);
+    const ConnectionLimit::Place place = co_await std::move(entering);
+    const std::shared_ptr<ConnectionsAhead> &kept = pool.kept;
     request.keepConnection = true;
     const qint64 bodyStart = request.body ? request.body->pos() : 0;
     StreamingPeerCall *call = kept->take(endpointKey, pins);

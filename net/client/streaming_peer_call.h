@@ -24,6 +24,7 @@ class QSslConfiguration;
 namespace Glintpane {
 
 class CancelToken;
+class ConnectionLimit;
 class ConnectionsAhead;
 class EndpointCache;
 
@@ -62,14 +63,23 @@ public:
         bool keepConnection = false; // else it is closed after the reply
     };
 
-    // The request on a connection kept in `kept` for the endpoint and pins, else on a new
-    // one, which is kept there afterwards when the reply allows it. A kept connection that
-    // the peer closed meanwhile fails before any reply: the request is sent once more on a
-    // new connection when its body can be read again. Throws as post does.
+    // The connections a client keeps between calls, and how many calls it has at a time
+    // per endpoint.
+    struct Pool
+    {
+        std::shared_ptr<ConnectionsAhead> kept;
+        std::shared_ptr<ConnectionLimit> limit;
+    };
+
+    // The request, once the pool's limit gives it a place, on a connection kept in the
+    // pool for the endpoint and pins, else on a new one, which is kept there afterwards
+    // when the reply allows it. A kept connection that the peer closed meanwhile fails
+    // before any reply: the request is sent once more on a new connection when its body
+    // can be read again. Throws as post does.
     static QCoro::Task<PeerResponse> send(QSslConfiguration tls, PeerHttpClientOptions options,
                                           EndpointCache &cache, QString endpointKey, QStringList pins,
-                                          Request request, std::shared_ptr<ConnectionsAhead> kept,
-                                          std::shared_ptr<CancelToken> token, Progress progress);
+                                          Request request, Pool pool, std::shared_ptr<CancelToken> token,
+                                          Progress progress);
 
     // `pins` are the endpoint's pins at the moment the request was made. Throws
     // HttpClientError or HttpStatusError.

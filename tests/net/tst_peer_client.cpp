@@ -82,6 +82,7 @@ private Q_SLOTS:
     void uploadRidesOnThePreUploadsConnection();
     void keptConnectionsCarryTheNextCall_data();
     void keptConnectionsCarryTheNextCall();
+    void sixCallsAtATimePerPeer();
     void containerSlotsShareTheStoredIdentityAndOneCache();
     void describeRequestError_data();
     void describeRequestError();
@@ -582,6 +583,32 @@ void TestPeerClient::keptConnectionsCarryTheNextCall()
     }
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(m_server->handshakes(), handshakes);
+}
+
+// Calls beyond six to one peer wait for one of the six to end; the clients that share
+// connections share the six.
+void TestPeerClient::sixCallsAtATimePerPeer()
+{
+    m_server->setBehaviour(Behaviour::neverAnswer);
+    const auto first = makeClient(peerCallLimits(5s, 5s));
+    PeerHttpClient second(*first, first->options());
+    std::vector<std::shared_ptr<CancelToken>> tokens;
+    std::vector<QCoro::Task<PeerResponse>> calls;
+    for (int i = 0; i < 8; ++i) {
+        tokens.push_back(std::make_shared<CancelToken>());
+        PeerHttpClient &client = i % 2 == 0 ? *first : second;
+        calls.push_back(client.post(url(), std::nullopt, QJsonObject{}, tokens.back()));
+    }
+    QTRY_COMPARE(m_server->requests().size(), 6);
+    QTest::qWait(200);
+    QCOMPARE(m_server->requests().size(), 6);
+
+    tokens.front()->cancel();
+    QTRY_COMPARE(m_server->requests().size(), 7);
+    for (const auto &token : tokens)
+        token->cancel();
+    for (auto &call : calls)
+        QCOMPARE(PeerCallOutcome::of(std::move(call)).clientError, Kind::cancelled);
 }
 
 void TestPeerClient::containerSlotsShareTheStoredIdentityAndOneCache()
