@@ -22,14 +22,23 @@
 // Reports the heartbeat passes (how many, the median and the longest), whether the good
 // peers stay listed, and the instance's memory at the start, its peak and at the end.
 //
+// The calling side: a whole instance in a host of its own calls a hostile host without a
+// break, from two loops at once: one pairs with it (as the user's "Send Pairing Request"
+// does), the other sends it a file (its "pre-upload"). The hostile host answers each new
+// connection in turn with a head that never ends, a body trickled a byte at a time, a
+// handshake that never begins, and one left half done. Reports the calls made and ended,
+// the longest of them, and the instance's memory at the start, its peak and at the end.
+//
 // Run by hand inside a network namespace of its own (the server side adds a veth pair
 // with the peers' addresses there, and refuses to run where any interface but loopback
 // exists; the client side makes its hosts with the namespace harness):
 //   tests/run-in-netns.sh tests/support/run-test.sh offscreen \
-//       $PWD/build/bench/bench_hostile_soak [--seconds 120] [--side server|client|both]
+//       $PWD/build/bench/bench_hostile_soak [--seconds 120] [--side server|client|calls|both]
 //       [--server-case heads|bodies|both]
+// ("both" runs the server and the client side; "calls" runs alone.)
 
 #include "app/platform_factory.h"
+#include "capture/transfer/upload_sender.h"
 #include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/services/silent_user_interface_services.h"
@@ -41,11 +50,13 @@
 #include "net/multicast/announcement_line.h"
 #include "net/nearby/discovery_wiring.h"
 #include "net/nearby/nearby_devices_notifier.h"
+#include "net/pairing/pair_with_device.h"
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"
 #include "net/security/security_context_generator.h"
 #include "net/security/tls_identity.h"
 #include "net/server/server_hooks.h"
+#include "support/hostile_call_target.h"
 #include "support/netns_hosts.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
@@ -436,6 +447,21 @@ QCoro::Task<HttpResponse> registerReply(JsonObjectText body)
     co_return jsonReply(200, std::nullopt, std::nullopt, body);
 }
 
+// A whole instance composed as the application composes it, with its settings in
+// `persistence`, silent towards its user and serving the routes of `hooks`.
+QList<Override> instanceOverrides(std::shared_ptr<PersistenceService> persistence,
+                                  std::function<ServerHooks(Container &)> hooks)
+{
+    QList<Override> overrides = PlatformFactory::containerOverrides();
+    overrides.append({
+        persistenceProvider.overrideWith(std::move(persistence)),
+        deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 1}),
+        uiServicesProvider.overrideWith(std::make_shared<SilentUserInterfaceServices>()),
+        serverHooksProvider.overrideWithBuilder(std::move(hooks)),
+    });
+    return overrides;
+}
+
 // The instance under test, composed as the application composes it, with the multicast
 // listener on. Commands: "listed" ("LISTED <good peers listed> <hostile listed 0|1>"),
 // "start" (the soak starts: passes and memory are counted from here), "report"
@@ -450,18 +476,11 @@ public:
         m_persistence = peerPersistence(m_dir.path(), TestIdentity::client(), kPeerPort);
         m_persistence->setMulticastScan(true);
         m_persistence->setMdnsScan(false);
-        QList<Override> overrides = PlatformFactory::containerOverrides();
-        overrides.append({
-            persistenceProvider.overrideWith(m_persistence),
-            deviceRawInfoProvider.overrideWith(DeviceInfo{DeviceType::linux, QStringLiteral("Linux"), 1}),
-            uiServicesProvider.overrideWith(std::make_shared<SilentUserInterfaceServices>()),
-            serverHooksProvider.overrideWithBuilder([](Container &container) {
-                ServerHooks hooks;
-                addDiscoveryServerHooks(container, hooks);
-                return hooks;
-            }),
-        });
-        m_container = std::make_unique<Container>(overrides);
+        m_container = std::make_unique<Container>(instanceOverrides(m_persistence, [](Container &container) {
+            ServerHooks hooks;
+            addDiscoveryServerHooks(container, hooks);
+            return hooks;
+        }));
         watch();
         step(start(m_container.get()), {});
         connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
@@ -913,6 +932,163 @@ int runClientSide(int seconds)
     return hosts.stop() ? 0 : 1;
 }
 
+// --- the calling side ----------------------------------------------------------------
+
+const QString kCallsSubnet = QStringLiteral("10.97.0");
+constexpr quint16 kCallsHostilePort = 41290;
+
+QString callsSideIp(int host)
+{
+    return kCallsSubnet + u'.' + QString::number(host);
+}
+
+// The instance that calls the hostile host. Commands: "start" (two loops begin calling;
+// "STARTED"), "report" ("CALLS <made> <ended> <longest ms> <RSS KiB at start> <peak> <at
+// end>"; the loops stop).
+class CallingInstance : public QObject
+{
+public:
+    CallingInstance()
+    {
+        m_persistence = peerPersistence(m_dir.path(), TestIdentity::server(), kPeerPort);
+        m_persistence->setMulticastScan(false);
+        m_persistence->setMdnsScan(false);
+        m_container = std::make_unique<Container>(
+            instanceOverrides(m_persistence, [](Container &) { return ServerHooks(); }));
+        step(serveAndSayReady(m_container.get()), {});
+        connect(&m_memory, &QTimer::timeout, this,
+                [this] { m_peakKiB = std::max(m_peakKiB, residentKiB()); });
+    }
+
+    void handle(const QString &command)
+    {
+        if (command == u"start") {
+            m_startKiB = m_peakKiB = residentKiB();
+            m_memory.start(200);
+            m_calling = true;
+            step(pairAgain(this), {});
+            step(sendAgain(this), {});
+            say(QStringLiteral("STARTED"));
+        } else if (command == u"report") {
+            m_calling = false;
+            const qint64 endKiB = residentKiB();
+            m_peakKiB = std::max(m_peakKiB, endKiB);
+            say(QStringLiteral("CALLS %1 %2 %3 %4 %5 %6")
+                    .arg(m_made)
+                    .arg(m_ended)
+                    .arg(m_longestMs)
+                    .arg(m_startKiB)
+                    .arg(m_peakKiB)
+                    .arg(endKiB));
+        }
+    }
+
+private:
+    static Device hostile()
+    {
+        return Device{.ip = callsSideIp(2),
+                      .port = kCallsHostilePort,
+                      .fingerprint = TestIdentity::client().fingerprint,
+                      .alias = QStringLiteral("Hostile"),
+                      .deviceType = DeviceType::linux};
+    }
+
+    // One call after the other while calling, each timed.
+    static QCoro::Task<void> timed(QPointer<CallingInstance> self, std::function<QCoro::Task<void>(int)> call)
+    {
+        for (int n = 0; self && self->m_calling; ++n) {
+            ++self->m_made;
+            QElapsedTimer clock;
+            clock.start();
+            QCoro::Task<void> one = call(n);
+            co_await std::move(one);
+            if (!self)
+                co_return;
+            ++self->m_ended;
+            self->m_longestMs = std::max(self->m_longestMs, clock.elapsed());
+        }
+    }
+
+    static QCoro::Task<void> pairAgain(CallingInstance *self)
+    {
+        Container *container = self->m_container.get();
+        QCoro::Task<void> loop =
+            timed(self, [container](int) { return pairWithDevice(*container, hostile(), false); });
+        co_await std::move(loop);
+    }
+
+    static QCoro::Task<void> sendAgain(CallingInstance *self)
+    {
+        const std::shared_ptr<UploadSender> sender = self->m_container->read(uploadSenderProvider);
+        QCoro::Task<void> loop = timed(self, [sender](int n) {
+            const QList<CrossFile> files{{.name = QStringLiteral("note.txt"),
+                                          .fileType = FileType::text,
+                                          .size = 2,
+                                          .bytes = QByteArray("hi")}};
+            return sender->sendFiles(files, QStringLiteral("hostile-pairing"),
+                                     QStringLiteral("soak-%1").arg(n), hostile());
+        });
+        co_await std::move(loop);
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<PersistenceService> m_persistence;
+    std::unique_ptr<Container> m_container;
+    QTimer m_memory;
+    bool m_calling = false;
+    int m_made = 0;
+    int m_ended = 0;
+    qint64 m_longestMs = 0;
+    qint64 m_startKiB = 0;
+    qint64 m_peakKiB = 0;
+};
+
+int runCallingHostile()
+{
+    HostileCallTarget target(QStringLiteral("pair"), HostileCallTarget::Mode::rotate);
+    if (!target.listen(QHostAddress(callsSideIp(2)), kCallsHostilePort)) {
+        std::fprintf(stderr, "the hostile host cannot listen\n");
+        return 1;
+    }
+    say(QStringLiteral("READY %1").arg(kCallsHostilePort));
+    StdinCommands commands([](const QString &) {});
+    return QCoreApplication::exec();
+}
+
+int runCallsSide(int seconds)
+{
+    NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
+    if (hosts.start({"--hosts", "2", "--subnet", kCallsSubnet}) != NetnsHosts::Start::ready) {
+        std::fprintf(stderr, "no private hosts: %s\n", qPrintable(hosts.error()));
+        return 1;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    NetnsProcess hostileHost(hosts, 2, self, {"--role", "calls-hostile"});
+    NetnsProcess instance(hosts, 1, self, {"--role", "calls-instance"});
+    if (!hostileHost.waitFor(QStringLiteral("READY %1").arg(kCallsHostilePort), 60000) ||
+        !instance.waitFor(QStringLiteral("READY %1").arg(kPeerPort), 60000)) {
+        std::fprintf(stderr, "the hosts did not start\n");
+        return 1;
+    }
+    instance.send(QStringLiteral("start"));
+    instance.waitFor(QStringLiteral("STARTED"));
+    waitMs(seconds * 1000);
+    instance.send(QStringLiteral("report"));
+    const QStringList r = instance.takeLine(QStringLiteral("CALLS "), 30000).split(u' ');
+    const auto number = [&r](int i) { return r.value(i).toLongLong(); };
+    std::printf("Calling soak of %d s: a whole instance pairs with a hostile host and sends it a file, one "
+                "call after the other in two loops; each connection gets an endless head, a trickled body, "
+                "a handshake never begun or one half done\n",
+                seconds);
+    std::printf("  calls: %lld made, %lld ended, the longest %lld ms (aim: each ends within its 10 s bounds "
+                "plus the reachability check after a failed pairing)\n",
+                number(1), number(2), number(3));
+    std::printf("  instance memory: %.1f MiB at start, %.1f MiB peak, %.1f MiB at end (growth %.1f MiB; aim: "
+                "under 10 MiB)\n",
+                number(4) / 1024.0, number(5) / 1024.0, number(6) / 1024.0, (number(5) - number(4)) / 1024.0);
+    return hosts.stop() ? 0 : 1;
+}
+
 // The server side: the server in this process, the peers in child processes. The hostile
 // role is "hostile" (idle and slow heads), "calm" (none) or "body-flood".
 int runServerSide(int seconds, const QString &hostileRole)
@@ -975,7 +1151,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("length of each soak"), QStringLiteral("s"),
                       QStringLiteral("120")});
-    parser.addOption({QStringLiteral("side"), QStringLiteral("server, client or both"),
+    parser.addOption({QStringLiteral("side"), QStringLiteral("server, client, calls or both"),
                       QStringLiteral("side"), QStringLiteral("both")});
     parser.addOption(
         {QStringLiteral("role"), QStringLiteral("a child process's part"), QStringLiteral("role")});
@@ -997,6 +1173,10 @@ int main(int argc, char **argv)
         return runBodyFlood(port, seconds);
     if (role == u"instance")
         return runCommanded(std::make_unique<SoakedInstance>());
+    if (role == u"calls-instance")
+        return runCommanded(std::make_unique<CallingInstance>());
+    if (role == u"calls-hostile")
+        return runCallingHostile();
     if (role == u"instance-hostile")
         return runCommanded(std::make_unique<HostileOfInstance>());
     if (role == u"instance-peers") {
@@ -1006,6 +1186,8 @@ int main(int argc, char **argv)
     }
 
     const QString side = parser.value(QStringLiteral("side"));
+    if (side == u"calls")
+        return runCallsSide(seconds);
     int status = 0;
     if (side != u"server")
         status = runClientSide(seconds);

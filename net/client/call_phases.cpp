@@ -17,25 +17,37 @@ CallPhases::CallPhases(const PeerHttpClientOptions &options, QString endpointKey
     : QObject(parent), m_options(options), m_endpointKey(std::move(endpointKey))
 {
     using Kind = HttpClientError::Kind;
-    connect(&m_connectTimer, &CallTimer::expired, this, [this] {
-        Q_EMIT expired(Kind::connectTimeout, QLatin1String("Connecting to ") + m_endpointKey +
-                                                 QLatin1String(" timed out after ") +
-                                                 millis(m_options.connectTimeout));
+    const auto tell = [this](CallTimer &timer, Kind kind, auto message) {
+        connect(&timer, &CallTimer::expired, this,
+                [this, kind, message] { Q_EMIT expired(kind, message()); });
+    };
+    tell(m_connectTimer, Kind::connectTimeout, [this] {
+        return QLatin1String("Connecting to ") + m_endpointKey + QLatin1String(" timed out after ") +
+               millis(m_options.connectTimeout);
     });
-    connect(&m_sendTimer, &CallTimer::expired, this, [this] {
-        Q_EMIT expired(Kind::sendTimeout, QLatin1String("Sending the request to ") + m_endpointKey +
-                                              QLatin1String(" timed out after ") +
-                                              millis(m_options.sendTimeout));
+    tell(m_handshakeTimer, Kind::connectTimeout, [this] {
+        return QLatin1String("The TLS handshake with ") + m_endpointKey +
+               QLatin1String(" did not finish within ") + millis(m_options.handshakeTimeout);
     });
-    connect(&m_receiveTimer, &CallTimer::expired, this, [this] {
-        Q_EMIT expired(Kind::receiveTimeout, QLatin1String("Receiving the reply from ") + m_endpointKey +
-                                                 QLatin1String(" timed out after ") +
-                                                 millis(*m_options.receiveTimeout));
+    tell(m_sendTimer, Kind::sendTimeout, [this] {
+        return QLatin1String("Sending the request to ") + m_endpointKey + QLatin1String(" timed out after ") +
+               millis(m_options.sendTimeout);
     });
-    connect(&m_deadlineTimer, &CallTimer::expired, this, [this] {
-        Q_EMIT expired(Kind::deadlineExceeded, QLatin1String("The call to ") + m_endpointKey +
-                                                   QLatin1String(" did not end within ") +
-                                                   millis(m_deadline));
+    tell(m_receiveTimer, Kind::receiveTimeout, [this] {
+        return QLatin1String("Receiving the reply from ") + m_endpointKey +
+               QLatin1String(" timed out after ") + millis(*m_options.receiveTimeout);
+    });
+    tell(m_silenceTimer, Kind::receiveTimeout, [this] {
+        return QLatin1String("No reply from ") + m_endpointKey + QLatin1String(" within ") +
+               millis(*m_options.silenceTimeout);
+    });
+    tell(m_replyTimer, Kind::receiveTimeout, [this] {
+        return QLatin1String("The reply from ") + m_endpointKey + QLatin1String(" was not complete within ") +
+               millis(m_options.replyTimeout);
+    });
+    tell(m_deadlineTimer, Kind::deadlineExceeded, [this] {
+        return QLatin1String("The call to ") + m_endpointKey + QLatin1String(" did not end within ") +
+               millis(m_deadline);
     });
     m_connectTimer.start(m_options.connectTimeout);
 }
@@ -54,7 +66,21 @@ void CallPhases::awaitRequest()
     if (m_phase != Phase::connecting)
         return;
     m_connectTimer.stop();
+    m_handshakeTimer.stop();
     m_phase = Phase::awaitingRequest;
+}
+
+void CallPhases::reuse()
+{
+    stopTimers();
+    m_replyBegan = false;
+    m_phase = Phase::awaitingRequest;
+}
+
+void CallPhases::tcpConnected()
+{
+    if (m_phase == Phase::connecting)
+        m_handshakeTimer.start(m_options.handshakeTimeout);
 }
 
 void CallPhases::connected()
@@ -62,6 +88,7 @@ void CallPhases::connected()
     if (m_phase != Phase::connecting && m_phase != Phase::awaitingRequest)
         return;
     m_connectTimer.stop();
+    m_handshakeTimer.stop();
     m_phase = Phase::sending;
     m_sendTimer.start(m_options.sendTimeout);
 }
@@ -73,27 +100,42 @@ void CallPhases::requestWritten()
         return;
     m_sendTimer.stop();
     m_phase = Phase::receiving;
-    replyActivity();
+    if (m_options.receiveTimeout)
+        m_receiveTimer.start(*m_options.receiveTimeout);
+    else if (m_options.silenceTimeout)
+        m_silenceTimer.start(*m_options.silenceTimeout);
 }
 
 void CallPhases::replyActivity()
 {
-    if (m_phase == Phase::connecting || m_phase == Phase::sending) {
+    if (m_phase == Phase::connecting || m_phase == Phase::awaitingRequest || m_phase == Phase::sending) {
         m_connectTimer.stop();
+        m_handshakeTimer.stop();
         m_sendTimer.stop();
         m_phase = Phase::receiving;
     }
-    if (m_phase == Phase::receiving && m_options.receiveTimeout)
+    if (m_phase != Phase::receiving)
+        return;
+    if (!m_replyBegan) {
+        m_replyBegan = true;
+        m_silenceTimer.stop();
+        m_replyTimer.start(m_options.replyTimeout);
+    }
+    if (m_options.receiveTimeout)
         m_receiveTimer.start(*m_options.receiveTimeout);
 }
 
 void CallPhases::finish()
 {
     m_phase = Phase::done;
-    m_connectTimer.stop();
-    m_sendTimer.stop();
-    m_receiveTimer.stop();
-    m_deadlineTimer.stop();
+    stopTimers();
+}
+
+void CallPhases::stopTimers()
+{
+    for (CallTimer *timer : {&m_connectTimer, &m_handshakeTimer, &m_sendTimer, &m_receiveTimer,
+                             &m_silenceTimer, &m_replyTimer, &m_deadlineTimer})
+        timer->stop();
 }
 
 } // namespace Glintpane

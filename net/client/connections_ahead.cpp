@@ -13,22 +13,46 @@ ConnectionsAhead::ConnectionsAhead(std::chrono::milliseconds keepFor, QObject *p
 
 ConnectionsAhead::~ConnectionsAhead()
 {
-    for (const Waiting &waiting : std::as_const(m_waiting))
-        delete waiting.connection;
+    for (const QList<Waiting> &waiting : std::as_const(m_waiting)) {
+        for (const Waiting &one : waiting)
+            delete one.connection;
+    }
+}
+
+qsizetype ConnectionsAhead::waitingCount() const
+{
+    qsizetype count = 0;
+    for (const QList<Waiting> &waiting : m_waiting)
+        count += waiting.size();
+    return count;
 }
 
 void ConnectionsAhead::open(const QSslConfiguration &tls, const PeerHttpClientOptions &options,
                             EndpointCache &cache, const QString &endpointKey, const QStringList &pins,
                             const QString &host, quint16 port)
 {
-    const auto found = m_waiting.constFind(endpointKey);
-    if (found != m_waiting.cend()) {
-        if (found->connection->canCarry(pins))
+    const QList<Waiting> waiting = m_waiting.value(endpointKey);
+    for (const Waiting &one : waiting) {
+        if (one.connection->canCarry(pins))
             return;
-        forget(endpointKey, found->connection);
+        forget(endpointKey, one.connection);
     }
-    StreamingPeerCall *connection =
-        StreamingPeerCall::openAhead(tls, options, cache, endpointKey, pins, host, port);
+    hold(endpointKey, StreamingPeerCall::openAhead(tls, options, cache, endpointKey, pins, host, port),
+         m_keepFor);
+}
+
+void ConnectionsAhead::keep(const QString &endpointKey, StreamingPeerCall *connection,
+                            std::chrono::milliseconds idleFor)
+{
+    const QList<Waiting> waiting = m_waiting.value(endpointKey);
+    if (waiting.size() >= maxPerEndpoint)
+        forget(endpointKey, waiting.first().connection);
+    hold(endpointKey, connection, idleFor);
+}
+
+void ConnectionsAhead::hold(const QString &endpointKey, StreamingPeerCall *connection,
+                            std::chrono::milliseconds span)
+{
     auto *expiry = new QTimer(this);
     expiry->setSingleShot(true);
     // Both end it on a later turn than the connection's own signal.
@@ -36,36 +60,46 @@ void ConnectionsAhead::open(const QSslConfiguration &tls, const PeerHttpClientOp
             [this, endpointKey, connection] { forget(endpointKey, connection); });
     connect(connection, &StreamingPeerCall::finished, this,
             [this, endpointKey, connection] { forget(endpointKey, connection); });
-    expiry->start(m_keepFor);
-    m_waiting.insert(endpointKey, Waiting{connection, expiry});
+    expiry->start(span);
+    m_waiting[endpointKey].append(Waiting{connection, expiry});
 }
 
 StreamingPeerCall *ConnectionsAhead::take(const QString &endpointKey, const QStringList &pins)
 {
-    const auto found = m_waiting.constFind(endpointKey);
-    if (found == m_waiting.cend())
+    const auto found = m_waiting.find(endpointKey);
+    if (found == m_waiting.end())
         return nullptr;
-    const Waiting waiting = *found;
-    if (!waiting.connection->canCarry(pins)) {
-        forget(endpointKey, waiting.connection);
-        return nullptr;
+    for (qsizetype i = 0; i < found->size(); ++i) {
+        const Waiting waiting = found->at(i);
+        if (!waiting.connection->canCarry(pins))
+            continue;
+        found->removeAt(i);
+        if (found->isEmpty())
+            m_waiting.erase(found);
+        delete waiting.expiry;
+        disconnect(waiting.connection, nullptr, this, nullptr);
+        return waiting.connection;
     }
-    m_waiting.erase(found);
-    delete waiting.expiry;
-    disconnect(waiting.connection, nullptr, this, nullptr);
-    return waiting.connection;
+    return nullptr;
 }
 
 void ConnectionsAhead::forget(const QString &endpointKey, StreamingPeerCall *connection)
 {
-    const auto found = m_waiting.constFind(endpointKey);
-    if (found == m_waiting.cend() || found->connection != connection)
+    const auto found = m_waiting.find(endpointKey);
+    if (found == m_waiting.end())
         return;
-    const Waiting waiting = *found;
-    m_waiting.erase(found);
-    waiting.expiry->deleteLater();
-    disconnect(connection, nullptr, this, nullptr);
-    connection->deleteLater();
+    for (qsizetype i = 0; i < found->size(); ++i) {
+        const Waiting waiting = found->at(i);
+        if (waiting.connection != connection)
+            continue;
+        found->removeAt(i);
+        if (found->isEmpty())
+            m_waiting.erase(found);
+        waiting.expiry->deleteLater();
+        disconnect(connection, nullptr, this, nullptr);
+        connection->deleteLater();
+        return;
+    }
 }
 
 } // namespace Glintpane

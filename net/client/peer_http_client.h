@@ -9,7 +9,7 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QNetworkAccessManager>
+#include <QObject>
 #include <QPair>
 #include <QSslConfiguration>
 #include <QUrl>
@@ -22,6 +22,7 @@ class QIODevice;
 
 namespace Glintpane {
 
+class ConnectionLimit;
 class ConnectionsAhead;
 class EndpointCache;
 struct StoredSecurityContext;
@@ -33,7 +34,11 @@ struct TlsIdentity;
 // the handshake. Speaks HTTP/1.1 only, never through a proxy, and follows no
 // redirect. A reply is a success only with a status of 200 to 299; any other status
 // throws HttpStatusError, a call that gets no reply throws HttpClientError. A call
-// given a cancel token ends when the token is cancelled.
+// given a cancel token ends when the token is cancelled. Every call runs on the
+// project's own TLS connection and reply parser (StreamingPeerCall), so that each of its
+// phases, the reply's head included, is bounded in bytes and time; a connection is kept
+// after a call for the next one to the same peer under the same pins, and at most six
+// calls of a body of up to a MiB run at a time per peer (more wait for one to end).
 class PeerHttpClient : public QObject
 {
     Q_OBJECT
@@ -87,7 +92,8 @@ private:
     std::shared_ptr<EndpointCache> m_cache;
     PeerHttpClientOptions m_options;
     QSslConfiguration m_tls;
-    std::shared_ptr<QNetworkAccessManager> m_manager;
+    std::shared_ptr<ConnectionsAhead> m_kept;
+    std::shared_ptr<ConnectionLimit> m_limit;
     std::shared_ptr<ConnectionsAhead> m_ahead;
 };
 

@@ -1,9 +1,12 @@
 #include "net/client/streaming_peer_call.h"
 
 #include "core/records/cancel_token.h"
+#include "net/client/connection_limit.h"
+#include "net/client/connections_ahead.h"
 #include "net/client/endpoint_cache.h"
 #include "net/client/http_status_error.h"
 #include "net/client/peer_certificate_rule.h"
+#include "net/client/reply_inflation.h"
 #include "net/client/tls_client_engine.h"
 #include "net/security/pem_text.h"
 
@@ -55,6 +58,53 @@ QCoro::Task<PeerResponse> StreamingPeerCall::post(QSslConfiguration tls, PeerHtt
     co_return co_await std::move(reply);
 }
 
+QCoro::Task<PeerResponse> StreamingPeerCall::send(QSslConfiguration tls, PeerHttpClientOptions options,
+                                                  EndpointCache &cache, QString endpointKey, QStringList pins,
+                                                  Request request, Pool pool,
+                                                  std::shared_ptr<CancelToken> token, Progress progress)
+{
+    if (token && token->isCancelled())
+        throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+    QCoro::Task<ConnectionLimit::Place> entering = ConnectionLimit::enter(pool.limit, endpointKey);
+    const ConnectionLimit::Place place = co_await std::move(entering);
+    const std::shared_ptr<ConnectionsAhead> &kept = pool.kept;
+    request.keepConnection = true;
+    const qint64 bodyStart = request.body ? request.body->pos() : 0;
+    StreamingPeerCall *call = kept->take(endpointKey, pins);
+    for (;;) {
+        const bool reused = call != nullptr;
+        if (!call)
+            call = openAhead(tls, options, cache, endpointKey, pins, request.url.host(),
+                             quint16(request.url.port(defaultHttpsPort)));
+        // Deleted later: the call ends inside its socket's signals.
+        std::unique_ptr<StreamingPeerCall, QScopedPointerDeleteLater> owned(std::exchange(call, nullptr));
+        QCoro::Task<bool> carrying = carry(owned.get(), request, options, token, progress);
+        if (!co_await std::move(carrying)) {
+            const HttpClientError failure = *owned->m_failure;
+            // The peer closed a kept connection before it saw the request: once more anew.
+            const bool again =
+                reused && failure.kind() == HttpClientError::Kind::connectionFailed &&
+                !owned->m_phases.replyBegan() &&
+                (!request.body || (!request.body->isSequential() && request.body->seek(bodyStart)));
+            if (again)
+                continue;
+            throw failure;
+        }
+        PeerResponse response = replyOf(*owned);
+        if (owned->m_keepable) {
+            StreamingPeerCall *resting = owned.release();
+            resting->rest();
+            if (resting->m_done)
+                resting->deleteLater();
+            else
+                kept->keep(endpointKey, resting, options.idleTimeout);
+        }
+        if (response.status < 200 || response.status > 299)
+            throw HttpStatusError(std::move(response));
+        co_return response;
+    }
+}
+
 StreamingPeerCall *StreamingPeerCall::openAhead(const QSslConfiguration &tls,
                                                 const PeerHttpClientOptions &options, EndpointCache &cache,
                                                 QString endpointKey, QStringList pins, const QString &host,
@@ -68,25 +118,51 @@ StreamingPeerCall *StreamingPeerCall::openAhead(const QSslConfiguration &tls,
 QCoro::Task<PeerResponse> StreamingPeerCall::postOn(StreamingPeerCall *connection, Request request,
                                                     std::shared_ptr<CancelToken> token, Progress progress)
 {
-    // Deleted later: the call ends inside its socket's signals. It holds on to the token
-    // only by a raw pointer; this frame keeps the token alive meanwhile.
+    QCoro::Task<PeerResponse> reply =
+        postOn(connection, std::move(request), connection->m_options, std::move(token), std::move(progress));
+    co_return co_await std::move(reply);
+}
+
+QCoro::Task<PeerResponse> StreamingPeerCall::postOn(StreamingPeerCall *connection, Request request,
+                                                    PeerHttpClientOptions options,
+                                                    std::shared_ptr<CancelToken> token, Progress progress)
+{
+    // Deleted later: the call ends inside its socket's signals.
     const QScopedPointer<StreamingPeerCall, QScopedPointerDeleteLater> call(connection);
-    if (token && token->isCancelled())
-        throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
-    call->attach(std::move(request), token.get(), std::move(progress));
-    co_await qCoro(call.get(), &StreamingPeerCall::finished);
-    if (call->m_failure)
+    QCoro::Task<bool> carrying = carry(call.get(), std::move(request), options, token, std::move(progress));
+    if (!co_await std::move(carrying))
         throw *call->m_failure;
-    PeerResponse response = std::move(*call->m_response);
+    PeerResponse response = replyOf(*call);
     if (response.status < 200 || response.status > 299)
         throw HttpStatusError(std::move(response));
     co_return response;
 }
 
+QCoro::Task<bool> StreamingPeerCall::carry(StreamingPeerCall *call, Request request,
+                                           PeerHttpClientOptions options, std::shared_ptr<CancelToken> token,
+                                           Progress progress)
+{
+    // The call holds on to the token only by a raw pointer; this frame keeps the token
+    // alive meanwhile.
+    if (token && token->isCancelled()) {
+        call->m_failure.emplace(HttpClientError::Kind::cancelled,
+                                QStringLiteral("The request was cancelled"));
+        co_return false;
+    }
+    call->attach(std::move(request), options, token.get(), std::move(progress));
+    co_await qCoro(call, &StreamingPeerCall::finished);
+    co_return !call->m_failure;
+}
+
+PeerResponse StreamingPeerCall::replyOf(StreamingPeerCall &call)
+{
+    return std::move(*call.m_response);
+}
+
 StreamingPeerCall::StreamingPeerCall(const PeerHttpClientOptions &options, EndpointCache &cache,
                                      QString endpointKey, QStringList pins)
-    : m_cache(cache), m_endpointKey(std::move(endpointKey)), m_pins(std::move(pins)),
-      m_phases(options, m_endpointKey)
+    : m_cache(cache), m_endpointKey(std::move(endpointKey)), m_pins(std::move(pins)), m_options(options),
+      m_phases(options, m_endpointKey), m_parser(options.maxHeadBytes, options.maxReplyBytes)
 {
     connect(&m_phases, &CallPhases::expired, this, &StreamingPeerCall::end);
 }
@@ -99,14 +175,18 @@ StreamingPeerCall::~StreamingPeerCall()
     m_socket.abort();
 }
 
-void StreamingPeerCall::attach(Request request, CancelToken *token, Progress progress)
+void StreamingPeerCall::attach(Request request, const PeerHttpClientOptions &options, CancelToken *token,
+                               Progress progress)
 {
+    m_options = options;
+    m_phases.setOptions(m_options);
+    m_parser.setLimits(m_options.maxHeadBytes, m_options.maxReplyBytes);
     m_request = std::move(request);
     m_progress = std::move(progress);
     m_hasRequest = true;
     m_phases.beginRequest(m_request.bodyBytes);
     if (token) {
-        connect(token, &CancelToken::cancelled, this, [this] {
+        m_cancelling = connect(token, &CancelToken::cancelled, this, [this] {
             end(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
         });
     }
@@ -120,6 +200,27 @@ void StreamingPeerCall::attach(Request request, CancelToken *token, Progress pro
     // A connection still in its handshake sends the request once it is encrypted.
     if (m_encrypted)
         sendRequest();
+}
+
+void StreamingPeerCall::rest()
+{
+    disconnect(m_cancelling);
+    m_request = Request();
+    m_progress = {};
+    m_hasRequest = false;
+    m_parser.reset();
+    m_block.clear();
+    m_bodyQueued = m_bodyReported = 0;
+    m_stopWriting = m_keepable = m_undoesCompression = false;
+    m_response.reset();
+    m_failure.reset();
+    m_done = false;
+    m_phases.reuse();
+    // What came meanwhile was not seen: a close, or bytes that no request asked for.
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        end(HttpClientError::Kind::connectionFailed, QStringLiteral("Connection closed"));
+    else if (m_socket.bytesAvailable() > 0)
+        arrived();
 }
 
 void StreamingPeerCall::open(const QSslConfiguration &tls, const QString &host, quint16 port)
@@ -159,8 +260,10 @@ std::optional<QString> StreamingPeerCall::decideCertificate(const QByteArray &ce
 
 void StreamingPeerCall::connected()
 {
-    if (!m_done)
-        advanceHandshake();
+    if (m_done)
+        return;
+    m_phases.tcpConnected();
+    advanceHandshake();
 }
 
 // A step of the handshake may sign with this device's key, some ms of work: under pins it
@@ -242,16 +345,22 @@ void StreamingPeerCall::sendRequest()
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     if (host.contains(':'))
         host = '[' + host + ']';
-    QByteArray head = "POST " + target + " HTTP/1.1\r\nHost: " + host + ':' +
+    QByteArray head = m_request.method + ' ' + target + " HTTP/1.1\r\nHost: " + host + ':' +
                       QByteArray::number(url.port(defaultHttpsPort)) + "\r\n";
     for (const auto &[name, value] : std::as_const(m_request.headers))
         head += name + ": " + value + "\r\n";
-    if (!hasHeader(m_request.headers, "Content-Length"))
+    if (!hasHeader(m_request.headers, "Content-Length") &&
+        (m_request.bodyBytes > 0 || m_request.method != "GET"))
         head += "Content-Length: " + QByteArray::number(m_request.bodyBytes) + "\r\n";
-    // The reply is read as it comes: never compressed.
+    // A client that undoes compression asks for it, as browsers do; another takes the
+    // reply as it comes. A caller that names an encoding itself gets the body as sent.
+    m_undoesCompression =
+        m_options.automaticDecompression && !hasHeader(m_request.headers, "Accept-Encoding");
     if (!hasHeader(m_request.headers, "Accept-Encoding"))
-        head += "Accept-Encoding: identity\r\n";
-    head += "Connection: close\r\n\r\n";
+        head += m_undoesCompression ? "Accept-Encoding: gzip, deflate\r\n" : "Accept-Encoding: identity\r\n";
+    if (!m_request.keepConnection)
+        head += "Connection: close\r\n";
+    head += "\r\n";
     if (send(head))
         fillQueue();
     // Records that came with the end of the handshake (a quick reply, a close).
@@ -365,7 +474,8 @@ void StreamingPeerCall::readReply()
         m_phases.replyActivity();
         m_parser.feed(bytes);
         if (m_parser.failure()) {
-            end(HttpClientError::Kind::connectionFailed,
+            end(m_parser.isTooLarge() ? HttpClientError::Kind::replyTooLarge
+                                      : HttpClientError::Kind::connectionFailed,
                 *m_parser.failure() + QLatin1String(" from ") + m_endpointKey);
             return;
         }
@@ -408,8 +518,31 @@ void StreamingPeerCall::connectionEnded()
 
 void StreamingPeerCall::succeed()
 {
+    // Kept only when all of the request went out and the reply ended where its framing
+    // says, with the connection still up.
+    m_keepable = m_request.keepConnection && m_parser.leavesConnectionOpen() && !m_stopWriting &&
+                 !m_peerClosed && m_bodyQueued == m_request.bodyBytes && queuedBytes() == 0 &&
+                 m_socket.state() == QAbstractSocket::ConnectedState;
+    const QByteArray encoding = m_parser.contentEncoding();
     m_response = m_parser.takeResponse();
     m_response->peerFingerprint = m_shownFingerprint;
+    if (m_undoesCompression && ReplyInflation::undoes(encoding)) {
+        std::variant<QByteArray, ReplyInflation::Failure> inflated =
+            ReplyInflation::inflate(m_response->body, m_options.maxReplyBytes);
+        if (const auto *failure = std::get_if<ReplyInflation::Failure>(&inflated)) {
+            m_keepable = false;
+            m_response.reset();
+            if (*failure == ReplyInflation::Failure::tooLarge)
+                end(HttpClientError::Kind::replyTooLarge,
+                    QLatin1String("The reply from ") + m_endpointKey + QLatin1String(" is too large"));
+            else
+                end(HttpClientError::Kind::connectionFailed, QLatin1String("The compressed reply from ") +
+                                                                 m_endpointKey +
+                                                                 QLatin1String(" is malformed"));
+            return;
+        }
+        m_response->body = std::get<QByteArray>(std::move(inflated));
+    }
     finish();
 }
 
@@ -431,7 +564,8 @@ void StreamingPeerCall::finish()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_socket.abort();
+            if (!m_keepable)
+                m_socket.abort();
             Q_EMIT finished();
         },
         Qt::QueuedConnection);

@@ -24,21 +24,27 @@ class QSslConfiguration;
 namespace Glintpane {
 
 class CancelToken;
-
+class ConnectionLimit;
+class ConnectionsAhead;
 class EndpointCache;
 
-// One POST whose body is read from a device in large blocks and written straight onto
-// a TLS connection of its own, keeping at most a MiB queued on the socket. The TLS runs in
-// this process's OpenSSL over a plain, unbuffered TCP socket: Qt's TLS socket copies a
-// body several times in small pieces and caps a large upload far below the link. It
-// keeps the rules of the other peer calls: the certificate is decided in the handshake
-// by the same rule and nothing is written before it is accepted, the same phases and
-// time-outs, cancelling, progress as bytes go out, and a status outside 200 to 299
-// throws HttpStatusError. A peer that answers before it has read the whole body stops
-// the writing; its answer is the reply. The connection is closed after the reply.
+// One peer call over a TLS connection of its own, driven by this process's OpenSSL over
+// a plain, unbuffered TCP socket, with a reply read by PeerResponseParser: every phase is
+// bounded in bytes and time (PeerHttpClientOptions), the head of the reply included,
+// which Qt's own client buffers without limit. A body is read from a device in large
+// blocks and written straight onto the connection, keeping at most a MiB queued on the
+// socket: Qt's TLS socket copies a body several times in small pieces and caps a large
+// upload far below the link. The certificate is decided in the handshake by the
+// endpoint cache's rule and nothing is written before it is accepted; cancelling,
+// progress as bytes go out, and a status outside 200 to 299 throws HttpStatusError. A
+// peer that answers before it has read the whole body stops the writing; its answer is
+// the reply.
 //
-// The connection can also be opened ahead of its request (openAhead), so that its
-// handshake runs while the body is still being made; postOn then sends the request on it.
+// A call either closes its connection after the reply, or (`Request::keepConnection`)
+// leaves it to a pool for the next call to the same endpoint under the same pins, when
+// the reply allows it. The connection can also be opened ahead of its request
+// (openAhead), so that its handshake runs while the body is still being made; postOn
+// then sends the request on it.
 class StreamingPeerCall : public QObject
 {
     Q_OBJECT
@@ -53,7 +59,27 @@ public:
         Headers headers; // the caller's; Content-Length is added when missing
         QIODevice *body = nullptr;
         qint64 bodyBytes = 0;
+        QByteArray method = "POST";
+        bool keepConnection = false; // else it is closed after the reply
     };
+
+    // The connections a client keeps between calls, and how many calls it has at a time
+    // per endpoint.
+    struct Pool
+    {
+        std::shared_ptr<ConnectionsAhead> kept;
+        std::shared_ptr<ConnectionLimit> limit;
+    };
+
+    // The request, once the pool's limit gives it a place, on a connection kept in the
+    // pool for the endpoint and pins, else on a new one, which is kept there afterwards
+    // when the reply allows it. A kept connection that the peer closed meanwhile fails
+    // before any reply: the request is sent once more on a new connection when its body
+    // can be read again. Throws as post does.
+    static QCoro::Task<PeerResponse> send(QSslConfiguration tls, PeerHttpClientOptions options,
+                                          EndpointCache &cache, QString endpointKey, QStringList pins,
+                                          Request request, Pool pool, std::shared_ptr<CancelToken> token,
+                                          Progress progress);
 
     // `pins` are the endpoint's pins at the moment the request was made. Throws
     // HttpClientError or HttpStatusError.
@@ -72,6 +98,11 @@ public:
     // (it is deleted later when the call ends). Throws as post does.
     static QCoro::Task<PeerResponse> postOn(StreamingPeerCall *connection, Request request,
                                             std::shared_ptr<CancelToken> token, Progress progress);
+    // The same under the limits of the calling client, which may differ from those the
+    // connection was opened under.
+    static QCoro::Task<PeerResponse> postOn(StreamingPeerCall *connection, Request request,
+                                            PeerHttpClientOptions options, std::shared_ptr<CancelToken> token,
+                                            Progress progress);
 
     ~StreamingPeerCall() override;
 
@@ -86,8 +117,15 @@ private:
     StreamingPeerCall(const PeerHttpClientOptions &options, EndpointCache &cache, QString endpointKey,
                       QStringList pins);
 
+    // One request on the connection, to its end; false when it failed, with `failure`.
+    static QCoro::Task<bool> carry(StreamingPeerCall *call, Request request, PeerHttpClientOptions options,
+                                   std::shared_ptr<CancelToken> token, Progress progress);
+    static PeerResponse replyOf(StreamingPeerCall &call);
+
     void open(const QSslConfiguration &tls, const QString &host, quint16 port);
-    void attach(Request request, CancelToken *token, Progress progress);
+    void attach(Request request, const PeerHttpClientOptions &options, CancelToken *token, Progress progress);
+    // After a reply that left the connection open: ready for the next request.
+    void rest();
     void sendRequest();
     std::optional<QString> decideCertificate(const QByteArray &certificate);
     void connected();
@@ -120,6 +158,7 @@ private:
     QString m_endpointKey;
     QStringList m_pins;
     QString m_shownFingerprint; // of the certificate accepted in the handshake
+    PeerHttpClientOptions m_options;
     Request m_request;
     Progress m_progress;
     CallPhases m_phases;
@@ -129,6 +168,9 @@ private:
     qint64 m_bodyReported = 0; // the last progress told
     bool m_stopWriting = false;
     bool m_done = false;
+    bool m_keepable = false;          // the reply left the connection open for another call
+    bool m_undoesCompression = false; // it asked for a compressed reply
+    QMetaObject::Connection m_cancelling;
     std::optional<PeerResponse> m_response;
     std::optional<HttpClientError> m_failure;
 };

@@ -57,20 +57,23 @@ ssl_ctx_st *newContext(const QSslConfiguration &tls)
     // Without this the outcome of the verification below would be ignored.
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
 
+    // A configuration without an identity (a launch still making its own) presents none.
     const QByteArray certificateDer = tls.localCertificate().toDer();
-    const auto *certificateBytes = reinterpret_cast<const unsigned char *>(certificateDer.constData());
-    X509 *certificate = d2i_X509(nullptr, &certificateBytes, long(certificateDer.size()));
     const QByteArray keyDer = tls.privateKey().toDer();
-    const auto *keyBytes = reinterpret_cast<const unsigned char *>(keyDer.constData());
-    EVP_PKEY *key = d2i_AutoPrivateKey(nullptr, &keyBytes, long(keyDer.size()));
-    const bool identityTaken = certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&
-                               SSL_CTX_use_PrivateKey(context, key) == 1 &&
-                               SSL_CTX_check_private_key(context) == 1;
-    X509_free(certificate);
-    EVP_PKEY_free(key);
-    if (!identityTaken) {
-        SSL_CTX_free(context);
-        return nullptr;
+    if (!certificateDer.isEmpty() || !keyDer.isEmpty()) {
+        const auto *certificateBytes = reinterpret_cast<const unsigned char *>(certificateDer.constData());
+        X509 *certificate = d2i_X509(nullptr, &certificateBytes, long(certificateDer.size()));
+        const auto *keyBytes = reinterpret_cast<const unsigned char *>(keyDer.constData());
+        EVP_PKEY *key = d2i_AutoPrivateKey(nullptr, &keyBytes, long(keyDer.size()));
+        const bool identityTaken = certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&
+                                   SSL_CTX_use_PrivateKey(context, key) == 1 &&
+                                   SSL_CTX_check_private_key(context) == 1;
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+        if (!identityTaken) {
+            SSL_CTX_free(context);
+            return nullptr;
+        }
     }
     SSL_CTX_set_cert_verify_callback(context, &TlsClientEngine::verifyCertificate, nullptr);
     return context;

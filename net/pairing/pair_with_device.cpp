@@ -96,13 +96,13 @@ QCoro::Task<void> PairingAttempt::run(bool confirm)
     m_name = existing && existing->editedAlias ? *existing->editedAlias : candidate.alias;
     showInfo(text("messages.pairingRequestSent", named(m_name)));
 
-    // The request client has no answer time-out: the call lasts as long as the other
-    // user takes to decide.
+    // The pairing client waits for the answer as long as the other user takes to decide,
+    // while the peer is silent; once it answers, the reply is bounded as any other.
     const HttpClients clients = m_container.read(httpClientsProvider);
     std::exception_ptr failure;
     PeerResponse response;
     try {
-        auto call = clients.requestClient().post(QUrl(deviceApiUrl(ApiRoute::pair, m_device)),
+        auto call = clients.pairingClient().post(QUrl(deviceApiUrl(ApiRoute::pair, m_device)),
                                                  m_device.fingerprint, JsonObjectText(body), token);
         response = co_await std::move(call);
     } catch (...) {

@@ -24,6 +24,8 @@
 // was written, so that the benchmark shows both roads in one run.
 // --legacy-encoder: captures are encoded by the encoder of earlier builds
 // (LegacyPngEncoder), for the benchmark's road of those builds.
+// --request-silence-ms: how long "capture", "notify" and "pre-upload" wait for a silent peer's
+// first byte, in place of the application's minutes.
 // --wayland: in place of the Xvfb, a Wayland session of its own (a headless Sway with the
 // desktop portal, PrivateSwaySession) whose two outputs, laid out as TestMonitorsX11's
 // monitors, show CapturePeerScreen's backgrounds; it has no windows, and the platform
@@ -60,9 +62,12 @@
 #include "core/transfers/send_notifier.h"
 #include "e2e/capture_peer_screen.h"
 #include "e2e/legacy_png_encoder.h"
+#include "net/client/endpoint_cache.h"
+#include "net/client/http_clients.h"
 #include "net/network_state/network_state_actions.h"
 #include "net/network_state/network_state_notifier.h"
 #include "net/pairing/pair_with_device.h"
+#include "net/security/security_context_notifier.h"
 #include "net/server/paired_device_lookup.h"
 #include "net/server/server_hooks.h"
 #include "net/server/server_notifier.h"
@@ -77,6 +82,7 @@
 #include <QCommandLineParser>
 #include <QCoroFuture>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -398,6 +404,35 @@ QCoro::Task<void> pair(Container *container, QStringList words)
         throw std::runtime_error("not paired");
 }
 
+// "MEMORY <resident KiB> <peak resident KiB>", from the kernel's account of this process.
+void sayMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 resident = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                resident = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            else if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    say(QStringLiteral("MEMORY %1 %2").arg(resident).arg(peak));
+}
+
+// The application's clients, but "capture", "notify" and "pre-upload" wait `silence` for
+// a silent peer.
+Override clientsWithRequestSilence(std::chrono::milliseconds silence)
+{
+    return Override{&httpClientsProvider, [silence](Container &container) -> std::unique_ptr<SlotEntry> {
+                        return std::make_unique<ViewEntry<HttpClients>>(
+                            container, [silence](ViewScope &scope) {
+                                return HttpClients(scope.watch(securityContextProvider),
+                                                   scope.read(endpointCacheProvider), silence);
+                            });
+                    }};
+}
+
 QCoro::Task<void> grab(std::shared_ptr<CaptureService> service, int monitor, QString path)
 {
     QElapsedTimer clock;
@@ -426,6 +461,7 @@ static int runInstance(int argc, char **argv)
     parser.addOption({"listen", "Listen for announcements while paired too."});
     parser.addOption({kAlsoPairedOption, "A second paired device.", "ip,fingerprint"});
     parser.addOption({kReceiveFloorWindowOption, "The receive floor's window.", "ms"});
+    parser.addOption({"request-silence-ms", "How long a request waits for a silent peer.", "ms"});
     parser.process(app);
     const bool server = parser.value("identity") != QLatin1String("client");
     const TestIdentity &identity = server ? TestIdentity::server() : TestIdentity::client();
@@ -480,6 +516,9 @@ static int runInstance(int argc, char **argv)
             return hooks;
         }),
     });
+    if (parser.isSet("request-silence-ms"))
+        overrides.append(clientsWithRequestSilence(
+            std::chrono::milliseconds(parser.value("request-silence-ms").toLongLong())));
     Container container(overrides);
     sayGalleryItems(container);
     sayNetworkLog(container, &container.notifier(galleryProvider));
@@ -497,6 +536,8 @@ static int runInstance(int argc, char **argv)
             step(capture(&container, words), QStringLiteral("DONE capture"));
         } else if (verb == QLatin1String("keep") && words.size() == 2) {
             step(keep(&container, words.at(1) == QLatin1String("1")), QStringLiteral("DONE keep"));
+        } else if (verb == QLatin1String("memory")) {
+            sayMemory();
         } else if (verb == QLatin1String("fail-next")) {
             captures->failNext = true;
             say(QStringLiteral("DONE fail-next"));

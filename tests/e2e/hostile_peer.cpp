@@ -28,10 +28,27 @@
 //       offers one file of 1 MiB with the pairing id ID ("pre-upload") and uploads it at
 //       10 bytes a second: "UPLOADING" once the upload's head is out, "UPLOAD ENDED
 //       <status, 0 when closed without a reply>" when the server ends it.
+//   hostile_peer target --port P --route R --mode M [--delay-ms D]
+//       A peer that the instance under test calls: HTTPS on P with the client test
+//       identity, answering every route but R with 200 "{}", and R as M says:
+//         "endless-head"      a head that never ends ("X-Evil: aaaa..." as fast as the
+//                             connection takes it, up to 512 MiB, then silence);
+//         "trickle-body"      a head, then the body one byte every 100 ms;
+//         "silent-then-reply" silence for D ms, then a real reply ("pair": this peer's
+//                             description and a pairing id);
+//       or all its connections, whatever the route:
+//         "stall-handshake"   TCP accepted, then silence;
+//         "partial-handshake" the first bytes of a TLS record that never comes whole.
+//       Says "READY <port>", "REACHED <method> <path>" for each request. Takes
+//       "ask-capture <ip> <port>": asks the instance there (paired with this identity)
+//       for a capture, whose "pre-upload" then comes here; "ASKED <status line>".
 
+#include "core/json/json_object_text.h"
+#include "core/records/capture_dto.h"
 #include "net/http/http_server.h"
 #include "net/security/security_context_generator.h"
 #include "net/security/tls_identity.h"
+#include "support/hostile_call_target.h"
 #include "support/peer_console.h"
 #include "support/test_identity.h"
 
@@ -405,6 +422,33 @@ private:
     const TlsIdentity m_identity;
 };
 
+// "ask-capture <ip> <port>": asks the instance there, paired with the client identity,
+// for a capture of its first monitor; "ASKED <status line>".
+void askCapture(QObject *owner, const QString &host, quint16 port)
+{
+    QSslSocket *socket = tlsClient(owner);
+    const QByteArray body = JsonObjectText(CaptureDto{.pairId = QStringLiteral("pairing-kept-by-server"),
+                                                      .captureId = QStringLiteral("hostile-capture"),
+                                                      .captureMode = 0,
+                                                      .monitor = 0})
+                                .text();
+    QObject::connect(socket, &QSslSocket::encrypted, socket, [socket, body, host] {
+        socket->write("POST /korvel/remote/capture HTTP/1.1\r\nHost: " + host.toLatin1() +
+                      "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    });
+    auto received = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QSslSocket::readyRead, socket, [socket, received] {
+        *received += socket->readAll();
+        if (!received->contains("\r\n"))
+            return;
+        say(QStringLiteral("ASKED ") + QString::fromLatin1(received->left(received->indexOf("\r\n"))));
+        socket->disconnectFromHost();
+    });
+    QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    socket->connectToHostEncrypted(host, port);
+}
+
 // Hundreds of sockets at once: more than the default soft limit of descriptors allows.
 void raiseDescriptorLimit()
 {
@@ -435,6 +479,12 @@ int main(int argc, char **argv)
         {QStringLiteral("addresses"), QStringLiteral("flooding addresses"), QStringLiteral("n")});
     parser.addOption(
         {QStringLiteral("pair-id"), QStringLiteral("the pairing id to call with"), QStringLiteral("id")});
+    parser.addOption({QStringLiteral("route"), QStringLiteral("the route a target answers badly"),
+                      QStringLiteral("route")});
+    parser.addOption(
+        {QStringLiteral("mode"), QStringLiteral("how a target answers it"), QStringLiteral("mode")});
+    parser.addOption({QStringLiteral("delay-ms"), QStringLiteral("a target's silence before it answers"),
+                      QStringLiteral("ms")});
     parser.process(app);
     const quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());
     const QString mode = parser.positionalArguments().value(0);
@@ -456,11 +506,30 @@ int main(int argc, char **argv)
         });
         return app.exec();
     }
+    if (mode == u"target") {
+        HostileCallTarget target(parser.value(QStringLiteral("route")),
+                                 HostileCallTarget::modeNamed(parser.value(QStringLiteral("mode"))),
+                                 parser.value(QStringLiteral("delay-ms")).toInt());
+        target.onRequest = [](const QByteArray &method, const QString &path) {
+            say(QStringLiteral("REACHED %1 %2").arg(QString::fromLatin1(method), path));
+        };
+        if (!target.listen(QHostAddress::AnyIPv4, port)) {
+            say(QStringLiteral("FAILED listen: ") + target.errorString());
+            return 1;
+        }
+        say(QStringLiteral("READY %1").arg(target.serverPort()));
+        StdinCommands commands([&target](const QString &line) {
+            const QStringList words = line.split(u' ');
+            if (words.value(0) == u"ask-capture" && words.size() == 3)
+                askCapture(&target, words[1], quint16(words[2].toUInt()));
+        });
+        return app.exec();
+    }
 
     std::unique_ptr<HttpServer> server;
     std::unique_ptr<Clients> clients;
     std::function<void(const QString &)> handle = [](const QString &) {};
-    if (parser.positionalArguments().value(0) == u"serve") {
+    if (mode == u"serve") {
         HttpServerLimits limits;
         if (parser.isSet(QStringLiteral("max-connections")))
             limits.maxConnections = parser.value(QStringLiteral("max-connections")).toInt();
@@ -471,7 +540,7 @@ int main(int argc, char **argv)
         say(QStringLiteral("READY %1").arg(server->start(port)));
         clients = std::make_unique<Clients>(QStringLiteral("127.0.0.1"), port);
     } else {
-        clients = std::make_unique<Clients>(parser.value(QStringLiteral("host")), port);
+        clients = std::make_unique<Clients>(host, port);
     }
     handle = [&clients](const QString &line) { clients->handle(line); };
     StdinCommands commands(handle);

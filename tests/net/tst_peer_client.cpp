@@ -71,11 +71,18 @@ private Q_SLOTS:
     void stalledCallsEnd();
     void repliesAreBounded_data();
     void repliesAreBounded();
+    void everyPhaseIsBoundedWhileThePeerActs_data();
+    void everyPhaseIsBoundedWhileThePeerActs();
+    void compressedRepliesAreUndoneWithinTheLimit_data();
+    void compressedRepliesAreUndoneWithinTheLimit();
     void repliesAndRefusals_data();
     void repliesAndRefusals();
     void streamedBodyArrivesWholeWithProgress();
     void clientsDifferInDecompression();
     void uploadRidesOnThePreUploadsConnection();
+    void keptConnectionsCarryTheNextCall_data();
+    void keptConnectionsCarryTheNextCall();
+    void sixCallsAtATimePerPeer();
     void containerSlotsShareTheStoredIdentityAndOneCache();
     void describeRequestError_data();
     void describeRequestError();
@@ -90,6 +97,14 @@ private:
     }
     QString fingerprintOf(const QString &which) const;
     void pin(const QString &which);
+    // The loopback server's port, behaving as `server` says; -1: the silent listener's.
+    quint16 portBehaving(int server, const SilentListener &silent)
+    {
+        if (server < 0)
+            return silent.serverPort();
+        m_server->setBehaviour(Behaviour(server));
+        return m_server->port();
+    }
 
     StoredSecurityContext m_serverContext;
     StoredSecurityContext m_clientContext;
@@ -322,11 +337,7 @@ void TestPeerClient::stalledCallsEnd()
     QFETCH(Kind, kind);
 
     SilentListener silent;
-    quint16 port = silent.serverPort();
-    if (server >= 0) {
-        m_server->setBehaviour(Behaviour(server));
-        port = m_server->port();
-    }
+    const quint16 port = portBehaving(server, silent);
     const auto client = makeClient(
         peerCallLimits(std::chrono::milliseconds(connectMs), std::chrono::milliseconds(sendMs),
                        receiveMs > 0 ? std::optional(std::chrono::milliseconds(receiveMs)) : std::nullopt));
@@ -370,6 +381,68 @@ void TestPeerClient::repliesAreBounded()
     // What the client did not read was never sent: it stopped reading at its limit.
     QVERIFY2(m_server->replyBytesSent() < 32 * 1024 * 1024,
              qPrintable(QString::number(m_server->replyBytesSent())));
+}
+
+void TestPeerClient::everyPhaseIsBoundedWhileThePeerActs_data()
+{
+    QTest::addColumn<int>("server"); // -1: a listener that takes the connection and never speaks TLS
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("handshake never finishes") << -1 << Kind::connectTimeout;
+    QTest::newRow("a head that never ends") << int(Behaviour::endlessHead) << Kind::replyTooLarge;
+    QTest::newRow("a head trickled") << int(Behaviour::trickleHead) << Kind::receiveTimeout;
+    QTest::newRow("a body trickled") << int(Behaviour::trickleReply) << Kind::receiveTimeout;
+}
+
+// A client that waits without limit for its peer's answer (as a pairing waits for the
+// other user) and gives the connection all the time in the world: whatever the peer
+// does once it acts, the call ends by that phase's own bound. The deadline only catches
+// a call that nothing else ends.
+void TestPeerClient::everyPhaseIsBoundedWhileThePeerActs()
+{
+    QFETCH(int, server);
+    QFETCH(Kind, kind);
+    SilentListener silent;
+    const quint16 port = portBehaving(server, silent);
+    PeerHttpClientOptions options = peerCallLimits(1h, 1h);
+    options.handshakeTimeout = 300ms;
+    options.replyTimeout = 1s;
+    options.callDeadline = 4s;
+    const auto client = makeClient(options);
+
+    const PeerCallOutcome outcome = PeerCallOutcome::of(
+        client->post(::apiUrl(ApiRoute::pair, "127.0.0.1", port), std::nullopt, QJsonObject{}));
+
+    QVERIFY2(outcome.clientError, qPrintable(outcome.description));
+    QCOMPARE(*outcome.clientError, kind);
+    QVERIFY2(m_server->replyBytesSent() < 32 * 1024 * 1024,
+             qPrintable(QString::number(m_server->replyBytesSent())));
+}
+
+void TestPeerClient::compressedRepliesAreUndoneWithinTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<bool>("inflated");
+    QTest::newRow("a small reply") << QByteArray(R"({"alias":"A"})") << true;
+    // 64 KiB and one byte more: a few hundred bytes on the wire.
+    QTest::newRow("past the limit once inflated") << QByteArray(64 * 1024 + 1, ' ') << false;
+}
+
+void TestPeerClient::compressedRepliesAreUndoneWithinTheLimit()
+{
+    QFETCH(QByteArray, plain);
+    QFETCH(bool, inflated);
+    // "deflate" is zlib's stream: what qCompress makes, after its 4 bytes of size.
+    m_server->setReply(200, qCompress(plain).mid(4), "application/json", "deflate");
+    const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
+
+    const PeerCallOutcome outcome = PeerCallOutcome::of(client->get(url(), std::nullopt));
+
+    if (inflated) {
+        QVERIFY2(outcome.response, qPrintable(outcome.description));
+        QCOMPARE(outcome.response->body, plain);
+    } else {
+        QCOMPARE(outcome.clientError, Kind::replyTooLarge);
+    }
 }
 
 void TestPeerClient::repliesAndRefusals_data()
@@ -482,6 +555,60 @@ void TestPeerClient::uploadRidesOnThePreUploadsConnection()
                 .response);
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(m_server->handshakes(), 1);
+}
+
+void TestPeerClient::keptConnectionsCarryTheNextCall_data()
+{
+    QTest::addColumn<int>("closeAfterMs"); // -1: the server keeps it
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("handshakes");
+    QTest::newRow("kept by both") << -1 << 0 << 1;
+    QTest::newRow("closed by the server before the next call") << 100 << 400 << 2;
+}
+
+// A connection stays open after a call for the next one to the same peer; one that the
+// peer closes meanwhile never fails the call that would have taken it.
+void TestPeerClient::keptConnectionsCarryTheNextCall()
+{
+    QFETCH(int, closeAfterMs);
+    QFETCH(int, pauseMs);
+    QFETCH(int, handshakes);
+    m_server->setCloseAfterAnswer(closeAfterMs);
+    const auto client = makeClient(peerCallLimits(5s, 5s, 5s));
+
+    for (int i = 0; i < 2; ++i) {
+        const PeerCallOutcome outcome = PeerCallOutcome::of(client->post(url(), std::nullopt, QJsonObject{}));
+        QVERIFY2(outcome.response, qPrintable(outcome.description));
+        QTest::qWait(pauseMs);
+    }
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_server->handshakes(), handshakes);
+}
+
+// Calls beyond six to one peer wait for one of the six to end; the clients that share
+// connections share the six.
+void TestPeerClient::sixCallsAtATimePerPeer()
+{
+    m_server->setBehaviour(Behaviour::neverAnswer);
+    const auto first = makeClient(peerCallLimits(5s, 5s));
+    PeerHttpClient second(*first, first->options());
+    std::vector<std::shared_ptr<CancelToken>> tokens;
+    std::vector<QCoro::Task<PeerResponse>> calls;
+    for (int i = 0; i < 8; ++i) {
+        tokens.push_back(std::make_shared<CancelToken>());
+        PeerHttpClient &client = i % 2 == 0 ? *first : second;
+        calls.push_back(client.post(url(), std::nullopt, QJsonObject{}, tokens.back()));
+    }
+    QTRY_COMPARE(m_server->requests().size(), 6);
+    QTest::qWait(200);
+    QCOMPARE(m_server->requests().size(), 6);
+
+    tokens.front()->cancel();
+    QTRY_COMPARE(m_server->requests().size(), 7);
+    for (const auto &token : tokens)
+        token->cancel();
+    for (auto &call : calls)
+        QCOMPARE(PeerCallOutcome::of(std::move(call)).clientError, Kind::cancelled);
 }
 
 void TestPeerClient::containerSlotsShareTheStoredIdentityAndOneCache()

@@ -21,11 +21,13 @@ LoopbackHttpsServer::LoopbackHttpsServer(const TlsIdentity &identity, QObject *p
         qFatal("The test server cannot listen on 127.0.0.1");
 }
 
-void LoopbackHttpsServer::setReply(int status, QByteArray body, QByteArray contentType)
+void LoopbackHttpsServer::setReply(int status, QByteArray body, QByteArray contentType,
+                                   QByteArray contentEncoding)
 {
     m_status = status;
     m_body = std::move(body);
     m_contentType = std::move(contentType);
+    m_contentEncoding = std::move(contentEncoding);
 }
 
 void LoopbackHttpsServer::accept()
@@ -83,8 +85,12 @@ bool LoopbackHttpsServer::takeRequest(QSslSocket *socket, QByteArray &buffer)
     if (m_behaviour == Behaviour::answer) {
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + " Reply\r\n";
         reply += "Content-Type: " + m_contentType + "\r\n";
+        if (!m_contentEncoding.isEmpty())
+            reply += "Content-Encoding: " + m_contentEncoding + "\r\n";
         reply += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n";
         socket->write(reply + m_body);
+        if (m_closeAfterMs >= 0)
+            QTimer::singleShot(m_closeAfterMs, socket, [socket] { socket->disconnectFromHost(); });
     } else if (m_behaviour == Behaviour::endlessReply) {
         // No length: the body runs until the connection closes.
         socket->write("HTTP/1.1 200 Reply\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
@@ -96,6 +102,19 @@ bool LoopbackHttpsServer::takeRequest(QSslSocket *socket, QByteArray &buffer)
         auto *drip = new QTimer(socket);
         connect(drip, &QTimer::timeout, socket, [this, socket] {
             socket->write(" ");
+            ++m_replyBytesSent;
+        });
+        drip->start(100);
+    } else if (m_behaviour == Behaviour::endlessHead) {
+        socket->write("HTTP/1.1 200 Reply\r\nX-Filler: ");
+        connect(socket, &QSslSocket::encryptedBytesWritten, this,
+                [this, socket] { feedEndlessReply(socket); });
+        feedEndlessReply(socket);
+    } else if (m_behaviour == Behaviour::trickleHead) {
+        socket->write("HTTP/1.1 200 Reply\r\n");
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [this, socket] {
+            socket->write("a");
             ++m_replyBytesSent;
         });
         drip->start(100);

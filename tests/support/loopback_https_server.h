@@ -26,6 +26,8 @@ public:
         stopReading,  // completes the handshake, then reads nothing
         endlessReply, // answers 200 and sends body bytes for as long as they are taken (1 GiB)
         trickleReply, // answers 200 declaring 1 KiB, then sends one byte every 100 ms
+        endlessHead,  // a status line and one header line that never ends (up to 1 GiB)
+        trickleHead,  // a status line, then one byte of a header line every 100 ms
     };
 
     struct Received
@@ -41,7 +43,11 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
     void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
-    void setReply(int status, QByteArray body, QByteArray contentType = "application/json");
+    // Closes a connection this long after each answer, as a server whose idle time is short
+    // does (without saying so in the answer); negative: keeps it.
+    void setCloseAfterAnswer(int ms) { m_closeAfterMs = ms; }
+    void setReply(int status, QByteArray body, QByteArray contentType = "application/json",
+                  QByteArray contentEncoding = {});
 
     int handshakes() const { return m_handshakes; }
     qint64 bytesReceived() const { return m_bytesReceived; }
@@ -61,8 +67,10 @@ private:
     QSslServer m_server;
     Behaviour m_behaviour = Behaviour::answer;
     int m_status = 200;
+    int m_closeAfterMs = -1;
     QByteArray m_body = "{}";
     QByteArray m_contentType = "application/json";
+    QByteArray m_contentEncoding;
     int m_handshakes = 0;
     qint64 m_bytesReceived = 0;
     qint64 m_replyBytesSent = 0;
