@@ -84,6 +84,7 @@ private:
         bool requestWaits = true;
         std::optional<FavoriteDevice> earlier;
         QList<std::optional<FavoriteDevice>> restored;
+        std::shared_ptr<OneAnswerChannel> request = std::make_shared<OneAnswerChannel>();
 
         Fixture()
         {
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QFETCH(bool, approved);
         Fixture f;
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
         QCOMPARE(f.view.item(QStringLiteral("pairingName"))->property("text").toString(),
                  QStringLiteral("Work laptop"));
@@ -161,7 +162,7 @@ private Q_SLOTS:
                                       return true;
                                   }};
         f.services.setPairingOperations(failing);
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
         QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
         QTRY_COMPARE(f.view.ui->snackBars.message(), QStringLiteral("Saving the settings failed"));
@@ -187,7 +188,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingAdvanced"))));
         saveViewShot(f.view, QStringLiteral("pairing_request"));
         QVERIFY(f.view.click(QStringLiteral("pairingAdvanced")));
@@ -233,7 +234,7 @@ private Q_SLOTS:
         f.requestWaits = false;
         f.earlier = earlier;
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
         QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
         awaitTask(std::move(page));
@@ -242,6 +243,28 @@ private Q_SLOTS:
         QCOMPARE(f.restored, QList<std::optional<FavoriteDevice>>{earlier});
         QVERIFY(f.view.ui->snackBars.isError());
         QCOMPARE(f.view.ui->snackBars.message(), QStringLiteral("Work laptop is offline"));
+        QCOMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    // The requester went while its page showed: the page closes, and nothing is saved
+    // or answered yes.
+    void withdrawnRequestClosesItsPage()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        f.request->withdraw();
+        awaitTask(std::move(page));
+
+        QCOMPARE(f.view.ui->navigator.depth(), 0);
+        QVERIFY(f.saved.isEmpty());
+        QVERIFY(!f.answers.contains(true));
+        QVERIFY(!f.view.ui->snackBars.isShown());
+
+        // A request withdrawn before its page could show shows none.
+        auto late = f.services.showPairingRequestPage(candidate(), f.request);
+        awaitTask(std::move(late));
         QCOMPARE(f.view.ui->navigator.depth(), 0);
     }
 
@@ -265,7 +288,7 @@ private Q_SLOTS:
         f.view.window->resize(820, height);
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
         QTRY_COMPARE(f.view.window->contentItem()->height(), qreal(height));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingDeviceIcon"))));
         QTRY_COMPARE(f.view.item(QStringLiteral("pairingDeviceIcon"))->width(), iconSize);
         saveViewShot(f.view,

@@ -13,8 +13,15 @@
 //         "release"   closes the idle and slow ones; "RELEASED".
 //         "probe K"   K requests one after the other, each on a new connection; "PROBED
 //                     <answered> <slowest ms>" (unanswered after 5 s counts as not answered).
+//         "pair NAME" asks to pair under the client test identity, calling itself NAME
+//                     (the rest of the line, as it is); "PAIR SENT" once the request is
+//                     out, "PAIR ANSWER <status>" when it is answered.
+//         "hangup"    closes that request's connection without waiting; "HUNG UP".
 //       "ping" is answered "PONG"; end of input ends it.
 
+#include "core/json/record_json.h"
+#include "core/records/api_route.h"
+#include "core/records/pair_dto.h"
 #include "net/http/http_server.h"
 #include "support/peer_console.h"
 #include "support/test_identity.h"
@@ -23,6 +30,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslSocket>
 #include <QTimer>
 
@@ -73,6 +81,10 @@ public:
             release();
         else if (words[0] == u"probe")
             probe(n, 0, 0);
+        else if (words[0] == u"pair")
+            pair(line.section(u' ', 1));
+        else if (words[0] == u"hangup")
+            hangUp();
     }
 
 private:
@@ -167,9 +179,46 @@ private:
         socket->connectToHostEncrypted(m_host, m_port);
     }
 
+    void pair(const QString &alias)
+    {
+        const PairDto request{.info = RegisterDto{.alias = alias,
+                                                  .deviceModel = QStringLiteral("Linux"),
+                                                  .deviceType = DeviceType::linux,
+                                                  .fingerprint = TestIdentity::client().fingerprint,
+                                                  .port = m_port,
+                                                  .version = QStringLiteral("G10")},
+                              .pairId = QStringLiteral("asked-by-the-hostile-peer")};
+        const QByteArray body = toJsonText(request);
+        QSslSocket *socket = tlsClient(this);
+        m_pairing = socket;
+        connect(socket, &QSslSocket::encrypted, socket, [socket, body] {
+            socket->write("POST " + apiRoutePath(ApiRoute::pair).toUtf8() +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            say(QStringLiteral("PAIR SENT"));
+        });
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QSslSocket::readyRead, socket, [socket, received] {
+            *received += socket->readAll();
+            if (received->contains("\r\n"))
+                say(QStringLiteral("PAIR ANSWER ") + QString::fromLatin1(received->mid(9, 3)));
+        });
+        socket->connectToHostEncrypted(m_host, m_port);
+    }
+
+    void hangUp()
+    {
+        if (m_pairing) {
+            m_pairing->abort();
+            m_pairing->deleteLater();
+        }
+        say(QStringLiteral("HUNG UP"));
+    }
+
     const QString m_host;
     const quint16 m_port;
     std::vector<QAbstractSocket *> m_held;
+    QPointer<QSslSocket> m_pairing;
 };
 
 // Hundreds of sockets at once: more than the default soft limit of descriptors allows.

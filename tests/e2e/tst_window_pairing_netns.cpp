@@ -8,8 +8,10 @@
 // add-device panel (or, with discovery off on both, looks it up by its address) and asks
 // to pair; the other's user switches screen capture off in the edit dialog and approves.
 // The requester then lists the device on its devices page, and its capture request is
-// refused for want of the permission. With GLINTPANE_VIEW_SHOTS set to a folder the
-// windows are also saved as pictures there.
+// refused for want of the permission. When a requester of its own making (the hostile
+// peer's client) hangs up while the approval page shows, the page closes and nothing is
+// saved. With GLINTPANE_VIEW_SHOTS set to a folder the windows are also saved as
+// pictures there.
 
 namespace {
 
@@ -36,6 +38,14 @@ private:
         auto process =
             std::make_unique<NetnsProcess>(m_hosts, host, QStringLiteral(GLINTPANE_WINDOW_PEER), arguments);
         return process;
+    }
+
+    // A client that asks the approver to pair, under any name.
+    std::unique_ptr<NetnsProcess> hostileRequester()
+    {
+        return std::make_unique<NetnsProcess>(
+            m_hosts, 1, QStringLiteral(GLINTPANE_HOSTILE_PEER),
+            QStringList{"clients", "--host", kApprover, "--port", QString::number(kPort)});
     }
 
     // Runs a command and waits until it is done; false, with what was heard, otherwise.
@@ -152,6 +162,27 @@ private Q_SLOTS:
 
         approveWithoutCapture(*approver, "address");
         requesterListsItAndIsRefused(*requester, "address");
+    }
+
+    // A requester that hangs up while its page shows takes the page with it: the page
+    // closes and nothing is saved, since the requester would never learn of an approval.
+    void approvalPageClosesWhenTheRequesterHangsUp()
+    {
+        const auto approver = instance(2, "server", false);
+        QVERIFY(approver->waitFor(QStringLiteral("READY %1").arg(kPort), kWaitMs));
+        const auto requester = hostileRequester();
+        requester->send("pair Laptop");
+        QVERIFY(requester->waitFor("PAIR SENT", kWaitMs));
+        QVERIFY(run(*approver, "wait pairingApprove"));
+
+        requester->send("hangup");
+        QVERIFY(requester->waitFor("HUNG UP", kWaitMs));
+        QVERIFY(run(*approver, "gone pairingApprove"));
+        QVERIFY(approver->waitFor(
+            QStringLiteral("LOG [TCP] Pairing request withdrawn by Laptop, %1").arg(kRequester), kWaitMs));
+        approver->send("saved");
+        QCOMPARE(approver->takeLine("SAVED ", kWaitMs), QStringLiteral("SAVED 0"));
+        QVERIFY(!approver->heard("WARNING "));
     }
 };
 

@@ -7,8 +7,8 @@
 //
 //   window_peer --identity server|client --port P [--no-discovery]
 //
-// Commands in: "tab <index>", "click <objectName>", "wait <objectName>", "shot <path>"
-// (the window, as in support/peer_view_commands.h), "type <text>" (keys into the focused control),
+// Commands in: "tab <index>", "click <objectName>", "wait <objectName>", "gone <objectName>", "shot
+// <path>" (the window, as in support/peer_view_commands.h), "type <text>" (keys into the focused control),
 // "select-all" (its text), "text <objectName>", "saved", "capture <ip> <port>" (asks the saved device there
 // for a capture of its screen, as the capture page does), "ping". Lines out: "READY <port>", "SNACK
 // <error|info> <message>" for each snack bar, "TEXT <objectName> <text>", "SAVED <n> [<alias>|<allowCapture
