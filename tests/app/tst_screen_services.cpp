@@ -7,6 +7,7 @@
 
 #include "app/screen_user_interface_services.h"
 #include "core/texts/locale_settings.h"
+#include "net/pairing/look_alike_device.h"
 #include "support/await_task.h"
 #include "support/main_view_window.h"
 
@@ -84,6 +85,8 @@ private:
         bool requestWaits = true;
         std::optional<FavoriteDevice> earlier;
         QList<std::optional<FavoriteDevice>> restored;
+        // The saved devices that a requester's name is compared with.
+        QList<FavoriteDevice> others;
         std::shared_ptr<OneAnswerChannel> request = std::make_shared<OneAnswerChannel>();
 
         Fixture()
@@ -100,6 +103,10 @@ private:
                 .restoreFavorite =
                     [this](QString, std::optional<FavoriteDevice> previous) {
                         return recordRestore(restored, std::move(previous));
+                    },
+                .lookAlike =
+                    [this](const QString &name, const QString &fingerprint) {
+                        return lookAlikeSavedDevice(others, name, fingerprint);
                     }});
         }
     };
@@ -266,6 +273,48 @@ private Q_SLOTS:
         auto late = f.services.showPairingRequestPage(candidate(), f.request);
         awaitTask(std::move(late));
         QCOMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    // A requester whose name reads like another saved device's is told apart from it on
+    // the page, also to a screen reader; one with a name of its own is not.
+    void lookAlikeNameIsToldApart_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the edited name of another")
+            << "desk pc" << QStringLiteral("Not your saved “Desk PC”: another device with the same name");
+        QTest::newRow("a name of its own") << "Kitchen" << QString();
+    }
+    void lookAlikeNameIsToldApart()
+    {
+        QFETCH(QString, alias);
+        QFETCH(QString, told);
+        Fixture f;
+        f.others = {FavoriteDevice{.id = "saved",
+                                   .fingerprint = QString(40, QLatin1Char('b')),
+                                   .ip = "192.168.1.30",
+                                   .alias = "DESKTOP-4F2",
+                                   .pairId = "p",
+                                   .editedAlias = QStringLiteral("Desk PC")},
+                    candidate()};
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        FavoriteDevice stranger = candidate();
+        stranger.alias = alias;
+        stranger.editedAlias.reset();
+        auto page = f.services.showPairingRequestPage(stranger, f.request);
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        QQuickItem *label = f.view.item(QStringLiteral("pairingLookAlike"));
+        QVERIFY(label);
+        QCOMPARE(isShown(label), !told.isEmpty());
+        if (!told.isEmpty()) {
+            QCOMPARE(label->property("text").toString(), told);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), told);
+            saveViewShot(f.view, QStringLiteral("pairing request look-alike"));
+        }
+        QVERIFY(f.view.click(QStringLiteral("pairingDecline")));
+        awaitTask(std::move(page));
     }
 
     // Below 550 of height under the top bar the page takes its compact sizes.
