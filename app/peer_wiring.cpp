@@ -11,6 +11,7 @@
 #include "net/favorites/favorites_notifier.h"
 #include "net/nearby/discovery_wiring.h"
 #include "net/nearby/nearby_devices_notifier.h"
+#include "net/pairing/look_alike_device.h"
 #include "net/pairing/pair_route.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/pairing/respond_to_pair_request.h"
@@ -75,6 +76,13 @@ std::function<std::optional<FavoriteDevice>(QString)> savedFavoriteLookup(Contai
 {
     return [&container](const QString &fingerprint) {
         return savedDeviceByFingerprint(container.read(favoritesProvider), fingerprint);
+    };
+}
+
+std::function<std::optional<FavoriteDevice>(QString, QString)> lookAlikeLookup(Container &container)
+{
+    return [&container](const QString &name, const QString &fingerprint) {
+        return lookAlikeSavedDevice(container.read(favoritesProvider), name, fingerprint);
     };
 }
 

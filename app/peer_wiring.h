@@ -35,6 +35,7 @@ class Container;
 //                          unless multicast is off or this device is hidden
 //   pairingAnswer          respondToPairRequest(container, approved)
 //   savedFavoriteLookup    savedDeviceByFingerprint on the saved list
+//   lookAlikeLookup        lookAlikeSavedDevice on the saved list
 //   favoriteRestorer       puts back an earlier saved entry (UpdateFavoriteDeviceAction),
 //                          or forgets the fingerprint (RemoveFavoriteAction)
 struct DiscoveryOperations
@@ -55,6 +56,7 @@ DiscoveryOperations discoveryOperations(Container &container);
 std::function<void()> announceThisDevice(Container &container);
 std::function<bool(bool approved)> pairingAnswer(Container &container);
 std::function<std::optional<FavoriteDevice>(QString)> savedFavoriteLookup(Container &container);
+std::function<std::optional<FavoriteDevice>(QString, QString)> lookAlikeLookup(Container &container);
 std::function<QCoro::Task<void>(QString, std::optional<FavoriteDevice>)>
 favoriteRestorer(Container &container);
 

@@ -66,13 +66,21 @@ QCoro::Task<std::optional<bool>> ScreenUserInterfaceServices::showYesNoDialog(QS
     co_return co_await m_ui.services.showYesNoDialog(title, message);
 }
 
-QCoro::Task<void> ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDevice candidate)
+QCoro::Task<void>
+ScreenUserInterfaceServices::showPairingRequestPage(FavoriteDevice candidate,
+                                                    std::shared_ptr<OneAnswerChannel> request)
 {
+    if (request->isWithdrawn())
+        co_return;
     // The page's buttons answer; whatever closes it answers no when they did not.
     auto *model = new PairingRequestModel(std::move(candidate), m_pairing, m_ui.services);
+    ScreenServices &screen = m_ui.services;
+    QObject::connect(request.get(), &OneAnswerChannel::withdrawn, model,
+                     [&screen, model] { screen.closeRouteOf(model); });
     const QUrl pairingPage = ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml"));
     const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(model)}};
     co_await m_ui.services.pushPage(pairingPage, properties);
+    QObject::disconnect(request.get(), &OneAnswerChannel::withdrawn, model, nullptr);
     model->pageClosed();
     model->deleteLater();
 }

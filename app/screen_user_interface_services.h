@@ -41,7 +41,8 @@ public:
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
                                        bool destructive) override;
     QCoro::Task<std::optional<bool>> showYesNoDialog(QString title, QString message) override;
-    QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate) override;
+    QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate,
+                                             std::shared_ptr<OneAnswerChannel> request) override;
     void showImageViewer(ImageViewerArgs args) override;
 
     QCoro::Task<void> showAppWindow() override;

@@ -147,7 +147,8 @@ void connectViewsToPeers(RunningApp &app, ScreenUserInterfaceServices &services)
             [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
         .respondToPairRequest = pairingAnswer(container),
         .savedFavorite = savedFavoriteLookup(container),
-        .restoreFavorite = favoriteRestorer(container)});
+        .restoreFavorite = favoriteRestorer(container),
+        .lookAlike = lookAlikeLookup(container)});
 }
 
 // Once each time saving starts to fail; a failure before the home page is told by its

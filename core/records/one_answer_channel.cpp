@@ -10,4 +10,13 @@ void OneAnswerChannel::answer(bool value)
     Q_EMIT answered(value);
 }
 
+void OneAnswerChannel::withdraw()
+{
+    if (m_withdrawn)
+        return;
+    m_withdrawn = true;
+    answer(false);
+    Q_EMIT withdrawn();
+}
+
 } // namespace Glintpane

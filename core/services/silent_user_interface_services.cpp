@@ -57,7 +57,8 @@ QCoro::Task<std::optional<bool>> SilentUserInterfaceServices::showYesNoDialog(QS
     co_return std::nullopt;
 }
 
-QCoro::Task<void> SilentUserInterfaceServices::showPairingRequestPage(FavoriteDevice candidate)
+QCoro::Task<void> SilentUserInterfaceServices::showPairingRequestPage(FavoriteDevice candidate,
+                                                                      std::shared_ptr<OneAnswerChannel>)
 {
     note(QStringLiteral("pairing request page for ") + candidate.alias);
     co_return;

@@ -2,6 +2,7 @@
 
 #include "core/records/favorite_device.h"
 #include "core/records/home_tab.h"
+#include "core/records/one_answer_channel.h"
 #include "core/services/image_viewer_args.h"
 #include "core/services/snack_bar_action.h"
 #include "core/state/container.h"
@@ -59,8 +60,10 @@ public:
     // A dialog with Cancel (false) and OK (true); nothing when it was dismissed.
     virtual QCoro::Task<std::optional<bool>> showYesNoDialog(QString title, QString message) = 0;
     // Pushes the approval page of an incoming pairing request and completes when the page
-    // has closed; the page's buttons answer the request themselves.
-    virtual QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate) = 0;
+    // has closed; the page's buttons answer the request themselves. The page closes by
+    // itself when the request is withdrawn (its requester has gone).
+    virtual QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate,
+                                                     std::shared_ptr<OneAnswerChannel> request) = 0;
     // Opens the image viewer over the current route; returns at once.
     virtual void showImageViewer(ImageViewerArgs args) = 0;
 

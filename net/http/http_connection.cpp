@@ -6,6 +6,8 @@
 
 #include <QSslSocket>
 
+#include <utility>
+
 namespace Glintpane {
 
 namespace {
@@ -250,7 +252,8 @@ void HttpConnection::reply(const std::shared_ptr<HttpRequest> &request, const Ht
     const bool bodyRead = request->isBodyComplete();
     const bool keepAlive = bodyRead && request->m_head.keepAlive;
     m_socket->write(response.serialize(keepAlive, request->method() != "HEAD"));
-    dropRequest(QStringLiteral("The request was already answered"));
+    m_request->detach(QStringLiteral("The request was already answered"), true);
+    m_request.reset();
     if (!keepAlive) {
         closeAfterReply(bodyRead);
         return;
@@ -290,9 +293,10 @@ void HttpConnection::closeAfterReply(bool bodyRead)
 
 void HttpConnection::dropRequest(const QString &reason)
 {
-    if (m_request) {
-        m_request->detach(reason);
-        m_request.reset();
+    // Taken out first: what the request's abandonment sets off may reach this
+    // connection, which then has no request to reply to.
+    if (const std::shared_ptr<HttpRequest> request = std::exchange(m_request, nullptr)) {
+        request->detach(reason, false);
     }
 }
 

@@ -92,13 +92,18 @@ void HttpRequest::finishBody()
     wakeReader();
 }
 
-void HttpRequest::detach(const QString &reason)
+void HttpRequest::detach(const QString &reason, bool replied)
 {
+    const bool attached = static_cast<bool>(m_wantMore);
     m_wantMore = nullptr;
     if (!m_complete) {
         m_failure = reason;
     }
     wakeReader();
+    if (attached && !replied) {
+        m_abandoned = true;
+        Q_EMIT abandoned();
+    }
 }
 
 // The reader resumes from the event loop, never from inside the connection's parsing.

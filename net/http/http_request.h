@@ -19,6 +19,7 @@ namespace Glintpane {
 // stops the sender. The request lives until the handler's task has finished.
 class HttpRequest : public QObject
 {
+    Q_OBJECT
 public:
     HttpRequest(HttpRequestHead head, QString peerAddress, QSslCertificate peerCertificate);
 
@@ -48,6 +49,15 @@ public:
     QCoro::Task<std::optional<QByteArray>> readBody(qsizetype limit);
     bool isBodyComplete() const { return m_complete; }
 
+    // The connection closed, or the server dropped it, before a reply went out: no reply
+    // this request gets will reach its client.
+    bool isAbandoned() const { return m_abandoned; }
+
+Q_SIGNALS:
+    // The request has just been abandoned (isAbandoned); a handler that waits for
+    // something else can stop waiting.
+    void abandoned();
+
 private:
     friend class HttpConnection;
 
@@ -60,13 +70,14 @@ private:
     };
 
     // The connection's side: it is asked for more body through `wantMore`, hands in what
-    // arrives and lets go of the request when the connection ends or the reply is sent.
+    // arrives and lets go of the request when the connection ends (`replied` false: the
+    // request is abandoned) or the reply is sent.
     void attach(std::function<void()> wantMore) { m_wantMore = std::move(wantMore); }
     bool isReading() const { return m_reading && !m_complete; }
     qsizetype bufferedBodyBytes() const { return m_buffer.size(); }
     void appendBody(const QByteArray &bytes);
     void finishBody();
-    void detach(const QString &reason);
+    void detach(const QString &reason, bool replied);
     void wakeReader();
 
     HttpRequestHead m_head;
@@ -81,6 +92,7 @@ private:
     QString m_failure;
     std::coroutine_handle<> m_reader;
     bool m_wakeQueued = false;
+    bool m_abandoned = false;
 };
 
 } // namespace Glintpane

@@ -10,6 +10,7 @@
 #include "net/discovery/device_from_register_dto.h"
 #include "net/discovery/protocol_token.h"
 #include "net/favorites/favorites_notifier.h"
+#include "net/http/http_request.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/routes/json_reply.h"
 #include "net/routes/own_register_dto.h"
@@ -63,24 +64,25 @@ QCoro::Task<Decision> askUser(ServerService &service, std::shared_ptr<OneAnswerC
 {
     Container &container = service.container();
     const std::shared_ptr<UserInterfaceServices> ui = container.read(uiServicesProvider);
-    if (isDesktop())
+    if (isDesktop() && !channel->isWithdrawn())
         co_await bringWindowForward(*ui);
     const QString ownId = newTimeBasedId();
     FavoriteDevice candidate = responderCandidate(
         request, sender, serverPort,
         savedDeviceByFingerprint(container.read(favoritesProvider), request.info.fingerprint), ownId);
     // The page answers through respondToPairRequest before it closes; the time limit
-    // starts only once it has closed, so the user may take as long as they like.
-    if (ui->hasNavigatorContext())
-        co_await ui->showPairingRequestPage(std::move(candidate));
+    // starts only once it has closed, so the user may take as long as they like. It
+    // closes by itself when the requester goes.
+    if (ui->hasNavigatorContext() && !channel->isWithdrawn())
+        co_await ui->showPairingRequestPage(std::move(candidate), channel);
     const bool approved = co_await awaitAnswer(std::move(channel), answerTimeout);
     co_return Decision{approved, ownId};
 }
 
 QCoro::Task<HttpResponse> answerRequest(ServerService &service, RouteIdentity identity, PairDto request,
-                                        QString sender, std::chrono::milliseconds answerTimeout)
+                                        QString sender, std::chrono::milliseconds answerTimeout,
+                                        std::shared_ptr<OneAnswerChannel> channel)
 {
-    auto channel = std::make_shared<OneAnswerChannel>();
     service.setPendingPairing(request.info.fingerprint, channel);
     Decision decision;
     try {
@@ -93,7 +95,9 @@ QCoro::Task<HttpResponse> answerRequest(ServerService &service, RouteIdentity id
 
     const QString who = request.info.alias + QStringLiteral(", ") + sender;
     if (!decision.approved) {
-        service.addLog(QStringLiteral("[TCP] Declined pairing with ") + who);
+        service.addLog((channel->isWithdrawn() ? QStringLiteral("[TCP] Pairing request withdrawn by ")
+                                               : QStringLiteral("[TCP] Declined pairing with ")) +
+                       who);
         co_return jsonReply(403, QStringLiteral("Pairing request declined"));
     }
     service.addLog(QStringLiteral("[TCP] Approved pairing with ") + who);
@@ -131,7 +135,15 @@ QCoro::Task<HttpResponse> handlePair(ServerService &service, RouteIdentity ident
 
     service.addLog(QStringLiteral("[TCP] Received /PAIR from ") + pair.info.alias + QStringLiteral(", ") +
                    sender);
-    co_return co_await answerRequest(service, std::move(identity), std::move(pair), sender, answerTimeout);
+    // When the requester goes (its connection closes, or the server drops it), the
+    // question is withdrawn: the page closes and nothing is stored, since the requester
+    // would never learn of a pairing approved after it.
+    auto channel = std::make_shared<OneAnswerChannel>();
+    QObject::connect(&request, &HttpRequest::abandoned, channel.get(), &OneAnswerChannel::withdraw);
+    if (request.isAbandoned())
+        channel->withdraw();
+    co_return co_await answerRequest(service, std::move(identity), std::move(pair), sender, answerTimeout,
+                                     std::move(channel));
 }
 
 ServerRouteHandler pairRouteHandler(std::chrono::milliseconds answerTimeout)

@@ -46,9 +46,9 @@ public:
 
     // The one pairing request that waits for the user: its requester's fingerprint and
     // the channel of the user's answer. The server state shows it, but the service keeps
-    // it: a request keeps waiting for its answer when the server restarts meanwhile, so
-    // the pairing stays pending in the new server's state too, and no later request can
-    // take the answer that the user meant for it.
+    // it, so that a server started while it waits shows it too until the request has
+    // ended (a restart drops the request's connection, which withdraws it), and no later
+    // request can take the answer that the user meant for it.
     struct PendingPairing
     {
         QString fingerprint;

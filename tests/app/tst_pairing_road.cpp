@@ -1,11 +1,13 @@
 // A pairing as its user meets it, in a whole instance composed as the program composes
 // itself: another device (the client test identity) asks to pair, the user approves on
 // the pairing page's view model, and that device's very first requests with the
-// pairing id the approval stored are accepted at once, without a restart.
+// pairing id the approval stored are accepted at once, without a restart; a requester
+// that hangs up before the user answers takes its page along.
 
 #include "app/startup.h"
 #include "app/startup_stage.h"
 #include "core/json/record_json.h"
+#include "core/logging/network_log_notifier.h"
 #include "core/records/pair_dto.h"
 #include "core/settings/settings_notifier.h"
 #include "core/startup/application_id.h"
@@ -38,6 +40,13 @@ QByteArray json(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+bool networkLogHas(Container &container, const QString &line)
+{
+    const QList<LogEntry> entries = container.read(networkLogProvider);
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&](const LogEntry &entry) { return entry.log == line; });
+}
+
 QByteArray pairRequest()
 {
     const PairDto pair{.info = RegisterDto{.alias = QStringLiteral("Laptop"),
@@ -56,6 +65,16 @@ class TstPairingRoad : public QObject
 {
     Q_OBJECT
 
+    // Starts the home page with the server on a free port; the port.
+    static quint16 serve(RunningApp &app)
+    {
+        // Not the default port, which other tests of the run may hold meanwhile.
+        const quint16 port = freeTcpPort();
+        awaitTask(app.container->notifier(settingsProvider).setPort(port));
+        awaitTask(startHomePage(app));
+        return port;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -63,14 +82,36 @@ private Q_SLOTS:
         QQuickStyle::setStyle(QStringLiteral("Material"));
     }
 
+    // The requester hangs up while the page shows: the page closes, and the user cannot
+    // approve a pairing that only this side would keep.
+    void requesterThatHangsUpTakesThePageAlong()
+    {
+        std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
+        QVERIFY(app);
+        const quint16 port = serve(*app);
+        auto *window = qobject_cast<QQuickWindow *>(app->window);
+        // What the store held before stays as it is.
+        const QList<FavoriteDevice> before = app->container->read(favoritesProvider);
+
+        RawTlsClient requester(&TestIdentity::client());
+        QVERIFY(requester.connectTo(port));
+        requester.send(pairRequest());
+        QTRY_VERIFY(shownPairingPage(*window));
+        requester.socket().abort();
+
+        QTRY_VERIFY(!shownPairingPage(*window));
+        // The request has ended on this side too.
+        QTRY_VERIFY(networkLogHas(*app->container,
+                                  QStringLiteral("[TCP] Pairing request withdrawn by Laptop, 127.0.0.1")));
+        QCOMPARE(app->container->read(favoritesProvider), before);
+        QCOMPARE(app->persistence->getFavorites(), before);
+    }
+
     void approvedDeviceIsAcceptedAtOnce()
     {
         std::unique_ptr<RunningApp> app = awaitTask(preInit({}));
         QVERIFY(app);
-        // Not the default port, which other tests of the run may hold meanwhile.
-        const quint16 port = freeTcpPort();
-        awaitTask(app->container->notifier(settingsProvider).setPort(port));
-        awaitTask(startHomePage(*app));
+        const quint16 port = serve(*app);
 
         RawTlsClient requester(&TestIdentity::client());
         QVERIFY(requester.connectTo(port));

@@ -7,6 +7,7 @@
 
 #include "app/screen_user_interface_services.h"
 #include "core/texts/locale_settings.h"
+#include "net/pairing/look_alike_device.h"
 #include "support/await_task.h"
 #include "support/main_view_window.h"
 
@@ -84,6 +85,9 @@ private:
         bool requestWaits = true;
         std::optional<FavoriteDevice> earlier;
         QList<std::optional<FavoriteDevice>> restored;
+        // The saved devices that a requester's name is compared with.
+        QList<FavoriteDevice> others;
+        std::shared_ptr<OneAnswerChannel> request = std::make_shared<OneAnswerChannel>();
 
         Fixture()
         {
@@ -99,6 +103,10 @@ private:
                 .restoreFavorite =
                     [this](QString, std::optional<FavoriteDevice> previous) {
                         return recordRestore(restored, std::move(previous));
+                    },
+                .lookAlike =
+                    [this](const QString &name, const QString &fingerprint) {
+                        return lookAlikeSavedDevice(others, name, fingerprint);
                     }});
         }
     };
@@ -127,7 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, approved);
         Fixture f;
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
         QCOMPARE(f.view.item(QStringLiteral("pairingName"))->property("text").toString(),
                  QStringLiteral("Work laptop"));
@@ -161,7 +169,7 @@ private Q_SLOTS:
                                       return true;
                                   }};
         f.services.setPairingOperations(failing);
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
         QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
         QTRY_COMPARE(f.view.ui->snackBars.message(), QStringLiteral("Saving the settings failed"));
@@ -187,7 +195,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingAdvanced"))));
         saveViewShot(f.view, QStringLiteral("pairing_request"));
         QVERIFY(f.view.click(QStringLiteral("pairingAdvanced")));
@@ -233,7 +241,7 @@ private Q_SLOTS:
         f.requestWaits = false;
         f.earlier = earlier;
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
         QVERIFY(f.view.click(QStringLiteral("pairingApprove")));
         awaitTask(std::move(page));
@@ -243,6 +251,70 @@ private Q_SLOTS:
         QVERIFY(f.view.ui->snackBars.isError());
         QCOMPARE(f.view.ui->snackBars.message(), QStringLiteral("Work laptop is offline"));
         QCOMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    // The requester went while its page showed: the page closes, and nothing is saved
+    // or answered yes.
+    void withdrawnRequestClosesItsPage()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        f.request->withdraw();
+        awaitTask(std::move(page));
+
+        QCOMPARE(f.view.ui->navigator.depth(), 0);
+        QVERIFY(f.saved.isEmpty());
+        QVERIFY(!f.answers.contains(true));
+        QVERIFY(!f.view.ui->snackBars.isShown());
+
+        // A request withdrawn before its page could show shows none.
+        auto late = f.services.showPairingRequestPage(candidate(), f.request);
+        awaitTask(std::move(late));
+        QCOMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    // A requester whose name reads like another saved device's is told apart from it on
+    // the page, also to a screen reader; one with a name of its own is not.
+    void lookAlikeNameIsToldApart_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the edited name of another")
+            << "desk pc" << QStringLiteral("Not your saved “Desk PC”: another device with the same name");
+        QTest::newRow("a name of its own") << "Kitchen" << QString();
+    }
+    void lookAlikeNameIsToldApart()
+    {
+        QFETCH(QString, alias);
+        QFETCH(QString, told);
+        Fixture f;
+        f.others = {FavoriteDevice{.id = "saved",
+                                   .fingerprint = QString(40, QLatin1Char('b')),
+                                   .ip = "192.168.1.30",
+                                   .alias = "DESKTOP-4F2",
+                                   .pairId = "p",
+                                   .editedAlias = QStringLiteral("Desk PC")},
+                    candidate()};
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        FavoriteDevice stranger = candidate();
+        stranger.alias = alias;
+        stranger.editedAlias.reset();
+        auto page = f.services.showPairingRequestPage(stranger, f.request);
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingApprove"))));
+        QQuickItem *label = f.view.item(QStringLiteral("pairingLookAlike"));
+        QVERIFY(label);
+        QCOMPARE(isShown(label), !told.isEmpty());
+        if (!told.isEmpty()) {
+            QCOMPARE(label->property("text").toString(), told);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), told);
+            saveViewShot(f.view, QStringLiteral("pairing request look-alike"));
+        }
+        QVERIFY(f.view.click(QStringLiteral("pairingDecline")));
+        awaitTask(std::move(page));
     }
 
     // Below 550 of height under the top bar the page takes its compact sizes.
@@ -265,7 +337,7 @@ private Q_SLOTS:
         f.view.window->resize(820, height);
         QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
         QTRY_COMPARE(f.view.window->contentItem()->height(), qreal(height));
-        auto page = f.services.showPairingRequestPage(candidate());
+        auto page = f.services.showPairingRequestPage(candidate(), f.request);
         QTRY_VERIFY(isShown(f.view.item(QStringLiteral("pairingDeviceIcon"))));
         QTRY_COMPARE(f.view.item(QStringLiteral("pairingDeviceIcon"))->width(), iconSize);
         saveViewShot(f.view,

@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(!ui->hasNavigatorContext());
         QVERIFY(!awaitTask(ui->showConfirmSheet("t", "m", "a", false)));
         QCOMPARE(awaitTask(ui->showYesNoDialog("t", "m")), std::nullopt);
-        awaitTask(ui->showPairingRequestPage(FavoriteDevice{}));
+        awaitTask(ui->showPairingRequestPage(FavoriteDevice{}, std::make_shared<OneAnswerChannel>()));
         QVERIFY(!ui->windowState().visible);
     }
 

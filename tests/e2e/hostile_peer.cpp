@@ -13,6 +13,10 @@
 //         "release"   closes the idle and slow ones; "RELEASED".
 //         "probe K"   K requests one after the other, each on a new connection; "PROBED
 //                     <answered> <slowest ms>" (unanswered after 5 s counts as not answered).
+//         "pair NAME" asks to pair under the client test identity, calling itself NAME
+//                     (the rest of the line, as it is); "PAIR SENT" once the request is
+//                     out, "PAIR ANSWER <status>" when it is answered.
+//         "hangup"    closes that request's connection without waiting; "HUNG UP".
 //       "ping" is answered "PONG"; end of input ends it.
 //
 //   hostile_peer body-flood --host IP --port P --from A.B.C.D --addresses N --per-address M
@@ -44,7 +48,10 @@
 //       for a capture, whose "pre-upload" then comes here; "ASKED <status line>".
 
 #include "core/json/json_object_text.h"
+#include "core/json/record_json.h"
+#include "core/records/api_route.h"
 #include "core/records/capture_dto.h"
+#include "core/records/pair_dto.h"
 #include "net/http/http_server.h"
 #include "net/security/security_context_generator.h"
 #include "net/security/tls_identity.h"
@@ -58,6 +65,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTimer>
@@ -109,6 +117,10 @@ public:
             release();
         else if (words[0] == u"probe")
             probe(n, 0, 0);
+        else if (words[0] == u"pair")
+            pair(line.section(u' ', 1));
+        else if (words[0] == u"hangup")
+            hangUp();
     }
 
 private:
@@ -203,9 +215,46 @@ private:
         socket->connectToHostEncrypted(m_host, m_port);
     }
 
+    void pair(const QString &alias)
+    {
+        const PairDto request{.info = RegisterDto{.alias = alias,
+                                                  .deviceModel = QStringLiteral("Linux"),
+                                                  .deviceType = DeviceType::linux,
+                                                  .fingerprint = TestIdentity::client().fingerprint,
+                                                  .port = m_port,
+                                                  .version = QStringLiteral("G10")},
+                              .pairId = QStringLiteral("asked-by-the-hostile-peer")};
+        const QByteArray body = toJsonText(request);
+        QSslSocket *socket = tlsClient(this);
+        m_pairing = socket;
+        connect(socket, &QSslSocket::encrypted, socket, [socket, body] {
+            socket->write("POST " + apiRoutePath(ApiRoute::pair).toUtf8() +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            say(QStringLiteral("PAIR SENT"));
+        });
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QSslSocket::readyRead, socket, [socket, received] {
+            *received += socket->readAll();
+            if (received->contains("\r\n"))
+                say(QStringLiteral("PAIR ANSWER ") + QString::fromLatin1(received->mid(9, 3)));
+        });
+        socket->connectToHostEncrypted(m_host, m_port);
+    }
+
+    void hangUp()
+    {
+        if (m_pairing) {
+            m_pairing->abort();
+            m_pairing->deleteLater();
+        }
+        say(QStringLiteral("HUNG UP"));
+    }
+
     const QString m_host;
     const quint16 m_port;
     std::vector<QAbstractSocket *> m_held;
+    QPointer<QSslSocket> m_pairing;
 };
 
 // --- hostile clients of a whole instance's server --------------------------------------

@@ -8,8 +8,11 @@
 // add-device panel (or, with discovery off on both, looks it up by its address) and asks
 // to pair; the other's user switches screen capture off in the edit dialog and approves.
 // The requester then lists the device on its devices page, and its capture request is
-// refused for want of the permission. With GLINTPANE_VIEW_SHOTS set to a folder the
-// windows are also saved as pictures there.
+// refused for want of the permission. A requester of its own making (the hostile peer's
+// client) asks under a saved device's name with invisible characters in it, and the
+// approval page tells it apart from that device; when it hangs up, the page closes and
+// nothing is saved. With GLINTPANE_VIEW_SHOTS set to a folder the windows are also saved
+// as pictures there.
 
 namespace {
 
@@ -36,6 +39,14 @@ private:
         auto process =
             std::make_unique<NetnsProcess>(m_hosts, host, QStringLiteral(GLINTPANE_WINDOW_PEER), arguments);
         return process;
+    }
+
+    // A client that asks the approver to pair, under any name.
+    std::unique_ptr<NetnsProcess> hostileRequester()
+    {
+        return std::make_unique<NetnsProcess>(
+            m_hosts, 1, QStringLiteral(GLINTPANE_HOSTILE_PEER),
+            QStringList{"clients", "--host", kApprover, "--port", QString::number(kPort)});
     }
 
     // Runs a command and waits until it is done; false, with what was heard, otherwise.
@@ -152,6 +163,53 @@ private Q_SLOTS:
 
         approveWithoutCapture(*approver, "address");
         requesterListsItAndIsRefused(*requester, "address");
+    }
+
+    // A saved device's name with zero-width characters in it reads as that name, and the
+    // page, as drawn and as a screen reader hears it, says that this is another device.
+    void lookAlikeNameIsToldApartOnTheApprovalPage()
+    {
+        const auto approver = instance(2, "server", false);
+        QVERIFY(approver->waitFor(QStringLiteral("READY %1").arg(kPort), kWaitMs));
+        QVERIFY(run(*approver, "save Desk PC"));
+        const auto requester = hostileRequester();
+        requester->send(QStringLiteral("pair D\u200Besk\u2060 \uFEFFPC\u200D"));
+        QVERIFY(requester->waitFor("PAIR SENT", kWaitMs));
+
+        QVERIFY(run(*approver, "wait pairingLookAlike"));
+        approver->send("text pairingName");
+        QCOMPARE(approver->takeLine("TEXT ", kWaitMs), QStringLiteral("TEXT pairingName Desk PC"));
+        approver->send("accessible pairingLookAlike");
+        QCOMPARE(approver->takeLine("ACCESSIBLE ", kWaitMs),
+                 QStringLiteral("ACCESSIBLE pairingLookAlike Not your saved “Desk PC”: another device with "
+                                "the same name"));
+        shoot(*approver, "look_alike_request");
+        QVERIFY(run(*approver, "click pairingDecline"));
+        QVERIFY(requester->waitFor("PAIR ANSWER 403", kWaitMs));
+        approver->send("saved");
+        QCOMPARE(approver->takeLine("SAVED ", kWaitMs), QStringLiteral("SAVED 1 Desk PC|1|1"));
+        QVERIFY(!approver->heard("WARNING "));
+    }
+
+    // A requester that hangs up while its page shows takes the page with it: the page
+    // closes and nothing is saved, since the requester would never learn of an approval.
+    void approvalPageClosesWhenTheRequesterHangsUp()
+    {
+        const auto approver = instance(2, "server", false);
+        QVERIFY(approver->waitFor(QStringLiteral("READY %1").arg(kPort), kWaitMs));
+        const auto requester = hostileRequester();
+        requester->send("pair Laptop");
+        QVERIFY(requester->waitFor("PAIR SENT", kWaitMs));
+        QVERIFY(run(*approver, "wait pairingApprove"));
+
+        requester->send("hangup");
+        QVERIFY(requester->waitFor("HUNG UP", kWaitMs));
+        QVERIFY(run(*approver, "gone pairingApprove"));
+        QVERIFY(approver->waitFor(
+            QStringLiteral("LOG [TCP] Pairing request withdrawn by Laptop, %1").arg(kRequester), kWaitMs));
+        approver->send("saved");
+        QCOMPARE(approver->takeLine("SAVED ", kWaitMs), QStringLiteral("SAVED 0"));
+        QVERIFY(!approver->heard("WARNING "));
     }
 };
 

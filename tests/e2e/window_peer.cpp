@@ -7,13 +7,14 @@
 //
 //   window_peer --identity server|client --port P [--no-discovery]
 //
-// Commands in: "tab <index>", "click <objectName>", "wait <objectName>", "shot <path>"
-// (the window, as in support/peer_view_commands.h), "type <text>" (keys into the focused control),
-// "select-all" (its text), "text <objectName>", "saved", "capture <ip> <port>" (asks the saved device there
-// for a capture of its screen, as the capture page does), "ping". Lines out: "READY <port>", "SNACK
-// <error|info> <message>" for each snack bar, "TEXT <objectName> <text>", "SAVED <n> [<alias>|<allowCapture
-// 0|1>|<paired 0|1>]...", "LOG <network-log line>", "WARNING <Qt warning>", "DONE <command>", "FAILED
-// <error>".
+// Commands in: "tab <index>", "click <objectName>", "wait <objectName>", "gone <objectName>", "shot
+// <path>" (the window, as in support/peer_view_commands.h), "type <text>" (keys into the focused control),
+// "select-all" (its text), "text <objectName>", "accessible <objectName>" (its name in the accessibility
+// tree), "save <alias>" (a paired saved device of that name, at 10.82.0.9 with an identity of its own),
+// "saved", "capture <ip> <port>" (asks the saved device there for a capture of its screen, as the capture
+// page does), "ping". Lines out: "READY <port>", "SNACK <error|info> <message>" for each snack bar, "TEXT
+// <objectName> <text>", "ACCESSIBLE <objectName> <name>", "SAVED <n> [<alias>|<allowCapture 0|1>|<paired
+// 0|1>]...", "LOG <network-log line>", "WARNING <Qt warning>", "DONE <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
@@ -35,6 +36,7 @@
 #include "support/peer_view_commands.h"
 #include "support/test_identity.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTemporaryDir>
@@ -138,7 +140,8 @@ static int runInstance(int argc, char **argv)
             [&container](FavoriteDevice device) { return saveFavorite(container, std::move(device)); },
         .respondToPairRequest = pairingAnswer(container),
         .savedFavorite = savedFavoriteLookup(container),
-        .restoreFavorite = favoriteRestorer(container)});
+        .restoreFavorite = favoriteRestorer(container),
+        .lookAlike = lookAlikeLookup(container)});
     QObject::connect(&view.ui->snackBars, &SnackBarHost::changed, &app, [&view] {
         const SnackBarHost &bars = view.ui->snackBars;
         if (bars.isShown())
@@ -166,6 +169,22 @@ static int runInstance(int argc, char **argv)
             ok = item != nullptr;
             if (ok)
                 say(QStringLiteral("TEXT %1 %2").arg(rest, item->property("text").toString()));
+        } else if (verb == QLatin1String("accessible")) {
+            QQuickItem *item = view.item(rest);
+            QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+            ok = accessible != nullptr;
+            if (ok)
+                say(QStringLiteral("ACCESSIBLE %1 %2").arg(rest, accessible->text(QAccessible::Name)));
+        } else if (verb == QLatin1String("save")) {
+            const FavoriteDevice saved{.id = QStringLiteral("saved-before"),
+                                       .fingerprint = QString(40, u'e'),
+                                       .ip = QStringLiteral("10.82.0.9"),
+                                       .port = 41330,
+                                       .alias = rest,
+                                       .deviceType = DeviceType::linux,
+                                       .pairId = QStringLiteral("theirs")};
+            step(saveFavorite(container, saved), QStringLiteral("DONE ") + command);
+            return;
         } else if (verb == QLatin1String("saved")) {
             say(savedLine(container));
         } else if (verb == QLatin1String("capture")) {

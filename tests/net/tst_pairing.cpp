@@ -463,41 +463,54 @@ private Q_SLOTS:
         QCOMPARE(missing->steps, (QStringList{"lookingUp", "idle", "notFound"}));
     }
 
-    // A pairing request waits through a restart of the responder's server: the user's
-    // answer still reaches it, and no request that arrives meanwhile can take it.
-    void answerAfterRestartReachesItsRequest()
+    // A requester that goes while its page shows withdraws its request, whether its
+    // connection closes or a restart of this side's server drops it: the page is told to
+    // close, the pending pairing ends, no yes reaches anyone, and nothing is stored. The
+    // next request is asked about on its own.
+    void requesterThatGoesWithdrawsItsRequest_data()
     {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("requester closes") << false;
+        QTest::newRow("server restarts") << true;
+    }
+    void requesterThatGoesWithdrawsItsRequest()
+    {
+        QFETCH(bool, restart);
         PairingPeer responder(TestIdentity::server(), "Desk", {}, 50ms);
         Container *container = &responder.container();
-        auto pageClosed = std::make_shared<OneAnswerChannel>();
-        responder.ui().pairingPage = [pageClosed](const FavoriteDevice &) -> QCoro::Task<void> {
-            co_await qCoro(pageClosed.get(), &OneAnswerChannel::answered);
+        FakeUserInterfaceServices *ui = &responder.ui();
+        // The page stays until its request is withdrawn.
+        ui->pairingPage = [ui](const FavoriteDevice &) -> QCoro::Task<void> {
+            const std::shared_ptr<OneAnswerChannel> request = ui->pairingRequests.last();
+            if (!request->isWithdrawn())
+                co_await qCoro(request.get(), &OneAnswerChannel::withdrawn);
         };
 
         RawTlsClient first(&TestIdentity::client());
         QVERIFY(first.connectTo(responder.port));
         first.send(rawRequest("POST", kPairPath.toUtf8(), pairBody(), "content-type: application/json\r\n"));
-        QVERIFY(waitUntil([&] { return responder.ui().pairingCandidates.size() == 1; }));
+        QVERIFY(waitUntil([&] { return ui->pairingCandidates.size() == 1; }));
+        QVERIFY(!ui->pairingRequests.first()->isWithdrawn());
 
-        awaitTask(responder.fixture.server().restartWith("Desk", 0));
-        const quint16 port = quint16(responder.fixture.server().state()->port);
-        QVERIFY(responder.fixture.server().state()->pairResponseHandler);
-        const QByteArray otherBody = pairBody(TestIdentity::server().fingerprint);
-        QCOMPARE(postPair(port, otherBody, &TestIdentity::server()).status, 409);
-
-        // The user approves the page of the first request.
-        respondToPairRequest(*container, true);
-        pageClosed->answer(true);
+        if (restart)
+            awaitTask(responder.fixture.server().restartWith("Desk", 0));
+        else
+            first.socket().disconnectFromHost();
         QVERIFY(waitUntil([&] {
-            return responder.networkLog().contains("[TCP] Approved pairing with Laptop, 127.0.0.1");
+            return responder.networkLog().contains("[TCP] Pairing request withdrawn by Laptop, 127.0.0.1");
         }));
+        QVERIFY(ui->pairingRequests.first()->isWithdrawn());
+        QVERIFY(!responder.fixture.server().service().pendingPairing());
         QCOMPARE(responder.fixture.server().state()->pairResponseHandler, nullptr);
+        QCOMPARE(respondToPairRequest(*container, true), false);
+        QVERIFY(!responder.networkLog().contains("[TCP] Approved pairing with Laptop, 127.0.0.1"));
+        QVERIFY(responder.favorites().isEmpty());
 
-        // The next request is asked about on its own, and its silence declines it.
-        responder.answerPagesWith(PairingPeer::Answer::none);
-        const RawResponse second = postPair(port, otherBody, &TestIdentity::server());
-        QCOMPARE(second.status, 403);
-        QCOMPARE(responder.ui().pairingCandidates.size(), 2);
+        responder.answerPagesWith(PairingPeer::Answer::approve);
+        const quint16 port = quint16(responder.fixture.server().state()->port);
+        QCOMPARE(postPair(port, pairBody()).status, 200);
+        QCOMPARE(ui->pairingCandidates.size(), 2);
+        QCOMPARE(responder.favorites().size(), 1);
     }
 };
 

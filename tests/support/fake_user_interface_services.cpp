@@ -45,10 +45,12 @@ QCoro::Task<std::optional<bool>> FakeUserInterfaceServices::showYesNoDialog(QStr
     co_return yesNoAnswer;
 }
 
-QCoro::Task<void> FakeUserInterfaceServices::showPairingRequestPage(FavoriteDevice candidate)
+QCoro::Task<void> FakeUserInterfaceServices::showPairingRequestPage(FavoriteDevice candidate,
+                                                                    std::shared_ptr<OneAnswerChannel> request)
 {
     requests.append(QStringLiteral("pairingPage: ") + candidate.alias);
     pairingCandidates.append(candidate);
+    pairingRequests.append(request);
     if (pairingPage)
         co_await pairingPage(candidate);
 }

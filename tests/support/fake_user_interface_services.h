@@ -28,6 +28,8 @@ public:
 
     QStringList requests;
     QList<FavoriteDevice> pairingCandidates;
+    // The channel of each pairing page's request, as the page was given it.
+    QList<std::shared_ptr<OneAnswerChannel>> pairingRequests;
     QList<ImageViewerArgs> viewerArgs;
     std::optional<SnackBarAction> lastAction;
 
@@ -42,7 +44,8 @@ public:
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
                                        bool destructive) override;
     QCoro::Task<std::optional<bool>> showYesNoDialog(QString title, QString message) override;
-    QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate) override;
+    QCoro::Task<void> showPairingRequestPage(FavoriteDevice candidate,
+                                             std::shared_ptr<OneAnswerChannel> request) override;
     void showImageViewer(ImageViewerArgs args) override;
     QCoro::Task<void> showAppWindow() override;
     QCoro::Task<void> hideAppWindow() override;

@@ -18,6 +18,8 @@ std::optional<bool> runViewCommand(QQuickWindow *window, const QString &command)
         return waitViewItemShown(window, name) && clickViewItem(window, name);
     if (verb == QLatin1String("wait"))
         return waitViewItemShown(window, name);
+    if (verb == QLatin1String("gone"))
+        return QTest::qWaitFor([&] { return !isShown(findViewItem(window, name)); }, 60000);
     if (verb == QLatin1String("shot")) {
         QTest::qWait(400);
         return window->grabWindow().save(name);

@@ -432,6 +432,30 @@ private Q_SLOTS:
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
     }
 
+    // A found device that calls itself after a saved one is listed with its address, so
+    // that a tap on it is not taken for the saved device; others keep their bare names.
+    void panelTellsALookAlikeByItsAddress()
+    {
+        Fixture f(named({"Desk PC"}));
+        Device stranger = found("x");
+        stranger.alias = QStringLiteral("desk  PC");
+        NearbyDevicesNotifier &nearby = f.container().notifier(nearbyDevicesProvider);
+        nearby.addOrUpdateDevice(stranger);
+        nearby.addOrUpdateDevice(found("Kitchen"));
+
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        QTRY_VERIFY(f.shows("addDeviceButton"));
+        QVERIFY(f.view.click(QStringLiteral("addDeviceButton")));
+        QTRY_VERIFY(f.shows("unsavedDevice_1"));
+        QCOMPARE(f.view.item(QStringLiteral("unsavedDevice_0"))->property("text").toString(),
+                 QStringLiteral("desk  PC (10.0.0.120)"));
+        QCOMPARE(f.view.item(QStringLiteral("unsavedDevice_1"))->property("text").toString(),
+                 QStringLiteral("Kitchen"));
+        saveViewShot(f.view, QStringLiteral("add device panel look-alike"));
+        QVERIFY(f.view.click(QStringLiteral("addDeviceCancel")));
+        QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
     // What cannot be an IPv4 address is refused in the dialog without a look-up; an
     // empty field does nothing; the error row stays while the dialog is open.
     void addressDialogRefusesWhatIsNoAddress()

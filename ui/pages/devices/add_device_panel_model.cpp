@@ -3,6 +3,7 @@
 #include "core/state/container.h"
 #include "net/favorites/favorites_notifier.h"
 #include "net/nearby/nearby_devices_notifier.h"
+#include "net/pairing/look_alike_device.h"
 #include "net/pairing/pair_with_device.h"
 #include "net/scan/scan_facade.h"
 #include "ui/components/device_type_icon.h"
@@ -52,14 +53,29 @@ QList<Device> AddDevicePanelModel::unsavedDevices(Container &container)
     return unsaved;
 }
 
+QStringList AddDevicePanelModel::shownNames(const QList<Device> &devices, const QList<FavoriteDevice> &saved)
+{
+    QStringList names;
+    for (const Device &device : devices) {
+        // A stranger that took a saved device's name is told apart by its address.
+        if (lookAlikeSavedDevice(saved, device.alias, device.fingerprint))
+            names.append(QStringLiteral("%1 (%2)").arg(device.alias, device.ip));
+        else
+            names.append(device.alias);
+    }
+    return names;
+}
+
 void AddDevicePanelModel::refresh()
 {
     const bool scanning = m_container.read(nearbyDevicesProvider).scanningNow;
     QList<Device> devices = unsavedDevices(m_container);
-    if (devices != m_devices) {
+    QStringList names = shownNames(devices, m_container.read(favoritesProvider));
+    if (devices != m_devices || names != m_names) {
         const bool countChanges = devices.size() != m_devices.size();
         beginResetModel();
         m_devices = std::move(devices);
+        m_names = std::move(names);
         endResetModel();
         if (countChanges)
             Q_EMIT countChanged();
@@ -81,7 +97,7 @@ QVariant AddDevicePanelModel::data(const QModelIndex &index, int role) const
         return {};
     const Device &device = m_devices.at(index.row());
     if (role == AliasRole)
-        return device.alias;
+        return m_names.at(index.row());
     if (role == IconRole)
         return deviceTypeIconSource(device.deviceType);
     return {};

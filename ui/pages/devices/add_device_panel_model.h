@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/records/device.h"
+#include "core/records/favorite_device.h"
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace Glintpane {
@@ -33,6 +35,9 @@ public:
 
     // The found devices whose fingerprint no saved device has.
     static QList<Device> unsavedDevices(Container &container);
+    // Their names as the panel shows them: with the address after a name that reads like
+    // a saved device's (lookAlikeSavedDevice).
+    static QStringList shownNames(const QList<Device> &devices, const QList<FavoriteDevice> &saved);
 
     bool isScanning() const { return m_scanning; }
     int count() const { return int(m_devices.size()); }
@@ -61,6 +66,7 @@ private:
     Container &m_container;
     ScreenServices &m_screen;
     QList<Device> m_devices;
+    QStringList m_names;
     bool m_scanning = false;
 };
 

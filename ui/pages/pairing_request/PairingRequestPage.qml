@@ -77,6 +77,21 @@ Item {
                 color: Theme.colors.onSurfaceVariant
                 font.pixelSize: page.compact ? Theme.type.bodyMedium : Theme.type.bodyLarge
             }
+            // A stranger that took a saved device's name is told apart from it.
+            Label {
+                textFormat: Text.PlainText
+                objectName: "pairingLookAlike"
+                readonly property string savedName: page.model ? page.model.lookAlikeName : ""
+                visible: savedName !== ""
+                Layout.fillWidth: true
+                Layout.topMargin: page.gap
+                text: savedName !== "" ? Texts.text("pairingRequest.notTheSavedDevice", {name: savedName}) : ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.colors.error
+                font.pixelSize: page.compact ? Theme.type.bodyMedium : Theme.type.bodyLarge
+                font.weight: Font.Medium
+            }
 
             Item { Layout.preferredHeight: page.gap }
             Item { Layout.fillHeight: true }

@@ -31,6 +31,14 @@ QString PairingRequestModel::deviceTypeIcon() const
     return deviceTypeIconSource(m_candidate.deviceType);
 }
 
+QString PairingRequestModel::lookAlikeName() const
+{
+    if (!m_operations.lookAlike)
+        return {};
+    const std::optional<FavoriteDevice> other = m_operations.lookAlike(name(), m_candidate.fingerprint);
+    return other ? other->editedAlias.value_or(other->alias) : QString();
+}
+
 void PairingRequestModel::approve()
 {
     [](QPointer<PairingRequestModel> self) -> QCoro::Task<void> {

@@ -28,6 +28,9 @@ struct PairingOperations
     // Puts the saved list back as it was for this fingerprint: the earlier entry, or none.
     std::function<QCoro::Task<void>(QString fingerprint, std::optional<FavoriteDevice> earlier)>
         restoreFavorite;
+    // The other saved device that a device of this name would be taken for
+    // (lookAlikeSavedDevice), if any.
+    std::function<std::optional<FavoriteDevice>(QString name, QString fingerprint)> lookAlike;
 };
 
 // The page of an incoming pairing request (`PairingRequest` in QML, one per page):
@@ -42,6 +45,7 @@ class PairingRequestModel : public QObject
     Q_PROPERTY(QString name READ name NOTIFY candidateChanged)
     Q_PROPERTY(QString ip READ ip NOTIFY candidateChanged)
     Q_PROPERTY(QString deviceTypeIcon READ deviceTypeIcon NOTIFY candidateChanged)
+    Q_PROPERTY(QString lookAlikeName READ lookAlikeName NOTIFY candidateChanged)
 
 public:
     PairingRequestModel(FavoriteDevice candidate, PairingOperations operations, ScreenServices &screen,
@@ -52,6 +56,10 @@ public:
     QString name() const;
     QString ip() const { return m_candidate.ip; }
     QString deviceTypeIcon() const;
+    // When the name shown reads like that of another saved device: that device's name
+    // (its edited name first), which the page shows as the one this request is not.
+    // Empty otherwise.
+    QString lookAlikeName() const;
     bool isDisplayed() const { return m_displayed; }
 
     Q_INVOKABLE void approve();
