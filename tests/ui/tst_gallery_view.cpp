@@ -399,6 +399,44 @@ private Q_SLOTS:
         awaitTask(std::move(page));
     }
 
+    // With two of three trashed images ticked, Empty Now answered Cancel leaves the two
+    // ticked, and the bar's Delete then removes those two alone.
+    void emptyNowCancelledKeepsTheTicks()
+    {
+        QList<GalleryItem> trashed;
+        for (int i = 0; i < 3; ++i)
+            trashed.append(createGalleryItem(QStringLiteral("t%1.png").arg(i), Now.addSecs(-i))
+                               .copyWith({.whenDeleted = Now.addSecs(-i)}));
+        ShownGallery gallery(trashed);
+        MainViewWindow &view = gallery.view;
+        QVERIFY(QTest::qWaitForWindowExposed(view.window));
+        view.ui->gallery.attach(*gallery.container, gallery.folder, DeviceType::linux);
+        view.ui->homeShell.selectHomeTab(1);
+        QTRY_VERIFY(isShown(view.item("galleryTrashChip")));
+        QVERIFY(view.click("galleryTrashChip"));
+        QTRY_COMPARE(gallery.thumbnails().size(), 3);
+        QVERIFY(view.click("gallerySelect"));
+        QTRY_VERIFY(isShown(view.item("selectionCount")));
+        for (int index : {0, 2})
+            QTest::mouseClick(view.window, Qt::LeftButton, {},
+                              gallery.sceneRect(gallery.thumbnails().at(index)).center().toPoint());
+        QTRY_COMPARE(view.item("selectionCount")->property("text").toString(), QStringLiteral("2"));
+
+        QVERIFY(view.click("galleryEmptyNow"));
+        QTRY_VERIFY(isShown(view.item("noButton")));
+        QVERIFY(view.click("noButton"));
+        QTRY_COMPARE(view.ui->navigator.depth(), 0);
+        QVERIFY(view.ui->gallery.selecting());
+        QCOMPARE(view.item("selectionCount")->property("text").toString(), QStringLiteral("2"));
+
+        QVERIFY(view.click("selectionDelete"));
+        QTRY_VERIFY(isShown(view.item("yesButton")));
+        QVERIFY(view.click("yesButton"));
+        QTRY_COMPARE(galleryFileNames(gallery.container->read(galleryProvider)), QStringList{"t1.png"});
+        QVERIFY(QFile::exists(gallery.folder + "/t1.png"));
+        QTRY_VERIFY(!view.ui->gallery.selecting());
+    }
+
     // The editor's crop comes out at the size its frame showed: after a drag of one
     // corner (the opposite corner staying put), and for a square of a turned image.
     void cropGivesTheFramesSize_data()
