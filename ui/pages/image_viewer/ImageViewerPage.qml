@@ -14,7 +14,9 @@ Item {
     id: page
 
     property ImageViewerModel model
-    property bool zoomed: false
+    // Whether the page in view is zoomed in; each page keeps its own zoom, so paging
+    // away from a zoomed one lets the next one swipe again.
+    readonly property bool zoomed: pager.currentItem !== null && pager.currentItem.zoomed
     readonly property real sideMargin: Math.min(width, height) < 400 ? 16 : Math.min(width, height) < 700 ? 32 : 48
 
     // The route leaves the coming and going to the viewer: the page below stays in
@@ -110,10 +112,14 @@ Item {
         const ctrl = (event.modifiers & Qt.ControlModifier) !== 0;
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Backspace || event.key === Qt.Key_Back) {
             page.close();
-        } else if (event.key === Qt.Key_Right) {
-            pager.incrementCurrentIndex();
-        } else if (event.key === Qt.Key_Left) {
-            pager.decrementCurrentIndex();
+        } else if (event.key === Qt.Key_Right || event.key === Qt.Key_Left) {
+            // The key towards an arrow on screen acts as that arrow: right to left the
+            // next image is on the left.
+            const onward = (event.key === Qt.Key_Right) !== page.LayoutMirroring.enabled;
+            if (onward)
+                pager.incrementCurrentIndex();
+            else
+                pager.decrementCurrentIndex();
         } else if (event.key === Qt.Key_Delete) {
             page.model.deleteKey();
         } else if (ctrl && event.key === Qt.Key_C) {
@@ -217,7 +223,6 @@ Item {
             sideMargin: page.sideMargin
             // The flight stands in for the shown image.
             heroHidden: ListView.isCurrentItem && (flight.flying || flight.visible)
-            onZoomedChanged: if (ListView.isCurrentItem) page.zoomed = zoomed
         }
 
         // The slide that the model asks for after a trash, restore or delete: one page
