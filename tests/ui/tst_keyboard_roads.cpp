@@ -4,6 +4,7 @@
 // and on every page each control a person can press is reached by Tab and carries a
 // name and an action.
 #include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_notifier.h"
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
 #include "support/test_files.h"
@@ -184,6 +185,70 @@ private Q_SLOTS:
         QTRY_COMPARE(model->currentIndex(), before);
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_COMPARE(w.ui->navigator.depth(), 0);
+        w.ui->services.hideSnackBar();
+    }
+
+    // The focus lands on a control, never on the page, when the control that had it goes
+    // with the action it ran: Select, the selection bar, the viewer on its only image
+    // and Empty Now.
+    void galleryFocusLandsOnAControl()
+    {
+        QTemporaryDir dir;
+        const QString gallery = dir.filePath("Gallery");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QList<GalleryItem> items;
+        for (const QString &name : {"a.png", "b.png", "c.png"}) {
+            saveTestImage(gallery + "/" + name, Qt::darkGreen);
+            items.append(createGalleryItem(name, now.addSecs(-items.size())));
+        }
+        items[2] = items[2].copyWith({.whenDeleted = now});
+        std::unique_ptr<Container> container = galleryTestContainer(dir.path(), items, now);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        w.ui->gallery.attach(*container, gallery, DeviceType::linux);
+        w.ui->homeShell.selectHomeTab(1);
+        QTRY_VERIFY(isShown(w.item("galleryGrid")));
+        QQuickItem *grid = w.item("galleryGrid");
+        const auto focused = [&w] { return w.window->activeFocusItem(); };
+
+        QVERIFY(tabToViewItem(w.window, "gallerySelect"));
+        QTest::keyClick(w.window, Qt::Key_Space);
+        QTRY_VERIFY(isWithin(focused(), grid));
+        QTest::keyClick(w.window, Qt::Key_Space);
+        QTRY_COMPARE(w.ui->gallery.selectedCount(), 1);
+        QTRY_VERIFY(isShown(w.item("selectionTrash")));
+        QVERIFY(tabToViewItem(w.window, "selectionTrash"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(!w.ui->gallery.selecting());
+        QTRY_VERIFY(isWithin(focused(), grid));
+
+        // The viewer, opened from the tiles on the only image left, moves it to the
+        // Trash and closes.
+        auto *viewer = new ImageViewerModel({.items = w.ui->gallery.shownItems()}, gallery, container.get(),
+                                            &w.ui->services, nullptr, w.window);
+        connect(viewer, &ImageViewerModel::closeRequested, viewer,
+                [&w, viewer] { w.ui->services.closeRouteOf(viewer); });
+        w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                ScreenServices::modelProperties(viewer));
+        QTRY_COMPARE(w.ui->navigator.depth(), 1);
+        QTRY_VERIFY(isShown(w.item("viewerTrash")));
+        QVERIFY(tabToViewItem(w.window, "viewerTrash"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_COMPARE(w.ui->navigator.depth(), 0);
+        QTRY_VERIFY(isShown(w.item("galleryChip-1")));
+        QQuickItem *all = w.item("galleryChip-1")->childItems().value(0);
+        QTRY_COMPARE(focused(), all);
+
+        QVERIFY(tabToViewItem(w.window, "galleryTrashChipButton"));
+        QTest::keyClick(w.window, Qt::Key_Space);
+        QTRY_VERIFY(isShown(w.item("galleryEmptyNow")));
+        QVERIFY(tabToViewItem(w.window, "galleryEmptyNow"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(isShown(w.item("yesButton")));
+        QVERIFY(tabToViewItem(w.window, "yesButton"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_COMPARE(container->read(galleryProvider).size(), 0);
+        QTRY_COMPARE(focused(), w.item("galleryTrashChipButton"));
         w.ui->services.hideSnackBar();
     }
 

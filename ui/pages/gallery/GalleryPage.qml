@@ -14,6 +14,22 @@ Item {
     readonly property bool wide: !HomeShellModel.narrow
     readonly property real sideInset: 10
 
+    // The chip of the view shown, the Trash's included.
+    function selectedChip() {
+        const chips = Array.from(chipRow.contentItem.children);
+        if (chipRow.footerItem)
+            chips.push(...Array.from(chipRow.footerItem.children));
+        const chip = chips.find(item => item.selected === true && item.control);
+        return chip ? chip.control : null;
+    }
+
+    // When Select, the selection bar, Empty Now or a tile the viewer showed goes away
+    // with the focus on it: the tiles if any are shown, else the chip of the view.
+    FocusFallback {
+        scope: page
+        candidates: () => [grid, page.selectedChip()]
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.topMargin: page.topInset
