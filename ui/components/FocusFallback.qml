@@ -42,17 +42,20 @@ QtObject {
         }
         return null;
     }
-    // The focus has fallen out of a control: onto nothing, onto the page or what holds
-    // it, or onto an item of the page that Tab does not stop at. Focus taken by a popup
-    // over the page stays where it is.
+    // The focus has fallen out of the control that had it: onto nothing, onto the page
+    // or what holds it, onto an item of the page that Tab does not stop at, or it stayed
+    // on a control that was hidden, unseen and out of reach. (A row that is deleted hands
+    // it to its list while the row itself lingers a moment.) Focus taken by a popup over
+    // the page stays where it is.
     function fellThrough(focused) {
-        if (!hadLast || (last && shown(last)))
+        if (!hadLast)
             return false;
         if (!focused || within(scope, focused))
             return true;
-        // A control hidden with the focus on it keeps the focus, unseen and unreachable.
+        if (!within(focused, scope))
+            return false;
         const control = controlOf(focused);
-        return within(focused, scope) && (!control || !shown(control));
+        return !control || !shown(control);
     }
     function land() {
         if (!scope || !fellThrough(scope.Window.activeFocusItem))
