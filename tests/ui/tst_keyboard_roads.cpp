@@ -5,6 +5,7 @@
 // name and an action.
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_notifier.h"
+#include "core/texts/locale_settings.h"
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
 #include "support/test_files.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -186,6 +188,48 @@ private Q_SLOTS:
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_COMPARE(w.ui->navigator.depth(), 0);
         w.ui->services.hideSnackBar();
+    }
+
+    // Tab crosses the viewer's bottom row in reading order, right to left in Arabic.
+    void viewerBottomRowInReadingOrder_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void viewerBottomRowInReadingOrder()
+    {
+        QFETCH(bool, rightToLeft);
+        QCoro::waitFor(LocaleSettings::instance().setAppLocale(rightToLeft ? AppLocale::ar : AppLocale::en));
+        const auto english =
+            qScopeGuard([] { QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en)); });
+        QTemporaryDir dir;
+        const QString gallery = dir.filePath("Gallery");
+        saveTestImage(gallery + "/shot.png", Qt::darkBlue);
+        const QList<GalleryItem> items{createGalleryItem("shot.png", QDateTime::currentDateTimeUtc())};
+        std::unique_ptr<Container> container =
+            galleryTestContainer(dir.path(), items, QDateTime::currentDateTimeUtc());
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        auto *model = new ImageViewerModel({.items = items}, gallery, container.get(), &w.ui->services,
+                                           nullptr, w.window);
+        w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                ScreenServices::modelProperties(model));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("viewerZoomIn"))));
+        QTRY_VERIFY(w.window->activeFocusItem());
+        QStringList bottom;
+        QList<qreal> xs;
+        for (QQuickItem *item : viewTabChain(w.window)) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (centre.y() > w.window->height() - 120) {
+                bottom.append(nameOf(item));
+                xs.append(rightToLeft ? -centre.x() : centre.x());
+            }
+        }
+        QVERIFY2(bottom.size() >= 3, qPrintable(bottom.join(' ')));
+        QVERIFY2(std::is_sorted(xs.begin(), xs.end()), qPrintable(bottom.join(' ')));
+        w.ui->navigator.popToFirst();
+        QTRY_COMPARE(w.ui->navigator.depth(), 0);
     }
 
     // The focus lands on a control, never on the page, when the control that had it goes

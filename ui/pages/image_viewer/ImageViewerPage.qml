@@ -414,27 +414,6 @@ Item {
 
         // Bottom: the actions of an image in the Gallery, or of one in the Trash.
         Row {
-            objectName: "viewerZoom"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 16
-            spacing: 8
-            OverlayIconButton {
-                objectName: "viewerZoomOut"
-                tip: Texts.gallery.viewer.zoomOut
-                icon.source: "icons/zoom_out.svg"
-                enabled: pager.currentItem && pager.currentItem.zoom > pager.currentItem.minZoom
-                onClicked: pager.currentItem.zoomAbout(1 / 1.5, pager.width / 2, pager.height / 2)
-            }
-            OverlayIconButton {
-                objectName: "viewerZoomIn"
-                tip: Texts.gallery.viewer.zoomIn
-                icon.source: "icons/zoom_in.svg"
-                enabled: pager.currentItem && pager.currentItem.zoom < pager.currentItem.maxZoom
-                onClicked: pager.currentItem.zoomAbout(1.5, pager.width / 2, pager.height / 2)
-            }
-        }
-        Row {
             objectName: "viewerActions"
             visible: page.model && !page.model.currentTrashed
             anchors.horizontalCenter: parent.horizontalCenter
@@ -490,6 +469,28 @@ Item {
                     text: Texts.gallery.restore
                     onClicked: page.model.restore()
                 }
+            }
+        }
+        // At the end of the bottom row: after the actions in the Tab order as on screen.
+        Row {
+            objectName: "viewerZoom"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 16
+            spacing: 8
+            OverlayIconButton {
+                objectName: "viewerZoomOut"
+                tip: Texts.gallery.viewer.zoomOut
+                icon.source: "icons/zoom_out.svg"
+                enabled: pager.currentItem && pager.currentItem.zoom > pager.currentItem.minZoom
+                onClicked: pager.currentItem.zoomAbout(1 / 1.5, pager.width / 2, pager.height / 2)
+            }
+            OverlayIconButton {
+                objectName: "viewerZoomIn"
+                tip: Texts.gallery.viewer.zoomIn
+                icon.source: "icons/zoom_in.svg"
+                enabled: pager.currentItem && pager.currentItem.zoom < pager.currentItem.maxZoom
+                onClicked: pager.currentItem.zoomAbout(1.5, pager.width / 2, pager.height / 2)
             }
         }
     }
