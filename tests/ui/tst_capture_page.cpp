@@ -16,6 +16,7 @@
 #include "support/await_task.h"
 #include "support/pairing_peer.h"
 #include "support/row_signals.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
 #include "ui/pages/capture/capture_device_tile.h"
@@ -25,7 +26,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -565,9 +565,7 @@ private Q_SLOTS:
         RowSignals spies(page.shownCards());
         QSignalSpy thisDevice(&page, &CapturePageModel::thisDeviceCardChanged);
 
-        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::de));
-        const auto english =
-            qScopeGuard([] { QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en)); });
+        const ScopedAppLocale language(AppLocale::de);
         QVERIFY(deviceTypeLabel(DeviceType::thisDevice) != QStringLiteral("This Device"));
         QVERIFY(deviceTypeLabel(DeviceType::unknown) != QStringLiteral("Unknown"));
         QCOMPARE(page.thisDeviceCard().value("name").toString(), deviceTypeLabel(DeviceType::thisDevice));

@@ -17,6 +17,7 @@
 #include "support/fake_peer_probe.h"
 #include "support/main_view_window.h"
 #include "support/pairing_peer.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_identity.h"
 #include "ui/pages/capture/capture_page_model.h"
 
@@ -25,7 +26,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -254,9 +254,7 @@ private Q_SLOTS:
         QVERIFY(labelTexts(item("deviceCard_this_device")).contains("This Device"));
         QVERIFY(labelTexts(item("deviceCard_10.0.0.50")).contains("Unknown"));
 
-        QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::de));
-        const auto english =
-            qScopeGuard([] { QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en)); });
+        const ScopedAppLocale language(AppLocale::de);
         const QString thisDevice = deviceTypeLabel(DeviceType::thisDevice);
         const QString unknown = deviceTypeLabel(DeviceType::unknown);
         QVERIFY(thisDevice != QStringLiteral("This Device") && unknown != QStringLiteral("Unknown"));

@@ -12,6 +12,7 @@
 #include "support/fake_user_interface_services.h"
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_files.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 #include "ui/services/screen_services.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -495,9 +495,7 @@ private Q_SLOTS:
     void arrowKeysFollowTheArrowsOnScreen()
     {
         QFETCH(bool, rightToLeft);
-        QCoro::waitFor(LocaleSettings::instance().setAppLocale(rightToLeft ? AppLocale::ar : AppLocale::en));
-        const auto english =
-            qScopeGuard([] { QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en)); });
+        const ScopedAppLocale language(rightToLeft ? AppLocale::ar : AppLocale::en);
         std::unique_ptr<ImageViewerModel> viewer;
         ShownGallery gallery({"a.png", "b.png", "c.png"});
         QVERIFY(gallery.shown());

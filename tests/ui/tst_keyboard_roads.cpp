@@ -8,6 +8,7 @@
 #include "core/texts/locale_settings.h"
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_files.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 #include "ui/pages/pairing_request/pairing_request_model.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -200,9 +200,7 @@ private Q_SLOTS:
     void viewerBottomRowInReadingOrder()
     {
         QFETCH(bool, rightToLeft);
-        QCoro::waitFor(LocaleSettings::instance().setAppLocale(rightToLeft ? AppLocale::ar : AppLocale::en));
-        const auto english =
-            qScopeGuard([] { QCoro::waitFor(LocaleSettings::instance().setAppLocale(AppLocale::en)); });
+        const ScopedAppLocale language(rightToLeft ? AppLocale::ar : AppLocale::en);
         QTemporaryDir dir;
         const QString gallery = dir.filePath("Gallery");
         saveTestImage(gallery + "/shot.png", Qt::darkBlue);
