@@ -190,6 +190,35 @@ private Q_SLOTS:
         w.ui->services.hideSnackBar();
     }
 
+    // A question opens with the focus on its default, OK: Return answers yes; Tab then
+    // Return on Cancel answers no; Escape dismisses.
+    void aQuestionDefaultsToOk_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::newRow("Return") << QList<int>{Qt::Key_Return} << std::optional<bool>(true);
+        QTest::newRow("Tab, Return") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << std::optional<bool>(false);
+        QTest::newRow("Escape") << QList<int>{Qt::Key_Escape} << std::optional<bool>();
+    }
+    void aQuestionDefaultsToOk()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(std::optional<bool>, answer);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("capturePage"))));
+        std::optional<std::optional<bool>> given;
+        [](ScreenServices &services, std::optional<std::optional<bool>> &given) -> QCoro::Task<> {
+            given = co_await services.showYesNoDialog(QStringLiteral("Delete?"), QStringLiteral("For good."));
+        }(w.ui->services, given);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("yesButton"))));
+        QTRY_COMPARE(nameOf(w.window->activeFocusItem()), QStringLiteral("yesButton"));
+        for (int key : keys)
+            QTest::keyClick(w.window, Qt::Key(key));
+        QTRY_VERIFY(given.has_value());
+        QCOMPARE(*given, answer);
+    }
+
     // Tab crosses the viewer's bottom row in reading order, right to left in Arabic.
     void viewerBottomRowInReadingOrder_data()
     {
