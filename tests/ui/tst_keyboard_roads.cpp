@@ -219,6 +219,46 @@ private Q_SLOTS:
         QCOMPARE(*given, answer);
     }
 
+    // Tab crosses the Gallery's chips as they read: All, the devices, the Trash, Select;
+    // right to left in Arabic.
+    void galleryChipsInReadingOrder_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void galleryChipsInReadingOrder()
+    {
+        QFETCH(bool, rightToLeft);
+        const ScopedAppLocale language(rightToLeft ? AppLocale::ar : AppLocale::en);
+        QTemporaryDir dir;
+        const QString gallery = dir.filePath("Gallery");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        saveTestImage(gallery + "/own.png", Qt::darkBlue);
+        saveTestImage(gallery + "/desk.png", Qt::darkGreen);
+        const QList<GalleryItem> items{createGalleryItem("own.png", now),
+                                       createGalleryItem("desk.png", now, QString("fd"), QString("Desk"))};
+        std::unique_ptr<Container> container = galleryTestContainer(dir.path(), items, now);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        w.ui->gallery.attach(*container, gallery, DeviceType::linux);
+        w.ui->homeShell.selectHomeTab(1);
+        QTRY_VERIFY(isShown(w.item("gallerySelect")) && isShown(w.item("galleryChip1")));
+        QQuickItem *row = w.item("galleryChips");
+        QStringList chips;
+        QList<qreal> xs;
+        for (QQuickItem *item : viewTabChain(w.window)) {
+            if (!isWithin(item, row))
+                continue;
+            chips.append(nameOf(item));
+            const qreal x = item->mapToScene(QPointF(item->width() / 2, 0)).x();
+            xs.append(rightToLeft ? -x : x);
+        }
+        QCOMPARE(chips, (QStringList{"galleryChip-1Button", "galleryChip0Button", "galleryChip1Button",
+                                     "galleryTrashChipButton", "gallerySelect"}));
+        QVERIFY2(std::is_sorted(xs.begin(), xs.end()), qPrintable(chips.join(' ')));
+    }
+
     // Tab crosses the viewer's bottom row in reading order, right to left in Arabic.
     void viewerBottomRowInReadingOrder_data()
     {
