@@ -3,6 +3,7 @@
 #include "core/texts/locale_settings.h"
 
 #include <QCoroTask>
+#include <QTest>
 
 using namespace Glintpane;
 
@@ -19,3 +20,12 @@ public:
     ScopedAppLocale(const ScopedAppLocale &) = delete;
     ScopedAppLocale &operator=(const ScopedAppLocale &) = delete;
 };
+
+// A data table's rows for both layout directions: a column "rightToLeft", English and
+// Arabic.
+inline void addLayoutDirections()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}

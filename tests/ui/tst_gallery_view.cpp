@@ -486,12 +486,7 @@ private Q_SLOTS:
     }
 
     // The arrow keys page towards the arrow drawn on their side, right to left too.
-    void arrowKeysFollowTheArrowsOnScreen_data()
-    {
-        QTest::addColumn<bool>("rightToLeft");
-        QTest::newRow("left to right") << false;
-        QTest::newRow("right to left") << true;
-    }
+    void arrowKeysFollowTheArrowsOnScreen_data() { addLayoutDirections(); }
     void arrowKeysFollowTheArrowsOnScreen()
     {
         QFETCH(bool, rightToLeft);

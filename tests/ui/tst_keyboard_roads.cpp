@@ -221,12 +221,7 @@ private Q_SLOTS:
 
     // Tab crosses the Gallery's chips as they read: All, the devices, the Trash, Select;
     // right to left in Arabic.
-    void galleryChipsInReadingOrder_data()
-    {
-        QTest::addColumn<bool>("rightToLeft");
-        QTest::newRow("left to right") << false;
-        QTest::newRow("right to left") << true;
-    }
+    void galleryChipsInReadingOrder_data() { addLayoutDirections(); }
     void galleryChipsInReadingOrder()
     {
         QFETCH(bool, rightToLeft);
@@ -260,12 +255,7 @@ private Q_SLOTS:
     }
 
     // Tab crosses the viewer's bottom row in reading order, right to left in Arabic.
-    void viewerBottomRowInReadingOrder_data()
-    {
-        QTest::addColumn<bool>("rightToLeft");
-        QTest::newRow("left to right") << false;
-        QTest::newRow("right to left") << true;
-    }
+    void viewerBottomRowInReadingOrder_data() { addLayoutDirections(); }
     void viewerBottomRowInReadingOrder()
     {
         QFETCH(bool, rightToLeft);
