@@ -265,6 +265,22 @@ private Q_SLOTS:
         QCOMPARE(item("deviceCard_this_device")->property("accessibleName").toString(), thisDevice);
     }
 
+    // A card reached by Tab wears the focus ring; under the pointer it does not.
+    void aFocusedCardWearsTheRing()
+    {
+        QVERIFY(open(820, ThemeMode::light));
+        QVERIFY(activateViewWindow(m_view->window));
+        QTRY_VERIFY(isShown(item("deviceCard_10.0.0.12")));
+        QQuickItem *card = item("deviceCard_10.0.0.12");
+        QVERIFY(tabToViewItem(m_view->window, card->objectName()));
+        QTRY_VERIFY(focusRingShown(m_view->window, card));
+        QTest::keyClick(m_view->window, Qt::Key_Tab);
+        QTRY_VERIFY(!card->hasActiveFocus());
+        QTest::mouseMove(m_view->window,
+                         card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+        QTRY_VERIFY(!focusRingShown(m_view->window, card));
+    }
+
     // Views read every value of the shared enumerations by its record name.
     void enumerationsReadByName_data()
     {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -217,6 +218,40 @@ private Q_SLOTS:
             QTest::keyClick(w.window, Qt::Key(key));
         QTRY_VERIFY(given.has_value());
         QCOMPARE(*given, answer);
+    }
+
+    // The control that has the keyboard's focus wears a ring in the secondary colour;
+    // the pointer over it draws no such ring.
+    void focusRingIsNotHover_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("icon button") << 0 << "quickOptionsButton";
+        QTest::newRow("mode tab") << 0 << "modeTab1";
+        QTest::newRow("settings row") << 3 << "homepageRow";
+    }
+    void focusRingIsNotHover()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, control);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        w.ui->homeShell.selectHomeTab(tab);
+        QTRY_VERIFY(isShown(w.item(control)));
+        QVERIFY(tabToViewItem(w.window, control));
+        QQuickItem *focused = w.window->activeFocusItem();
+        QTRY_VERIFY(focusRingShown(w.window, focused));
+
+        QTest::keyClick(w.window, Qt::Key_Tab);
+        QTRY_VERIFY(!focused->hasActiveFocus());
+        QTest::mouseMove(w.window,
+                         focused->mapToScene(QPointF(focused->width() / 2, focused->height() / 2)).toPoint());
+        if (focused->property("hovered").isValid())
+            QTRY_VERIFY(focused->property("hovered").toBool());
+        QSignalSpy frames(w.window, &QQuickWindow::frameSwapped);
+        w.window->update();
+        QTRY_VERIFY(!frames.isEmpty());
+        QVERIFY(!focusRingShown(w.window, focused));
     }
 
     // Tab crosses the Gallery's chips as they read: All, the devices, the Trash, Select;

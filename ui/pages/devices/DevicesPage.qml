@@ -200,6 +200,9 @@ Item {
                     radius: page.tileRadius
                     color: tile.down ? Theme.colors.surfaceContainerHighest
                          : tile.hovered || tile.visualFocus ? Theme.colors.surfaceContainerHigh : "transparent"
+                    FocusRing {
+                        control: tile
+                    }
                 }
                 contentItem: RowLayout {
                     spacing: 16
