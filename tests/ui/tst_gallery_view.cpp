@@ -416,7 +416,13 @@ private Q_SLOTS:
         view.ui->homeShell.selectHomeTab(1);
         QTRY_VERIFY(isShown(view.item("galleryTrashChip")));
         QVERIFY(view.click("galleryTrashChip"));
-        QTRY_COMPARE(gallery.thumbnails().size(), 3);
+        // In sight, each read from its file, before the files go.
+        QTRY_VERIFY([&gallery] {
+            const QList<QQuickItem *> shown = gallery.thumbnails();
+            return shown.size() == 3 && std::all_of(shown.cbegin(), shown.cend(), [](QQuickItem *image) {
+                       return image->property("status").toInt() == 1;
+                   });
+        }());
         QVERIFY(view.click("gallerySelect"));
         QTRY_VERIFY(isShown(view.item("selectionCount")));
         for (int index : {0, 2})

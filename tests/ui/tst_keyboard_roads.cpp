@@ -57,6 +57,22 @@ void collectPressable(QQuickItem *root, QList<QQuickItem *> &found)
         collectPressable(child, found);
 }
 
+// Whether `count` thumbnails are shown, each read from its file.
+bool thumbnailsReady(QQuickItem *root, int count)
+{
+    int ready = 0;
+    QList<QQuickItem *> next{root};
+    while (!next.isEmpty()) {
+        QQuickItem *item = next.takeLast();
+        if (!isShown(item))
+            continue;
+        if (item->objectName() == QLatin1String("galleryThumbnail") && item->property("status").toInt() == 1)
+            ++ready;
+        next.append(item->childItems());
+    }
+    return ready == count;
+}
+
 } // namespace
 
 class TstKeyboardRoads : public QObject
@@ -378,6 +394,8 @@ private Q_SLOTS:
         QVERIFY(tabToViewItem(w.window, "galleryTrashChipButton"));
         QTest::keyClick(w.window, Qt::Key_Space);
         QTRY_VERIFY(isShown(w.item("galleryEmptyNow")));
+        // The Trash's thumbnails in sight before their files go.
+        QTRY_VERIFY(thumbnailsReady(w.window->contentItem(), 3));
         QVERIFY(tabToViewItem(w.window, "galleryEmptyNow"));
         QTest::keyClick(w.window, Qt::Key_Return);
         QTRY_VERIFY(isShown(w.item("yesButton")));
