@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QQmlProperty>
 #include <QQuickStyle>
 #include <QTest>
 
@@ -152,4 +153,19 @@ QList<QQuickItem *> viewTabChain(QQuickWindow *window)
         chain.append(item);
     }
     return chain;
+}
+
+bool focusRingShown(QQuickWindow *window, QQuickItem *control)
+{
+    QList<QQuickItem *> rings;
+    collectItems(control, QStringLiteral("focusRing"), rings);
+    if (rings.isEmpty() || !isShown(rings.first()))
+        return false;
+    QQuickItem *ring = rings.first();
+    const QColor colour = QQmlProperty::read(ring, QStringLiteral("border.color")).value<QColor>();
+    // Inside the ring's start side, half-way down.
+    const QPoint onRing = ring->mapToScene(QPointF(1.5, ring->height() / 2)).toPoint();
+    const QColor seen = window->grabWindow().pixelColor(onRing);
+    return qAbs(seen.red() - colour.red()) <= 8 && qAbs(seen.green() - colour.green()) <= 8 &&
+           qAbs(seen.blue() - colour.blue()) <= 8;
 }

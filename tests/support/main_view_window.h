@@ -45,6 +45,10 @@ bool tabToViewItem(QQuickWindow *window, const QString &name, int limit = 40);
 // Every item Tab reaches from where the focus is, once round.
 QList<QQuickItem *> viewTabChain(QQuickWindow *window);
 
+// Whether the control wears its focus ring on screen: a pixel inside the ring's side
+// has the ring's colour.
+bool focusRingShown(QQuickWindow *window, QQuickItem *control);
+
 // Records Qt's warnings (QML ones included) from install() on; the views tests fail
 // on any of them.
 namespace ViewWarnings {

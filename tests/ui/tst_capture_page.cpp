@@ -3,7 +3,10 @@
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
+#include "core/texts/device_type_label.h"
+#include "core/texts/locale_settings.h"
 #include "core/transfers/progress_notifier.h"
+#include "i18n/bundled_language_units.h"
 #include "net/favorites/favorite_actions.h"
 #include "net/favorites/favorites_notifier.h"
 #include "net/nearby/nearby_devices_notifier.h"
@@ -13,6 +16,7 @@
 #include "support/await_task.h"
 #include "support/pairing_peer.h"
 #include "support/row_signals.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_identity.h"
 #include "support/wait_until.h"
 #include "ui/pages/capture/capture_device_tile.h"
@@ -544,6 +548,34 @@ private Q_SLOTS:
             QCOMPARE(index.data(DeviceTypeFilterListModel::ShownRole).toBool(),
                      !(hidden & bit(menu.at(row))));
         }
+    }
+
+    // A change of language renames this computer's card and a found device's model text
+    // standing in for its type, without a scan.
+    void cardsFollowTheLanguage()
+    {
+        BundledLanguageUnits::install();
+        PairingPeer self(TestIdentity::client(), "Laptop");
+        Container &container = self.container();
+        CapturePageModel page(nullptr);
+        attachPage(page, container);
+        container.notifier(nearbyDevicesProvider).addOrUpdateDevice(found("A:unknown").first());
+        QCOMPARE(page.thisDeviceCard().value("name").toString(), deviceTypeLabel(DeviceType::thisDevice));
+        QCOMPARE(page.shownCards()->cards().first().values.modelText, QStringLiteral("Unknown"));
+        RowSignals spies(page.shownCards());
+        QSignalSpy thisDevice(&page, &CapturePageModel::thisDeviceCardChanged);
+
+        const ScopedAppLocale language(AppLocale::de);
+        QVERIFY(deviceTypeLabel(DeviceType::thisDevice) != QStringLiteral("This Device"));
+        QVERIFY(deviceTypeLabel(DeviceType::unknown) != QStringLiteral("Unknown"));
+        QCOMPARE(page.thisDeviceCard().value("name").toString(), deviceTypeLabel(DeviceType::thisDevice));
+        QCOMPARE(page.shownCards()->cards().first().values.modelText, deviceTypeLabel(DeviceType::unknown));
+        QCOMPARE(page.filterItems()->index(0).data(DeviceTypeFilterListModel::LabelRole).toString(),
+                 deviceTypeLabel(DeviceType::mac));
+        QCOMPARE(thisDevice.count(), 1);
+        // The card changes in place.
+        QCOMPARE(spies.inserted.count() + spies.removed.count() + spies.reset.count(), 0);
+        QCOMPARE(spies.changed.count(), 1);
     }
 
     // This computer's card follows the type filter and its monitor chip cycles unstored.

@@ -6,6 +6,8 @@
 #include "capture/request/capture_page_actions.h"
 #include "core/settings/settings_notifier.h"
 #include "core/state/container.h"
+#include "core/texts/device_type_label.h"
+#include "core/texts/locale_settings.h"
 #include "core/transfers/progress_notifier.h"
 #include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/peer_probe.h"
@@ -15,9 +17,11 @@
 #include "support/fake_peer_probe.h"
 #include "support/main_view_window.h"
 #include "support/pairing_peer.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_identity.h"
 #include "ui/pages/capture/capture_page_model.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -55,6 +59,19 @@ Device found(const QString &fingerprint, const QString &alias, const QString &ip
                   .deviceModel = std::move(model),
                   .deviceType = type,
                   .monitorCount = monitors};
+}
+
+// The texts of the labels shown within an item.
+QStringList labelTexts(QQuickItem *root)
+{
+    QStringList texts;
+    if (!root || !isShown(root))
+        return texts;
+    if (root->inherits("QQuickText"))
+        texts.append(root->property("text").toString());
+    for (QQuickItem *child : root->childItems())
+        texts.append(labelTexts(child));
+    return texts;
 }
 
 } // namespace
@@ -222,6 +239,46 @@ private Q_SLOTS:
         QVERIFY(card);
         QCOMPARE(item("deviceCard_10.0.0.12"), card.data());
         QVERIFY(card->hasActiveFocus());
+    }
+
+    // A change of language renames this computer's card and the type standing in for a
+    // found computer's missing model at once, with no scan in between.
+    void cardsFollowTheLanguage()
+    {
+        QVERIFY(open(820, ThemeMode::light));
+        m_self->container()
+            .notifier(nearbyDevicesProvider)
+            .addOrUpdateDevice(found("odd", "Odd", "10.0.0.50", DeviceType::unknown, 1));
+        QTRY_VERIFY(isShown(item("deviceCard_10.0.0.50")));
+        QVERIFY(isShown(item("deviceCard_this_device")));
+        QVERIFY(labelTexts(item("deviceCard_this_device")).contains("This Device"));
+        QVERIFY(labelTexts(item("deviceCard_10.0.0.50")).contains("Unknown"));
+
+        const ScopedAppLocale language(AppLocale::de);
+        const QString thisDevice = deviceTypeLabel(DeviceType::thisDevice);
+        const QString unknown = deviceTypeLabel(DeviceType::unknown);
+        QVERIFY(thisDevice != QStringLiteral("This Device") && unknown != QStringLiteral("Unknown"));
+        QTRY_VERIFY2(labelTexts(item("deviceCard_this_device")).contains(thisDevice),
+                     qPrintable(labelTexts(item("deviceCard_this_device")).join(", ")));
+        QTRY_VERIFY2(labelTexts(item("deviceCard_10.0.0.50")).contains(unknown),
+                     qPrintable(labelTexts(item("deviceCard_10.0.0.50")).join(", ")));
+        QCOMPARE(item("deviceCard_this_device")->property("accessibleName").toString(), thisDevice);
+    }
+
+    // A card reached by Tab wears the focus ring; under the pointer it does not.
+    void aFocusedCardWearsTheRing()
+    {
+        QVERIFY(open(820, ThemeMode::light));
+        QVERIFY(activateViewWindow(m_view->window));
+        QTRY_VERIFY(isShown(item("deviceCard_10.0.0.12")));
+        QQuickItem *card = item("deviceCard_10.0.0.12");
+        QVERIFY(tabToViewItem(m_view->window, card->objectName()));
+        QTRY_VERIFY(focusRingShown(m_view->window, card));
+        QTest::keyClick(m_view->window, Qt::Key_Tab);
+        QTRY_VERIFY(!card->hasActiveFocus());
+        QTest::mouseMove(m_view->window,
+                         card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+        QTRY_VERIFY(!focusRingShown(m_view->window, card));
     }
 
     // Views read every value of the shared enumerations by its record name.

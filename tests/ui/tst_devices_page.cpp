@@ -405,6 +405,36 @@ private Q_SLOTS:
         QTRY_COMPARE(f.stored(), named({"b", "a", "c"}));
     }
 
+    // A device deleted by the keyboard leaves the focus on the row now in its place,
+    // the one above when it was the last, or on the rename button when none is left.
+    void deletingKeepsTheFocusOnTheList_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the middle one") << QStringList{"a", "b", "c"} << 1 << "savedDevice_1";
+        QTest::newRow("the last one") << QStringList{"a", "b"} << 1 << "savedDevice_0";
+        QTest::newRow("the only one") << QStringList{"a"} << 0 << "renameThisDevice";
+    }
+    void deletingKeepsTheFocusOnTheList()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, deleted);
+        QFETCH(QString, focused);
+        Fixture f(named(names));
+        QVERIFY(activateViewWindow(f.view.window));
+        QTRY_VERIFY(f.shows(qPrintable("savedDevice_" + QString::number(names.size() - 1))));
+        QVERIFY(tabToViewItem(f.view.window, "deleteSavedDevice_" + QString::number(deleted)));
+        QTest::keyClick(f.view.window, Qt::Key_Return);
+        QTRY_VERIFY(f.shows("yesButton"));
+        QVERIFY(tabToViewItem(f.view.window, QStringLiteral("yesButton")));
+        QTest::keyClick(f.view.window, Qt::Key_Return);
+        QTRY_COMPARE(f.rows().size(), names.size() - 1);
+        QTRY_VERIFY(f.view.window->activeFocusItem());
+        QTRY_COMPARE(f.view.window->activeFocusItem()->objectName(), focused);
+        QVERIFY(isShown(f.view.window->activeFocusItem()));
+    }
+
     // Only found devices that are not saved are offered; the list follows both.
     void panelListsOnlyUnsavedDevices()
     {

@@ -403,6 +403,46 @@ private Q_SLOTS:
             QCOMPARE(m_snackBars.message(), QStringLiteral("(2) Deleted permanently"));
     }
 
+    // Empty Now while some trashed items are ticked asks about the whole Trash; answered
+    // no, the ticks stay as they were, and the bar's Delete then removes only them.
+    void emptyNowLeavesTheTicksAlone()
+    {
+        openPage({shot("a.png", {}, {}, Now), shot("b.png", {}, {}, Now.addSecs(-1)),
+                  shot("c.png", {}, {}, Now.addSecs(-2))});
+        m_page->openTrash();
+        settle();
+        m_page->longPressTile(0);
+        m_page->tapTile(2);
+        const QStringList ticked = m_page->selectedIds();
+        QCOMPARE(ticked.size(), 2);
+
+        m_page->emptyTrashNow();
+        QCOMPARE(m_navigator.top()->properties().value("message").toString(),
+                 QStringLiteral("3 files selected"));
+        m_navigator.pop(false);
+        settle();
+        QVERIFY(m_page->selecting());
+        QCOMPARE(m_page->selectedIds(), ticked);
+        QCOMPARE(m_page->selectedCount(), 2);
+
+        m_page->deleteSelectedPermanently();
+        QCOMPARE(m_navigator.top()->properties().value("message").toString(),
+                 QStringLiteral("2 files selected"));
+        m_navigator.pop(true);
+        settle();
+        QCOMPARE(galleryFileNames(stored()), QStringList{"b.png"});
+        QVERIFY(QFile::exists(file("b.png")));
+        QVERIFY(!m_page->selecting());
+
+        // Answered yes in multi-select, the whole Trash goes and multi-select ends.
+        m_page->longPressTile(0);
+        m_page->emptyTrashNow();
+        m_navigator.pop(true);
+        settle();
+        QCOMPARE(galleryFileNames(stored()), QStringList{});
+        QVERIFY(!m_page->selecting());
+    }
+
     // A tile dragged out carries its file; in multi-select it joins the selection and
     // the other selected files travel with it, the dragged one first.
     void dragCarriesTheTileAndTheSelection_data()

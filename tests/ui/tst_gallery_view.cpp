@@ -7,10 +7,12 @@
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_notifier.h"
 #include "core/services/user_interface_services.h"
+#include "core/texts/locale_settings.h"
 #include "support/await_task.h"
 #include "support/fake_user_interface_services.h"
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_files.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 #include "ui/services/screen_services.h"
@@ -396,6 +398,130 @@ private Q_SLOTS:
         saveFlightShot(gallery.view, hero, "viewer flight back mid-way");
         QTRY_COMPARE(gallery.view.ui->navigator.depth(), 0);
         QVERIFY(!left.at(1)->parentItem()->property("heroHidden").toBool());
+        awaitTask(std::move(page));
+    }
+
+    // With two of three trashed images ticked, Empty Now answered Cancel leaves the two
+    // ticked, and the bar's Delete then removes those two alone.
+    void emptyNowCancelledKeepsTheTicks()
+    {
+        QList<GalleryItem> trashed;
+        for (int i = 0; i < 3; ++i)
+            trashed.append(createGalleryItem(QStringLiteral("t%1.png").arg(i), Now.addSecs(-i))
+                               .copyWith({.whenDeleted = Now.addSecs(-i)}));
+        ShownGallery gallery(trashed);
+        MainViewWindow &view = gallery.view;
+        QVERIFY(QTest::qWaitForWindowExposed(view.window));
+        view.ui->gallery.attach(*gallery.container, gallery.folder, DeviceType::linux);
+        view.ui->homeShell.selectHomeTab(1);
+        QTRY_VERIFY(isShown(view.item("galleryTrashChip")));
+        QVERIFY(view.click("galleryTrashChip"));
+        // In sight, each read from its file, before the files go.
+        QTRY_VERIFY([&gallery] {
+            const QList<QQuickItem *> shown = gallery.thumbnails();
+            return shown.size() == 3 && std::all_of(shown.cbegin(), shown.cend(), [](QQuickItem *image) {
+                       return image->property("status").toInt() == 1;
+                   });
+        }());
+        QVERIFY(view.click("gallerySelect"));
+        QTRY_VERIFY(isShown(view.item("selectionCount")));
+        for (int index : {0, 2})
+            QTest::mouseClick(view.window, Qt::LeftButton, {},
+                              gallery.sceneRect(gallery.thumbnails().at(index)).center().toPoint());
+        QTRY_COMPARE(view.item("selectionCount")->property("text").toString(), QStringLiteral("2"));
+
+        QVERIFY(view.click("galleryEmptyNow"));
+        QTRY_VERIFY(isShown(view.item("noButton")));
+        QVERIFY(view.click("noButton"));
+        QTRY_COMPARE(view.ui->navigator.depth(), 0);
+        QVERIFY(view.ui->gallery.selecting());
+        QCOMPARE(view.item("selectionCount")->property("text").toString(), QStringLiteral("2"));
+
+        QVERIFY(view.click("selectionDelete"));
+        QTRY_VERIFY(isShown(view.item("yesButton")));
+        QVERIFY(view.click("yesButton"));
+        QTRY_COMPARE(galleryFileNames(gallery.container->read(galleryProvider)), QStringList{"t1.png"});
+        QVERIFY(QFile::exists(gallery.folder + "/t1.png"));
+        QTRY_VERIFY(!view.ui->gallery.selecting());
+    }
+
+    // Paged on by a key while zoomed in, the viewer swipes again on the next, unzoomed
+    // image; paged back, the zoomed one still holds the swipe.
+    void aZoomedPageHoldsOnlyItsOwnSwipe()
+    {
+        std::unique_ptr<ImageViewerModel> viewer;
+        ShownGallery gallery({"a.png", "b.png", "c.png"});
+        QVERIFY(gallery.shown());
+        MainViewWindow &view = gallery.view;
+        QVERIFY(activateViewWindow(view.window));
+        viewer = std::make_unique<ImageViewerModel>(ImageViewerArgs{.items = gallery.items}, gallery.folder,
+                                                    gallery.container.get(), &view.ui->services, nullptr);
+        auto page = view.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                               ScreenServices::modelProperties(viewer.get()));
+        QTRY_VERIFY(isShown(view.item("viewerZoomIn")));
+        QQuickItem *pager = view.item("viewerPager");
+        QTRY_VERIFY(!isShown(view.item("viewerHero")) && pager->property("placed").toBool());
+
+        QVERIFY(view.click("viewerZoomIn"));
+        QTRY_VERIFY(!pager->property("interactive").toBool());
+        // The click took the focus to the button; the keys still page.
+        QTest::keyClick(view.window, Qt::Key_Right);
+        QTRY_COMPARE(viewer->currentIndex(), 1);
+        // At rest on the new page.
+        QTRY_COMPARE(pager->property("contentX").toReal(),
+                     pager->property("currentItem").value<QQuickItem *>()->x());
+
+        // A swipe from right to left, in steps, shows the next image.
+        const QPoint from(view.window->width() * 3 / 4, view.window->height() / 2);
+        const QPoint to(view.window->width() / 8, from.y());
+        QTest::mousePress(view.window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 12; ++step)
+            QTest::mouseMove(view.window, from + (to - from) * step / 12, 10);
+        QTest::mouseRelease(view.window, Qt::LeftButton, {}, to, 10);
+        QTRY_VERIFY(!pager->property("moving").toBool());
+        QTRY_COMPARE(viewer->currentIndex(), 2);
+        QTRY_VERIFY(!pager->property("moving").toBool());
+
+        QTest::keyClick(view.window, Qt::Key_Left);
+        QTest::keyClick(view.window, Qt::Key_Left);
+        QTRY_COMPARE(viewer->currentIndex(), 0);
+        QTRY_VERIFY(!pager->property("interactive").toBool());
+        view.ui->navigator.popToFirst();
+        QTRY_COMPARE(view.ui->navigator.depth(), 0);
+        awaitTask(std::move(page));
+    }
+
+    // The arrow keys page towards the arrow drawn on their side, right to left too.
+    void arrowKeysFollowTheArrowsOnScreen_data() { addLayoutDirections(); }
+    void arrowKeysFollowTheArrowsOnScreen()
+    {
+        QFETCH(bool, rightToLeft);
+        const ScopedAppLocale language(rightToLeft ? AppLocale::ar : AppLocale::en);
+        std::unique_ptr<ImageViewerModel> viewer;
+        ShownGallery gallery({"a.png", "b.png", "c.png"});
+        QVERIFY(gallery.shown());
+        MainViewWindow &view = gallery.view;
+        QVERIFY(activateViewWindow(view.window));
+        viewer = std::make_unique<ImageViewerModel>(
+            ImageViewerArgs{.items = gallery.items, .initialIndex = 1}, gallery.folder,
+            gallery.container.get(), &view.ui->services, nullptr);
+        auto page = view.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                               ScreenServices::modelProperties(viewer.get()));
+        QTRY_VERIFY(isShown(view.item("viewerClose")) && !isShown(view.item("viewerHero")));
+        QQuickItem *pager = view.item("viewerPager");
+        QTRY_VERIFY(pager->property("placed").toBool());
+        const bool nextOnTheLeft =
+            gallery.sceneRect(view.item("viewerNext")).center().x() < view.window->width() / 2;
+        QCOMPARE(nextOnTheLeft, rightToLeft);
+        const Qt::Key towardsNext = nextOnTheLeft ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key towardsPrevious = nextOnTheLeft ? Qt::Key_Right : Qt::Key_Left;
+        QTest::keyClick(view.window, towardsNext);
+        QTRY_COMPARE(viewer->currentIndex(), 2);
+        QTest::keyClick(view.window, towardsPrevious);
+        QTest::keyClick(view.window, towardsPrevious);
+        QTRY_COMPARE(viewer->currentIndex(), 0);
+        view.ui->navigator.popToFirst();
+        QTRY_COMPARE(view.ui->navigator.depth(), 0);
         awaitTask(std::move(page));
     }
 

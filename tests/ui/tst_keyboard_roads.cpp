@@ -4,8 +4,11 @@
 // and on every page each control a person can press is reached by Tab and carries a
 // name and an action.
 #include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_notifier.h"
+#include "core/texts/locale_settings.h"
 #include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
+#include "support/scoped_app_locale.h"
 #include "support/test_files.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
 #include "ui/pages/pairing_request/pairing_request_model.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -51,6 +55,22 @@ void collectPressable(QQuickItem *root, QList<QQuickItem *> &found)
         found.append(root);
     for (QQuickItem *child : root->childItems())
         collectPressable(child, found);
+}
+
+// Whether `count` thumbnails are shown, each read from its file.
+bool thumbnailsReady(QQuickItem *root, int count)
+{
+    int ready = 0;
+    QList<QQuickItem *> next{root};
+    while (!next.isEmpty()) {
+        QQuickItem *item = next.takeLast();
+        if (!isShown(item))
+            continue;
+        if (item->objectName() == QLatin1String("galleryThumbnail") && item->property("status").toInt() == 1)
+            ++ready;
+        next.append(item->childItems());
+    }
+    return ready == count;
 }
 
 } // namespace
@@ -184,6 +204,205 @@ private Q_SLOTS:
         QTRY_COMPARE(model->currentIndex(), before);
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_COMPARE(w.ui->navigator.depth(), 0);
+        w.ui->services.hideSnackBar();
+    }
+
+    // A question opens with the focus on its default, OK: Return answers yes; Tab then
+    // Return on Cancel answers no; Escape dismisses.
+    void aQuestionDefaultsToOk_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::newRow("Return") << QList<int>{Qt::Key_Return} << std::optional<bool>(true);
+        QTest::newRow("Tab, Return") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << std::optional<bool>(false);
+        QTest::newRow("Escape") << QList<int>{Qt::Key_Escape} << std::optional<bool>();
+    }
+    void aQuestionDefaultsToOk()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(std::optional<bool>, answer);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("capturePage"))));
+        std::optional<std::optional<bool>> given;
+        [](ScreenServices &services, std::optional<std::optional<bool>> &given) -> QCoro::Task<> {
+            given = co_await services.showYesNoDialog(QStringLiteral("Delete?"), QStringLiteral("For good."));
+        }(w.ui->services, given);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("yesButton"))));
+        QTRY_COMPARE(nameOf(w.window->activeFocusItem()), QStringLiteral("yesButton"));
+        for (int key : keys)
+            QTest::keyClick(w.window, Qt::Key(key));
+        QTRY_VERIFY(given.has_value());
+        QCOMPARE(*given, answer);
+    }
+
+    // The control that has the keyboard's focus wears a ring in the secondary colour;
+    // the pointer over it draws no such ring.
+    void focusRingIsNotHover_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("icon button") << 0 << "quickOptionsButton";
+        QTest::newRow("mode tab") << 0 << "modeTab1";
+        QTest::newRow("settings row") << 3 << "homepageRow";
+    }
+    void focusRingIsNotHover()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, control);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        w.ui->homeShell.selectHomeTab(tab);
+        QTRY_VERIFY(isShown(w.item(control)));
+        QVERIFY(tabToViewItem(w.window, control));
+        QQuickItem *focused = w.window->activeFocusItem();
+        QTRY_VERIFY(focusRingShown(w.window, focused));
+
+        QTest::keyClick(w.window, Qt::Key_Tab);
+        QTRY_VERIFY(!focused->hasActiveFocus());
+        QTest::mouseMove(w.window,
+                         focused->mapToScene(QPointF(focused->width() / 2, focused->height() / 2)).toPoint());
+        if (focused->property("hovered").isValid())
+            QTRY_VERIFY(focused->property("hovered").toBool());
+        QSignalSpy frames(w.window, &QQuickWindow::frameSwapped);
+        w.window->update();
+        QTRY_VERIFY(!frames.isEmpty());
+        QVERIFY(!focusRingShown(w.window, focused));
+    }
+
+    // Tab crosses the Gallery's chips as they read: All, the devices, the Trash, Select;
+    // right to left in Arabic.
+    void galleryChipsInReadingOrder_data() { addLayoutDirections(); }
+    void galleryChipsInReadingOrder()
+    {
+        QFETCH(bool, rightToLeft);
+        const ScopedAppLocale language(rightToLeft ? AppLocale::ar : AppLocale::en);
+        QTemporaryDir dir;
+        const QString gallery = dir.filePath("Gallery");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        saveTestImage(gallery + "/own.png", Qt::darkBlue);
+        saveTestImage(gallery + "/desk.png", Qt::darkGreen);
+        const QList<GalleryItem> items{createGalleryItem("own.png", now),
+                                       createGalleryItem("desk.png", now, QString("fd"), QString("Desk"))};
+        std::unique_ptr<Container> container = galleryTestContainer(dir.path(), items, now);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        w.ui->gallery.attach(*container, gallery, DeviceType::linux);
+        w.ui->homeShell.selectHomeTab(1);
+        QTRY_VERIFY(isShown(w.item("gallerySelect")) && isShown(w.item("galleryChip1")));
+        QQuickItem *row = w.item("galleryChips");
+        QStringList chips;
+        QList<qreal> xs;
+        for (QQuickItem *item : viewTabChain(w.window)) {
+            if (!isWithin(item, row))
+                continue;
+            chips.append(nameOf(item));
+            const qreal x = item->mapToScene(QPointF(item->width() / 2, 0)).x();
+            xs.append(rightToLeft ? -x : x);
+        }
+        QCOMPARE(chips, (QStringList{"galleryChip-1Button", "galleryChip0Button", "galleryChip1Button",
+                                     "galleryTrashChipButton", "gallerySelect"}));
+        QVERIFY2(std::is_sorted(xs.begin(), xs.end()), qPrintable(chips.join(' ')));
+    }
+
+    // Tab crosses the viewer's bottom row in reading order, right to left in Arabic.
+    void viewerBottomRowInReadingOrder_data() { addLayoutDirections(); }
+    void viewerBottomRowInReadingOrder()
+    {
+        QFETCH(bool, rightToLeft);
+        const ScopedAppLocale language(rightToLeft ? AppLocale::ar : AppLocale::en);
+        QTemporaryDir dir;
+        const QString gallery = dir.filePath("Gallery");
+        saveTestImage(gallery + "/shot.png", Qt::darkBlue);
+        const QList<GalleryItem> items{createGalleryItem("shot.png", QDateTime::currentDateTimeUtc())};
+        std::unique_ptr<Container> container =
+            galleryTestContainer(dir.path(), items, QDateTime::currentDateTimeUtc());
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        auto *model = new ImageViewerModel({.items = items}, gallery, container.get(), &w.ui->services,
+                                           nullptr, w.window);
+        w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                ScreenServices::modelProperties(model));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("viewerZoomIn"))));
+        QTRY_VERIFY(w.window->activeFocusItem());
+        QStringList bottom;
+        QList<qreal> xs;
+        for (QQuickItem *item : viewTabChain(w.window)) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (centre.y() > w.window->height() - 120) {
+                bottom.append(nameOf(item));
+                xs.append(rightToLeft ? -centre.x() : centre.x());
+            }
+        }
+        QVERIFY2(bottom.size() >= 3, qPrintable(bottom.join(' ')));
+        QVERIFY2(std::is_sorted(xs.begin(), xs.end()), qPrintable(bottom.join(' ')));
+        w.ui->navigator.popToFirst();
+        QTRY_COMPARE(w.ui->navigator.depth(), 0);
+    }
+
+    // The focus lands on a control, never on the page, when the control that had it goes
+    // with the action it ran: Select, the selection bar, the viewer on its only image
+    // and Empty Now.
+    void galleryFocusLandsOnAControl()
+    {
+        QTemporaryDir dir;
+        const QString gallery = dir.filePath("Gallery");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QList<GalleryItem> items;
+        for (const QString &name : {"a.png", "b.png", "c.png"}) {
+            saveTestImage(gallery + "/" + name, Qt::darkGreen);
+            items.append(createGalleryItem(name, now.addSecs(-items.size())));
+        }
+        items[2] = items[2].copyWith({.whenDeleted = now});
+        std::unique_ptr<Container> container = galleryTestContainer(dir.path(), items, now);
+        MainViewWindow w(true);
+        QVERIFY(activateViewWindow(w.window));
+        w.ui->gallery.attach(*container, gallery, DeviceType::linux);
+        w.ui->homeShell.selectHomeTab(1);
+        QTRY_VERIFY(isShown(w.item("galleryGrid")));
+        QQuickItem *grid = w.item("galleryGrid");
+        const auto focused = [&w] { return w.window->activeFocusItem(); };
+
+        QVERIFY(tabToViewItem(w.window, "gallerySelect"));
+        QTest::keyClick(w.window, Qt::Key_Space);
+        QTRY_VERIFY(isWithin(focused(), grid));
+        QTest::keyClick(w.window, Qt::Key_Space);
+        QTRY_COMPARE(w.ui->gallery.selectedCount(), 1);
+        QTRY_VERIFY(isShown(w.item("selectionTrash")));
+        QVERIFY(tabToViewItem(w.window, "selectionTrash"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(!w.ui->gallery.selecting());
+        QTRY_VERIFY(isWithin(focused(), grid));
+
+        // The viewer, opened from the tiles on the only image left, moves it to the
+        // Trash and closes.
+        auto *viewer = new ImageViewerModel({.items = w.ui->gallery.shownItems()}, gallery, container.get(),
+                                            &w.ui->services, nullptr, w.window);
+        connect(viewer, &ImageViewerModel::closeRequested, viewer,
+                [&w, viewer] { w.ui->services.closeRouteOf(viewer); });
+        w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("ImageViewerPage.qml")),
+                                ScreenServices::modelProperties(viewer));
+        QTRY_COMPARE(w.ui->navigator.depth(), 1);
+        QTRY_VERIFY(isShown(w.item("viewerTrash")));
+        QVERIFY(tabToViewItem(w.window, "viewerTrash"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_COMPARE(w.ui->navigator.depth(), 0);
+        QTRY_VERIFY(isShown(w.item("galleryChip-1")));
+        QQuickItem *all = w.item("galleryChip-1")->childItems().value(0);
+        QTRY_COMPARE(focused(), all);
+
+        QVERIFY(tabToViewItem(w.window, "galleryTrashChipButton"));
+        QTest::keyClick(w.window, Qt::Key_Space);
+        QTRY_VERIFY(isShown(w.item("galleryEmptyNow")));
+        // The Trash's thumbnails in sight before their files go.
+        QTRY_VERIFY(thumbnailsReady(w.window->contentItem(), 3));
+        QVERIFY(tabToViewItem(w.window, "galleryEmptyNow"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(isShown(w.item("yesButton")));
+        QVERIFY(tabToViewItem(w.window, "yesButton"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_COMPARE(container->read(galleryProvider).size(), 0);
+        QTRY_COMPARE(focused(), w.item("galleryTrashChipButton"));
         w.ui->services.hideSnackBar();
     }
 

@@ -70,6 +70,9 @@ Item {
             // Focus shows stronger than hover, so the keyboard's place is plain to see.
             opacity: tap.pressed ? 0.07 : card.activeFocus ? 0.10 : tap.containsMouse ? 0.04 : 0
         }
+        FocusRing {
+            control: card
+        }
         MouseArea {
             id: tap
             anchors.fill: parent

@@ -29,4 +29,9 @@ ToolButton {
     Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+
+    FocusRing {
+        control: button
+        radius: Math.min(width, height) / 2
+    }
 }

@@ -37,6 +37,12 @@ ItemDelegate {
 
     onClicked: switchable ? row.toggled(!row.value) : row.activated()
 
+    // Hover and focus tint the row alike; the ring tells the keyboard's place.
+    FocusRing {
+        control: row
+        z: 1
+    }
+
     contentItem: RowLayout {
         spacing: 16
         TintedIcon {

@@ -1,4 +1,6 @@
-// A question with "Cancel" (false) and "OK" (true).
+// A question with "Cancel" (false) and "OK" (true). OK is the default: it has the
+// focus when the question opens, so Return or Space answers it and a screen reader
+// names it first; Tab reaches Cancel, Escape dismisses.
 import QtQuick
 import QtQuick.Controls.Material
 import Glintpane.Ui
@@ -25,6 +27,7 @@ FormDialog {
         },
         FilledButton {
             objectName: "yesButton"
+            focus: true
             text: Texts.common.ok
             onClicked: Navigator.pop(true)
         }

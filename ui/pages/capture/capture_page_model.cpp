@@ -7,6 +7,7 @@
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "core/texts/device_type_label.h"
+#include "core/texts/locale_settings.h"
 #include "core/transfers/progress_notifier.h"
 #include "net/pairing/pairing_candidate.h"
 #include "net/scan/scan_facade.h"
@@ -83,6 +84,10 @@ void CapturePageModel::attach(Wiring wiring)
         if (before.deviceName != m_settings.deviceName)
             update();
     });
+    // This computer's name and a type's name standing in for a missing model are texts
+    // of the current language.
+    connect(&LocaleSettings::instance(), &LocaleSettings::currentTranslationsChanged, this,
+            &CapturePageModel::update, Qt::UniqueConnection);
     update();
     Q_EMIT desktopChanged();
     Q_EMIT filterChanged();

@@ -20,11 +20,43 @@ Item {
     readonly property real tileRadius: roomy ? 16 : 0
     readonly property real rowHeight: 56
 
+    // A deleted device's row takes the keyboard focus with it, and the list would hand
+    // it to its first row: the row now in its place (the one above when it was the
+    // last) takes it, or with no device left the rename button.
+    property int refocusRow: -1
+    function refocus() {
+        const index = refocusRow;
+        refocusRow = -1;
+        if (SavedDevicesModel.count > 0) {
+            // The rows below have moved up once laid out.
+            list.forceLayout();
+            const row = list.itemAtIndex(Math.min(index, SavedDevicesModel.count - 1));
+            if (row)
+                row.focusTile();
+        } else if (emptyHeader.item) {
+            emptyHeader.item.focusRename();
+        }
+    }
+    Connections {
+        target: SavedDevicesModel
+        function onRowsAboutToBeRemoved(parent, first, last) {
+            const row = list.itemAtIndex(first);
+            page.refocusRow = row && row.activeFocus ? first : -1;
+        }
+        function onRowsRemoved() {
+            if (page.refocusRow >= 0)
+                Qt.callLater(page.refocus);
+        }
+    }
+
     Component {
         id: headerCard
         Item {
             width: ListView.view ? ListView.view.width : page.width
             implicitHeight: card.implicitHeight + (page.roomy ? 8 : 16)
+            function focusRename() {
+                rename.forceActiveFocus(Qt.TabFocusReason);
+            }
             // An elevated card: it stands at elevation 1, its shade kept light.
             ElevationShadow {
                 x: card.x
@@ -77,6 +109,7 @@ Item {
                             elide: Text.ElideRight
                         }
                         IconButton {
+                            id: rename
                             objectName: "renameThisDevice"
                             icon.source: "icons/edit.svg"
                             iconSize: 18
@@ -167,6 +200,9 @@ Item {
                     radius: page.tileRadius
                     color: tile.down ? Theme.colors.surfaceContainerHighest
                          : tile.hovered || tile.visualFocus ? Theme.colors.surfaceContainerHigh : "transparent"
+                    FocusRing {
+                        control: tile
+                    }
                 }
                 contentItem: RowLayout {
                     spacing: 16
@@ -383,6 +419,7 @@ Item {
             height: Math.max(implicitHeight, parent.height)
             spacing: 0
             Loader {
+                id: emptyHeader
                 Layout.fillWidth: true
                 sourceComponent: headerCard
             }

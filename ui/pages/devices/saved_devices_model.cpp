@@ -81,6 +81,25 @@ void SavedDevicesModel::setItems(QList<FavoriteDevice> items)
         }
         return;
     }
+    // Devices deleted, the others kept in their order: their rows go one by one, so the
+    // tiles left keep their place and the list can hand the focus on.
+    QList<int> gone;
+    for (qsizetype row = 0, kept = 0; row < m_items.size(); ++row) {
+        if (kept < items.size() && items.at(kept).id == m_items.at(row).id)
+            ++kept;
+        else
+            gone.append(int(row));
+    }
+    if (m_items.size() - gone.size() == items.size() && !gone.isEmpty()) {
+        for (qsizetype i = gone.size() - 1; i >= 0; --i) {
+            beginRemoveRows({}, gone.at(i), gone.at(i));
+            m_items.removeAt(gone.at(i));
+            endRemoveRows();
+        }
+        Q_EMIT countChanged();
+        setItems(std::move(items));
+        return;
+    }
     const bool countChanges = items.size() != m_items.size();
     beginResetModel();
     m_items = std::move(items);

@@ -10,6 +10,8 @@ Item {
     property string label
     property string iconSource
     property bool selected: false
+    // What takes the keyboard focus.
+    readonly property Item control: button
     signal tapped
 
     implicitWidth: button.implicitWidth + 6
@@ -19,6 +21,7 @@ Item {
 
     AbstractButton {
         id: button
+        objectName: chip.objectName + "Button"
         width: chip.width - 6
         height: chip.height
         hoverEnabled: true

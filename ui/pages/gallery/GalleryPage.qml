@@ -14,69 +14,93 @@ Item {
     readonly property bool wide: !HomeShellModel.narrow
     readonly property real sideInset: 10
 
+    // The chip of the view shown, the Trash's included.
+    function selectedChip() {
+        const chips = Array.from(chipItems.children).concat(Array.from(chipTail.children));
+        const chip = chips.find(item => item.selected === true && item.control);
+        return chip ? chip.control : null;
+    }
+
+    // When Select, the selection bar, Empty Now or a tile the viewer showed goes away
+    // with the focus on it: the tiles if any are shown, else the chip of the view.
+    FocusFallback {
+        scope: page
+        candidates: () => [grid, page.selectedChip()]
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.topMargin: page.topInset
         anchors.bottomMargin: page.bottomInset
         spacing: 0
 
-        ListView {
+        // One row of items in the order they are seen, so that Tab follows it (a list's
+        // footer would come before its rows).
+        Flickable {
             id: chipRow
             objectName: "galleryChips"
             Layout.fillWidth: true
             Layout.topMargin: 8
             Layout.preferredHeight: 48
-            orientation: ListView.Horizontal
+            flickableDirection: Flickable.HorizontalFlick
             leftMargin: page.wide ? 16 : 6
             rightMargin: 10
-            spacing: 0
+            contentWidth: chipItems.width
+            contentHeight: height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: GalleryPageModel.chips
-            // A chip keeps its delegate, and so the focus, while other chips come and go.
-            delegate: GalleryGroupChip {
-                id: groupChip
-                required label
-                required iconSource
-                required selected
-                required property int view
-                objectName: "galleryChip" + view
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                onTapped: GalleryPageModel.selectGroup(groupChip.view)
-            }
-            footer: Row {
+            Row {
+                id: chipItems
                 height: chipRow.height
-                spacing: 6
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 1
-                    height: 32
-                    color: Theme.colors.outlineVariant
-                }
-                Item {
-                    width: 0
-                    height: 1
-                }
-                GalleryGroupChip {
-                    objectName: "galleryTrashChip"
-                    anchors.verticalCenter: parent.verticalCenter
-                    label: Texts.gallery.trash
-                    iconSource: "icons/trash.svg"
-                    selected: GalleryPageModel.inTrash
-                    onTapped: GalleryPageModel.openTrash()
-                }
-                TextButton {
-                    objectName: "gallerySelect"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Texts.gallery.select
-                    enabled: !GalleryPageModel.selecting && GalleryPageModel.shownCount > 0
-                    opacity: enabled ? 1 : 0
-                    Behavior on opacity {
-                        NumberAnimation {
-                            duration: 350
-                        }
+                Repeater {
+                    model: GalleryPageModel.chips
+                    // A chip keeps its delegate, and so the focus, while other chips come and go.
+                    delegate: GalleryGroupChip {
+                        id: groupChip
+                        required label
+                        required iconSource
+                        required selected
+                        required property int view
+                        objectName: "galleryChip" + view
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        onTapped: GalleryPageModel.selectGroup(groupChip.view)
                     }
-                    onClicked: GalleryPageModel.enterSelection("")
+                }
+                Row {
+                    id: chipTail
+                    height: chipRow.height
+                    spacing: 6
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 1
+                        height: 32
+                        color: Theme.colors.outlineVariant
+                    }
+                    Item {
+                        width: 0
+                        height: 1
+                    }
+                    GalleryGroupChip {
+                        objectName: "galleryTrashChip"
+                        anchors.verticalCenter: parent.verticalCenter
+                        label: Texts.gallery.trash
+                        iconSource: "icons/trash.svg"
+                        selected: GalleryPageModel.inTrash
+                        onTapped: GalleryPageModel.openTrash()
+                    }
+                    TextButton {
+                        objectName: "gallerySelect"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Texts.gallery.select
+                        enabled: !GalleryPageModel.selecting && GalleryPageModel.shownCount > 0
+                        opacity: enabled ? 1 : 0
+                        Behavior on opacity {
+                            NumberAnimation {
+                                duration: 350
+                            }
+                        }
+                        onClicked: GalleryPageModel.enterSelection("")
+                    }
                 }
             }
             // The wheel scrolls the row sideways, not the page.

@@ -52,14 +52,11 @@ Item {
             }
         }
     }
-    Rectangle {
-        anchors.fill: parent
+    // The keyboard's place in the grid.
+    FocusRing {
         anchors.margins: 2
         radius: 16
         visible: tile.current
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.colors.primary
     }
 
     ElevationShadow {

@@ -345,15 +345,20 @@ QCoro::Task<> GalleryPageModel::restoreSelected()
 
 QCoro::Task<> GalleryPageModel::deleteSelectedPermanently()
 {
-    if (!m_container || m_selectedIds.isEmpty())
+    co_await deletePermanently(m_selectedIds);
+}
+
+QCoro::Task<> GalleryPageModel::deletePermanently(QStringList ids)
+{
+    if (!m_container || ids.isEmpty())
         co_return;
     const QPointer<GalleryPageModel> self(this);
-    const qsizetype n = m_selectedIds.size();
+    const qsizetype n = ids.size();
     QString message;
     if (n == 1) {
         QString name;
         for (const GalleryItem &item : m_shown.items) {
-            if (item.id == m_selectedIds.first())
+            if (item.id == ids.first())
                 name = item.fileName;
         }
         message =
@@ -365,20 +370,19 @@ QCoro::Task<> GalleryPageModel::deleteSelectedPermanently()
     const std::optional<bool> answer = co_await m_services.showYesNoDialog(question, message);
     if (!self || answer != true)
         co_return;
-    DeleteGalleryItemsAction remove{idIn(selectedSet())};
+    DeleteGalleryItemsAction remove{idIn(QSet<QString>(ids.begin(), ids.end()))};
     QString done = countText("messages.deletedPermanently", "messages.deletedPermanentlyCount", n);
     co_await applyToSelection(std::move(remove), std::move(done));
 }
 
 QCoro::Task<> GalleryPageModel::emptyTrashNow()
 {
-    // Chosen without entering multi-select, so the dialog names the count.
-    m_selectedIds.clear();
+    // The whole Trash, whatever is ticked: a multi-select that is on keeps its ticks
+    // when the question is answered no.
+    QStringList all;
     for (const GalleryItem &item : m_shown.items)
-        m_selectedIds.append(item.id);
-    co_await deleteSelectedPermanently();
-    if (!m_selecting)
-        m_selectedIds.clear();
+        all.append(item.id);
+    co_await deletePermanently(std::move(all));
 }
 
 } // namespace Glintpane

@@ -105,6 +105,8 @@ private:
     void toggleSelected(const GalleryItem &item);
     QSet<QString> selectedSet() const;
     QCoro::Task<> trashSelected(bool trash);
+    // Asks, then deletes the items of `ids` with their files.
+    QCoro::Task<> deletePermanently(QStringList ids);
     // Dispatches a gallery action on the selection; then its message and the end of
     // multi-select, or the error.
     template <typename Action> QCoro::Task<> applyToSelection(Action action, QString done);

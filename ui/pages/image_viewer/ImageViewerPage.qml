@@ -14,7 +14,9 @@ Item {
     id: page
 
     property ImageViewerModel model
-    property bool zoomed: false
+    // Whether the page in view is zoomed in; each page keeps its own zoom, so paging
+    // away from a zoomed one lets the next one swipe again.
+    readonly property bool zoomed: pager.currentItem !== null && pager.currentItem.zoomed
     readonly property real sideMargin: Math.min(width, height) < 400 ? 16 : Math.min(width, height) < 700 ? 32 : 48
 
     // The route leaves the coming and going to the viewer: the page below stays in
@@ -110,10 +112,14 @@ Item {
         const ctrl = (event.modifiers & Qt.ControlModifier) !== 0;
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Backspace || event.key === Qt.Key_Back) {
             page.close();
-        } else if (event.key === Qt.Key_Right) {
-            pager.incrementCurrentIndex();
-        } else if (event.key === Qt.Key_Left) {
-            pager.decrementCurrentIndex();
+        } else if (event.key === Qt.Key_Right || event.key === Qt.Key_Left) {
+            // The key towards an arrow on screen acts as that arrow: right to left the
+            // next image is on the left.
+            const onward = (event.key === Qt.Key_Right) !== page.LayoutMirroring.enabled;
+            if (onward)
+                pager.incrementCurrentIndex();
+            else
+                pager.decrementCurrentIndex();
         } else if (event.key === Qt.Key_Delete) {
             page.model.deleteKey();
         } else if (ctrl && event.key === Qt.Key_C) {
@@ -217,7 +223,6 @@ Item {
             sideMargin: page.sideMargin
             // The flight stands in for the shown image.
             heroHidden: ListView.isCurrentItem && (flight.flying || flight.visible)
-            onZoomedChanged: if (ListView.isCurrentItem) page.zoomed = zoomed
         }
 
         // The slide that the model asks for after a trash, restore or delete: one page
@@ -409,27 +414,6 @@ Item {
 
         // Bottom: the actions of an image in the Gallery, or of one in the Trash.
         Row {
-            objectName: "viewerZoom"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 16
-            spacing: 8
-            OverlayIconButton {
-                objectName: "viewerZoomOut"
-                tip: Texts.gallery.viewer.zoomOut
-                icon.source: "icons/zoom_out.svg"
-                enabled: pager.currentItem && pager.currentItem.zoom > pager.currentItem.minZoom
-                onClicked: pager.currentItem.zoomAbout(1 / 1.5, pager.width / 2, pager.height / 2)
-            }
-            OverlayIconButton {
-                objectName: "viewerZoomIn"
-                tip: Texts.gallery.viewer.zoomIn
-                icon.source: "icons/zoom_in.svg"
-                enabled: pager.currentItem && pager.currentItem.zoom < pager.currentItem.maxZoom
-                onClicked: pager.currentItem.zoomAbout(1.5, pager.width / 2, pager.height / 2)
-            }
-        }
-        Row {
             objectName: "viewerActions"
             visible: page.model && !page.model.currentTrashed
             anchors.horizontalCenter: parent.horizontalCenter
@@ -485,6 +469,28 @@ Item {
                     text: Texts.gallery.restore
                     onClicked: page.model.restore()
                 }
+            }
+        }
+        // At the end of the bottom row: after the actions in the Tab order as on screen.
+        Row {
+            objectName: "viewerZoom"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 16
+            spacing: 8
+            OverlayIconButton {
+                objectName: "viewerZoomOut"
+                tip: Texts.gallery.viewer.zoomOut
+                icon.source: "icons/zoom_out.svg"
+                enabled: pager.currentItem && pager.currentItem.zoom > pager.currentItem.minZoom
+                onClicked: pager.currentItem.zoomAbout(1 / 1.5, pager.width / 2, pager.height / 2)
+            }
+            OverlayIconButton {
+                objectName: "viewerZoomIn"
+                tip: Texts.gallery.viewer.zoomIn
+                icon.source: "icons/zoom_in.svg"
+                enabled: pager.currentItem && pager.currentItem.zoom < pager.currentItem.maxZoom
+                onClicked: pager.currentItem.zoomAbout(1.5, pager.width / 2, pager.height / 2)
             }
         }
     }
