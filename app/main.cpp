@@ -70,6 +70,7 @@ QCoro::Task<void> start(QStringList arguments, QStringList startNotes, std::uniq
 int main(int argc, char *argv[])
 {
     keepOpenSslStateUntilExit();
+    PlatformFactory::raiseDescriptorLimit();
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "Glintpane needs a graphical session: no display was found (DISPLAY is not set).\n");

@@ -67,6 +67,10 @@ public:
     // file chooser (on Linux the XDG desktop portal's, in a desktop session) unless the
     // environment picks a platform theme itself; without one Qt's own dialog shows.
     static void chooseFileDialogs();
+    // Raises the process's soft limit of open descriptors as far as the hard limit
+    // allows (a desktop session often starts programs at 1024), so that many peers'
+    // connections and the Gallery's files fit. Before anything opens many.
+    static void raiseDescriptorLimit();
 
     // Whether this is a Wayland session, where X11 sees only its own clients' windows:
     // XDG_SESSION_TYPE says so, or without a session type a Wayland display is there and

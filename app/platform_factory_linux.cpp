@@ -19,6 +19,8 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#include <sys/resource.h>
+
 namespace Glintpane {
 
 QStringList PlatformFactory::nativeCaptureChoices()
@@ -83,6 +85,15 @@ void PlatformFactory::chooseFileDialogs()
         qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+}
+
+void PlatformFactory::raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 std::unique_ptr<ClipboardService> PlatformFactory::nativeClipboardService()

@@ -66,4 +66,9 @@ void PlatformFactory::chooseFileDialogs()
     // The platform's own dialogs are Qt's default here.
 }
 
+void PlatformFactory::raiseDescriptorLimit()
+{
+    // Windows has no such limit for sockets.
+}
+
 } // namespace Glintpane

@@ -50,6 +50,17 @@ bool ScreenUserInterfaceServices::hasOpenRoutes() const
     return m_ui.services.hasOpenRoutes();
 }
 
+bool ScreenUserInterfaceServices::canCloseOpenRoutes() const
+{
+    const AppNavigator &navigator = m_ui.navigator;
+    if (navigator.depth() == 0)
+        return true;
+    // An editor, a sheet or a dialog over the viewer is a route of its own; a file that
+    // the viewer is saving, copying or moving to the Trash is its own business too.
+    return navigator.depth() == 1 && m_viewer && !m_viewer->busy() &&
+           navigator.top()->properties().value(QStringLiteral("model")).value<QObject *>() == m_viewer.data();
+}
+
 void ScreenUserInterfaceServices::selectHomeTab(HomeTab tab)
 {
     m_ui.homeShell.selectHomeTab(static_cast<int>(tab));
@@ -117,6 +128,7 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
         m_clipboard = PlatformFactory::clipboardService();
     auto *model =
         new ImageViewerModel(std::move(args), m_galleryFolder, m_container, &m_ui.services, m_clipboard);
+    m_viewer = model;
     [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
         const auto message = std::make_shared<QString>();
         QObject::connect(model, &ImageViewerModel::closeRequested, model,

@@ -12,6 +12,7 @@ namespace Glintpane {
 
 class AppUi;
 class ClipboardService;
+class ImageViewerModel;
 class Container;
 
 // What the core, the networking and the captures ask of the user interface, answered
@@ -36,6 +37,7 @@ public:
     void popRoute() override;
     void popToFirstRoute() override;
     bool hasOpenRoutes() const override;
+    bool canCloseOpenRoutes() const override;
     void selectHomeTab(HomeTab tab) override;
 
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
@@ -56,6 +58,7 @@ private:
     PairingOperations m_pairing;
     Container *m_container = nullptr;
     std::shared_ptr<ClipboardService> m_clipboard;
+    QPointer<ImageViewerModel> m_viewer; // the one opened last, while it lives
 };
 
 } // namespace Glintpane

@@ -34,8 +34,11 @@ void showArrivedImages(Container &container, const Device &sender)
     if (!ui->hasNavigatorContext())
         return;
     // An open pairing request, an unsaved edit or a dialog is the user's business: over
-    // those the arrival is only told, and its action opens the viewer when wanted.
-    if (!ui->hasOpenRoutes() && container.read(settingsProvider).previewCaptures) {
+    // those the arrival is only told, and its action opens the viewer when wanted. A
+    // viewer alone gives way to one on the new image, rather than a second over it.
+    if (container.read(settingsProvider).previewCaptures && ui->canCloseOpenRoutes()) {
+        if (ui->hasOpenRoutes())
+            ui->popToFirstRoute();
         ui->showImageViewer(senderImages(container.read(galleryProvider), sender));
         return;
     }

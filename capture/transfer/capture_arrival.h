@@ -20,8 +20,9 @@ ImageViewerArgs senderImages(const QList<GalleryItem> &gallery, const Device &se
 
 // Tells the user that images arrived, while the navigator is there to show it: the
 // viewer opens on the sender's images when "preview_captures" is on and nothing is open
-// over the root page; otherwise a snack bar offers to show them. Nothing open is
-// closed (a pairing request, an unsaved edit, a dialog).
+// over the root page but maybe a viewer, which it replaces; otherwise a snack bar offers
+// to show them. Nothing else open is closed (a pairing request, an unsaved edit, a
+// dialog).
 void showArrivedImages(Container &container, const Device &sender);
 
 } // namespace Glintpane

@@ -19,6 +19,7 @@ public:
     void popRoute() override;
     void popToFirstRoute() override;
     bool hasOpenRoutes() const override { return false; }
+    bool canCloseOpenRoutes() const override { return true; }
     void selectHomeTab(HomeTab tab) override;
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
                                        bool destructive) override;

@@ -51,6 +51,10 @@ public:
     virtual void popToFirstRoute() = 0;
     // Whether a dialog, sheet or pushed page is open above the first route.
     virtual bool hasOpenRoutes() const = 0;
+    // Whether everything open above the first route could be closed now without the
+    // user losing anything: nothing is open, or only an image viewer with no file
+    // operation of its own under way.
+    virtual bool canCloseOpenRoutes() const = 0;
     // Switches the home page to a destination.
     virtual void selectHomeTab(HomeTab tab) = 0;
 

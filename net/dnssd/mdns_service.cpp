@@ -98,6 +98,8 @@ QCoro::Task<void> MdnsService::advertiseMdns(quint16 port)
         if (!self)
             co_return;
         m_advertisement = std::move(advertisement);
+        m_advertisedPort = port;
+        m_advertisedIp4 = service.txt.value(QStringLiteral("ip4"));
         m_context.addLog(QStringLiteral("[mDNS] Advertising \"%1\" on %2 port %3")
                              .arg(service.name, kMdnsServiceType)
                              .arg(port));
@@ -144,6 +146,21 @@ QCoro::Task<void> MdnsService::stopAdvertising()
     const QString name = advertisement->name();
     advertisement.reset();
     m_context.addLog(QStringLiteral("[mDNS] Stopped advertising \"%1\"").arg(name));
+}
+
+QCoro::Task<void> MdnsService::advertiseAddressesAgain()
+{
+    const QPointer<MdnsService> self(this);
+    co_await m_advertiseStart.wait();
+    if (!self || !m_advertisement || buildIp4Txt(m_context.localIps()) == m_advertisedIp4)
+        co_return;
+    // The same name cannot be advertised twice at once, so the old one goes first. The
+    // new start begins before this returns, so a stop from now on waits for it.
+    const quint16 port = m_advertisedPort;
+    m_advertisement.reset();
+    m_advertiseStart.forget();
+    m_context.addLog(QStringLiteral("[mDNS] Addresses changed, advertising again"));
+    co_await startAdvertising(port);
 }
 
 // --- browsing ------------------------------------------------------------------------

@@ -32,6 +32,9 @@ public:
     // advertising (or browsing) does nothing.
     QCoro::Task<void> startAdvertising(quint16 port);
     QCoro::Task<void> stopAdvertising();
+    // When advertising and this device's addresses are no longer those the TXT names,
+    // advertises again on the same port with the addresses of now.
+    QCoro::Task<void> advertiseAddressesAgain();
     QCoro::Task<void> startBrowsing();
     QCoro::Task<void> stopBrowsing();
 
@@ -68,6 +71,8 @@ private:
 
     std::unique_ptr<DnsSdAdvertisement> m_advertisement;
     SingleFlight m_advertiseStart;
+    quint16 m_advertisedPort = 0;
+    QString m_advertisedIp4; // the TXT "ip4" of the current advertisement
     std::unique_ptr<DnsSdDiscovery> m_discovery;
     SingleFlight m_browseStart;
     int m_browseGeneration = 0;

@@ -22,6 +22,21 @@ inline QHostAddress plainPeer(const QHostAddress &peer)
 // Closes it at once.
 void refuse(qintptr descriptor);
 
+// What taking the next connection off a listening socket's queue gave.
+struct Accepted
+{
+    enum class Outcome {
+        connection,     // `descriptor` is the new connection's
+        none,           // the queue is empty
+        connectionLost, // that connection failed on its way in; the next may not
+        unavailable,    // no descriptor to spare (or the listener is unusable): wait
+    };
+    Outcome outcome = Outcome::none;
+    qintptr descriptor = -1;
+};
+// Takes the next connection off the queue of the (non-blocking) listening socket.
+Accepted acceptNext(qintptr listening);
+
 } // namespace accepted_descriptor
 
 } // namespace Glintpane

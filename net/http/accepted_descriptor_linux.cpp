@@ -1,5 +1,7 @@
 #include "net/http/accepted_descriptor.h"
 
+#include <cerrno>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +20,36 @@ QHostAddress peerAddress(qintptr descriptor)
 void refuse(qintptr descriptor)
 {
     close(int(descriptor));
+}
+
+Accepted acceptNext(qintptr listening)
+{
+    const int descriptor = accept4(int(listening), nullptr, nullptr, SOCK_CLOEXEC);
+    if (descriptor >= 0)
+        return {.outcome = Accepted::Outcome::connection, .descriptor = descriptor};
+    switch (errno) {
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return {.outcome = Accepted::Outcome::none};
+    // Errors of the connection itself, which Linux passes on from accept.
+    case ECONNABORTED:
+    case EINTR:
+    case EPROTO:
+    case EPERM:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
+        return {.outcome = Accepted::Outcome::connectionLost};
+    default:
+        // EMFILE, ENFILE, ENOBUFS, ENOMEM: trying again at once fails the same way.
+        return {.outcome = Accepted::Outcome::unavailable};
+    }
 }
 
 } // namespace accepted_descriptor

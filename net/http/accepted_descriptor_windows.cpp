@@ -20,6 +20,23 @@ void refuse(qintptr descriptor)
     closesocket(SOCKET(descriptor));
 }
 
+Accepted acceptNext(qintptr listening)
+{
+    const SOCKET descriptor = accept(SOCKET(listening), nullptr, nullptr);
+    if (descriptor != INVALID_SOCKET)
+        return {.outcome = Accepted::Outcome::connection, .descriptor = qintptr(descriptor)};
+    switch (WSAGetLastError()) {
+    case WSAEWOULDBLOCK:
+        return {.outcome = Accepted::Outcome::none};
+    case WSAECONNRESET:
+    case WSAEINTR:
+        return {.outcome = Accepted::Outcome::connectionLost};
+    default:
+        // WSAEMFILE, WSAENOBUFS: trying again at once fails the same way.
+        return {.outcome = Accepted::Outcome::unavailable};
+    }
+}
+
 } // namespace accepted_descriptor
 
 } // namespace Glintpane

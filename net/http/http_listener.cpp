@@ -1,5 +1,7 @@
 #include "net/http/http_listener.h"
 
+#include "core/logging/logger.h"
+#include "core/logging/loggers.h"
 #include "net/http/accepted_descriptor.h"
 
 #include <QSslSocket>
@@ -7,10 +9,85 @@
 
 namespace Glintpane {
 
+namespace {
+
+// Long enough that a starved process does not wake for nothing, short enough that a
+// peer's connection waiting in the queue is taken well within its handshake's time.
+constexpr std::chrono::milliseconds kRetryWhenStarved{250};
+// Connections taken at one wake before the event loop has its turn; a longer queue is
+// taken at the next wake.
+constexpr int kAcceptsPerWake = 256;
+
+} // namespace
+
 HttpListener::HttpListener(QSslConfiguration tls, Limits limits, QObject *parent)
     : QTcpServer(parent), m_tls(std::move(tls)), m_limits(limits),
       m_places({.remotePlaces = limits.maxConnections, .placesPerAddress = limits.maxConnectionsPerAddress})
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryWhenStarved);
+    connect(&m_retry, &QTimer::timeout, this, [this] { acceptAgain(); });
+}
+
+HttpListener::~HttpListener()
+{
+    m_queue.reset();
+}
+
+bool HttpListener::start(const QHostAddress &address, quint16 port)
+{
+    if (!listen(address, port))
+        return false;
+    pauseAccepting();
+    m_queue = std::make_unique<QSocketNotifier>(socketDescriptor(), QSocketNotifier::Read);
+    connect(m_queue.get(), &QSocketNotifier::activated, this, [this] { acceptQueued(); });
+    return true;
+}
+
+void HttpListener::stop()
+{
+    m_retry.stop();
+    m_queue.reset();
+    close();
+}
+
+void HttpListener::acceptQueued()
+{
+    for (int i = 0; i < kAcceptsPerWake && m_queue; ++i) {
+        const accepted_descriptor::Accepted next = accepted_descriptor::acceptNext(socketDescriptor());
+        switch (next.outcome) {
+        case accepted_descriptor::Accepted::Outcome::connection:
+            m_starved = false;
+            incomingConnection(next.descriptor);
+            break;
+        case accepted_descriptor::Accepted::Outcome::connectionLost:
+            break;
+        case accepted_descriptor::Accepted::Outcome::none:
+            return;
+        case accepted_descriptor::Accepted::Outcome::unavailable:
+            waitForDescriptors();
+            return;
+        }
+    }
+}
+
+void HttpListener::waitForDescriptors()
+{
+    if (!m_starved) {
+        m_starved = true;
+        Loggers::server().warning(
+            QStringLiteral("No descriptor to spare for a new connection; waiting for one to close"));
+    }
+    m_queue->setEnabled(false);
+    m_retry.start();
+}
+
+void HttpListener::acceptAgain()
+{
+    if (!m_queue || m_queue->isEnabled())
+        return;
+    m_retry.stop();
+    m_queue->setEnabled(true);
 }
 
 void HttpListener::setCuttable(QObject *socket, bool cuttable)
@@ -46,7 +123,11 @@ void HttpListener::track(QSslSocket *socket, const QHostAddress &address)
     // listener are cut when the socket is handed over. A closed socket waits for its
     // deferred deletion; its place is free already.
     connect(socket, &QAbstractSocket::disconnected, &m_tracker, [this, socket] { m_places.release(socket); });
-    connect(socket, &QObject::destroyed, &m_tracker, [this, socket] { m_places.release(socket); });
+    connect(socket, &QObject::destroyed, &m_tracker, [this, socket] {
+        m_places.release(socket);
+        // Its descriptor is free now.
+        acceptAgain();
+    });
 }
 
 // A socket still in its handshake is the listener's own; one that was handed over closes,

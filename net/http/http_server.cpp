@@ -58,7 +58,7 @@ quint16 HttpServer::start(const QHostAddress &address, quint16 port)
     // a long queue keeps the good peers' connections from being dropped (and retried a
     // second later) meanwhile.
     listener->setListenBacklogSize(kListenBacklog);
-    if (!listener->listen(address, port)) {
+    if (!listener->start(address, port)) {
         const QString error = listener->errorString();
         delete listener;
         throw HttpError(QStringLiteral("Failed to create server socket: %1").arg(error));
@@ -75,7 +75,7 @@ void HttpServer::stop()
     HttpListener *listener = m_listener;
     m_listener = nullptr;
     disconnect(listener, nullptr, this, nullptr);
-    listener->close();
+    listener->stop();
     // Sockets still in their handshake belong to the listener and go with it.
     listener->deleteLater();
     for (HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly)) {

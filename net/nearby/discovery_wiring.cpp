@@ -4,6 +4,7 @@
 #include "core/logging/loggers.h"
 #include "core/logging/start_logged.h"
 #include "core/state/container.h"
+#include "net/dnssd/mdns_service.h"
 #include "net/nearby/discovery_slots.h"
 #include "net/nearby/nearby_devices_notifier.h"
 #include "net/nearby/server_discovery_hooks.h"
@@ -21,7 +22,10 @@ void addDiscoveryServerHooks(Container &container, ServerHooks &hooks)
 void startDiscovery(Container &container)
 {
     NearbyDevicesNotifier &nearby = container.notifier(nearbyDevicesProvider);
-    container.listen(networkStateProvider, &nearby, [&nearby] {
+    container.listen(networkStateProvider, &nearby, [&container, &nearby] {
+        // Peers try the TXT's addresses first: an old one costs them a timeout.
+        startLogged(container.read(mdnsServiceProvider)->advertiseAddressesAgain(), Loggers::mdns(),
+                    QStringLiteral("Advertising the new addresses failed"));
         startLogged(nearby.onNetworkStateChanged(), Loggers::nearbyDevices(),
                     QStringLiteral("Network change handling failed"));
     });

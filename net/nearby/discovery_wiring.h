@@ -25,7 +25,7 @@ void addDiscoveryServerHooks(Container &container, ServerHooks &hooks);
 // Starts what runs for the life of the application: the nearby-devices notifier with its
 // heartbeat, and the watch on the network state whose every change runs
 // onNetworkStateChanged (the multicast listener starts at the first reading of the
-// local addresses). Call it once, before the server starts.
+// local addresses) and advertises the new addresses by DNS-SD. Call it once, before the server starts.
 void startDiscovery(Container &container);
 
 } // namespace Glintpane

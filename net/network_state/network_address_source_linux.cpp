@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "net/network_state/address_change_watch_linux.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -99,21 +100,27 @@ std::optional<QString> NetworkAddressSourceLinux::wifiIpAddress()
 std::unique_ptr<QObject>
 NetworkAddressSourceLinux::subscribeConnectivityChanges(std::function<void()> onChange)
 {
+    // A DHCP renew or a link coming up sends several reports within a few tens of
+    // milliseconds; they make one read once they have settled.
+    constexpr std::chrono::milliseconds kSettle{300};
+    auto watch = std::make_unique<AddressChangeWatchLinux>(std::move(onChange), kSettle);
     if (!QNetworkInformation::instance() &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) &&
         !QNetworkInformation::loadDefaultBackend()) {
-        Loggers::networkInfo().warning(
-            QStringLiteral("This system reports no connectivity changes; the local addresses are "
-                           "read again only when asked"));
-        return nullptr;
+        if (!watch->isWatching()) {
+            Loggers::networkInfo().warning(
+                QStringLiteral("This system reports no connectivity changes; the local addresses are "
+                               "read again only when asked"));
+            return nullptr;
+        }
+        return watch;
     }
     QNetworkInformation *info = QNetworkInformation::instance();
-    auto receiver = std::make_unique<QObject>();
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, receiver.get(),
-                     [onChange] { onChange(); });
-    QObject::connect(info, &QNetworkInformation::transportMediumChanged, receiver.get(),
-                     [onChange] { onChange(); });
-    return receiver;
+    AddressChangeWatchLinux *target = watch.get();
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, target, [target] { target->poke(); });
+    QObject::connect(info, &QNetworkInformation::transportMediumChanged, target,
+                     [target] { target->poke(); });
+    return watch;
 }
 
 } // namespace Glintpane

@@ -5,8 +5,8 @@
 namespace Glintpane {
 
 // The addresses and interfaces as Linux reports them through Qt's interface list, Wi-Fi being the
-// interfaces that the kernel marks as wireless, and connectivity changes from Qt's
-// network-information backend.
+// interfaces that the kernel marks as wireless; changes are the kernel's reports of
+// addresses and links (netlink) and Qt's reachability and transport-medium signals.
 class NetworkAddressSourceLinux : public NetworkAddressSource
 {
 public:

@@ -6,9 +6,15 @@
 #include <QTest>
 
 #include "app/screen_user_interface_services.h"
+#include "capture/gallery/gallery_actions.h"
+#include "capture/gallery/gallery_item_factory.h"
+#include "capture/gallery/gallery_notifier.h"
+#include "capture/transfer/capture_arrival.h"
+#include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
 #include "net/pairing/look_alike_device.h"
 #include "support/await_task.h"
+#include "support/gallery_test_store.h"
 #include "support/main_view_window.h"
 
 #include <QAccessible>
@@ -463,6 +469,59 @@ private Q_SLOTS:
         saveViewShot(f.view, QStringLiteral("image viewer ") + QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(f.view.click(QStringLiteral("viewerClose")));
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+    }
+
+    // A capture that arrives while the viewer alone is open opens it on the new image, in
+    // place of the one open (not a second over it); over a sheet of the viewer the
+    // arrival is only told, and the viewer stays as it was.
+    void arrivingCaptureOpensTheViewerOnIt()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.window));
+        const QString sender(40, QLatin1Char('b'));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto arrived = [&](const QString &name) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::darkYellow);
+            image.save(QDir(f.gallery.path()).filePath(name));
+            return createGalleryItem(name, now, sender, name);
+        };
+        QTemporaryDir data;
+        const std::shared_ptr<UserInterfaceServices> services(&f.services, [](UserInterfaceServices *) {});
+        const std::unique_ptr<Container> container = galleryTestContainer(
+            data.path(), {arrived("old.png")}, now, {}, {uiServicesProvider.overrideWith(services)});
+        f.services.setContainer(container.get());
+        awaitTask(container->notifier(settingsProvider).setPreviewCaptures(true));
+        const auto title = [&f] {
+            return f.view.item(QStringLiteral("viewerTitle"))->property("text").toString();
+        };
+
+        showArrivedImages(*container, Device{.fingerprint = sender});
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerTitle"))));
+        QTRY_COMPARE(title(), QStringLiteral("old.png"));
+        // Open, not still arriving.
+        QTRY_COMPARE(f.view.item(QStringLiteral("viewerBackdrop"))->opacity(), 1.0);
+
+        awaitTask(container->dispatch(galleryProvider, AddGalleryItemAction{arrived("new.png")}));
+        showArrivedImages(*container, Device{.fingerprint = sender});
+        QTRY_COMPARE(title(), QStringLiteral("new.png"));
+        QCOMPARE(f.view.ui->navigator.depth(), 1);
+        QTRY_COMPARE(f.view.item(QStringLiteral("viewerPager"))->property("count").toInt(), 2);
+
+        QVERIFY(f.view.click(QStringLiteral("viewerMenu")));
+        QTRY_VERIFY(isShown(f.view.item(QStringLiteral("viewerFileInfo"))));
+        QVERIFY(f.view.click(QStringLiteral("viewerFileInfo")));
+        QTRY_COMPARE(f.view.ui->navigator.depth(), 2);
+        awaitTask(container->dispatch(galleryProvider, AddGalleryItemAction{arrived("third.png")}));
+        showArrivedImages(*container, Device{.fingerprint = sender});
+        QTRY_COMPARE(f.view.ui->snackBars.message(), QStringLiteral("Screenshot added to Gallery"));
+        QCOMPARE(f.view.ui->navigator.depth(), 2);
+        QCOMPARE(title(), QStringLiteral("new.png"));
+
+        f.view.ui->navigator.popToFirst();
+        QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
+        // The viewer's model goes (deferred) before the container does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Save as asks the platform's save dialog, which starts in the Pictures folder with

@@ -781,6 +781,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("preview");
         QTest::addColumn<bool>("routesOpen");
+        QTest::addColumn<bool>("onlyViewer"); // those routes are a viewer alone
         QTest::addColumn<QJsonObject>("file");
         QTest::addColumn<QStringList>("requests");
 
@@ -788,24 +789,30 @@ private Q_SLOTS:
         const QString viewer = "viewer: " + fingerprint + " 0/2";
         const QStringList snackBar{"info: Screenshot added to Gallery"};
         const QJsonObject image = fileJson("f1", "a.png", 4);
-        QTest::newRow("snack bar") << false << false << image << snackBar;
-        QTest::newRow("viewer") << true << false << image << QStringList{viewer};
+        QTest::newRow("snack bar") << false << false << false << image << snackBar;
+        QTest::newRow("viewer") << true << false << false << image << QStringList{viewer};
         // A pairing page, an editor or a dialog is open: nothing of it is closed.
-        QTest::newRow("snack bar over open routes") << false << true << image << snackBar;
+        QTest::newRow("snack bar over open routes") << false << true << false << image << snackBar;
         QTest::newRow("snack bar instead of the viewer over open routes")
-            << true << true << image << snackBar;
+            << true << true << false << image << snackBar;
+        // Only a viewer is open: it gives way to one on the new image.
+        QTest::newRow("viewer over a viewer")
+            << true << true << true << image << QStringList{"popToFirstRoute", viewer};
         QJsonObject text = fileJson("f1", "note.txt", 4, "text/plain");
         text.insert("preview", "abcd");
-        QTest::newRow("a text with its preview shows nothing") << false << false << text << QStringList{};
+        QTest::newRow("a text with its preview shows nothing")
+            << false << false << false << text << QStringList{};
     }
 
     void endOfSessionShowsTheArrival()
     {
         QFETCH(bool, preview);
         QFETCH(bool, routesOpen);
+        QFETCH(bool, onlyViewer);
         QFETCH(QJsonObject, file);
         QFETCH(QStringList, requests);
         m_fixture->ui->routesOpen = routesOpen;
+        m_fixture->ui->onlyViewerOpen = onlyViewer;
 
         const QString fingerprint = TestIdentity::client().fingerprint;
         GalleryItem trashed = createGalleryItem("old.png", QDateTime::currentDateTimeUtc(), fingerprint);
@@ -828,7 +835,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!session());
-        if (!preview || routesOpen) {
+        if (!preview || (routesOpen && !onlyViewer)) {
             QCOMPARE(m_fixture->ui->lastAction->label, "Show");
             m_fixture->ui->lastAction->onPressed();
             QCOMPARE(m_fixture->ui->requests.last(), "viewer: " + fingerprint + " 0/2");

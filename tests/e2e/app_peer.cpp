@@ -15,7 +15,9 @@
 // Lines out: "READY <port> <fingerprint> <width>x<height>" (the server's port, 0 when it
 // did not start, and the screen), "WINDOW shown|hidden", "PAIRING <name>" when a
 // pairing page shows, "PAIRED <ip>" when a saved device at that address gets a pairing,
-// "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "LOG
+// "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "ADDRESSES
+// <a,b,...>" at each change of this device's addresses (as the network info page and
+// the own-device description show them), "LOG
 // <network-log line>", "DONE <command>", "FAILED <error>", and "EXIT <status>" once the
 // application has gone.
 
@@ -27,6 +29,7 @@
 #include "core/persistence/settings_migration.h"
 #include "core/startup/application_id.h"
 #include "net/favorites/favorites_notifier.h"
+#include "net/network_state/network_state_notifier.h"
 #include "net/server/server_notifier.h"
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
@@ -86,6 +89,15 @@ void sayPairings(Container &container)
     });
 }
 
+// Says "ADDRESSES <a,b,...>" at each change of this device's local addresses.
+void sayAddresses(Container &container)
+{
+    auto &network = container.notifier(networkStateProvider);
+    container.listen(networkStateProvider, &network, [&container] {
+        say(QStringLiteral("ADDRESSES ") + container.read(networkStateProvider).localIps.join(u','));
+    });
+}
+
 QCoro::Task<void> start(std::unique_ptr<RunningApp> &running)
 {
     running = co_await preInit({});
@@ -95,6 +107,7 @@ QCoro::Task<void> start(std::unique_ptr<RunningApp> &running)
     auto *window = qobject_cast<QQuickWindow *>(app.window);
     sayNetworkLog(*app.container, window);
     sayPairings(*app.container);
+    sayAddresses(*app.container);
     sayGalleryItems(*app.container);
     watchPairingPages(*window);
     co_await startHomePage(app);

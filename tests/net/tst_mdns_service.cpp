@@ -128,6 +128,34 @@ private Q_SLOTS:
         QCOMPARE(m_dnsSd->advertiseCalls, 2);
     }
 
+    void changedAddressesAreAdvertisedAgain()
+    {
+        QCoro::waitFor(service().advertiseAddressesAgain()); // not advertising: nothing
+        QCOMPARE(m_dnsSd->advertiseCalls, 0);
+        QCoro::waitFor(service().startAdvertising(41283));
+        QCoro::waitFor(service().advertiseAddressesAgain()); // same addresses: nothing
+        QCOMPARE(m_dnsSd->advertiseCalls, 1);
+
+        m_app->localIps = {QStringLiteral("10.0.0.9"), QStringLiteral("10.0.0.2")};
+        QCoro::waitFor(service().advertiseAddressesAgain());
+        QCOMPARE(m_dnsSd->advertiseCalls, 2);
+        QCOMPARE(m_dnsSd->advertised.value(1).port, 41283);
+        QCOMPARE(m_dnsSd->advertised.value(1).txt.value("ip4"), QStringLiteral("10.0.0.9,10.0.0.2"));
+        QCOMPARE(m_dnsSd->liveAdvertisements, 1);
+
+        // A stop while the new advertisement starts waits for it and ends it.
+        m_app->localIps = {QStringLiteral("10.0.0.5")};
+        m_dnsSd->startGate = std::make_shared<CompletionLatch>();
+        auto again = service().advertiseAddressesAgain();
+        auto stop = service().stopAdvertising();
+        m_dnsSd->startGate->finish();
+        QCoro::waitFor(std::move(again));
+        QCoro::waitFor(std::move(stop));
+        QCOMPARE(m_dnsSd->advertiseCalls, 3);
+        QVERIFY(!service().isAdvertising());
+        QCOMPARE(m_dnsSd->liveAdvertisements, 0);
+    }
+
     void startsAreSingleFlight()
     {
         m_dnsSd->startGate = std::make_shared<CompletionLatch>();

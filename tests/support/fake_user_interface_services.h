@@ -20,6 +20,8 @@ public:
     bool mounted = true;
     // Whether a dialog, sheet or page is open above the first route.
     bool routesOpen = false;
+    // Whether those are only an image viewer that may be closed.
+    bool onlyViewerOpen = false;
     bool confirmAnswer = false;
     std::optional<bool> yesNoAnswer;
     WindowState window{true, false, true};
@@ -40,6 +42,7 @@ public:
     void popRoute() override;
     void popToFirstRoute() override;
     bool hasOpenRoutes() const override { return routesOpen; }
+    bool canCloseOpenRoutes() const override { return !routesOpen || onlyViewerOpen; }
     void selectHomeTab(HomeTab tab) override;
     QCoro::Task<bool> showConfirmSheet(QString title, QString message, QString actionLabel,
                                        bool destructive) override;
