@@ -114,7 +114,9 @@ private Q_SLOTS:
         w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")),
                                 ScreenServices::modelProperties(&model));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("pairingApprove"))));
-        // The page takes the focus, and the shell under it is out of sight and of reach.
+        // The page takes the focus on its first control, and the shell under it is out
+        // of sight and of reach.
+        QTRY_COMPARE(nameOf(w.window->activeFocusItem()), QStringLiteral("pairingBack"));
         QTRY_VERIFY(!isShown(shell));
         const QList<QQuickItem *> chain = viewTabChain(w.window);
         QVERIFY(!chain.isEmpty());
