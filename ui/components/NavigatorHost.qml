@@ -37,6 +37,10 @@ Repeater {
         // The route may have closed before its turn came.
         if (!popup || !popup.contentItem)
             return;
+        // A route opened over it meanwhile has the keyboard.
+        const top = count > 0 ? itemAt(count - 1) : null;
+        if (settled && (!top || top.item !== popup))
+            return;
         const own = popup.contentItem.parent;
         const focused = popup.contentItem.Window.activeFocusItem;
         for (let item = focused; item; item = item.parent) {
