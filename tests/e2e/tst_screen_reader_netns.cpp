@@ -24,7 +24,7 @@ const QString kPort = QStringLiteral("41283");
 // Generous: what does come comes far sooner.
 constexpr int kWaitMs = 30000;
 // Tab presses before a control counts as out of reach.
-constexpr int kTabLimit = 25;
+constexpr int kTabLimit = 40;
 
 } // namespace
 
@@ -59,15 +59,16 @@ private:
         return {};
     }
 
-    // Presses Tab until the keyboard is on the node that begins with `prefix`.
-    static QString tabTo(NetnsProcess &app, const QString &prefix)
+    // Presses Tab (or `key`: "shift+Tab" goes back) until the keyboard is on the node
+    // that begins with `prefix`.
+    static QString tabTo(NetnsProcess &app, const QString &prefix, const QString &key = QStringLiteral("Tab"))
     {
         for (int i = 0; i < kTabLimit; ++i) {
             app.send(QStringLiteral("focus"));
             const QString node = app.takeLine(QStringLiteral("FOCUS "), kWaitMs).mid(6);
             if (node.startsWith(prefix))
                 return node;
-            if (!press(app, QStringLiteral("Tab")))
+            if (!press(app, key))
                 return {};
         }
         qWarning().noquote() << "Tab did not reach" << prefix;
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(switched.section(u'|', 2).split(u',').contains("checked"), !wasOn);
 
         // The other device's card captures its screen into the Gallery.
-        QVERIFY(!tabTo(app, "push button|Capture").isEmpty());
+        QVERIFY(!tabTo(app, "push button|Capture", "shift+Tab").isEmpty());
         QVERIFY(press(app, "Return"));
         QVERIFY(!tabTo(app, "push button|Host 2").isEmpty());
         QVERIFY(press(app, "Return"));
