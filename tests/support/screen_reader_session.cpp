@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 constexpr int kStartMs = 20000;
@@ -12,12 +15,19 @@ constexpr int kStartMs = 20000;
 constexpr int kPollMs = 50;
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
+// The process ends with this one, also when this one dies without running its
+// destructors (a crash under test): nothing of a test's desktop outlives it.
+void endWithThisProcess(QProcess &process, int signal)
+{
+    process.setChildProcessModifier([signal] { prctl(PR_SET_PDEATHSIG, signal); });
+}
+
 void stopProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(2000)) {
         process.kill();
         process.waitForFinished(2000);
     }
@@ -54,6 +64,7 @@ bool ScreenReaderSession::start(bool withOrca)
     qputenv("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("run")).toUtf8());
 
     // A session bus of our own, on a socket in our folder.
+    endWithThisProcess(m_bus, SIGTERM);
     m_bus.start(QStringLiteral("dbus-daemon"),
                 {"--session", "--nofork", "--print-address=1",
                  "--address=unix:path=" + folder.filePath(QStringLiteral("bus"))});
@@ -65,6 +76,7 @@ bool ScreenReaderSession::start(bool withOrca)
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.readLine().trimmed());
 
     m_accessibilityBus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithThisProcess(m_accessibilityBus, SIGTERM);
     m_accessibilityBus.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {"--launch-immediately"});
     QElapsedTimer timer;
     timer.start();
@@ -86,6 +98,8 @@ bool ScreenReaderSession::start(bool withOrca)
     environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("orca-home")));
     folder.mkpath(QStringLiteral("orca-home"));
     m_orca.setProcessEnvironment(environment);
+    // Orca does not end on SIGTERM while it waits for its events.
+    endWithThisProcess(m_orca, SIGKILL);
     m_orca.setProcessChannelMode(QProcess::MergedChannels);
     m_orca.setStandardOutputFile(folder.filePath(QStringLiteral("orca.out")));
     const QString log = speechLogPath();
