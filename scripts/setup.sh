@@ -17,6 +17,9 @@ PACKAGES=(
   imagemagick optipng maim iproute2 util-linux libglib2.0-dev
   sway swaybg grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland
   wl-clipboard wtype
+  # The screen-reader road: the accessibility bus, a reader of its tree, and Orca (which
+  # brings speech-dispatcher; with no sound it speaks only to its debug file).
+  at-spi2-core python3-pyatspi orca
   # Only bench_capture_road --slow-link: a rate-limited, delayed wire between two hosts.
   vde2
   mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix

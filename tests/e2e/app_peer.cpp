@@ -4,16 +4,22 @@
 // files in --data (a temporary folder when not given). Without --identity it makes its
 // settings store at its first start; with it, it starts unpaired, past the welcome
 // pages, under that test identity on --port. Its window, pairing page and tray menu are
-// driven through their real objects.
+// driven through their real objects. With --screen-reader its display has the desktop's
+// accessibility stack and Orca reading it (ScreenReaderSession, its files in the data
+// folder), the window is brought to the front as a desktop does, and keys go through
+// the X server.
 //
-//   app_peer [--data DIR] [--identity server|client [--port P]]
+//   app_peer [--data DIR] [--identity server|client [--port P]] [--screen-reader]
 //
 // Commands in: "click <objectName>", "wait <objectName>", "shot <path>" (the window, as
 // in support/peer_view_commands.h), "approve" (approves the pairing page on show through
 // its view model), "quit" (opens the tray menu and clicks its Quit entry, as a user
-// does), "ping".
+// does), "key <keys>" (presses the keys, xdotool's names, through the X server),
+// "focus" (answered "FOCUS <role>|<name>|<states>", or "FOCUS none": the control the
+// accessibility tree says the keyboard is on), "ping".
 // Lines out: "READY <port> <fingerprint> <width>x<height>" (the server's port, 0 when it
-// did not start, and the screen), "WINDOW shown|hidden", "PAIRING <name>" when a
+// did not start, and the screen), "SPEECH-LOG <path>" (Orca's debug file, with
+// --screen-reader), "WINDOW shown|hidden", "PAIRING <name>" when a
 // pairing page shows, "PAIRED <ip>" when a saved device at that address gets a pairing,
 // "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "ADDRESSES
 // <a,b,...>" at each change of this device's addresses (as the network info page and
@@ -34,6 +40,7 @@
 #include "support/peer_console.h"
 #include "support/peer_instance.h"
 #include "support/peer_view_commands.h"
+#include "support/screen_reader_session.h"
 #include "support/shown_pairing_page.h"
 #include "support/test_identity.h"
 #include "ui/pages/pairing_request/pairing_request_model.h"
@@ -43,6 +50,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
@@ -52,6 +60,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -98,7 +107,25 @@ void sayAddresses(Container &container)
     });
 }
 
-QCoro::Task<void> start(std::unique_ptr<RunningApp> &running)
+// The keys pressed through the X server, as a keyboard presses them.
+void pressKeys(const QString &keys)
+{
+    QStringList arguments{"key", "--delay", "60"};
+    arguments += keys.split(u' ', Qt::SkipEmptyParts);
+    if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0)
+        throw std::runtime_error("xdotool failed");
+}
+
+// The window in front with the keyboard, as a desktop brings up a started application:
+// a screen reader reads only the active window.
+void bringToFront(QQuickWindow &window)
+{
+    window.requestActivate();
+    if (!QTest::qWaitForWindowActive(&window))
+        throw std::runtime_error("the window did not become active");
+}
+
+QCoro::Task<void> start(std::unique_ptr<RunningApp> &running, const ScreenReaderSession *screenReader)
 {
     running = co_await preInit({});
     if (!running)
@@ -119,6 +146,10 @@ QCoro::Task<void> start(std::unique_ptr<RunningApp> &running)
             .arg(app.persistence->getSecurityContext().certificateHash)
             .arg(screen.width())
             .arg(screen.height()));
+    if (screenReader) {
+        bringToFront(*window);
+        say(QStringLiteral("SPEECH-LOG ") + screenReader->speechLogPath());
+    }
 }
 
 void approve(QQuickWindow &window)
@@ -176,13 +207,14 @@ void writeStartingSettings(const TestIdentity &identity, qint64 port)
     persistence->writeBool(SettingsKeys::welcomeCompleted, true);
 }
 
-int runInstance(int argc, char **argv)
+int runInstance(int argc, char **argv, const ScreenReaderSession *screenReader)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({"data", "The folder of the instance's files.", "dir"});
     parser.addOption({"identity", "Start past welcome under the server or client test identity.", "name"});
     parser.addOption({"port", "HTTPS port with --identity.", "port", "41283"});
+    parser.addOption({"screen-reader", "Orca reads the display."});
     parser.process(app);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -192,7 +224,7 @@ int runInstance(int argc, char **argv)
                               parser.value("port").toLongLong());
 
     std::unique_ptr<RunningApp> running;
-    step(start(running), {});
+    step(start(running, screenReader), {});
     StdinCommands commands([&running](const QString &command) {
         auto *window = running ? qobject_cast<QQuickWindow *>(running->window) : nullptr;
         if (!window) {
@@ -203,6 +235,12 @@ int runInstance(int argc, char **argv)
             run(command, [window] { approve(*window); });
         } else if (command == QLatin1String("quit")) {
             run(command, [] { quitFromTray(); });
+        } else if (command.startsWith(QLatin1String("key "))) {
+            run(command, [&command] { pressKeys(command.mid(4)); });
+        } else if (command == QLatin1String("focus")) {
+            ScreenReaderSession::readFocus(window, kApplicationName, [](std::optional<QString> node) {
+                say(QStringLiteral("FOCUS ") + node.value_or(QStringLiteral("none")));
+            });
         } else {
             say(QStringLiteral("FAILED unknown command: ") + command);
         }
@@ -227,13 +265,24 @@ int main(int argc, char **argv)
 {
     QTemporaryDir temporary;
     QByteArray data = temporary.path().toUtf8();
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--data") == 0)
+    bool screenReader = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--data") == 0 && i + 1 < argc)
             data = argv[i + 1];
+        screenReader = screenReader || qstrcmp(argv[i], "--screen-reader") == 0;
     }
     useDataFolder(data);
-    return runOnPrivateDisplay(QStringLiteral("1280x800x24"), [argc, argv] {
-        const int status = runInstance(argc, argv);
+    return runOnPrivateDisplay(QStringLiteral("1280x800x24"), [argc, argv, screenReader, data] {
+        // Before the application: it finds the accessibility bus as it starts.
+        std::optional<ScreenReaderSession> session;
+        if (screenReader) {
+            session.emplace(QString::fromUtf8(data) + QStringLiteral("/screen-reader"));
+            if (!session->start(true)) {
+                say(QStringLiteral("FAILED no screen reader: ") + session->error());
+                return 1;
+            }
+        }
+        const int status = runInstance(argc, argv, session ? &*session : nullptr);
         say(QStringLiteral("EXIT %1").arg(status));
         return status;
     });

@@ -73,6 +73,28 @@ bool thumbnailsReady(QQuickItem *root, int count)
     return ready == count;
 }
 
+// A pairing whose answer lands in `answer`, with nothing saved before.
+PairingOperations answeredInto(std::optional<bool> &answer)
+{
+    PairingOperations operations;
+    operations.respondToPairRequest = [&answer](bool approved) {
+        answer = approved;
+        return true;
+    };
+    operations.saveFavorite = [](FavoriteDevice) -> QCoro::Task<void> { co_return; };
+    operations.savedFavorite = [](QString) { return std::optional<FavoriteDevice>(); };
+    operations.restoreFavorite = [](QString, std::optional<FavoriteDevice>) -> QCoro::Task<void> {
+        co_return;
+    };
+    return operations;
+}
+
+FavoriteDevice studio()
+{
+    return FavoriteDevice{
+        .id = "peer", .fingerprint = "peer", .ip = "10.0.0.9", .port = 53317, .alias = "Studio"};
+}
+
 } // namespace
 
 class TstKeyboardRoads : public QObject
@@ -108,24 +130,13 @@ private Q_SLOTS:
         QQuickItem *shell = w.item(QStringLiteral("capturePage"));
 
         std::optional<bool> answer;
-        PairingOperations operations;
-        operations.respondToPairRequest = [&answer](bool approved) {
-            answer = approved;
-            return true;
-        };
-        operations.saveFavorite = [](FavoriteDevice) -> QCoro::Task<void> { co_return; };
-        operations.savedFavorite = [](QString) { return std::optional<FavoriteDevice>(); };
-        operations.restoreFavorite = [](QString, std::optional<FavoriteDevice>) -> QCoro::Task<void> {
-            co_return;
-        };
-        PairingRequestModel model(
-            FavoriteDevice{
-                .id = "peer", .fingerprint = "peer", .ip = "10.0.0.9", .port = 53317, .alias = "Studio"},
-            operations, w.ui->services);
+        PairingRequestModel model(studio(), answeredInto(answer), w.ui->services);
         w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")),
                                 ScreenServices::modelProperties(&model));
         QTRY_VERIFY(isShown(w.item(QStringLiteral("pairingApprove"))));
-        // The page takes the focus, and the shell under it is out of sight and of reach.
+        // The page takes the focus on its first control, and the shell under it is out
+        // of sight and of reach.
+        QTRY_COMPARE(nameOf(w.window->activeFocusItem()), QStringLiteral("pairingBack"));
         QTRY_VERIFY(!isShown(shell));
         const QList<QQuickItem *> chain = viewTabChain(w.window);
         QVERIFY(!chain.isEmpty());
@@ -139,6 +150,26 @@ private Q_SLOTS:
         QTRY_COMPARE(answer, std::optional<bool>(true));
         QTRY_COMPARE(w.ui->navigator.depth(), 0);
         QTRY_VERIFY(isShown(shell));
+    }
+
+    // A page pushed over the welcome pages of a first start (a pairing request) gives
+    // them back when it closes, with the keyboard on them.
+    void pageOverWelcomeGivesItBack()
+    {
+        MainViewWindow w(false);
+        QVERIFY(activateViewWindow(w.window));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("welcomePage"))));
+        std::optional<bool> answer;
+        PairingRequestModel model(studio(), answeredInto(answer), w.ui->services);
+        w.ui->services.pushPage(ScreenServices::viewUrl(QStringLiteral("PairingRequestPage.qml")),
+                                ScreenServices::modelProperties(&model));
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("pairingApprove"))));
+        QTRY_VERIFY(!isShown(w.item(QStringLiteral("welcomePage"))));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_COMPARE(w.ui->navigator.depth(), 0);
+        QTRY_VERIFY(isShown(w.item(QStringLiteral("welcomePage"))));
+        QVERIFY(w.item(QStringLiteral("welcomeLayer"))->property("active").toBool());
+        QVERIFY(tabToViewItem(w.window, QStringLiteral("welcomeNext")));
     }
 
     // After each of its popups has closed the viewer still hears its keys; Escape

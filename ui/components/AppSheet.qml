@@ -20,6 +20,11 @@ Item {
     property color textColor: destructive ? Theme.colors.onErrorContainer : Theme.colors.onSurface
     default property alias content: contentArea.data
 
+    // Named by its title (its message when it has none), as a screen reader says it on
+    // opening.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title !== "" ? title : message
+
     implicitHeight: card.implicitHeight
 
     // The transparent sides beside the card close the sheet like the dimmed area.

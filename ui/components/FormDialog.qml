@@ -19,6 +19,10 @@ Item {
     default property alias content: contentArea.data
     property alias actions: actionRow.data
 
+    // Named by its title, as a screen reader says it on opening.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+
     implicitWidth: Math.min(maxContentWidth, Math.max(0, availableWidth - 96))
     implicitHeight: column.implicitHeight
 

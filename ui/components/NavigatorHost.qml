@@ -31,15 +31,26 @@ Repeater {
         }
         coveringPage = -1;
     }
-    function giveFocus(popup) {
+    // `settled`: the route has come in; the focus its frame alone still holds goes
+    // on to its first control then (before, that control may not be in the chain).
+    function giveFocus(popup, settled) {
         // The route may have closed before its turn came.
         if (!popup || !popup.contentItem)
             return;
+        // A route opened over it meanwhile has the keyboard.
+        const top = count > 0 ? itemAt(count - 1) : null;
+        if (settled && (!top || top.item !== popup))
+            return;
         const own = popup.contentItem.parent;
-        for (let item = popup.contentItem.Window.activeFocusItem; item; item = item.parent) {
-            // A control of the route that asked for the focus keeps it.
-            if (item === popup.contentItem)
-                return;
+        const focused = popup.contentItem.Window.activeFocusItem;
+        for (let item = focused; item; item = item.parent) {
+            // A control of the route that asked for the focus keeps it; once the
+            // route has come in, its frame itself no longer does.
+            if (item === popup.contentItem) {
+                if (!settled || focused !== popup.contentItem)
+                    return;
+                break;
+            }
             if (item === own)
                 break;
             // A menu or list opened meanwhile keeps it too; a route below gives it up.
@@ -141,7 +152,13 @@ Repeater {
                     routeLoader.opener = host.Window.activeFocusItem;
                     Qt.callLater(host.giveFocus, page);
                 }
-                onOpened: entered = true
+                // Its controls may come into the focus chain only with its fade. A view
+                // that draws its own coming places its own focus.
+                onOpened: {
+                    entered = true;
+                    if (!ownTransition)
+                        Qt.callLater(host.giveFocus, page, true);
+                }
                 onShownWholeChanged: host.updateCovering()
                 width: parent ? parent.width : 0
                 height: parent ? parent.height : 0

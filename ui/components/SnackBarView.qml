@@ -81,6 +81,21 @@ Popup {
             }
         }
 
+        // What a screen reader announces as it comes into sight: each new message (a
+        // new serial) comes into sight anew, also while a bar is shown. It draws
+        // nothing, so its coming and going shows no one anything.
+        Item {
+            id: announcement
+            anchors.fill: parent
+            Accessible.role: Accessible.Notification
+            Accessible.name: SnackBars.message
+            readonly property int serial: SnackBars.serial
+            onSerialChanged: {
+                visible = false;
+                Qt.callLater(() => announcement.visible = true);
+            }
+        }
+
         RowLayout {
             id: row
             anchors.left: parent.left

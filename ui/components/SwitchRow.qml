@@ -1,27 +1,37 @@
 // A label (and an optional subtitle) with a switch at its end; a tap anywhere on the
-// row flips the switch. The switch holds its own value (a dialog's edit).
+// row flips the switch. The row holds its own value (a dialog's edit). To a screen
+// reader the row is the switch: a check box with its state and its toggle.
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Glintpane.Ui
 
-ItemDelegate {
+Switch {
     // Rows are reached by Tab like any other control.
     focusPolicy: Qt.StrongFocus
     id: row
 
     property string label
     property string subtitle
-    property bool on: false
+    property alias on: row.checked
 
     Layout.fillWidth: true
     padding: 0
     text: label
     Accessible.name: label
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Accessible.checked: on
-    onClicked: on = !on
+    Accessible.description: subtitle
+    Accessible.onToggleAction: row.toggle()
+    Accessible.onPressAction: row.toggle()
+    // The switch is drawn in the content, beside the texts; the row's face shows its
+    // touch feedback and its focus.
+    indicator: null
+    background: Rectangle {
+        color: "transparent"
+        StateLayer {
+            control: row
+            color: Theme.colors.onSurface
+        }
+    }
 
     contentItem: RowLayout {
         spacing: 8
@@ -52,11 +62,11 @@ ItemDelegate {
         Switch {
             // The row is the one stop for Tab and presses the switch.
             focusPolicy: Qt.NoFocus
-            checked: row.on
-            Accessible.name: row.label
+            checked: row.checked
+            Accessible.ignored: true
             onToggled: {
-                row.on = checked;
-                checked = Qt.binding(() => row.on);
+                row.checked = checked;
+                checked = Qt.binding(() => row.checked);
             }
         }
     }

@@ -10,6 +10,10 @@ Item {
 
     property PairingRequestModel model
 
+    // Who asks, said as the page opens.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: model ? Texts.pairingRequest.pairWithThisDevice + " " + model.name + ", " + model.ip : ""
+
     readonly property real topBarHeight: 56
     // Small windows get smaller icons, buttons, gaps and type.
     readonly property bool compact: height - topBarHeight < 550

@@ -27,7 +27,9 @@ Item {
         sourceComponent: Item {
             visible: opacity > 0
             opacity: RootPageModel.showWelcome ? 1 : 0
-            onVisibleChanged: if (!visible) Qt.callLater(() => welcomeLayer.active = false)
+            // Unloaded once faded out, not whenever hidden: a page over the root page
+            // hides it too, and the welcome pages must be there when that page closes.
+            onOpacityChanged: if (opacity === 0) Qt.callLater(() => welcomeLayer.active = false)
             Behavior on opacity {
                 NumberAnimation {
                     duration: 500

@@ -48,28 +48,25 @@ Item {
 
             SettingsSection {
                 title: page.texts.groupTitles.captureGroup
-                SettingsRow {
+                SettingsSwitchRow {
                     objectName: "includeCursorRow"
                     label: page.texts.includeCursorLabel
                     iconSource: "icons/cursor.svg"
-                    switchable: true
                     value: SettingsPageModel.includeCursor
                     onToggled: value => SettingsPageModel.setSwitch("includeCursor", value)
                 }
-                SettingsRow {
+                SettingsSwitchRow {
                     objectName: "previewCapturesRow"
                     label: page.texts.showCapturePreview
                     iconSource: "icons/preview.svg"
-                    switchable: true
                     value: SettingsPageModel.previewCaptures
                     onToggled: value => SettingsPageModel.setSwitch("previewCaptures", value)
                 }
-                SettingsRow {
+                SettingsSwitchRow {
                     objectName: "saveRemoteCapturesRow"
                     visible: SettingsPageModel.desktop
                     label: page.texts.saveLocalCaptures
                     iconSource: "icons/save.svg"
-                    switchable: true
                     value: SettingsPageModel.saveRemoteCaptures
                     onToggled: value => SettingsPageModel.setSwitch("saveRemoteCaptures", value)
                 }
@@ -91,19 +88,17 @@ Item {
                     iconSource: "icons/lan.svg"
                     onActivated: SettingsPageModel.openPortAndDiscovery()
                 }
-                SettingsRow {
+                SettingsSwitchRow {
                     objectName: "hideUnpairedRow"
                     label: page.texts.hideUnpairedDevices
                     iconSource: "icons/visibility_off.svg"
-                    switchable: true
                     value: SettingsPageModel.hideUnpaired
                     onToggled: value => SettingsPageModel.setSwitch("hideUnpaired", value)
                 }
-                SettingsRow {
+                SettingsSwitchRow {
                     objectName: "blockUnpairedRow"
                     label: page.texts.blockPairingRequests
                     iconSource: "icons/block.svg"
-                    switchable: true
                     value: SettingsPageModel.blockUnpaired
                     onToggled: value => SettingsPageModel.setSwitch("blockUnpaired", value)
                 }
@@ -175,21 +170,19 @@ Item {
 
             SettingsSection {
                 title: page.texts.groupTitles.application
-                SettingsRow {
+                SettingsSwitchRow {
                     objectName: "autostartRow"
                     visible: SettingsPageModel.desktop
                     label: page.texts.autostartLabel
                     iconSource: "icons/power.svg"
-                    switchable: true
                     value: SettingsPageModel.autostart
                     onToggled: value => SettingsPageModel.setAutostart(value)
                 }
-                SettingsRow {
+                SettingsSwitchRow {
                     objectName: "closeToTrayRow"
                     visible: SettingsPageModel.desktop
                     label: page.texts.keepRunningInBackground
                     iconSource: "icons/tray.svg"
-                    switchable: true
                     value: SettingsPageModel.closeToTray
                     onToggled: value => SettingsPageModel.setSwitch("closeToTray", value)
                 }

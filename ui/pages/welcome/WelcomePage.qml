@@ -107,8 +107,29 @@ Rectangle {
             // Not over the open list's first entry.
             ToolTip.visible: hovered && !popup.visible
             ToolTip.text: Texts.settings.language
-            Accessible.name: Texts.settings.language
+            // Says the chosen language too: a screen reader finds no value of its own in
+            // the box.
+            Accessible.name: Texts.settings.language + ": " + chooser.currentText
             onActivated: index => WelcomePageModel.chooseLanguage(index)
+            function focusHighlighted() {
+                const row = popup.opened ? popup.contentItem.itemAtIndex(highlightedIndex) : null;
+                if (row)
+                    row.forceActiveFocus();
+            }
+            onHighlightedIndexChanged: focusHighlighted()
+            Connections {
+                target: chooser.popup
+                function onOpened() { chooser.focusHighlighted() }
+            }
+            // The list's rows belong to the box's own delegate model, which deletes them
+            // when the box goes while they are still laid in the list. Each row then
+            // reports its hiding from inside its own destructor, and once a screen reader
+            // has read the list, Qt 6.4 asks the half-destroyed row for its role and
+            // crashes (at "Get started" and at quit). Handed back while the box is whole
+            // (this page's destruction begins before its children are deleted), the
+            // list takes the rows out of itself first, so they are deleted unparented
+            // and report nothing.
+            Component.onDestruction: popup.contentItem.model = null
             contentItem: LanguageBadgeRow {
                 objectName: "welcomeLanguageShown"
                 leftPadding: 12
@@ -127,6 +148,10 @@ Rectangle {
                     name: option.name
                 }
                 highlighted: chooser.highlightedIndex === index
+                // While the list is open the row the arrows are on holds the keyboard,
+                // so that a screen reader says it; the box still takes the keys.
+                Keys.forwardTo: [chooser]
+                Accessible.name: name
             }
         }
         Item { Layout.fillWidth: true }
