@@ -11,17 +11,20 @@
 // Commands in: "click <objectName>", "wait <objectName>", "shot <path>" (the window, as
 // in support/peer_view_commands.h), "approve" (approves the pairing page on show through
 // its view model), "quit" (opens the tray menu and clicks its Quit entry, as a user
-// does), "ping".
-// Lines out: "READY <port> <fingerprint> <width>x<height>" (the server's port, 0 when it
-// did not start, and the screen), "WINDOW shown|hidden", "PAIRING <name>" when a
-// pairing page shows, "PAIRED <ip>" when a saved device at that address gets a pairing,
-// "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "LOG
-// <network-log line>", "DONE <command>", "FAILED <error>", and "EXIT <status>" once the
-// application has gone.
+// does), "import <folder>" (the folder's files imported into the Gallery, as a drop of
+// them does), "ping".
+// Lines out: "PID <process id>" at once, "READY <port> <fingerprint> <width>x<height>" (the server's port, 0
+// when it did not start, and the screen), "WINDOW shown|hidden", "PAIRING <name>" when a pairing page shows,
+// "PAIRED <ip>" when a saved device at that address gets a pairing, "GALLERY <path> <width>x<height>" for
+// each item that joins the Gallery, "IMPORTED <n>" when an import has added its n items, "LOG <network-log
+// line>", "DONE <command>", "FAILED <error>", and "EXIT <status>" once the application has gone.
 
 #include "app/running_app.h"
 #include "app/startup.h"
 #include "app/startup_stage.h"
+#include "capture/gallery/add_files_to_gallery_action.h"
+#include "capture/gallery/gallery_notifier.h"
+#include "core/logging/start_logged.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_migration.h"
@@ -141,6 +144,19 @@ void quitFromTray()
     throw std::runtime_error("no tray menu with a Quit entry");
 }
 
+// The files of the folder, by name, imported as a drop of them is.
+QCoro::Task<void> importFolder(Container *container, QString folder)
+{
+    QStringList paths;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        paths.append(QDir(folder).filePath(name));
+    auto added = std::make_shared<QList<GalleryItem>>();
+    AddFilesToGalleryAction import{container->notifier(galleryProvider).galleryDirectory(), paths, false,
+                                   added};
+    co_await container->dispatchGlobal(std::move(import));
+    say(QStringLiteral("IMPORTED %1").arg(added->size()));
+}
+
 // Runs a command; a failure is said, not thrown.
 void run(const QString &command, const std::function<void()> &action)
 {
@@ -178,6 +194,7 @@ int runInstance(int argc, char **argv)
         writeStartingSettings(TestIdentity::named(parser.value("identity")),
                               parser.value("port").toLongLong());
 
+    say(QStringLiteral("PID %1").arg(QCoreApplication::applicationPid()));
     std::unique_ptr<RunningApp> running;
     step(start(running), {});
     StdinCommands commands([&running](const QString &command) {
@@ -190,6 +207,9 @@ int runInstance(int argc, char **argv)
             run(command, [window] { approve(*window); });
         } else if (command == QLatin1String("quit")) {
             run(command, [] { quitFromTray(); });
+        } else if (command.startsWith(QLatin1String("import "))) {
+            startLogged(importFolder(running->container.get(), command.mid(7)), Logger("AppPeer"),
+                        QStringLiteral("The import failed"));
         } else {
             say(QStringLiteral("FAILED unknown command: ") + command);
         }

@@ -1,0 +1,188 @@
+#include "support/netns_hosts.h"
+#include "support/peer_instance.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The whole application, composed as the program composes itself in a host of its
+// own, dies at random instants while it imports 200 files: killed outright (kill -9)
+// or told to end as a logout does (SIGTERM, which it takes as a quit). After every
+// restart each file in its Gallery folder is listed and whole, each item has its file,
+// and no item listed before is gone. The instants come from a seed that is printed
+// (GLINTPANE_KILL_SEED runs the same instants again).
+
+namespace {
+
+constexpr int kRounds = 20;
+constexpr int kFiles = 200;
+constexpr int kWaitMs = 60000;
+
+QString galleryFolder(const QString &data)
+{
+    QDirIterator folders(data, {QStringLiteral("Gallery")}, QDir::Dirs, QDirIterator::Subdirectories);
+    return folders.hasNext() ? folders.next() : QString();
+}
+
+// What the store and the Gallery folder hold, and every way in which they disagree.
+struct GallerySeen
+{
+    QSet<QString> ids;
+    QStringList problems;
+};
+
+class GalleryLook
+{
+public:
+    explicit GalleryLook(QString data) : m_data(std::move(data)) {}
+
+    GallerySeen look()
+    {
+        GallerySeen seen;
+        QSet<QString> listed;
+        for (const QJsonValue &entry :
+             storedSettings(m_data).value(QStringLiteral("gallery_items")).toArray()) {
+            const QJsonObject item = QJsonDocument::fromJson(entry.toString().toUtf8()).object();
+            seen.ids.insert(item.value(QStringLiteral("id")).toString());
+            listed.insert(item.value(QStringLiteral("fileName")).toString());
+        }
+        const QString folder = galleryFolder(m_data);
+        QSet<QString> present;
+        if (!folder.isEmpty()) {
+            QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                const QString name = QDir(folder).relativeFilePath(path);
+                present.insert(name);
+                if (!listed.contains(name))
+                    seen.problems.append(QStringLiteral("not listed: ") + name);
+                if (!isWhole(path))
+                    seen.problems.append(QStringLiteral("not whole: ") + name);
+            }
+        }
+        for (const QString &name : listed) {
+            if (!present.contains(name))
+                seen.problems.append(QStringLiteral("no file: ") + name);
+        }
+        return seen;
+    }
+
+private:
+    // A file decoded once is not decoded again while its size and time stay.
+    bool isWhole(const QString &path)
+    {
+        const QFileInfo info(path);
+        const QString key =
+            QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+        if (m_whole.value(path) == key)
+            return true;
+        if (QImage(path).isNull())
+            return false;
+        m_whole.insert(path, key);
+        return true;
+    }
+
+    QString m_data;
+    QHash<QString, QString> m_whole;
+};
+
+// Noise, so that each file is about as large as its pixels and the copies take a while.
+void writeSources(const QString &folder, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage image(96, 96, QImage::Format_RGB32);
+    for (int n = 0; n < kFiles; ++n) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = random.generate() | 0xff000000u;
+        }
+        QVERIFY(image.save(QStringLiteral("%1/photo-%2.png").arg(folder).arg(n, 3, 10, QLatin1Char('0'))));
+    }
+}
+
+} // namespace
+
+class TstGalleryKillNetns : public QObject
+{
+    Q_OBJECT
+
+private:
+    NetnsHosts m_hosts{QStringLiteral(GLINTPANE_NETNS_HARNESS)};
+
+    // Ends the instance in its host by its process id there.
+    void signal(const QString &pid, const char *name)
+    {
+        NetnsProcess kill(m_hosts, 1, QStringLiteral("/bin/kill"), {QStringLiteral("-s"), name, pid});
+        QCOMPARE(kill.waitForExit(kWaitMs), 0);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "1", "--subnet", "10.83.0"}); }
+
+    void cleanupTestCase() { QVERIFY(m_hosts.stop()); }
+
+    void importDiesAtAnyInstant()
+    {
+        const QByteArray given = qgetenv("GLINTPANE_KILL_SEED");
+        const quint32 seed = given.isEmpty() ? QRandomGenerator::global()->generate() : given.toUInt();
+        qInfo("GLINTPANE_KILL_SEED=%u", seed);
+        QRandomGenerator random(seed);
+        QTemporaryDir sources;
+        writeSources(sources.path(), seed);
+        QTemporaryDir data;
+        GalleryLook gallery(data.path());
+
+        QSet<QString> before;
+        qint64 importMs = 0;
+        for (int round = 0;; ++round) {
+            NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER), {"--data", data.path()});
+            const QString pid = app.takeLine(QStringLiteral("PID "), kWaitMs).section(u' ', 1);
+            QVERIFY(!pid.isEmpty());
+            QVERIFY(!app.takeLine(QStringLiteral("READY "), kWaitMs).isEmpty());
+            const GallerySeen seen = gallery.look();
+            const QString where = QStringLiteral("round %1, seed %2").arg(round).arg(seed);
+            QVERIFY2(seen.problems.isEmpty(), qPrintable(where + ": " + seen.problems.join(", ")));
+            QVERIFY2(seen.ids.contains(before), qPrintable(where + ": an item listed before is gone"));
+            before = seen.ids;
+            if (round == kRounds)
+                break;
+
+            app.send(QStringLiteral("import ") + sources.path());
+            if (round == 0) {
+                // The first import runs to its end: how long one takes sets the instants.
+                QElapsedTimer importing;
+                importing.start();
+                QCOMPARE(app.takeLine(QStringLiteral("IMPORTED "), kWaitMs),
+                         QStringLiteral("IMPORTED %1").arg(kFiles));
+                importMs = std::max<qint64>(importing.elapsed(), 20);
+                qInfo("An import takes %lld ms", importMs);
+                signal(pid, "TERM");
+                QCOMPARE(app.waitForExit(kWaitMs), 0);
+                continue;
+            }
+            // Not a wait for anything: the instant at which the application dies.
+            QTest::qWait(int(random.bounded(importMs)));
+            const bool outright = random.bounded(2) == 0;
+            signal(pid, outright ? "KILL" : "TERM");
+            const int status = app.waitForExit(kWaitMs);
+            // A logout ends the application as a quit does.
+            if (!outright)
+                QCOMPARE(status, 0);
+        }
+        QVERIFY(before.size() >= kFiles);
+    }
+};
+
+QTEST_MAIN(TstGalleryKillNetns)
+#include "tst_gallery_kill_netns.moc"
