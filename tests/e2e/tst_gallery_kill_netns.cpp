@@ -15,18 +15,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 // The whole application, composed as the program composes itself in a host of its
-// own, dies at random instants while it imports 200 files: killed outright (kill -9)
-// or told to end as a logout does (SIGTERM, which it takes as a quit). After every
-// restart each file in its Gallery folder is listed and whole, each item has its file,
-// and no item listed before is gone. The instants come from a seed that is printed
-// (GLINTPANE_KILL_SEED runs the same instants again).
+// own, dies at random instants while it imports 200 files, and while it serves a paired
+// device's captures and keeps them: killed outright (kill -9) or told to end as a
+// logout does (SIGTERM, which it takes as a quit). After every restart each file in its
+// Gallery folder is listed and whole, each item has its file, and no item listed
+// before is gone. The instants come from a seed that is printed (GLINTPANE_KILL_SEED
+// runs the same instants again).
 
 namespace {
 
 constexpr int kRounds = 20;
 constexpr int kFiles = 200;
 constexpr int kWaitMs = 60000;
+const QString kApp = QStringLiteral("10.83.0.1");
+const QString kRequester = QStringLiteral("10.83.0.2");
+const QString kPort = QStringLiteral("41283");
+
+// Turns a setting of a stopped instance on in its store.
+void setStoredFlag(const QString &data, const QString &key)
+{
+    QDirIterator files(data, {QStringLiteral("settings.json")}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(files.hasNext());
+    QFile file(files.next());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject settings = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    settings.insert(key, true);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(QJsonDocument(settings).toJson()) > 0);
+}
 
 QString galleryFolder(const QString &data)
 {
@@ -97,9 +117,9 @@ private:
 };
 
 // Noise, so that each file is about as large as its pixels and the copies take a while.
-void writeSources(const QString &folder, quint32 seed)
+void writeSources(const QString &folder)
 {
-    QRandomGenerator random(seed);
+    QRandomGenerator random(7);
     QImage image(96, 96, QImage::Format_RGB32);
     for (int n = 0; n < kFiles; ++n) {
         for (int y = 0; y < image.height(); ++y) {
@@ -127,26 +147,22 @@ private:
         QCOMPARE(kill.waitForExit(kWaitMs), 0);
     }
 
-private Q_SLOTS:
-    void initTestCase() { GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "1", "--subnet", "10.83.0"}); }
-
-    void cleanupTestCase() { QVERIFY(m_hosts.stop()); }
-
-    void importDiesAtAnyInstant()
+    // Starts the application on `data` again and again: each start its Gallery is
+    // checked, then `work` is begun and the application dies at a random instant of it
+    // (the first round lets it run to its end, which `finished` waits for, and so times
+    // it).
+    void dieAtRandomInstants(const QString &data, const std::function<void(NetnsProcess &)> &work,
+                             const std::function<void(NetnsProcess &)> &finished)
     {
         const QByteArray given = qgetenv("GLINTPANE_KILL_SEED");
         const quint32 seed = given.isEmpty() ? QRandomGenerator::global()->generate() : given.toUInt();
         qInfo("GLINTPANE_KILL_SEED=%u", seed);
         QRandomGenerator random(seed);
-        QTemporaryDir sources;
-        writeSources(sources.path(), seed);
-        QTemporaryDir data;
-        GalleryLook gallery(data.path());
-
+        GalleryLook gallery(data);
         QSet<QString> before;
-        qint64 importMs = 0;
+        qint64 workMs = 0;
         for (int round = 0;; ++round) {
-            NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER), {"--data", data.path()});
+            NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER), {"--data", data});
             const QString pid = app.takeLine(QStringLiteral("PID "), kWaitMs).section(u' ', 1);
             QVERIFY(!pid.isEmpty());
             QVERIFY(!app.takeLine(QStringLiteral("READY "), kWaitMs).isEmpty());
@@ -158,29 +174,76 @@ private Q_SLOTS:
             if (round == kRounds)
                 break;
 
-            app.send(QStringLiteral("import ") + sources.path());
+            QElapsedTimer working;
+            working.start();
+            work(app);
             if (round == 0) {
-                // The first import runs to its end: how long one takes sets the instants.
-                QElapsedTimer importing;
-                importing.start();
-                QCOMPARE(app.takeLine(QStringLiteral("IMPORTED "), kWaitMs),
-                         QStringLiteral("IMPORTED %1").arg(kFiles));
-                importMs = std::max<qint64>(importing.elapsed(), 20);
-                qInfo("An import takes %lld ms", importMs);
-                signal(pid, "TERM");
-                QCOMPARE(app.waitForExit(kWaitMs), 0);
-                continue;
+                finished(app);
+                if (QTest::currentTestFailed())
+                    return;
+                workMs = std::max<qint64>(working.elapsed(), 20);
+                qInfo("The work takes %lld ms", workMs);
+            } else {
+                // Not a wait for anything: the instant at which the application dies.
+                QTest::qWait(int(random.bounded(workMs)));
             }
-            // Not a wait for anything: the instant at which the application dies.
-            QTest::qWait(int(random.bounded(importMs)));
-            const bool outright = random.bounded(2) == 0;
+            const bool outright = round > 0 && random.bounded(2) == 0;
             signal(pid, outright ? "KILL" : "TERM");
             const int status = app.waitForExit(kWaitMs);
             // A logout ends the application as a quit does.
             if (!outright)
                 QCOMPARE(status, 0);
         }
-        QVERIFY(before.size() >= kFiles);
+        QVERIFY(!before.isEmpty());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { GLINTPANE_START_NETNS_HOSTS(m_hosts, {"--hosts", "2", "--subnet", "10.83.0"}); }
+
+    void cleanupTestCase() { QVERIFY(m_hosts.stop()); }
+
+    void importDiesAtAnyInstant()
+    {
+        QTemporaryDir sources;
+        writeSources(sources.path());
+        QTemporaryDir data;
+        const QString import = QStringLiteral("import ") + sources.path();
+        dieAtRandomInstants(
+            data.path(), [&import](NetnsProcess &app) { app.send(import); },
+            [](NetnsProcess &app) {
+                QCOMPARE(app.takeLine(QStringLiteral("IMPORTED "), kWaitMs),
+                         QStringLiteral("IMPORTED %1").arg(kFiles));
+            });
+    }
+
+    // A paired device asks for a capture, and the application, which keeps the captures
+    // it serves, dies while it takes, keeps or sends it.
+    void servedCaptureDiesAtAnyInstant()
+    {
+        QTemporaryDir data;
+        NetnsProcess requester(m_hosts, 2, QStringLiteral(GLINTPANE_CAPTURE_PEER),
+                               {"--identity", "client", "--port", kPort, "--peer-ip", kApp, "--unpaired"});
+        QVERIFY(requester.waitFor("READY " + kPort, kWaitMs));
+        {
+            NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER), {"--data", data.path()});
+            const QString pid = app.takeLine(QStringLiteral("PID "), kWaitMs).section(u' ', 1);
+            const QStringList ready = app.takeLine(QStringLiteral("READY "), kWaitMs).split(u' ');
+            QCOMPARE(ready.size(), 4);
+            requester.send(QStringLiteral("pair %1 %2 %3").arg(kApp, ready[1], ready[2]));
+            QVERIFY(!app.takeLine(QStringLiteral("PAIRING "), kWaitMs).isEmpty());
+            app.send("approve");
+            QVERIFY(requester.waitFor("DONE pair", kWaitMs));
+            signal(pid, "TERM");
+            QCOMPARE(app.waitForExit(kWaitMs), 0);
+        }
+        setStoredFlag(data.path(), QStringLiteral("save_remote_captures"));
+        const QString capture = QStringLiteral("capture %1 %2 screen - 0").arg(kApp, kPort);
+        dieAtRandomInstants(
+            data.path(), [&](NetnsProcess &) { requester.send(capture); },
+            [](NetnsProcess &app) {
+                QVERIFY(!app.takeLine(QStringLiteral("GALLERY "), kWaitMs).isEmpty());
+                QVERIFY(app.waitFor("LOG [TCP] Uploading finished successfully", kWaitMs));
+            });
     }
 };
 
