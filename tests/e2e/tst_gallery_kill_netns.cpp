@@ -18,8 +18,9 @@
 #include <functional>
 
 // The whole application, composed as the program composes itself in a host of its
-// own, dies at random instants while it imports 200 files, and while it serves a paired
-// device's captures and keeps them: killed outright (kill -9) or told to end as a
+// own, dies at random instants while it imports 200 files, while it serves a paired
+// device's captures and keeps them, and while it receives a capture it asked a paired
+// computer for: killed outright (kill -9) or told to end as a
 // logout does (SIGTERM, which it takes as a quit). After every restart each file in its
 // Gallery folder is listed and whole, each item has its file, and no item listed
 // before is gone. The instants come from a seed that is printed (GLINTPANE_KILL_SEED
@@ -31,7 +32,9 @@ constexpr int kRounds = 20;
 constexpr int kFiles = 200;
 constexpr int kWaitMs = 60000;
 const QString kApp = QStringLiteral("10.83.0.1");
-const QString kRequester = QStringLiteral("10.83.0.2");
+// The other device: the requester of the served captures, the captured computer of
+// the received ones.
+const QString kOther = QStringLiteral("10.83.0.2");
 const QString kPort = QStringLiteral("41283");
 
 // Turns a setting of a stopped instance on in its store.
@@ -147,12 +150,20 @@ private:
         QCOMPARE(kill.waitForExit(kWaitMs), 0);
     }
 
+    // Runs a command on an instance and waits for its answer.
+    static bool run(NetnsProcess &side, const QString &command)
+    {
+        side.send(command);
+        return side.waitFor(QStringLiteral("DONE ") + command, kWaitMs);
+    }
+
     // Starts the application on `data` again and again: each start its Gallery is
     // checked, then `work` is begun and the application dies at a random instant of it
     // (the first round lets it run to its end, which `finished` waits for, and so times
     // it).
     void dieAtRandomInstants(const QString &data, const std::function<void(NetnsProcess &)> &work,
-                             const std::function<void(NetnsProcess &)> &finished)
+                             const std::function<void(NetnsProcess &)> &finished,
+                             const QStringList &more = {})
     {
         const QByteArray given = qgetenv("GLINTPANE_KILL_SEED");
         const quint32 seed = given.isEmpty() ? QRandomGenerator::global()->generate() : given.toUInt();
@@ -162,7 +173,8 @@ private:
         QSet<QString> before;
         qint64 workMs = 0;
         for (int round = 0;; ++round) {
-            NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER), {"--data", data});
+            NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER),
+                             QStringList{"--data", data} + more);
             const QString pid = app.takeLine(QStringLiteral("PID "), kWaitMs).section(u' ', 1);
             QVERIFY(!pid.isEmpty());
             QVERIFY(!app.takeLine(QStringLiteral("READY "), kWaitMs).isEmpty());
@@ -244,6 +256,41 @@ private Q_SLOTS:
                 QVERIFY(!app.takeLine(QStringLiteral("GALLERY "), kWaitMs).isEmpty());
                 QVERIFY(app.waitFor("LOG [TCP] Uploading finished successfully", kWaitMs));
             });
+    }
+
+    // The application captures a paired computer from its capture page and dies while
+    // the picture is on its way in, is stored or is listed.
+    void receivedUploadDiesAtAnyInstant()
+    {
+        QTemporaryDir data;
+        const QStringList identity{"--identity", "client", "--port", kPort};
+        NetnsProcess captured(m_hosts, 2, QStringLiteral(GLINTPANE_APP_PEER),
+                              {"--identity", "server", "--port", kPort});
+        QVERIFY(!captured.takeLine(QStringLiteral("READY "), kWaitMs).isEmpty());
+        const QString card = QStringLiteral("deviceCard_") + kOther;
+        {
+            NetnsProcess app(m_hosts, 1, QStringLiteral(GLINTPANE_APP_PEER),
+                             QStringList{"--data", data.path()} + identity);
+            const QString pid = app.takeLine(QStringLiteral("PID "), kWaitMs).section(u' ', 1);
+            QVERIFY(!app.takeLine(QStringLiteral("READY "), kWaitMs).isEmpty());
+            QVERIFY(run(app, "wait " + card));
+            QVERIFY(run(app, "click " + card));
+            QVERIFY(run(app, "wait confirmAction"));
+            QVERIFY(run(app, "click confirmAction"));
+            QVERIFY(run(captured, "wait pairingApprove"));
+            QVERIFY(run(captured, "click pairingApprove"));
+            QVERIFY(app.waitFor("PAIRED " + kOther, kWaitMs));
+            signal(pid, "TERM");
+            QCOMPARE(app.waitForExit(kWaitMs), 0);
+        }
+        dieAtRandomInstants(
+            data.path(),
+            [&card](NetnsProcess &app) {
+                QVERIFY(run(app, "wait " + card));
+                app.send("click " + card);
+            },
+            [](NetnsProcess &app) { QVERIFY(!app.takeLine(QStringLiteral("GALLERY "), kWaitMs).isEmpty()); },
+            identity);
     }
 };
 
