@@ -74,6 +74,18 @@ bool isUnfinishedUpload(const QString &name)
 
 } // namespace
 
+namespace {
+
+// A picture whose header claims more pixels than any decode may allocate: it may well be
+// whole, only too large to show, so it is neither listed nor removed.
+bool isBeyondDecoding(const QString &path)
+{
+    const QSize size = QImageReader(path).size();
+    return size.isValid() && qint64(size.width()) * size.height() > maxDecodedPixels;
+}
+
+} // namespace
+
 bool isWholeImageFile(const QString &path)
 {
     QFile file(path);
@@ -121,7 +133,7 @@ GalleryReconciliation reconcileGalleryFolder(const QString &galleryFolder, const
                 found.removed.append(path);
             continue;
         }
-        if (!isOurName(relative))
+        if (!isOurName(relative) || isBeyondDecoding(path))
             continue;
         if (isWholeImageFile(path)) {
             unlisted.append({relative, info.lastModified().toUTC()});

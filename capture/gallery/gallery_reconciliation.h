@@ -33,9 +33,9 @@ struct GalleryReconciliation
 // picture can be read within the decoding bounds. One that cannot (empty, cut short:
 // a PNG without its end chunk, a JPEG without its end marker) is a half file and is
 // removed, as are the temporary files of unfinished writes, in the folder or beside it.
-// Anything else is left alone: a user's own files, listed files whose picture is
-// damaged, items whose file is missing. Only the files' ends and headers are read, so
-// a folder of thousands of files is looked through in about a second.
+// Anything else is left alone: a user's own files, a picture too large to decode,
+// listed files whose picture is damaged, items whose file is missing. A listed file is not opened, and an
+// unlisted one only for its header and its end, never decoded whole.
 GalleryReconciliation reconcileGalleryFolder(const QString &galleryFolder, const QList<GalleryItem> &items);
 
 // Whether the file holds a whole picture, as reconcileGalleryFolder judges it; a format

@@ -8,6 +8,7 @@
 #include "core/persistence/persistence_service.h"
 
 #include "support/gallery_test_store.h"
+#include "support/png_bomb.h"
 #include "support/test_files.h"
 
 #include <QCoroTask>
@@ -85,6 +86,8 @@ private Q_SLOTS:
             << "notes.txt" << qsizetype(-1) << QByteArray("mine") << false << "untouched";
         QTest::newRow("a name the Gallery never gives")
             << "a:b.png" << qsizetype(-1) << QByteArray() << false << "untouched";
+        QTest::newRow("a picture too large to decode")
+            << "panorama.png" << qsizetype(-1) << pngBomb(20000, 20000, Qt::white) << false << "untouched";
         QTest::newRow("a picture no reader knows")
             << "photo.heic" << qsizetype(-1) << QByteArray("ftypheic") << false << "relisted";
     }
