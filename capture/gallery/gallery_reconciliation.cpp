@@ -27,28 +27,58 @@ namespace Glintpane {
 
 namespace {
 
-// A JPEG's end marker may be followed by a few bytes that some cameras and editors add.
-constexpr qint64 JpegTailBytes = 4096;
-
-QByteArray tailOf(QFile &file, qint64 bytes)
+// Whether the PNG's chunks run on to its end chunk: each chunk's header gives its
+// length, so the walk reads a few bytes a chunk. Bytes after the end chunk (some tools
+// add them) do not matter.
+bool pngReachesItsEnd(QFile &file)
 {
-    const qint64 size = file.size();
-    if (!file.seek(std::max<qint64>(0, size - bytes)))
-        return {};
-    return file.read(bytes);
+    constexpr qint64 signature = 8;
+    constexpr qint64 chunkFrame = 12; // length, type and checksum
+    qint64 at = signature;
+    while (file.seek(at)) {
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            return false;
+        const quint32 length = (quint32(quint8(header[0])) << 24) | (quint32(quint8(header[1])) << 16) |
+                               (quint32(quint8(header[2])) << 8) | quint32(quint8(header[3]));
+        const qint64 next = at + chunkFrame + qint64(length);
+        if (next > file.size())
+            return false;
+        if (header.mid(4, 4) == "IEND")
+            return true;
+        at = next;
+    }
+    return false;
 }
 
-// Whether the file's own format says where it ends, and it ends there.
+// Whether the JPEG holds an end marker. It need not be the file's last bytes: a photo
+// may carry more after it (a motion photo's video), and a whole file of a user's is
+// never taken for a half one.
+bool jpegHasAnEnd(QFile &file)
+{
+    constexpr qint64 block = 1 << 20;
+    file.seek(0);
+    char previous = 0;
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(block);
+        if (bytes.isEmpty())
+            return false;
+        if (previous == '\xff' && bytes.front() == '\xd9')
+            return true;
+        if (bytes.contains("\xff\xd9"))
+            return true;
+        previous = bytes.back();
+    }
+    return false;
+}
+
+// Whether the file's own format says where it ends, and it gets there.
 bool endsWhole(QFile &file, const QByteArray &format)
 {
-    if (format == "png") {
-        static const QByteArray iend = QByteArray::fromHex("0000000049454e44ae426082");
-        return tailOf(file, iend.size()) == iend;
-    }
+    if (format == "png")
+        return pngReachesItsEnd(file);
     if (format == "jpeg" || format == "jpg")
-        return tailOf(file, JpegTailBytes).contains("\xff\xd9");
-    if (format == "gif")
-        return tailOf(file, 1) == QByteArray(1, '\x3b');
+        return jpegHasAnEnd(file);
     return true;
 }
 

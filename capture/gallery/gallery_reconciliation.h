@@ -31,11 +31,12 @@ struct GalleryReconciliation
 // A file of ours is a regular file (never a link) under a name the Gallery could have
 // given (every segment as sanitizeFileName leaves it, an image's extension) whose
 // picture can be read within the decoding bounds. One that cannot (empty, cut short:
-// a PNG without its end chunk, a JPEG without its end marker) is a half file and is
-// removed, as are the temporary files of unfinished writes, in the folder or beside it.
-// Anything else is left alone: a user's own files, a picture too large to decode,
-// listed files whose picture is damaged, items whose file is missing. A listed file is not opened, and an
-// unlisted one only for its header and its end, never decoded whole.
+// a PNG whose chunks stop before its end chunk, a JPEG without an end marker) is a
+// half file and is removed, as are the temporary files of unfinished writes, in the
+// folder or beside it. Anything else is left alone: a user's own files, a picture too
+// large to decode, listed files whose picture is damaged, items whose file is missing.
+// A listed file is not opened; an unlisted one is read for its header and its end (a
+// PNG's chunk headers, a JPEG's bytes), never decoded.
 GalleryReconciliation reconcileGalleryFolder(const QString &galleryFolder, const QList<GalleryItem> &items);
 
 // Whether the file holds a whole picture, as reconcileGalleryFolder judges it; a format

@@ -24,14 +24,15 @@ namespace {
 
 const QDateTime Now(QDate(2026, 3, 4), QTime(9, 5, 3), Qt::UTC);
 
-// A whole picture in the format of its name, cut to `keep` bytes (all of it when -1).
+// A whole picture in the format of its name, cut to `keep` bytes (all of it when -1,
+// with 64 KiB of something else after it when -2).
 void saveCutImage(const QString &path, qsizetype keep)
 {
     saveTestImage(path, Qt::darkCyan);
-    if (keep < 0)
+    if (keep == -1)
         return;
     const QByteArray whole = readTestFile(path);
-    writeTestFile(path, whole.left(keep));
+    writeTestFile(path, keep == -2 ? whole + QByteArray(64 * 1024, 'v') : whole.left(keep));
 }
 
 } // namespace
@@ -54,8 +55,9 @@ private Q_SLOTS:
 
     void eachFileByWhatItIs_data()
     {
-        // The file's name below the Gallery, how much of a whole picture it holds (-1: all;
-        // a text when `bytes` is given), whether an item lists it, and what becomes of it.
+        // The file's name below the Gallery, how much of a whole picture it holds (as
+        // saveCutImage; a text when `bytes` is given), whether an item lists it, and what
+        // becomes of it.
         QTest::addColumn<QString>("name");
         QTest::addColumn<qsizetype>("keep");
         QTest::addColumn<QByteArray>("bytes");
@@ -86,6 +88,10 @@ private Q_SLOTS:
             << "notes.txt" << qsizetype(-1) << QByteArray("mine") << false << "untouched";
         QTest::newRow("a name the Gallery never gives")
             << "a:b.png" << qsizetype(-1) << QByteArray() << false << "untouched";
+        QTest::newRow("PNG with bytes after its end")
+            << "tagged.png" << qsizetype(-2) << QByteArray() << false << "relisted";
+        QTest::newRow("JPEG with a video after its end")
+            << "motion.jpg" << qsizetype(-2) << QByteArray() << false << "relisted";
         QTest::newRow("a picture too large to decode")
             << "panorama.png" << qsizetype(-1) << pngBomb(20000, 20000, Qt::white) << false << "untouched";
         QTest::newRow("a picture no reader knows")
