@@ -21,9 +21,11 @@
 #include <QtConcurrent>
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <optional>
 
@@ -168,9 +170,14 @@ QCoro::Task<void> AddFilesToGalleryAction::reduce(Container &container) const
             reported = std::make_shared<CompletionLatch>();
             continue;
         }
+        // A turn of the event loop before each write of the list: a large import never
+        // holds the loop for longer than one write, and what waits meanwhile runs first.
+        QCoro::Task<void> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(turn);
+        const int ready = placing.resultCount();
         AddImportedItemsAction add{
             folder, {}, landed.isEmpty() ? std::nullopt : std::optional(landed.last().id)};
-        for (; taken < available; ++taken) {
+        for (; taken < ready; ++taken) {
             const QString destination = placing.resultAt(taken);
             if (destination.isEmpty()) {
                 done = true;
