@@ -9,6 +9,7 @@
 #include "app/startup_stage.h"
 #include "app/view_feeds.h"
 #include "capture/gallery/daily_trash_purge.h"
+#include "capture/gallery/gallery_reconciliation.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/persistence/persistence_service.h"
@@ -250,6 +251,10 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments,
             co_return std::unique_ptr<RunningApp>();
     }
 
+    // Before anything can write into the Gallery (the container's actions, the server),
+    // its folder and its list are brought into agreement; on a worker while the window
+    // comes up.
+    QCoro::Task<void> reconciling = reconcileStoredGallery(app->persistence);
     const std::optional<DynamicColors> dynamicColors = detectDynamicColors();
     createView(*app, dynamicColors);
     QObject::connect(
@@ -270,6 +275,7 @@ QCoro::Task<std::unique_ptr<RunningApp>> preInit(QStringList arguments,
         app->persistence->setSecurityContext(co_await std::move(identity));
     }
     // Qt Quick 6.4 has no limit of its image cache to set; it manages the cache itself.
+    co_await std::move(reconciling);
 
     const auto services = std::make_shared<ScreenUserInterfaceServices>(*app->ui, app->window,
                                                                         app->persistence->galleryDirectory());

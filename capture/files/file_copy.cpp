@@ -15,7 +15,9 @@ void copyFileContents(const QString &source, QFile &destination)
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         throw FileSystemError(QStringLiteral("Could not open file: ") + input.errorString(), source);
-    while (!input.atEnd()) {
+    // Read until the file says it ends: a source that is not a plain file (a pipe) has
+    // no bytes at hand at times before its end.
+    while (true) {
         const QByteArray block = input.read(BlockSize);
         if (input.error() != QFileDevice::NoError)
             throw FileSystemError(QStringLiteral("Could not read file: ") + input.errorString(), source);

@@ -2,6 +2,7 @@
 
 #include "capture/files/file_errors.h"
 #include "capture/files/file_names.h"
+#include "capture/files/move_into_place.h"
 #include "capture/files/path_occupied.h"
 #include "core/persistence/file_writes.h"
 
@@ -96,7 +97,31 @@ bool createExclusively(const QString &path)
                           path, failure.outOfSpace);
 }
 
+// Moves the file to the path unless something lies there; a move that had to copy and
+// then found the path taken leaves nothing behind at it.
+bool moveUnlessTaken(const QString &temporary, const QString &path)
+{
+    try {
+        moveIntoPlace(path, temporary);
+        return true;
+    } catch (const UploadError &) {
+        return false;
+    }
+}
+
 } // namespace
+
+QString freeFilePath(const QString &folder, const QString &fileName, const QSet<QString> &taken)
+{
+    makeFolder(folder);
+    return firstFreePath(folder, fileName, taken, [](const QString &path) { return !isPathOccupied(path); });
+}
+
+QString moveToFreePath(const QString &temporary, const QString &folder, const QString &fileName,
+                       const QSet<QString> &taken)
+{
+    return FreeFilePaths(folder, taken).moveInto(temporary, fileName);
+}
 
 QString uniqueFilePath(const QString &folder, const QString &fileName, const QSet<QString> &taken)
 {
@@ -109,7 +134,7 @@ FreeFilePaths::FreeFilePaths(QString folder, QSet<QString> taken)
 {
 }
 
-QString FreeFilePaths::reserve(const QString &fileName)
+QString FreeFilePaths::moveInto(const QString &temporary, const QString &fileName)
 {
     if (!m_folderMade) {
         makeFolder(m_folder);
@@ -117,7 +142,9 @@ QString FreeFilePaths::reserve(const QString &fileName)
     }
     int &next = m_next[fileName];
     next = std::max(next, 1);
-    return firstFreePath(m_folder, fileName, m_taken, createExclusively, &next);
+    return firstFreePath(
+        m_folder, fileName, m_taken,
+        [&temporary](const QString &path) { return moveUnlessTaken(temporary, path); }, &next);
 }
 
 QString reserveDestinationPath(const QString &peerFileName, const QString &destinationFolder,

@@ -23,16 +23,28 @@ namespace Glintpane {
 // candidate is free ("Could not find an available file name after 10000 attempts").
 QString uniqueFilePath(const QString &folder, const QString &fileName, const QSet<QString> &taken = {});
 
-// uniqueFilePath for a batch of files in one folder: a name asked for again goes on
+// The first free path as uniqueFilePath finds it, with nothing created there: for a
+// name that is only promised until its whole file is moved in (moveToFreePath).
+QString freeFilePath(const QString &folder, const QString &fileName, const QSet<QString> &taken = {});
+
+// Moves the whole file at `temporary` to the first free path for `fileName` in the
+// folder (created when missing) and gives that path. The move never replaces anything
+// that lies at a candidate, also when it appears meanwhile: that candidate is passed
+// over. Throws FileSystemError as uniqueFilePath does, or when the file cannot be moved
+// (the temporary file then stays for the caller to delete).
+QString moveToFreePath(const QString &temporary, const QString &folder, const QString &fileName,
+                       const QSet<QString> &taken = {});
+
+// moveToFreePath for a batch of files into one folder: a name asked for again goes on
 // from the number after the one it got last time, so a batch of many files of one name
 // tries each candidate once, not once for every file before it. The same rules and
-// errors as uniqueFilePath; used from one thread at a time.
+// errors as moveToFreePath; used from one thread at a time.
 class FreeFilePaths
 {
 public:
     FreeFilePaths(QString folder, QSet<QString> taken);
 
-    QString reserve(const QString &fileName);
+    QString moveInto(const QString &temporary, const QString &fileName);
 
 private:
     QString m_folder;

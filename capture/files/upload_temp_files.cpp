@@ -18,7 +18,9 @@ QString uploadTempFolder(const QString &galleryFolder)
     return QDir::toNativeSeparators(QDir::cleanPath(galleryFolder) + QStringLiteral(".uploads"));
 }
 
-QString uploadTempPath(const QString &tempFolder, const QString &sessionId)
+namespace {
+
+QString newTempPath(const QString &tempFolder, const QString &name)
 {
     if (!QDir().mkpath(tempFolder)) {
         const bool outOfSpace = lastFailureWasOutOfSpace();
@@ -26,15 +28,11 @@ QString uploadTempPath(const QString &tempFolder, const QString &sessionId)
                                          : QStringLiteral("Could not create folder"),
                               tempFolder, outOfSpace);
     }
-    return QDir::toNativeSeparators(
-        QDir(tempFolder)
-            .filePath(sessionId + QLatin1Char('.') + newRandomId() + QStringLiteral(".uploading")));
+    return QDir::toNativeSeparators(QDir(tempFolder).filePath(name));
 }
 
-int removeStaleUploadFiles(const QString &tempFolder)
+int removeStaleFiles(const QString &tempFolder, const QRegularExpression &tempName, const QString &done)
 {
-    // Session ids are made by this device: 32 hex digits, like the random part.
-    static const QRegularExpression tempName(QStringLiteral("^[0-9a-f]{32}\\.[0-9a-f]{32}\\.uploading$"));
     const Logger &logger = Loggers::fileSaver();
     int removed = 0;
     QDirIterator files(tempFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
@@ -49,8 +47,35 @@ int removeStaleUploadFiles(const QString &tempFolder)
             logger.warning(QStringLiteral("Could not delete file"), file.errorString());
     }
     if (removed > 0)
-        logger.info(QStringLiteral("Removed %1 unfinished upload file(s)").arg(removed));
+        logger.info(done.arg(removed));
     return removed;
+}
+
+} // namespace
+
+QString uploadTempPath(const QString &tempFolder, const QString &sessionId)
+{
+    return newTempPath(tempFolder,
+                       sessionId + QLatin1Char('.') + newRandomId() + QStringLiteral(".uploading"));
+}
+
+QString landingTempPath(const QString &tempFolder)
+{
+    return newTempPath(tempFolder, newRandomId() + QStringLiteral(".landing"));
+}
+
+int removeStaleUploadFiles(const QString &tempFolder)
+{
+    // Session ids are made by this device: 32 hex digits, like the random part.
+    static const QRegularExpression tempName(QStringLiteral("^[0-9a-f]{32}\\.[0-9a-f]{32}\\.uploading$"));
+    return removeStaleFiles(tempFolder, tempName, QStringLiteral("Removed %1 unfinished upload file(s)"));
+}
+
+int removeStaleLandingFiles(const QString &tempFolder)
+{
+    // QSaveFile writes a landing file under its name with six more characters.
+    static const QRegularExpression tempName(QStringLiteral("^[0-9a-f]{32}\\.landing(\\.[0-9A-Za-z]{6})?$"));
+    return removeStaleFiles(tempFolder, tempName, QStringLiteral("Removed %1 unfinished Gallery file(s)"));
 }
 
 } // namespace Glintpane

@@ -18,10 +18,20 @@ QString uploadTempFolder(const QString &galleryFolder);
 // FileSystemError when it cannot (outOfSpace when the disk is full).
 QString uploadTempPath(const QString &tempFolder, const QString &sessionId);
 
+// A new temporary path in `tempFolder` for a file on its way into the Gallery from this
+// device (a capture that is kept, an imported file): 32 random hex digits and
+// ".landing". It is written whole there, then moved to a free name in the Gallery.
+// Creates the folder as uploadTempPath does.
+QString landingTempPath(const QString &tempFolder);
+
 // Removes the temporary upload files that a crash or a power loss left in the folder
 // of unfinished uploads; runs at start-up, before the server can receive anything. Only
 // names of the temporary form are touched, and symbolic links are not followed.
 // Gives the number of files removed.
 int removeStaleUploadFiles(const QString &tempFolder);
+
+// Removes the files that a crash left on their way into the Gallery (landingTempPath);
+// runs at start-up before anything can import or capture. Gives the number removed.
+int removeStaleLandingFiles(const QString &tempFolder);
 
 } // namespace Glintpane

@@ -16,14 +16,18 @@ namespace Glintpane {
 class Container;
 
 // Imports local files (dropped, or shared by other applications) into `folder`, the
-// Gallery folder: each file gets a free name there (never one that a gallery item
-// owns), is moved or copied, and becomes a new item; the new items go in front of the
-// list in the order of the paths, all with the time of the import. A path that cannot
-// be named, moved or copied is skipped without a message. Writes nothing when no file
-// was imported. Names are reserved and files moved or copied on a worker thread, and
-// the Gallery's other actions run meanwhile (a received capture is stored while a large
-// import copies): only the adding of the new items, at the end, takes a turn on the
-// Gallery slot, in front of the list as it is then. Dispatched with dispatchGlobal.
+// Gallery folder: each file is moved or copied beside the folder, moved in whole under
+// a free name (never one that a gallery item owns) and listed as soon as it is in (the
+// files that come in while the list is written are listed together next), so that an
+// import cut short keeps its files listed; one moved in but not yet listed when the
+// process died is found at the next start. The new items go in front of the list in
+// the order of the paths, all with the time of the import. A path that cannot be
+// named, moved or copied is skipped without a message. Writes nothing when no file was
+// imported. Files are moved or copied on a worker thread, and the Gallery's other
+// actions run meanwhile (a received capture is stored while a large import copies):
+// only the adding of the new items takes turns on the Gallery slot. When items cannot
+// be stored their files are removed and the import stops with the error. Dispatched
+// with dispatchGlobal.
 struct AddFilesToGalleryAction
 {
     QString folder;

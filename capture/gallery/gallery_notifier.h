@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -38,8 +39,15 @@ public:
     // the actions to return as the new state.
     QList<GalleryItem> save(QList<GalleryItem> items) const;
 
+    // Paths promised to files on their way into the Gallery folder (a capture's name
+    // while it is taken and sent): no other new file gets them meanwhile.
+    const QSet<QString> &promisedPaths() const { return m_promised; }
+    void promisePath(const QString &path) { m_promised.insert(path); }
+    void releasePath(const QString &path) { m_promised.remove(path); }
+
 private:
     Clock m_clock;
+    QSet<QString> m_promised;
     std::shared_ptr<PersistenceService> m_persistence;
 };
 

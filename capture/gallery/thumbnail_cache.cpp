@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -114,6 +115,12 @@ QString ThumbnailCache::thumbnailPath(const QString &path, int side) const
     const QByteArray hash = QCryptographicHash::hash(uriOf(path).toUtf8(), QCryptographicHash::Md5).toHex();
     return m_root + QLatin1Char('/') + QLatin1String(folderName(side)) + QLatin1Char('/') +
            QString::fromLatin1(hash) + QStringLiteral(".png");
+}
+
+void ThumbnailCache::remove(const QString &path) const
+{
+    for (const Folder &folder : folders)
+        QFile::remove(thumbnailPath(path, folder.side));
 }
 
 QImage ThumbnailCache::imageWithin(const QString &path, QSize bound, QString *error) const

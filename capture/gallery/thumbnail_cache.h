@@ -39,6 +39,9 @@ public:
     // Writes the file's thumbnail for a Gallery tile, unless a matching one is there.
     void prepare(const QString &path) const;
 
+    // Deletes every thumbnail of the file at `path` (which may be gone already).
+    void remove(const QString &path) const;
+
 private:
     QImage readValid(const QString &path, const QString &thumbnail, QSize expected) const;
     void write(const QString &path, const QString &thumbnail, const QImage &image, QSize full) const;

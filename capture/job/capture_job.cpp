@@ -1,6 +1,7 @@
 #include "capture/job/capture_job.h"
 
 #include "capture/files/move_into_place.h"
+#include "capture/files/upload_temp_files.h"
 #include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_notifier.h"
@@ -84,6 +85,33 @@ QCoro::Task<void> CaptureJob::runCaptureJob(CaptureJobRequest request)
     co_await captureAndSendBack(std::move(request));
 }
 
+QCoro::Task<bool> CaptureJob::keepCapture(QByteArray png, const ReservedCaptureName *name, QDateTime utc)
+{
+    QString temporary;
+    QString kept;
+    try {
+        temporary =
+            landingTempPath(uploadTempFolder(m_container.notifier(galleryProvider).galleryDirectory()));
+        const QFuture<QString> writing = QtConcurrent::run(writeCaptureFile, png, temporary);
+        const QString writeError = co_await writing;
+        if (!writeError.isEmpty())
+            throw std::runtime_error(writeError.toStdString());
+        kept = keepCaptureFile(m_container, *name, temporary);
+        AddGalleryItemAction add{createGalleryItem(QFileInfo(kept).fileName(), utc)};
+        co_await m_container.dispatch(galleryProvider, std::move(add));
+        co_return true;
+    } catch (const std::exception &error) {
+        Loggers::server().warning(QStringLiteral("The capture could not be kept"),
+                                  QString::fromUtf8(error.what()));
+    }
+    if (!temporary.isEmpty())
+        deleteFileIfExists(temporary);
+    // A file without its gallery item would lie in the folder unseen.
+    if (!kept.isEmpty())
+        deleteFileIfExists(kept);
+    co_return false;
+}
+
 QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 {
     const SettingsState settings = m_container.read(settingsProvider);
@@ -93,12 +121,12 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 
     const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
     const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
-    // Every failure from here on, the file name's too (a full disk, no free inode),
+    // Every failure from here on, the file name's too (no free name, no folder),
     // reaches the requester as a failed capture.
-    QString path;
+    std::unique_ptr<ReservedCaptureName> name;
     std::optional<QByteArray> png;
     try {
-        path = reserveCaptureFile(m_container, time);
+        name = std::make_unique<ReservedCaptureName>(m_container, time);
         // The grab and the encoding run on workers; meanwhile the upload's connection
         // is opened and its handshake runs here.
         QCoro::Task<std::optional<QByteArray>> capturing = m_captureService->captureImage(asked);
@@ -111,8 +139,6 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 
     const QString pairId = request.favorite.pairId.value_or(QString());
     if (!png) {
-        if (!path.isEmpty())
-            deleteFileIfExists(path);
         const std::shared_ptr<UserInterfaceServices> ui = m_container.read(uiServicesProvider);
         co_await ensureCaptureAccess(m_captureService, ui);
         co_await sender->sendNotify(capture.captureId, pairId, target);
@@ -121,17 +147,20 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
 
     // The receiver must know the size before the first byte of the body, so the
     // announcement waits for the whole encoding; from then on nothing waits for the
-    // disk: the upload sends these very bytes, and a capture that is kept is written on
-    // a worker meanwhile. One that is not kept never reaches the disk.
-    const QFuture<QString> writing = settings.saveRemoteCaptures
-                                         ? QtConcurrent::run(writeCaptureFile, *png, path)
-                                         : QtFuture::makeReadyFuture(QString());
-    const QString name = QFileInfo(path).fileName();
+    // disk: the upload sends these very bytes, and a capture that is kept is written and
+    // added meanwhile. One that is not kept never reaches the disk.
     const QDateTime utc = time.toUTC();
+    QCoro::Task<bool> keeping = settings.saveRemoteCaptures
+                                    ? keepCapture(*png, name.get(), utc)
+                                    : []() -> QCoro::Task<bool> { co_return false; }();
+    const QString fileName = name->fileName();
     bool delivered = false;
     try {
-        const CrossFile file{
-            .name = name, .fileType = fileTypeOf(name), .size = png->size(), .bytes = *png, .timestamp = utc};
+        const CrossFile file{.name = fileName,
+                             .fileType = fileTypeOf(fileName),
+                             .size = png->size(),
+                             .bytes = *png,
+                             .timestamp = utc};
         const QList<CrossFile> files{file};
         co_await sender->sendFiles(files, pairId, capture.captureId, target);
         delivered = !failedToDeliver(m_container.read(sendProvider), capture.captureId);
@@ -142,24 +171,8 @@ QCoro::Task<void> CaptureJob::captureAndSendBack(CaptureJobRequest request)
     png.reset();
     forgetSentBytes(m_container.notifier(sendProvider), capture.captureId);
 
-    // Awaited on every road: a file that is still being written is never deleted under
-    // its writer.
-    const QString writeError = co_await writing;
-    bool kept = false;
-    if (!writeError.isEmpty()) {
-        Loggers::server().warning(QStringLiteral("The capture could not be kept"), writeError);
-    } else if (settings.saveRemoteCaptures) {
-        try {
-            AddGalleryItemAction add{createGalleryItem(name, utc)};
-            co_await m_container.dispatch(galleryProvider, std::move(add));
-            kept = true;
-        } catch (const std::exception &error) {
-            Loggers::server().warning(QStringLiteral("The capture could not be kept"),
-                                      QString::fromUtf8(error.what()));
-        }
-    }
-    if (!kept)
-        deleteFileIfExists(path);
+    // Awaited on every road: the name stays promised until the kept file is in.
+    co_await std::move(keeping);
     if (!delivered) {
         co_await sender->sendNotify(capture.captureId, pairId, target);
     }

@@ -1,6 +1,7 @@
 #include "capture/request/capture_page_actions.h"
 
 #include "capture/files/move_into_place.h"
+#include "capture/files/upload_temp_files.h"
 #include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_notifier.h"
@@ -83,11 +84,15 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(CaptureTarget target, st
         co_await QCoro::sleepFor(m_options.hideDelay);
     }
     const QDateTime time = QDateTime::currentDateTime();
-    QString path;
+    // The screenshot is written beside the Gallery and moved in whole under its name.
+    std::unique_ptr<ReservedCaptureName> name;
+    QString temporary;
     bool captured = false;
     try {
-        path = reserveCaptureFile(m_container, time);
-        QCoro::Task<bool> capturing = m_captureService->captureScreen(path, target);
+        name = std::make_unique<ReservedCaptureName>(m_container, time);
+        temporary =
+            landingTempPath(uploadTempFolder(m_container.notifier(galleryProvider).galleryDirectory()));
+        QCoro::Task<bool> capturing = m_captureService->captureScreen(temporary, target);
         captured = co_await std::move(capturing);
     } catch (const std::exception &error) {
         captureLogger().warning(QStringLiteral("Capturing this device failed"),
@@ -97,12 +102,12 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(CaptureTarget target, st
     if (hidden)
         co_await ui->showAppWindow();
     if (captured) {
-        captured = co_await addToGallery(path, time);
+        captured = co_await addToGallery(name.get(), temporary, time);
     }
 
     if (!captured) {
-        if (!path.isEmpty())
-            deleteFileIfExists(path);
+        if (!temporary.isEmpty())
+            deleteFileIfExists(temporary);
         if (pageShown() && ui->hasNavigatorContext())
             ui->showErrorSnackBar(currentTranslations().text(
                 QStringLiteral("errors.captureFailed"),
@@ -112,17 +117,23 @@ QCoro::Task<void> CapturePageActions::captureThisDevice(CaptureTarget target, st
     showCapture(pageShown);
 }
 
-QCoro::Task<bool> CapturePageActions::addToGallery(QString path, QDateTime time)
+QCoro::Task<bool> CapturePageActions::addToGallery(const ReservedCaptureName *name, QString temporary,
+                                                   QDateTime time)
 {
+    QString kept;
     try {
-        AddGalleryItemAction add{createGalleryItem(QFileInfo(path).fileName(), time.toUTC())};
+        kept = keepCaptureFile(m_container, *name, temporary);
+        AddGalleryItemAction add{createGalleryItem(QFileInfo(kept).fileName(), time.toUTC())};
         co_await m_container.dispatch(galleryProvider, std::move(add));
         co_return true;
     } catch (const std::exception &error) {
         captureLogger().warning(QStringLiteral("Adding the capture to the Gallery failed"),
                                 QString::fromUtf8(error.what()));
-        co_return false;
     }
+    // A file without its gallery item would lie in the folder unseen.
+    if (!kept.isEmpty())
+        deleteFileIfExists(kept);
+    co_return false;
 }
 
 void CapturePageActions::showCapture(const std::function<bool()> &pageShown)

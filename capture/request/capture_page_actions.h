@@ -15,6 +15,7 @@ namespace Glintpane {
 
 class CaptureService;
 class Container;
+class ReservedCaptureName;
 
 // What the capture page does on this computer: the mode tab it shows, the first-frame
 // scan, and the capture of this computer into its own Gallery. One lives for the whole
@@ -49,7 +50,7 @@ public:
 
 private:
     // False when the item could not be stored (the file is then not the Gallery's).
-    QCoro::Task<bool> addToGallery(QString path, QDateTime time);
+    QCoro::Task<bool> addToGallery(const ReservedCaptureName *name, QString temporary, QDateTime time);
     void showCapture(const std::function<bool()> &pageShown);
 
     Container &m_container;

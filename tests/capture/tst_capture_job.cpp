@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "capture/files/capture_file_name.h"
+#include "capture/files/upload_temp_files.h"
 #include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
 #include "capture/gallery/gallery_notifier.h"
@@ -68,6 +69,14 @@ QImage noise(QSize size)
             row[x] = random.generate() | 0xff000000u;
     }
     return image;
+}
+
+// The rows of a test run with "save_remote_captures" off and on.
+void keptOrNot()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("not kept") << false;
+    QTest::newRow("kept") << true;
 }
 
 } // namespace
@@ -245,12 +254,7 @@ private Q_SLOTS:
     // The upload breaks off when the requester's disk fills up under it: the requester
     // hears of a failed capture, and neither side has a partial file. A kept capture
     // stays whole on the captured computer.
-    void uploadBrokenOffIsReported_data()
-    {
-        QTest::addColumn<bool>("keep");
-        QTest::newRow("not kept") << false;
-        QTest::newRow("kept") << true;
-    }
+    void uploadBrokenOffIsReported_data() { keptOrNot(); }
 
     void uploadBrokenOffIsReported()
     {
@@ -283,10 +287,11 @@ private Q_SLOTS:
     void unwritableFileIsNotKept()
     {
         start();
-        const QString reserved = QDir(m_captured->galleryDirectory()).filePath(kFileName);
-        m_capture->whileCapturing = [reserved] {
-            QFile::remove(reserved);
-            QDir().mkdir(reserved);
+        const QString beside = uploadTempFolder(m_captured->galleryDirectory());
+        m_capture->whileCapturing = [beside] {
+            QDir(beside).removeRecursively();
+            QFile blocking(beside);
+            QVERIFY(blocking.open(QIODevice::WriteOnly));
         };
         Container &captured = m_captured->container();
         awaitTask(captured.notifier(settingsProvider).setSaveRemoteCaptures(true));
@@ -296,6 +301,38 @@ private Q_SLOTS:
         QVERIFY(captured.read(galleryProvider).isEmpty());
         QCOMPARE(filesIn(m_captured->galleryDirectory()), QStringList());
         QVERIFY(!capturedLog().contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
+    }
+
+    // No name of the Gallery holds a capture before it is whole, and one that is not
+    // kept never reaches the folder: a process that dies while the picture is taken or
+    // sent leaves nothing there.
+    void galleryHoldsNoCaptureUntilItIsWhole_data() { keptOrNot(); }
+
+    void galleryHoldsNoCaptureUntilItIsWhole()
+    {
+        QFETCH(bool, keep);
+        start();
+        std::optional<QStringList> whileTaken;
+        m_capture->whileCapturing = [&] { whileTaken = filesIn(m_captured->galleryDirectory()); };
+        std::optional<QStringList> whileSent;
+        Container &captured = m_captured->container();
+        awaitTask(captured.notifier(settingsProvider).setSaveRemoteCaptures(keep));
+        QObject watch;
+        QObject::connect(&captured.notifier(sendProvider), &NotifierBase::changed, &watch, [&] {
+            if (!whileSent && !captured.read(sendProvider).isEmpty() && !keep)
+                whileSent = filesIn(m_captured->galleryDirectory());
+        });
+        awaitTask(m_job->runCaptureJob(request()));
+
+        QCOMPARE(whileTaken, QStringList());
+        if (!keep)
+            QCOMPARE(whileSent, QStringList());
+        QCOMPARE(received().size(), 1);
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), keep ? QStringList{kFileName} : QStringList());
+        if (keep)
+            QCOMPARE(QImage(QDir(m_captured->galleryDirectory()).filePath(kFileName)),
+                     FakeCaptureService::knownImage());
+        QCOMPARE(filesIn(uploadTempFolder(m_captured->galleryDirectory())), QStringList());
     }
 
     void failedCaptureIsReported_data()
@@ -329,20 +366,28 @@ private Q_SLOTS:
         }
     }
 
-    // A Gallery folder where no file can be made (no free inode left): the capture fails
-    // before the grab, at its file name, and the requester still hears of it.
-    void noFreeInodeIsReported()
+    // A Gallery folder where no file can be made (no free inode left): a capture that is
+    // not kept needs none and is delivered; one that is kept is delivered all the same,
+    // and not kept, with no part of it left.
+    void noFreeInodeStillDelivers_data() { keptOrNot(); }
+
+    void noFreeInodeStillDelivers()
     {
+        QFETCH(bool, keep);
         SmallDisk disk(1 << 20, m_captured->galleryDirectory(), 16);
         GLINTPANE_MOUNT_SMALL_DISK(disk);
         start();
+        awaitTask(m_captured->container().notifier(settingsProvider).setSaveRemoteCaptures(keep));
         disk.fillInodes();
+        const QStringList filled = filesIn(m_captured->galleryDirectory());
         awaitTask(m_job->runCaptureJob(request()));
 
-        QVERIFY(requesterToldOfFailure());
-        QVERIFY(capturedLog().contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
-        QVERIFY(m_capture->calls.isEmpty());
-        QVERIFY(received().isEmpty());
+        QCOMPARE(m_capture->calls.size(), 1);
+        QCOMPARE(received().size(), 1);
+        QVERIFY(!capturedLog().contains("[TCP] Sending /NOTIFY:-1 to Desk, 127.0.0.1"));
+        QVERIFY(m_captured->container().read(galleryProvider).isEmpty());
+        QCOMPARE(filesIn(m_captured->galleryDirectory()), filled);
+        QCOMPARE(filesIn(uploadTempFolder(m_captured->galleryDirectory())), QStringList());
     }
 
     // A capture that cannot be delivered is reported instead of dropped: a busy

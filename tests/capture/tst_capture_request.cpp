@@ -114,6 +114,8 @@ public:
     QCoro::Task<bool> captureScreen(QString imagePath, CaptureTarget target) override
     {
         m_ui.requests.append(QStringLiteral("capture"));
+        if (whileCapturing)
+            whileCapturing();
         if (m_outcome == Outcome::fail_by_throwing)
             throw std::runtime_error("no display");
         auto capture = FakeCaptureService::captureScreen(imagePath, target);
@@ -338,9 +340,16 @@ private Q_SLOTS:
         awaitTask(self.container().notifier(settingsProvider).setPreviewCaptures(preview));
         self.ui().window.visible = windowVisible;
         auto capture = std::make_shared<OrderedCapture>(self.ui(), outcome);
+        // No name of the Gallery holds the picture before it is whole.
+        std::optional<QStringList> whileTaken;
+        capture->whileCapturing = [&] {
+            whileTaken = QDir(self.fixture.galleryDirectory()).entryList(QDir::Files | QDir::Hidden);
+        };
         CapturePageActions actions(self.container(), capture, {.hideDelay = 1ms});
 
         awaitTask(actions.captureThisDevice(target, [pageShown] { return pageShown; }));
+        if (outcome != OrderedCapture::Outcome::fail_by_throwing)
+            QCOMPARE(whileTaken, QStringList());
 
         QTEST(self.ui().requests, "requests");
         const bool captured = outcome == OrderedCapture::Outcome::succeed;

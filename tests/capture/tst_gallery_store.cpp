@@ -2,6 +2,7 @@
 // change, and takes files with it only where that loses nothing.
 
 #include "capture/files/file_errors.h"
+#include "capture/files/upload_temp_files.h"
 #include "capture/gallery/add_files_to_gallery_action.h"
 #include "capture/gallery/gallery_actions.h"
 #include "capture/gallery/gallery_item_factory.h"
@@ -15,6 +16,7 @@
 #include "support/await_task.h"
 #include "support/record_printing.h"
 #include "support/test_files.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,10 @@
 #include <QTest>
 
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Glintpane;
 
@@ -289,6 +295,46 @@ private Q_SLOTS:
         QCOMPARE(QDir(gallery()).entryList(QDir::Files), (QStringList{"photo-2.png", "photo.png"}));
     }
 
+    // An import lands file by file: a file is listed as soon as it is in, while the
+    // next one is still being copied, and that one has no name in the Gallery until its
+    // copy is whole. (The second source is a pipe the test writes in two halves.)
+    void importListsEachFileAsItLands()
+    {
+        const QStringList paths{m_dir->filePath("in/a.png"), m_dir->filePath("in/slow.png"),
+                                m_dir->filePath("in/c.png")};
+        writeTestFile(paths.at(0), "first");
+        writeTestFile(paths.at(2), "third");
+        QVERIFY(::mkfifo(QFile::encodeName(paths.at(1)).constData(), 0600) == 0);
+        // However the test ends, the copy from the pipe ends too.
+        struct PipeEnd
+        {
+            QString path;
+            ~PipeEnd()
+            {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } end{paths.at(1)};
+
+        QCoro::Task<void> importing = m_container->dispatchGlobal(AddFilesToGalleryAction{gallery(), paths});
+        QVERIFY(waitUntil([&] { return fileNames(stored()) == QStringList{"a.png"}; }));
+
+        QFile pipe(paths.at(1));
+        QVERIFY(pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(pipe.write("half of "), qint64(8));
+        QTest::qWait(50);
+        QCOMPARE(QDir(gallery()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.png"});
+        QCOMPARE(pipe.write("a picture"), qint64(9));
+        pipe.close();
+
+        awaitTask(std::move(importing));
+        QCOMPARE(fileNames(items()), (QStringList{"a.png", "slow.png", "c.png"}));
+        QCOMPARE(stored(), items());
+        QCOMPARE(readTestFile(galleryFile("slow.png")), QByteArray("half of a picture"));
+        QCOMPARE(QDir(uploadTempFolder(gallery())).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void importMovesWhenAsked()
     {
         const QString source = m_dir->filePath("shared/a.png");
@@ -310,18 +356,21 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(galleryFile("a.png")));
     }
 
-    void capturesGetFilesOfTheirOwn()
+    void capturesGetNamesOfTheirOwn()
     {
         // The first name belongs to an item whose file is gone; the next capture in the
-        // same second must not take the file just reserved either.
+        // same second must not take the name just promised either. Nothing is created
+        // in the folder, and a name given back is free again.
         const QDateTime time(QDate(2026, 3, 4), QTime(9, 5, 3));
         openGallery({item("Screenshot_2026-03-04_09.05.03.png", Now)});
-        const QString first = reserveCaptureFile(*m_container, time);
-        const QString second = reserveCaptureFile(*m_container, time);
-        QCOMPARE(first, galleryFile("Screenshot_2026-03-04_09.05.03-2.png"));
-        QCOMPARE(second, galleryFile("Screenshot_2026-03-04_09.05.03-3.png"));
-        QVERIFY(QFileInfo::exists(first));
-        QVERIFY(!QFileInfo::exists(galleryFile("Screenshot_2026-03-04_09.05.03.png")));
+        const auto first = std::make_unique<ReservedCaptureName>(*m_container, time);
+        auto second = std::make_unique<ReservedCaptureName>(*m_container, time);
+        QCOMPARE(first->path(), galleryFile("Screenshot_2026-03-04_09.05.03-2.png"));
+        QCOMPARE(second->path(), galleryFile("Screenshot_2026-03-04_09.05.03-3.png"));
+        QCOMPARE(QDir(gallery()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        second.reset();
+        QCOMPARE(ReservedCaptureName(*m_container, time).path(),
+                 galleryFile("Screenshot_2026-03-04_09.05.03-3.png"));
     }
 
     void pickerFilesAreNamedByTime()

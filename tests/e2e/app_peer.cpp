@@ -16,20 +16,24 @@
 // its view model), "quit" (opens the tray menu and clicks its Quit entry, as a user
 // does), "key <keys>" (presses the keys, xdotool's names, through the X server),
 // "focus" (answered "FOCUS <role>|<name>|<states>", or "FOCUS none": the control the
-// accessibility tree says the keyboard is on), "ping".
-// Lines out: "READY <port> <fingerprint> <width>x<height>" (the server's port, 0 when it
-// did not start, and the screen), "SPEECH-LOG <path>" (Orca's debug file, with
-// --screen-reader), "WINDOW shown|hidden", "PAIRING <name>" when a
-// pairing page shows, "PAIRED <ip>" when a saved device at that address gets a pairing,
-// "GALLERY <path> <width>x<height>" for each item that joins the Gallery, "ADDRESSES
-// <a,b,...>" at each change of this device's addresses (as the network info page and
-// the own-device description show them), "LOG
-// <network-log line>", "DONE <command>", "FAILED <error>", and "EXIT <status>" once the
-// application has gone.
+// accessibility tree says the keyboard is on), "import <folder>" (the folder's files
+// imported into the Gallery, as a drop of them does), "ping".
+// Lines out: "PID <process id>" at once, "READY <port> <fingerprint> <width>x<height>"
+// (the server's port, 0 when it did not start, and the screen), "SPEECH-LOG <path>"
+// (Orca's debug file, with --screen-reader), "WINDOW shown|hidden", "PAIRING <name>"
+// when a pairing page shows, "PAIRED <ip>" when a saved device at that address gets a
+// pairing, "GALLERY <path> <width>x<height>" for each item that joins the Gallery,
+// "IMPORTED <n>" when an import has added its n items, "ADDRESSES <a,b,...>" at each
+// change of this device's addresses (as the network info page and the own-device
+// description show them), "LOG <network-log line>", "DONE <command>", "FAILED <error>",
+// and "EXIT <status>" once the application has gone.
 
 #include "app/running_app.h"
 #include "app/startup.h"
 #include "app/startup_stage.h"
+#include "capture/gallery/add_files_to_gallery_action.h"
+#include "capture/gallery/gallery_notifier.h"
+#include "core/logging/start_logged.h"
 #include "core/persistence/persistence_service.h"
 #include "core/persistence/settings_keys.h"
 #include "core/persistence/settings_migration.h"
@@ -185,6 +189,19 @@ void quitFromTray()
     throw std::runtime_error("no tray menu with a Quit entry");
 }
 
+// The files of the folder, by name, imported as a drop of them is.
+QCoro::Task<void> importFolder(Container *container, QString folder)
+{
+    QStringList paths;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        paths.append(QDir(folder).filePath(name));
+    auto added = std::make_shared<QList<GalleryItem>>();
+    AddFilesToGalleryAction import{container->notifier(galleryProvider).galleryDirectory(), paths, false,
+                                   added};
+    co_await container->dispatchGlobal(std::move(import));
+    say(QStringLiteral("IMPORTED %1").arg(added->size()));
+}
+
 // Runs a command; a failure is said, not thrown.
 void run(const QString &command, const std::function<void()> &action)
 {
@@ -223,6 +240,7 @@ int runInstance(int argc, char **argv, const ScreenReaderSession *screenReader)
         writeStartingSettings(TestIdentity::named(parser.value("identity")),
                               parser.value("port").toLongLong());
 
+    say(QStringLiteral("PID %1").arg(QCoreApplication::applicationPid()));
     std::unique_ptr<RunningApp> running;
     step(start(running, screenReader), {});
     StdinCommands commands([&running](const QString &command) {
@@ -241,6 +259,9 @@ int runInstance(int argc, char **argv, const ScreenReaderSession *screenReader)
             ScreenReaderSession::readFocus(window, kApplicationName, [](std::optional<QString> node) {
                 say(QStringLiteral("FOCUS ") + node.value_or(QStringLiteral("none")));
             });
+        } else if (command.startsWith(QLatin1String("import "))) {
+            startLogged(importFolder(running->container.get(), command.mid(7)), Logger("AppPeer"),
+                        QStringLiteral("The import failed"));
         } else {
             say(QStringLiteral("FAILED unknown command: ") + command);
         }

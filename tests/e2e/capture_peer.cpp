@@ -212,7 +212,8 @@ public:
         const Device target = deviceFromFavorite(request.favorite, request.senderAddress);
         const std::shared_ptr<UploadSender> sender = m_container.read(uploadSenderProvider);
         const QString pairId = request.favorite.pairId.value_or(QString());
-        const QString path = reserveCaptureFile(m_container, time);
+        const ReservedCaptureName reserved(m_container, time);
+        const QString path = reserved.path();
         QCoro::Task<bool> capturing =
             m_captures->captureScreen(path, CaptureTarget{.monitor = request.capture.monitor});
         sender->openUploadConnection(target);

@@ -1,4 +1,5 @@
 #include "support/netns_hosts.h"
+#include "support/peer_instance.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -24,17 +25,6 @@ const QString kPort = QStringLiteral("41283");
 const QString kListenerFingerprint =
     QStringLiteral("3333333333333333333333333333333333333333333333333333333333333333");
 constexpr int kWaitMs = 60000;
-
-QJsonObject storedSettings(const QString &folder)
-{
-    QDirIterator files(folder, {QStringLiteral("settings.json")}, QDir::Files, QDirIterator::Subdirectories);
-    if (!files.hasNext())
-        return {};
-    QFile file(files.next());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
 
 } // namespace
 

@@ -15,7 +15,10 @@
 #include "support/test_identity.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QImageReader>
+#include <QJsonDocument>
 #include <QSet>
 
 using namespace Glintpane;
@@ -84,4 +87,15 @@ int runOnPrivateDisplay(const QString &screen, const std::function<int()> &insta
     xvfb.terminate();
     xvfb.waitForFinished(5000);
     return status;
+}
+
+QJsonObject storedSettings(const QString &folder)
+{
+    QDirIterator files(folder, {QStringLiteral("settings.json")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return {};
+    QFile file(files.next());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,10 @@ QCoro::Task<void> serveAndSayReady(Container *container);
 
 // Prints each network-log line as "LOG <line>", while `context` lives.
 void sayNetworkLog(Container &container, const QObject *context);
+
+// The settings store that an instance keeps somewhere below `folder` (its data folder),
+// as JSON; empty when there is none.
+QJsonObject storedSettings(const QString &folder);
 
 // Prints "GALLERY <path> <width>x<height>" for each item that joins the Gallery.
 void sayGalleryItems(Container &container);

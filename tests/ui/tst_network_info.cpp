@@ -1,5 +1,7 @@
 // The network log and info page: the copied log and information, the rows its lists
 // send to the views, and Reset against the store and the Gallery folder.
+#include "capture/files/upload_temp_files.h"
+#include "capture/gallery/thumbnail_cache.h"
 #include "core/logging/network_log_notifier.h"
 #include "core/persistence/persistence_service.h"
 #include "core/settings/settings_notifier.h"
@@ -9,6 +11,7 @@
 #include "net/network_state/network_state_notifier.h"
 #include "support/fake_network_address_source.h"
 #include "support/row_signals.h"
+#include "support/test_files.h"
 #include "support/view_model_fixture.h"
 #include "ui/pages/network_info/network_info_model.h"
 #include "ui/services/app_navigator.h"
@@ -21,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,10 +252,26 @@ private Q_SLOTS:
         QFETCH(QVariant, answer);
         QFETCH(bool, deleted);
         start({});
-        QVERIFY(QDir().mkpath(f->galleryDirectory()));
-        QFile image(f->galleryDirectory() + "/a.png");
-        QVERIFY(image.open(QIODevice::WriteOnly));
-        image.close();
+        const QString gallery = f->galleryDirectory();
+        const QStringList images{gallery + "/a.png", gallery + "/photos/b.png"};
+        const ThumbnailCache thumbnails;
+        const auto thumbnailed = [&thumbnails](const QString &path) {
+            saveTestImage(path, Qt::darkCyan);
+            thumbnails.prepare(path);
+            QStringList written;
+            for (const int side : {256, 512, 1024}) {
+                if (QFile::exists(thumbnails.thumbnailPath(path, side)))
+                    written.append(thumbnails.thumbnailPath(path, side));
+            }
+            return written;
+        };
+        const QStringList thumbnailFiles = thumbnailed(images.at(0)) + thumbnailed(images.at(1));
+        QCOMPARE(thumbnailFiles.size(), 2);
+        // Another file's thumbnail is none of the reset's business.
+        const QStringList otherThumbnail = thumbnailed(f->storePath() + ".png");
+        QCOMPARE(otherThumbnail.size(), 1);
+        const QString unfinished = uploadTempFolder(gallery);
+        QVERIFY(QDir().mkpath(unfinished));
         int restarts = 0;
         NetworkInfoModel model(*f->container, f->services, f->texts, nullptr, [&restarts] { ++restarts; });
 
@@ -261,7 +281,13 @@ private Q_SLOTS:
                  QStringLiteral("Reset settings?"));
         f->navigator.pop(answer);
         QTest::qWait(0);
-        QCOMPARE(QFile::exists(f->galleryDirectory() + "/a.png"), !deleted);
+        for (const QString &path : images)
+            QCOMPARE(QFile::exists(path), !deleted);
+        // The thumbnails of what it deleted go with it, and the folder of unfinished uploads.
+        for (const QString &thumbnail : thumbnailFiles)
+            QCOMPARE(QFile::exists(thumbnail), !deleted);
+        QVERIFY(QFile::exists(otherThumbnail.first()));
+        QCOMPARE(QFileInfo::exists(unfinished), !deleted);
         QCOMPARE(SettingsStore(f->storePath()).contains("alias"), !deleted);
         // Nothing the application holds in memory outlives a reset: it starts anew.
         QCOMPARE(restarts, deleted ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "ui/pages/network_info/network_info_model.h"
 
+#include "capture/gallery/gallery_reset.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/logging/network_log_notifier.h"
@@ -183,7 +184,7 @@ QCoro::Task<void> NetworkInfoModel::confirmReset()
     const std::optional<bool> confirmed = co_await m_services.showYesNoDialog(question, warning);
     if (!self || confirmed != true)
         co_return;
-    m_container.read(persistenceProvider)->resetAppData();
+    resetAppDataAndGallery(*m_container.read(persistenceProvider));
     if (m_restartApp)
         m_restartApp();
 }
