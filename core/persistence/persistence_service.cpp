@@ -228,10 +228,28 @@ template <typename R> QList<R> PersistenceService::readRecordList(const QString 
 
 template <typename R> void PersistenceService::writeRecordList(const QString &key, const QList<R> &records)
 {
+    // Encoding every record costs most of a write of a long list (a Gallery of 20,000
+    // items), and a change touches one or a few: the text of a record that is the same as
+    // at the last write is taken from then.
+    using Encoded = QHash<QString, std::pair<R, QString>>;
+    const Encoded *before = std::any_cast<Encoded>(&m_encoded[key]);
+    Encoded now;
+    now.reserve(records.size());
     QStringList texts;
     texts.reserve(records.size());
-    for (const R &record : records)
-        texts.append(QString::fromUtf8(toJsonText(record)));
+    for (const R &record : records) {
+        QString text;
+        if (before) {
+            const auto known = before->constFind(record.id);
+            if (known != before->constEnd() && known->first == record)
+                text = known->second;
+        }
+        if (text.isNull())
+            text = QString::fromUtf8(toJsonText(record));
+        texts.append(text);
+        now.insert(record.id, {record, text});
+    }
+    m_encoded[key] = std::move(now);
     // The entries this version cannot read (damaged, or from a newer one) stay, after the
     // others.
     if (!m_undecodable.contains(key))

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -192,6 +193,8 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     // Per stored list, the texts of the entries that did not decode when it was read.
     mutable QHash<QString, QStringList> m_undecodable;
+    // Per stored list, its records at the last write by id, each with its JSON text.
+    QHash<QString, std::any> m_encoded;
     QString m_galleryDirectory;
     bool m_portMigrated = false;
     std::optional<StoreRecovery> m_recovery;

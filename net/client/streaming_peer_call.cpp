@@ -80,15 +80,9 @@ QCoro::Task<PeerResponse> StreamingPeerCall::send(QSslConfiguration tls, PeerHtt
         std::unique_ptr<StreamingPeerCall, QScopedPointerDeleteLater> owned(std::exchange(call, nullptr));
         QCoro::Task<bool> carrying = carry(owned.get(), request, options, token, progress);
         if (!co_await std::move(carrying)) {
-            const HttpClientError failure = *owned->m_failure;
-            // The peer closed a kept connection before it saw the request: once more anew.
-            const bool again =
-                reused && failure.kind() == HttpClientError::Kind::connectionFailed &&
-                !owned->m_phases.replyBegan() &&
-                (!request.body || (!request.body->isSequential() && request.body->seek(bodyStart)));
-            if (again)
+            if (reused && mayTryAnew(*owned, request, bodyStart))
                 continue;
-            throw failure;
+            throw *owned->m_failure;
         }
         PeerResponse response = replyOf(*owned);
         if (owned->m_keepable) {
@@ -111,6 +105,7 @@ StreamingPeerCall *StreamingPeerCall::openAhead(const QSslConfiguration &tls,
                                                 quint16 port)
 {
     auto *call = new StreamingPeerCall(options, cache, std::move(endpointKey), std::move(pins));
+    call->m_tlsConfiguration = tls;
     call->open(tls, host, port);
     return call;
 }
@@ -127,15 +122,34 @@ QCoro::Task<PeerResponse> StreamingPeerCall::postOn(StreamingPeerCall *connectio
                                                     PeerHttpClientOptions options,
                                                     std::shared_ptr<CancelToken> token, Progress progress)
 {
+    const qint64 bodyStart = request.body ? request.body->pos() : 0;
     // Deleted later: the call ends inside its socket's signals.
-    const QScopedPointer<StreamingPeerCall, QScopedPointerDeleteLater> call(connection);
-    QCoro::Task<bool> carrying = carry(call.get(), std::move(request), options, token, std::move(progress));
-    if (!co_await std::move(carrying))
-        throw *call->m_failure;
+    std::unique_ptr<StreamingPeerCall, QScopedPointerDeleteLater> call(connection);
+    const bool stoodWaiting = call->m_encrypted;
+    QCoro::Task<bool> carrying = carry(call.get(), request, options, token, progress);
+    if (!co_await std::move(carrying)) {
+        if (!stoodWaiting || !mayTryAnew(*call, request, bodyStart))
+            throw *call->m_failure;
+        // Once more on a connection of its own.
+        std::unique_ptr<StreamingPeerCall, QScopedPointerDeleteLater> fresh(
+            openAhead(call->m_tlsConfiguration, options, call->m_cache, call->m_endpointKey, call->m_pins,
+                      request.url.host(), quint16(request.url.port(defaultHttpsPort))));
+        call = std::move(fresh);
+        QCoro::Task<bool> again = carry(call.get(), std::move(request), options, token, std::move(progress));
+        if (!co_await std::move(again))
+            throw *call->m_failure;
+    }
     PeerResponse response = replyOf(*call);
     if (response.status < 200 || response.status > 299)
         throw HttpStatusError(std::move(response));
     co_return response;
+}
+
+bool StreamingPeerCall::mayTryAnew(const StreamingPeerCall &call, const Request &request, qint64 bodyStart)
+{
+    return call.m_failure && call.m_failure->kind() == HttpClientError::Kind::connectionFailed &&
+           !call.m_phases.replyBegan() &&
+           (!request.body || (!request.body->isSequential() && request.body->seek(bodyStart)));
 }
 
 QCoro::Task<bool> StreamingPeerCall::carry(StreamingPeerCall *call, Request request,
@@ -374,17 +388,23 @@ bool StreamingPeerCall::send(QByteArrayView plain)
         end(HttpClientError::Kind::connectionFailed, m_tls->failure());
         return false;
     }
-    flushOutgoing();
+    // A request written onto a connection that is gone is never sent: the call ends
+    // rather than wait for a reply to it.
+    if (!flushOutgoing())
+        connectionEnded();
     return !m_done;
 }
 
-void StreamingPeerCall::flushOutgoing()
+bool StreamingPeerCall::flushOutgoing()
 {
     const QByteArrayView bytes = m_tls->outgoing();
-    if (bytes.isEmpty() || m_socket.state() != QAbstractSocket::ConnectedState)
-        return;
-    m_socket.write(bytes.data(), bytes.size());
+    if (bytes.isEmpty())
+        return true;
+    if (m_socket.state() != QAbstractSocket::ConnectedState ||
+        m_socket.write(bytes.data(), bytes.size()) != bytes.size())
+        return false;
     m_tls->dropOutgoing();
+    return true;
 }
 
 qint64 StreamingPeerCall::queuedBytes() const
@@ -443,17 +463,21 @@ void StreamingPeerCall::arrived()
     if (m_done)
         return;
     const QByteArray bytes = m_socket.readAll();
-    if (bytes.isEmpty())
-        return;
+    // An unbuffered socket tells of a peer's bare close (a killed process says no TLS
+    // goodbye), or of a reset, only by the read that finds the connection gone: no signal
+    // follows. What came before the end is read first.
+    const bool gone = m_socket.state() == QAbstractSocket::UnconnectedState;
     if (m_stepping) {
         m_heldIncoming += bytes;
-        return;
+    } else if (!bytes.isEmpty()) {
+        m_tls->takeIncoming(bytes);
+        if (!m_encrypted)
+            advanceHandshake();
+        else
+            readReply();
     }
-    m_tls->takeIncoming(bytes);
-    if (!m_encrypted)
-        advanceHandshake();
-    else
-        readReply();
+    if (gone)
+        connectionEnded();
 }
 
 void StreamingPeerCall::readReply()

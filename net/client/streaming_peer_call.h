@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QUrl>
@@ -19,7 +20,6 @@
 #include <optional>
 
 class QIODevice;
-class QSslConfiguration;
 
 namespace Glintpane {
 
@@ -95,7 +95,10 @@ public:
                                         EndpointCache &cache, QString endpointKey, QStringList pins,
                                         const QString &host, quint16 port);
     // The request on a connection of openAhead that has not ended; the call takes it over
-    // (it is deleted later when the call ends). Throws as post does.
+    // (it is deleted later when the call ends). When that connection stood ready and its
+    // peer closed it before any of the reply came (a peer restarted meanwhile), the request
+    // is sent once more on a new connection, when its body can be read again. Throws as
+    // post does.
     static QCoro::Task<PeerResponse> postOn(StreamingPeerCall *connection, Request request,
                                             std::shared_ptr<CancelToken> token, Progress progress);
     // The same under the limits of the calling client, which may differ from those the
@@ -108,7 +111,11 @@ public:
 
     // Opened ahead, not ended, and checked under exactly these pins: postOn may use it
     // for a call made under them.
-    bool canCarry(const QStringList &pins) const { return !m_done && !m_hasRequest && m_pins == pins; }
+    bool canCarry(const QStringList &pins) const
+    {
+        return !m_done && !m_hasRequest && m_pins == pins &&
+               m_socket.state() != QAbstractSocket::UnconnectedState;
+    }
 
 Q_SIGNALS:
     void finished();
@@ -121,6 +128,10 @@ private:
     static QCoro::Task<bool> carry(StreamingPeerCall *call, Request request, PeerHttpClientOptions options,
                                    std::shared_ptr<CancelToken> token, Progress progress);
     static PeerResponse replyOf(StreamingPeerCall &call);
+    // Whether a request that failed on a connection that stood ready may go once more on a
+    // new one: the peer closed it before any of the reply came, and the body is back at
+    // its start.
+    static bool mayTryAnew(const StreamingPeerCall &call, const Request &request, qint64 bodyStart);
 
     void open(const QSslConfiguration &tls, const QString &host, quint16 port);
     void attach(Request request, const PeerHttpClientOptions &options, CancelToken *token, Progress progress);
@@ -133,7 +144,8 @@ private:
     void handshakeStepped(TlsClientEngine::Progress progress);
     void encrypted();
     bool send(QByteArrayView plain);
-    void flushOutgoing();
+    // Hands what TLS made to the socket; false when the connection is gone.
+    bool flushOutgoing();
     void fillQueue();
     void written();
     void reportSent();
@@ -146,6 +158,7 @@ private:
     qint64 queuedBytes() const;
 
     QTcpSocket m_socket;
+    QSslConfiguration m_tlsConfiguration; // for a new connection in its place
     std::shared_ptr<TlsClientEngine> m_tls;
     bool m_stepping = false;   // a step of the handshake runs on a worker
     QByteArray m_heldIncoming; // what arrived during that step

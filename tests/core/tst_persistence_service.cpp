@@ -379,6 +379,21 @@ private Q_SLOTS:
                 .object();
         QCOMPARE(stored.size(), 12);
         QVERIFY(stored.value("editedAlias").isNull());
+
+        // Later writes store every record as it is then: one changed under the same id, one
+        // back as it was two writes before, one new.
+        const GalleryItem edited{
+            "g2", "Screenshot_2.png", items.at(0).timestamp, std::nullopt, "B", std::nullopt, 3};
+        const GalleryItem added{"g3", "Screenshot_3.png", QDateTime(QDate(2026, 3, 3), QTime(7, 0), Qt::UTC)};
+        const QList<QList<GalleryItem>> writes{{edited, items.at(1)}, {added, items.at(0), items.at(1)}};
+        for (const QList<GalleryItem> &written : writes) {
+            reopened->setGalleryItems(written);
+            QCOMPARE(start()->getGalleryItems(), written);
+        }
+        QList<FavoriteDevice> renamed = devices;
+        renamed[1].alias = QStringLiteral("A2");
+        reopened->setFavorites(renamed);
+        QCOMPARE(start()->getFavorites(), renamed);
     }
 
     void gettersConvertAndFallBack_data()

@@ -37,9 +37,10 @@
 // next capture fails), "keep <0|1>" (this side keeps the captures it sends), "pointer <x> <y>" (moves the
 // pointer on this display), "add-monitor <name> <width> <height> <x> <y>" (defines a RandR monitor there on
 // this display), "grab <monitor>" (a local capture of a monitor through the same capture service,
-// answered "GRABBED <ms>"), "ping". Lines out: "READY <port>", "GALLERY <path> <width>x<height>" for each
-// item that joins the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>", "DONE
-// <command>", "FAILED <error>".
+// answered "GRABBED <ms>"), "die" (this instance is killed, as a crash or the system would end
+// it: no connection is closed in order), "ping". Lines out: "READY <port>", "GALLERY <path> <width>x<height>"
+// for each item that joins the Gallery, "ERROR <text>" for each error snack bar, "LOG <network-log line>",
+// "DONE <command>", "FAILED <error>".
 
 #include "app/peer_wiring.h"
 #include "app/platform_factory.h"
@@ -93,9 +94,15 @@
 #include <cstdlib>
 #include <optional>
 
+#include <signal.h>
+#include <unistd.h>
+
 using namespace Glintpane;
 
 namespace {
+
+// The process of this instance's X display, ended with the instance by "die".
+qint64 displayProcess = 0;
 
 // Each side keeps the other under the id that the other names when it calls.
 QString pairingIdOf(const TestIdentity &identity)
@@ -553,6 +560,10 @@ static int runInstance(int argc, char **argv)
                     .arg(words.at(1), words.at(2), words.at(3), words.at(4), words.at(5));
             say(std::system(define.toLocal8Bit().constData()) == 0 ? QStringLiteral("DONE add-monitor")
                                                                    : QStringLiteral("FAILED add-monitor"));
+        } else if (verb == QLatin1String("die")) {
+            if (displayProcess > 0)
+                ::kill(pid_t(displayProcess), SIGKILL);
+            ::kill(::getpid(), SIGKILL);
         } else if (verb == QLatin1String("grab") && words.size() == 2) {
             step(grab(captures, words.at(1).toInt(), dir.filePath(QStringLiteral("grab.png"))), {});
         } else {
@@ -585,6 +596,7 @@ int main(int argc, char **argv)
         say(QStringLiteral("FAILED no display: ") + QString::fromUtf8(xvfb.readAllStandardError()));
         return 1;
     }
+    displayProcess = xvfb.processId();
     // The application lets go of the display before the display goes.
     const int status = runInstance(argc, argv);
     xvfb.terminate();

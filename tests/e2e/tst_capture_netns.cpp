@@ -169,6 +169,27 @@ private Q_SLOTS:
         // Only that one capture failed.
         QCOMPARE(captureFromOtherSide("screen", "1", false), CapturePeerScreen::monitor(1));
     }
+
+    // The requester is killed right after a capture failed on the other side and starts
+    // again on the same port: the connections the other side opened or kept towards the
+    // old process (the failed capture's upload connection, its "notify" connection) are
+    // dead, and the next capture, asked at once, must not ride on them.
+    void aCaptureRightAfterAFailedOneReachesARestartedRequester()
+    {
+        m_captured->send("fail-next");
+        QVERIFY(!m_captured->takeLine("DONE fail-next", kWaitMs).isEmpty());
+        m_requester->send(QStringLiteral("capture %1 %2 screen 0 0").arg(kCaptured).arg(kPort));
+        QVERIFY(!m_requester->takeLine("ERROR ", kWaitMs).isEmpty());
+
+        m_requester->send("die");
+        m_requester->waitForExit(kWaitMs);
+        m_requester = instance(1, "client", kCaptured);
+        QVERIFY(m_requester->waitFor(QStringLiteral("READY %1").arg(kPort), kWaitMs));
+
+        // A dead connection holds a call until its time to wait for the reply is up (the
+        // upload's 120 s, minutes for the "pre-upload"); a fresh one takes under a second.
+        QCOMPARE(captureFromOtherSide("screen", "1", false), CapturePeerScreen::monitor(1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstCaptureNetns)

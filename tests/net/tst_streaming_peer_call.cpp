@@ -47,6 +47,14 @@ public:
     explicit PatternBody(qint64 size) : m_size(size) { open(QIODevice::ReadOnly); }
     qint64 size() const override { return m_size; }
     bool isSequential() const override { return false; }
+    // Back to the start: a call sent once more reads the body again.
+    bool seek(qint64 position) override
+    {
+        if (position != 0)
+            return false;
+        m_served = 0;
+        return QIODevice::seek(0);
+    }
     qint64 bytesServed() const { return m_served; }
 
     static QByteArray sha256(qint64 size)
@@ -106,6 +114,9 @@ private Q_SLOTS:
     void aheadConnectionKeepsToItsPins();
     void waitingConnectionEnds_data();
     void waitingConnectionEnds();
+    void waitingConnectionOfAKilledPeerEnds();
+    void callAfterThePeerWasKilledReachesItsNewConnection_data();
+    void callAfterThePeerWasKilledReachesItsNewConnection();
     void everyConnectionIsCheckedUnderItsIdentity();
     void connectionDroppedDuringItsHandshake();
 
@@ -119,6 +130,15 @@ private:
     {
         m_cache->pinTargetFingerprint(
             Device{.ip = QStringLiteral("127.0.0.1"), .port = port, .fingerprint = fingerprint});
+    }
+    // What a connection opened by hand presents, and the key of the server's endpoint.
+    static QSslConfiguration clientTls()
+    {
+        return peerTlsConfiguration(TlsIdentity::fromStored(TestIdentity::client().storedContext()));
+    }
+    static QString loopbackKey(quint16 port)
+    {
+        return EndpointCache::endpointKey(QStringLiteral("127.0.0.1"), port);
     }
     static QUrl sinkUrl(quint16 port) { return QUrl(QStringLiteral("https://127.0.0.1:%1/sink").arg(port)); }
     PeerCallOutcome post(PeerHttpClient &client, quint16 port, const QString &path, PatternBody &body,
@@ -454,9 +474,8 @@ void TestStreamingPeerCall::waitingConnectionEnds()
         limits.idleTimeout = 200ms;
     const auto server = startTestServer(std::move(router), limits);
     pin(server->port(), TestIdentity::server().fingerprint);
-    const QSslConfiguration tls =
-        peerTlsConfiguration(TlsIdentity::fromStored(TestIdentity::client().storedContext()));
-    const QString key = EndpointCache::endpointKey(QStringLiteral("127.0.0.1"), server->port());
+    const QSslConfiguration tls = clientTls();
+    const QString key = loopbackKey(server->port());
     ConnectionsAhead ahead(peerCloses ? 60s : 300ms);
 
     ahead.open(tls, peerCallLimits(5s, 5s, 5s), *m_cache, key, m_cache->expectedFingerprints(key),
@@ -476,6 +495,65 @@ void TestStreamingPeerCall::waitingConnectionEnds()
     const PeerCallOutcome outcome =
         PeerCallOutcome::of(StreamingPeerCall::postOn(connection, std::move(request), {}, {}));
     QVERIFY2(outcome.response, qPrintable(outcome.description));
+}
+
+// A peer whose process is killed says no TLS goodbye: its connections end with a bare
+// close, which a waiting connection must notice on its own.
+void TestStreamingPeerCall::waitingConnectionOfAKilledPeerEnds()
+{
+    LoopbackHttpsServer server(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    pin(server.port(), TestIdentity::server().fingerprint);
+    const QSslConfiguration tls = clientTls();
+    const QString key = loopbackKey(server.port());
+    ConnectionsAhead ahead(60s);
+    ahead.open(tls, peerCallLimits(5s, 5s, 5s), *m_cache, key, m_cache->expectedFingerprints(key),
+               QStringLiteral("127.0.0.1"), server.port());
+    QTRY_COMPARE(server.handshakes(), 1);
+
+    server.dropConnections();
+    QTRY_COMPARE_WITH_TIMEOUT(ahead.waitingCount(), 0, 10000);
+    QVERIFY(!ahead.take(key, m_cache->expectedFingerprints(key)));
+}
+
+void TestStreamingPeerCall::callAfterThePeerWasKilledReachesItsNewConnection_data()
+{
+    QTest::addColumn<bool>("openedAhead"); // else kept after a call
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("kept, small body") << false << 64 * 1024LL;
+    QTest::newRow("opened ahead, small body") << true << 64 * 1024LL;
+    QTest::newRow("opened ahead, large body") << true << 3 * MiB + 17;
+}
+
+// The call comes before the waiting connection has seen the close: it goes out on the dead
+// connection, fails there before any reply, and is sent once more, whole, on a new one;
+// it does not wait out its time for a reply on the dead one.
+void TestStreamingPeerCall::callAfterThePeerWasKilledReachesItsNewConnection()
+{
+    QFETCH(bool, openedAhead);
+    QFETCH(qint64, size);
+    LoopbackHttpsServer server(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
+    pin(server.port(), TestIdentity::server().fingerprint);
+    PeerHttpClient peers = client(peerCallLimits(5s, 10s, 10s));
+    if (openedAhead) {
+        peers.openAhead(sinkUrl(server.port()), std::nullopt);
+    } else {
+        PatternBody first(size);
+        const PeerCallOutcome outcome = post(peers, server.port(), QStringLiteral("/sink"), first);
+        QVERIFY2(outcome.response, qPrintable(outcome.description));
+    }
+    QTRY_COMPARE(server.handshakes(), 1);
+    const qsizetype before = server.requests().size();
+
+    server.dropConnections();
+    PatternBody body(size);
+    const PeerCallOutcome outcome = post(peers, server.port(), QStringLiteral("/sink"), body);
+
+    QVERIFY2(outcome.response, qPrintable(outcome.description));
+    QCOMPARE(outcome.response->status, 200);
+    QCOMPARE(server.handshakes(), 2);
+    QCOMPARE(server.requests().size(), before + 1);
+    QCOMPARE(QCryptographicHash::hash(server.requests().last().body, QCryptographicHash::Sha256),
+             PatternBody::sha256(size));
 }
 
 // Connections share what they can of their TLS set-up; every one still does a full
@@ -526,9 +604,8 @@ void TestStreamingPeerCall::connectionDroppedDuringItsHandshake()
 {
     LoopbackHttpsServer server(TlsIdentity::fromStored(TestIdentity::server().storedContext()));
     pin(server.port(), TestIdentity::server().fingerprint);
-    const QSslConfiguration tls =
-        peerTlsConfiguration(TlsIdentity::fromStored(TestIdentity::client().storedContext()));
-    const QString key = EndpointCache::endpointKey(QStringLiteral("127.0.0.1"), server.port());
+    const QSslConfiguration tls = clientTls();
+    const QString key = loopbackKey(server.port());
     for (const int waitMs : {0, 1, 2, 3, 5, 8, 13, 21}) {
         auto ahead = std::make_unique<ConnectionsAhead>(60s);
         ahead->open(tls, peerCallLimits(5s, 5s, 5s), *m_cache, key, m_cache->expectedFingerprints(key),

@@ -30,6 +30,12 @@ void LoopbackHttpsServer::setReply(int status, QByteArray body, QByteArray conte
     m_contentEncoding = std::move(contentEncoding);
 }
 
+void LoopbackHttpsServer::dropConnections()
+{
+    for (QSslSocket *socket : findChildren<QSslSocket *>(Qt::FindDirectChildrenOnly))
+        socket->abort();
+}
+
 void LoopbackHttpsServer::accept()
 {
     while (auto *socket = qobject_cast<QSslSocket *>(m_server.nextPendingConnection())) {

@@ -46,6 +46,9 @@ public:
     // Closes a connection this long after each answer, as a server whose idle time is short
     // does (without saying so in the answer); negative: keeps it.
     void setCloseAfterAnswer(int ms) { m_closeAfterMs = ms; }
+    // Ends every connection at once without closing its TLS, as the system does for a
+    // process that is killed: the client sees a bare close (or a reset) and nothing more.
+    void dropConnections();
     void setReply(int status, QByteArray body, QByteArray contentType = "application/json",
                   QByteArray contentEncoding = {});
 
