@@ -122,7 +122,7 @@ NetworkSettingsDialogModel::saveNetworkSettings(QString portText, QString multic
 
 void NetworkSettingsDialogModel::updateFirewallRules(const QString &portText, const QString &multicastText)
 {
-    if (!m_hooks.firewall)
+    if (!m_hooks.firewall->hasRules())
         return;
     [](FirewallService *firewall, QStringList lines) -> QCoro::Task<void> {
         co_await firewall->runAsAdmin(std::move(lines));
