@@ -4,6 +4,7 @@
 #include "app/platform_factory.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/persistence/persistence_service.h"
 #include "core/texts/text_lookup.h"
 #include "ui/desktop/autostart_service.h"
@@ -138,14 +139,8 @@ bool DesktopShell::trayAvailable() const
 
 void DesktopShell::quitApp()
 {
-    // Fire and forget: AppQuitter reports its own failures and ignores a second call.
-    [](AppQuitter *quitter) -> QCoro::Task<void> {
-        try {
-            co_await quitter->quitApp();
-        } catch (const std::exception &error) {
-            Loggers::init().warning(QStringLiteral("Quitting failed: ") + QString::fromUtf8(error.what()));
-        }
-    }(m_quitter.get());
+    // Not awaited: AppQuitter reports its own failures and ignores a second call.
+    startLogged(m_quitter->quitApp(), Loggers::init(), QStringLiteral("Quitting failed"));
 }
 
 } // namespace Glintpane

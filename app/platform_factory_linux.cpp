@@ -117,7 +117,7 @@ std::unique_ptr<AutostartService> PlatformFactory::autostartService()
 // The desktop's own firewall (if any) is the user's to configure.
 std::unique_ptr<FirewallService> PlatformFactory::firewallService()
 {
-    return nullptr;
+    return std::make_unique<NoFirewallService>();
 }
 
 std::unique_ptr<SleepWatcher> PlatformFactory::sleepWatcher()

@@ -2,6 +2,8 @@
 
 #include "app/platform_factory.h"
 #include "capture/platform/clipboard_service.h"
+#include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "ui/app/app_ui.h"
 #include "ui/desktop/window_operations.h"
 #include "ui/pages/image_viewer/image_viewer_model.h"
@@ -129,7 +131,7 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
     auto *model =
         new ImageViewerModel(std::move(args), m_galleryFolder, m_container, &m_ui.services, m_clipboard);
     m_viewer = model;
-    [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
+    auto show = [](AppUi &ui, ImageViewerModel *model) -> QCoro::Task<void> {
         const auto message = std::make_shared<QString>();
         QObject::connect(model, &ImageViewerModel::closeRequested, model,
                          [&ui, message, model](const QString &text) {
@@ -143,7 +145,8 @@ void ScreenUserInterfaceServices::showImageViewer(ImageViewerArgs args)
         model->deleteLater();
         if (!message->isEmpty())
             ui.services.showInfoSnackBar(*message);
-    }(m_ui, model);
+    };
+    startLogged(show(m_ui, model), Loggers::imageViewer(), QStringLiteral("Showing the image viewer failed"));
 }
 
 } // namespace Glintpane

@@ -40,6 +40,19 @@ for floor in $wrapped; do
   done < <(find "$floor" -name '*.h' -o -name '*.cpp')
 done
 
+# Includes come before the namespace opens: a header included inside it would declare
+# its own names (the standard library's too) inside Glintpane, and a file that is first
+# to include it there breaks every later includer.
+for floor in $wrapped; do
+  while IFS= read -r found; do
+    echo "$found: includes inside namespace Glintpane"
+    status=1
+  done < <(find "$floor" \( -name '*.h' -o -name '*.cpp' \) -exec awk '
+      /^namespace Glintpane \{$/ { inside = 1 }
+      /^} \/\/ namespace Glintpane/ { inside = 0 }
+      inside && /^[[:space:]]*#[[:space:]]*include/ { print FILENAME ":" FNR }' {} +)
+done
+
 # Every include from one folder into another is an edge "from to" (the folders a file
 # and the header it includes sit in); tsort names the folders of a cycle when there is one.
 edges=$(for floor in $floors; do

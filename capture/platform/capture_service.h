@@ -5,11 +5,11 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+
+#include <optional>
 #include <stdexcept>
 
 namespace Glintpane {
-
-#include <optional>
 
 // The native screen-capture facility: one implementation per platform, chosen by
 // PlatformFactory::captureService(). Every call runs on the event loop; a capture that cannot be

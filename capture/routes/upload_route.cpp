@@ -103,7 +103,8 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
             receiver.markSessionProgress(service, id, written - reported);
             reported = written;
             if (announced.size != 0)
-                progress.setProgress(announced.id, id, double(written) / double(announced.size));
+                progress.setProgress(SessionId(id), FileId(announced.id),
+                                     double(written) / double(announced.size));
         };
         auto body = std::make_shared<AnnouncedBody>(AnnouncedBody{request, announced.size, isCanceled});
         const ByteChunkSource nextChunk = [body] { return nextAnnouncedChunk(body); };
@@ -125,7 +126,7 @@ QCoro::Task<HttpResponse> handleUpload(UploadReceiver &receiver, ServerService &
         co_await container.dispatch(galleryProvider, std::move(add));
         service.addLog(QStringLiteral("[TCP] ") + announced.fileName +
                        QStringLiteral(" saved and added to Gallery"));
-        progress.setProgress(announced.id, *sessionId, 1.0);
+        progress.setProgress(SessionId(*sessionId), FileId(announced.id), 1.0);
     } catch (const std::exception &error) {
         failure = uploadFailureOf(error);
         Loggers::fileSaver().warning(QStringLiteral("Saving the upload of %1 failed").arg(announced.fileName),

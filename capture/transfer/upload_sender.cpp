@@ -323,12 +323,12 @@ QCoro::Task<bool> UploadSender::uploadFile(qint64 blockSize, SendingFile file, s
             stopwatch.restart();
             const qint64 whole = total > 0 ? total : declared;
             if (whole > 0)
-                progress.setProgress(fileId, sessionId, double(sent) / double(whole));
+                progress.setProgress(SessionId(sessionId), FileId(fileId), double(sent) / double(whole));
         };
         const QUrl uploadUrl(deviceApiUrl(ApiRoute::upload, target, query));
         co_await clients.uploadClient().postStream(uploadUrl, target.fingerprint, body.get(), headers, token,
                                                    onProgress);
-        progress.setProgress(fileId, sessionId, 1.0);
+        progress.setProgress(SessionId(sessionId), FileId(fileId), 1.0);
     } catch (const std::exception &error) {
         if (!sends().isSending(sessionId))
             cancelled = true;

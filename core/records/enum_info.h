@@ -45,8 +45,14 @@ concept JsonEnumeration = Enumeration<E> && requires
 
 namespace enum_info_detail {
 
+#if !defined(__clang__) && !defined(__GNUC__)
+#error                                                                                                       \
+    "The check of the enumeration tables reads enumerator names from __PRETTY_FUNCTION__, which only clang and GCC provide"
+#endif
+
 // The compiler spells a template argument of enumeration type as its enumerator
-// ("[V = ThemeMode::light]") and a value without one as a cast ("[V = (ThemeMode)3]").
+// and a value without one as a cast: clang "[V = ThemeMode::light]" and
+// "[V = (ThemeMode)3]", GCC "[with auto V = ThemeMode::light; ...]".
 template <auto V> constexpr std::string_view valueSpelling()
 {
     return __PRETTY_FUNCTION__;
@@ -55,7 +61,12 @@ template <auto V> constexpr std::string_view valueSpelling()
 template <auto V> constexpr std::string_view enumeratorName()
 {
     const std::string_view spelling = valueSpelling<V>();
-    const std::size_t end = spelling.rfind(']');
+    const std::size_t value = spelling.find("V = ");
+    if (value == std::string_view::npos)
+        return {};
+    const std::size_t end = spelling.find_first_of(";]", value);
+    if (end == std::string_view::npos)
+        return {};
     const std::size_t start = spelling.rfind(':', end) + 1;
     const std::string_view name = spelling.substr(start, end - start);
     for (const char c : name) {

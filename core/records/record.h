@@ -32,7 +32,10 @@
 //   };
 //
 // Every member has an initializer ({} at least) so that designated initializers may
-// leave members out without a missing-initializer warning.
+// leave members out without a missing-initializer warning. The build checks the three
+// lists against each other (fieldTableIsComplete, record_field.h): a member without a
+// row, a row out of the members' order, or a Changes parameter without a row fails the
+// record's first comparison, copy or encoding.
 //
 // A nullable field is a std::optional (or a std::shared_ptr for a handle) and its
 // parameter a NullableArg: left out (or notGiven) keeps the old value, std::nullopt
@@ -50,7 +53,7 @@
 #define RECORD_FIELD(member) makeField(#member, &Self::member, &Self::Changes::member)
 // A field that copyWith offers no parameter for.
 #define RECORD_FIXED_FIELD(member)                                                                           \
-    Field<Self, decltype(Self::member), Self::Changes>                                                       \
+    Field<Self, decltype(Self::member), Self::Changes, false>                                                \
     {                                                                                                        \
 #member, &Self::member, nullptr, std::nullopt                                                        \
     }

@@ -2,15 +2,15 @@
 
 namespace Glintpane {
 
-void ProgressNotifier::setProgress(const QString &fileId, const QString &sessionId, double fraction)
+void ProgressNotifier::setProgress(const SessionId &sessionId, const FileId &fileId, double fraction)
 {
-    m_progress[sessionId][fileId] = fraction;
+    m_progress[sessionId.text][fileId] = fraction;
     Q_EMIT changed();
 }
 
-std::optional<double> ProgressNotifier::progress(const QString &sessionId, const QString &fileId) const
+std::optional<double> ProgressNotifier::progress(const SessionId &sessionId, const FileId &fileId) const
 {
-    const auto session = m_progress.constFind(sessionId);
+    const auto session = m_progress.constFind(sessionId.text);
     if (session == m_progress.constEnd())
         return std::nullopt;
     const auto file = session->constFind(fileId);

@@ -2,6 +2,7 @@
 
 #include "core/state/container.h"
 #include "core/state/listenable.h"
+#include "core/transfers/transfer_ids.h"
 
 #include <QHash>
 #include <QString>
@@ -20,13 +21,13 @@ class ProgressNotifier : public Listenable
 public:
     using Listenable::Listenable;
 
-    void setProgress(const QString &fileId, const QString &sessionId, double fraction);
+    void setProgress(const SessionId &sessionId, const FileId &fileId, double fraction);
     // The recorded fraction of the file, none when nothing is recorded.
-    std::optional<double> progress(const QString &sessionId, const QString &fileId) const;
+    std::optional<double> progress(const SessionId &sessionId, const FileId &fileId) const;
     void removeSessionProgress(const QString &sessionId);
 
 private:
-    QHash<QString, QHash<QString, double>> m_progress;
+    QHash<QString, QHash<FileId, double>> m_progress;
 };
 
 extern const ListenableSlot<ProgressNotifier> progressProvider;

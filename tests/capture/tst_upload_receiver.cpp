@@ -617,12 +617,12 @@ private Q_SLOTS:
         QFETCH(bool, sessionRemains);
 
         putSession(setup);
-        container().read(progressProvider).setProgress("f1", kSessionId, 0.5);
+        container().read(progressProvider).setProgress(SessionId(kSessionId), FileId("f1"), 0.5);
         const RawResponse reply = request(rawRequest("POST", "/korvel/remote/cancel" + query));
         QCOMPARE(reply.status, status);
         QCOMPARE(reply.body, status == 200 ? QByteArray("{}") : message("No permission"));
         QCOMPARE(session().has_value(), sessionRemains);
-        QCOMPARE(container().read(progressProvider).progress(kSessionId, "f1").has_value(),
+        QCOMPARE(container().read(progressProvider).progress(SessionId(kSessionId), FileId("f1")).has_value(),
                  sessionRemains || setup == SessionSetup::none);
         QVERIFY(networkLog().contains("[TCP] Received /CANCEL from 127.0.0.1"));
     }
@@ -659,7 +659,7 @@ private Q_SLOTS:
     void watchdogClosesAnIdleSession()
     {
         const auto [sessionId, tokens] = accepted(offer("paired", {fileJson("f1", "a.png", 4)}));
-        container().read(progressProvider).setProgress("f1", sessionId, 0.25);
+        container().read(progressProvider).setProgress(SessionId(sessionId), FileId("f1"), 0.25);
         QVERIFY(m_receiver->watchdog().isTicking());
 
         m_now += std::chrono::seconds(119);
@@ -671,7 +671,7 @@ private Q_SLOTS:
         m_receiver->watchdog().tick();
         QVERIFY(waitUntil([&] { return !session(); }));
         QVERIFY(!m_receiver->watchdog().isTicking());
-        QVERIFY(!container().read(progressProvider).progress(sessionId, "f1"));
+        QVERIFY(!container().read(progressProvider).progress(SessionId(sessionId), FileId("f1")));
     }
 
     // An upload that runs below the floor (1 KiB/s over a window of 30 s) ends its
@@ -706,7 +706,11 @@ private Q_SLOTS:
             upload.send("x");
             ++sent;
             QVERIFY(waitUntil([&, sessionId = sessionId] {
-                return container().read(progressProvider).progress(sessionId, "f1").value_or(0) * kSize >=
+                return container()
+                               .read(progressProvider)
+                               .progress(SessionId(sessionId), FileId("f1"))
+                               .value_or(0) *
+                           kSize >=
                        sent;
             }));
         }

@@ -170,7 +170,8 @@ private Q_SLOTS:
         QStringList statusesSeen;
         connect(&senderProgress, &Listenable::changed, this, [&] {
             for (const SendingFile &file : sends().state().value("send-1").files) {
-                if (const std::optional<double> value = senderProgress.progress("send-1", file.file.id)) {
+                if (const std::optional<double> value =
+                        senderProgress.progress(SessionId("send-1"), FileId(file.file.id))) {
                     QList<double> &values = progress[file.file.id];
                     if (values.isEmpty() || values.last() != *value)
                         values.append(*value);

@@ -71,6 +71,95 @@ static_assert(!enumNamesMatchEnumerators<ShortTable>());
 static_assert(!enumNamesMatchEnumerators<SwappedTable>());
 static_assert(!enumNamesMatchEnumerators<Misspelt>());
 
+namespace {
+
+// Field tables that do not cover their record are refused at compile time (the record
+// is never used then: its first comparison or encoding would fail to build).
+struct Whole
+{
+    QString name{};
+    std::optional<QStringList> tags{};
+    bool pinned = false;
+
+    struct Changes
+    {
+        std::optional<QString> name{};
+        NullableArg<QStringList> tags{};
+    };
+
+    RECORD(Whole)
+    static const auto &fields()
+    {
+        static const auto table =
+            std::tuple{RECORD_FIELD(name), RECORD_FIELD(tags), RECORD_FIXED_FIELD(pinned)};
+        return table;
+    }
+};
+
+struct MemberLeftOut
+{
+    QString name{};
+    qint64 count = 0;
+    bool pinned = false;
+
+    struct Changes
+    {
+        std::optional<QString> name{};
+        std::optional<bool> pinned{};
+    };
+
+    RECORD(MemberLeftOut)
+    static const auto &fields()
+    {
+        static const auto table = std::tuple{RECORD_FIELD(name), RECORD_FIELD(pinned)};
+        return table;
+    }
+};
+
+struct ParameterWithoutRow
+{
+    QString name{};
+
+    struct Changes
+    {
+        std::optional<QString> name{};
+        std::optional<qint64> count{};
+    };
+
+    RECORD(ParameterWithoutRow)
+    static const auto &fields()
+    {
+        static const auto table = std::tuple{RECORD_FIELD(name)};
+        return table;
+    }
+};
+
+struct RowsOutOfOrder
+{
+    QString name{};
+    qint64 count = 0;
+
+    struct Changes
+    {
+        std::optional<QString> name{};
+        std::optional<qint64> count{};
+    };
+
+    RECORD(RowsOutOfOrder)
+    static const auto &fields()
+    {
+        static const auto table = std::tuple{RECORD_FIELD(count), RECORD_FIELD(name)};
+        return table;
+    }
+};
+
+} // namespace
+
+static_assert(fieldTableIsComplete<Whole>());
+static_assert(!fieldTableIsComplete<MemberLeftOut>());
+static_assert(!fieldTableIsComplete<ParameterWithoutRow>());
+static_assert(!fieldTableIsComplete<RowsOutOfOrder>());
+
 class TestRecordValues : public QObject
 {
     Q_OBJECT

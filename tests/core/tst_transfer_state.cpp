@@ -28,12 +28,16 @@ private Q_SLOTS:
         Container container;
         SendNotifier &sends = container.notifier(sendProvider);
         sends.putSession(sendingSession(QStringLiteral("s1")));
-        container.read(progressProvider).setProgress(QStringLiteral("f1"), QStringLiteral("s1"), 0.5);
-        QCOMPARE(container.read(progressProvider).progress(QStringLiteral("s1"), QStringLiteral("f1")), 0.5);
+        container.read(progressProvider)
+            .setProgress(SessionId(QStringLiteral("s1")), FileId(QStringLiteral("f1")), 0.5);
+        QCOMPARE(container.read(progressProvider)
+                     .progress(SessionId(QStringLiteral("s1")), FileId(QStringLiteral("f1"))),
+                 0.5);
 
         sends.removeSession(QStringLiteral("s1"));
         QVERIFY(sends.state().isEmpty());
-        QVERIFY(!container.read(progressProvider).progress(QStringLiteral("s1"), QStringLiteral("f1")));
+        QVERIFY(!container.read(progressProvider)
+                     .progress(SessionId(QStringLiteral("s1")), FileId(QStringLiteral("f1"))));
 
         QSignalSpy spy(&container.entry(sendProvider), &SlotEntry::changed);
         sends.updateSessionEntry(QStringLiteral("s1"), [](const SendSessionState &s) {

@@ -273,7 +273,7 @@ private Q_SLOTS:
         session.files.insert("skipped", ReceivingFile{.file = FileDto{.id = "skipped", .size = 1000},
                                                       .status = FileStatus::skipped});
         session.files.insert("half", ReceivingFile{.file = FileDto{.id = "half", .size = 301}});
-        progress.setProgress("half", "s", 0.5);
+        progress.setProgress(SessionId("s"), FileId("half"), 0.5);
         QCOMPARE(transferProgressFrom("10.0.0.6", session, progress), std::nullopt);
         QCOMPARE(transferProgressFrom("10.0.0.5", std::nullopt, progress), std::nullopt);
         QCOMPARE(*transferProgressFrom("10.0.0.5", session, progress), 151.0 / 301.0);
@@ -467,7 +467,7 @@ private Q_SLOTS:
             return std::optional<ServerState>(next);
         });
         QCOMPARE(spies.changed.count(), 1);
-        container.read(progressProvider).setProgress("f", "s", 0.25);
+        container.read(progressProvider).setProgress(SessionId("s"), FileId("f"), 0.25);
         QCOMPARE(spies.changed.count(), 2);
 
         const QList<QVariant> tick = spies.changed.last();

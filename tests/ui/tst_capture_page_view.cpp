@@ -229,7 +229,7 @@ private Q_SLOTS:
                                     .sender = found("desk", "Desk", "10.0.0.12", DeviceType::windows, 2)};
         session.files.insert("f", ReceivingFile{.file = FileDto{.id = "f", .size = 100}});
         setSession(session);
-        container.read(progressProvider).setProgress("f", "s", 0.5);
+        container.read(progressProvider).setProgress(SessionId("s"), FileId("f"), 0.5);
         QTRY_VERIFY(isShown(card->findChild<QQuickItem *>("transferProgress")));
         container.notifier(nearbyDevicesProvider)
             .addOrUpdateDevice(found("desk", "Desk", "10.0.0.12", DeviceType::windows, 2, "Workstation"));

@@ -486,6 +486,37 @@ private Q_SLOTS:
         QTRY_COMPARE(f.view.ui->navigator.depth(), 0);
     }
 
+    // The panel's list changes by rows, never by a reset: a found device is inserted, a
+    // renamed one changes its alias in place, one saved meanwhile is removed.
+    void panelChangesByRows()
+    {
+        Fixture f({});
+        NearbyDevicesNotifier &nearby = f.container().notifier(nearbyDevicesProvider);
+        nearby.addOrUpdateDevice(found("a"));
+        AddDevicePanelModel model(f.container(), f.view.ui->services);
+        QCOMPARE(model.rowCount(), 1);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        nearby.addOrUpdateDevice(found("c"));
+        QTRY_COMPARE(model.rowCount(), 2);
+        Device renamed = found("a");
+        renamed.alias = QStringLiteral("a2");
+        nearby.addOrUpdateDevice(renamed);
+        QTRY_COMPARE(model.data(model.index(0), AddDevicePanelModel::AliasRole).toString(),
+                     QStringLiteral("a2"));
+        awaitTask(f.container().dispatch(favoritesProvider, UpdateFavoriteDeviceAction{saved("c")}));
+        QTRY_COMPARE(model.rowCount(), 1);
+
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{AddDevicePanelModel::AliasRole});
+    }
+
     // What cannot be an IPv4 address is refused in the dialog without a look-up; an
     // empty field does nothing; the error row stays while the dialog is open.
     void addressDialogRefusesWhatIsNoAddress()

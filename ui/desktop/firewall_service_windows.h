@@ -9,6 +9,7 @@ namespace Glintpane {
 class FirewallServiceWindows : public FirewallService
 {
 public:
+    bool hasRules() const override { return true; }
     QCoro::Task<void> runAsAdmin(QStringList commandLines) override;
 };
 

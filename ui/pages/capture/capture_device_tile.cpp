@@ -48,7 +48,8 @@ std::optional<double> transferProgressFrom(const QString &ip,
     for (const ReceivingFile &file : session->files) {
         if (file.status != FileStatus::skipped)
             total += file.file.size;
-        const double fraction = progress.progress(session->sessionId, file.file.id).value_or(0.0);
+        const double fraction =
+            progress.progress(SessionId(session->sessionId), FileId(file.file.id)).value_or(0.0);
         done += std::llround(fraction * double(file.file.size));
     }
     return total == 0 ? 0.0 : double(done) / double(total);

@@ -27,7 +27,7 @@ QCoro::Task<void> showPanel(ScreenServices &screen, AddDevicePanelModel *model)
 } // namespace
 
 AddDevicePanelModel::AddDevicePanelModel(Container &container, ScreenServices &screen, QObject *parent)
-    : QAbstractListModel(parent), m_container(container), m_screen(screen)
+    : KeyedListModel(parent), m_container(container), m_screen(screen)
 {
     refresh();
     container.listen(nearbyDevicesProvider, this, [this] { refresh(); });
@@ -41,16 +41,25 @@ void AddDevicePanelModel::open(Container &container, ScreenServices &screen)
 
 QList<Device> AddDevicePanelModel::unsavedDevices(Container &container)
 {
-    QSet<QString> saved;
-    for (const FavoriteDevice &favorite : container.read(favoritesProvider))
-        saved.insert(favorite.fingerprint);
-    const NearbyDevicesState nearby = container.read(nearbyDevicesProvider);
     QList<Device> unsaved;
-    for (const Device &found : nearby.devices) {
-        if (!saved.contains(found.fingerprint))
-            unsaved.append(found);
-    }
+    for (const AddDevicePanelRow &row : unsavedRows(container))
+        unsaved.append(row.device);
     return unsaved;
+}
+
+QList<AddDevicePanelRow> AddDevicePanelModel::unsavedRows(Container &container)
+{
+    const QList<FavoriteDevice> saved = container.read(favoritesProvider);
+    QSet<QString> savedFingerprints;
+    for (const FavoriteDevice &favorite : saved)
+        savedFingerprints.insert(favorite.fingerprint);
+    const NearbyDevicesState nearby = container.read(nearbyDevicesProvider);
+    QList<AddDevicePanelRow> rows;
+    for (auto found = nearby.devices.begin(); found != nearby.devices.end(); ++found) {
+        if (!savedFingerprints.contains(found->fingerprint))
+            rows.append({found.key(), *found, shownNames({*found}, saved).constFirst()});
+    }
+    return rows;
 }
 
 QStringList AddDevicePanelModel::shownNames(const QList<Device> &devices, const QList<FavoriteDevice> &saved)
@@ -69,38 +78,38 @@ QStringList AddDevicePanelModel::shownNames(const QList<Device> &devices, const 
 void AddDevicePanelModel::refresh()
 {
     const bool scanning = m_container.read(nearbyDevicesProvider).scanningNow;
-    QList<Device> devices = unsavedDevices(m_container);
-    QStringList names = shownNames(devices, m_container.read(favoritesProvider));
-    if (devices != m_devices || names != m_names) {
-        const bool countChanges = devices.size() != m_devices.size();
-        beginResetModel();
-        m_devices = std::move(devices);
-        m_names = std::move(names);
-        endResetModel();
-        if (countChanges)
-            Q_EMIT countChanged();
-    }
+    if (setRows(unsavedRows(m_container)))
+        Q_EMIT countChanged();
     if (scanning != m_scanning) {
         m_scanning = scanning;
         Q_EMIT scanningChanged();
     }
 }
 
-int AddDevicePanelModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_devices.size());
-}
-
 QVariant AddDevicePanelModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_devices.size())
+    const AddDevicePanelRow *row = rowAt(index);
+    if (!row)
         return {};
-    const Device &device = m_devices.at(index.row());
     if (role == AliasRole)
-        return m_names.at(index.row());
+        return row->shownName;
     if (role == IconRole)
-        return deviceTypeIconSource(device.deviceType);
+        return deviceTypeIconSource(row->device.deviceType);
     return {};
+}
+
+QList<int> AddDevicePanelModel::changedRoles(const AddDevicePanelRow &before,
+                                             const AddDevicePanelRow &after) const
+{
+    QList<int> roles;
+    if (before.shownName != after.shownName)
+        roles.append(AliasRole);
+    if (before.device.deviceType != after.device.deviceType)
+        roles.append(IconRole);
+    // A tap pairs with the row's whole device: a change elsewhere in it counts too.
+    if (roles.isEmpty() && before.device != after.device)
+        roles = {AliasRole, IconRole};
+    return roles;
 }
 
 QHash<int, QByteArray> AddDevicePanelModel::roleNames() const
@@ -120,10 +129,10 @@ void AddDevicePanelModel::forceScan()
 
 void AddDevicePanelModel::pair(int index)
 {
-    if (index < 0 || index >= m_devices.size())
+    if (index < 0 || index >= rows().size())
         return;
     // Pairing reports its own progress and failures; the panel is gone by then.
-    const Device device = m_devices.at(index);
+    const Device device = rows().at(index).device;
     m_screen.closeRouteOf(this);
     pairWithDevice(m_container, device, false);
 }

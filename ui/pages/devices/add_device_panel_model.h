@@ -2,8 +2,8 @@
 
 #include "core/records/device.h"
 #include "core/records/favorite_device.h"
+#include "ui/components/keyed_list_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -14,10 +14,19 @@ class Container;
 
 class ScreenServices;
 
+// A found device the panel lists, under its key in the nearby list, with its name as
+// shown.
+struct AddDevicePanelRow
+{
+    QString key;
+    Device device;
+    QString shownName;
+};
+
 // The add-device panel (`AddDevice` in QML, one per panel): the found devices that are
 // not saved, in the order they were found, and whether a scan runs. A tap on one pairs
 // with it at once; "Look up IP address" leads to the address dialog.
-class AddDevicePanelModel : public QAbstractListModel
+class AddDevicePanelModel : public KeyedListModel<AddDevicePanelRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -40,10 +49,8 @@ public:
     static QStringList shownNames(const QList<Device> &devices, const QList<FavoriteDevice> &saved);
 
     bool isScanning() const { return m_scanning; }
-    int count() const { return int(m_devices.size()); }
-    const QList<Device> &devices() const { return m_devices; }
+    int count() const { return int(rows().size()); }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -60,13 +67,15 @@ Q_SIGNALS:
     void scanningChanged();
     void countChanged();
 
+protected:
+    QList<int> changedRoles(const AddDevicePanelRow &before, const AddDevicePanelRow &after) const override;
+
 private:
+    static QList<AddDevicePanelRow> unsavedRows(Container &container);
     void refresh();
 
     Container &m_container;
     ScreenServices &m_screen;
-    QList<Device> m_devices;
-    QStringList m_names;
     bool m_scanning = false;
 };
 

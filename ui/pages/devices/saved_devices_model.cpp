@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
 #include "core/state/container.h"
@@ -267,14 +268,9 @@ QCoro::Task<void> SavedDevicesModel::renameThisDevice()
 
 void SavedDevicesModel::run(QCoro::Task<void> operation)
 {
-    [](QPointer<SavedDevicesModel> self, QCoro::Task<void> task) -> QCoro::Task<void> {
-        try {
-            co_await std::move(task);
-        } catch (const std::exception &error) {
-            if (self)
-                self->showFailure(QStringLiteral("A change of the devices failed"), error);
-        }
-    }(this, std::move(operation));
+    startLogged(std::move(operation), Loggers::devicesPage(),
+                QStringLiteral("A change of the devices failed"), this,
+                [this](const QString &error) { m_screen.showErrorSnackBar(error); });
 }
 
 void SavedDevicesModel::showFailure(const QString &what, const std::exception &error)

@@ -7,6 +7,7 @@
 #include "capture/gallery/purge_expired_trash.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/services/user_interface_services.h"
 #include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
@@ -287,14 +288,8 @@ void GalleryPageModel::toggleZoom()
 {
     if (!m_container)
         return;
-    [](Container &container, qint64 zoom) -> QCoro::Task<> {
-        try {
-            co_await container.notifier(settingsProvider).setGalleryZoom(zoom);
-        } catch (const std::exception &error) {
-            Loggers::galleryPage().warning(QStringLiteral("Could not store the zoom level"),
-                                           QString::fromUtf8(error.what()));
-        }
-    }(*m_container, m_zoom == 0 ? 1 : 0);
+    startLogged(m_container->notifier(settingsProvider).setGalleryZoom(m_zoom == 0 ? 1 : 0),
+                Loggers::galleryPage(), QStringLiteral("Could not store the zoom level"));
 }
 
 void GalleryPageModel::addDroppedUrls(const QList<QUrl> &urls)

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "ui/services/screen_services.h"
 #include "ui/services/view_texts.h"
 
@@ -120,9 +121,11 @@ void HomeShellModel::pushStandalonePage(int index)
     if (!tab)
         return;
     const QVariantMap properties = {{QStringLiteral("standalone"), true}, {QStringLiteral("tab"), index}};
-    [](ScreenServices &services, QUrl page, QVariantMap properties) -> QCoro::Task<> {
+    auto push = [](ScreenServices &services, QUrl page, QVariantMap properties) -> QCoro::Task<> {
         co_await services.pushPage(page, properties);
-    }(m_services, standalonePageUrl(*tab), properties);
+    };
+    startLogged(push(m_services, standalonePageUrl(*tab), properties), Loggers::homePage(),
+                QStringLiteral("Opening a page failed"));
 }
 
 QUrl HomeShellModel::standalonePageUrl(HomeTab tab)

@@ -9,6 +9,7 @@
 #include "capture/platform/clipboard_service.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/texts/text_lookup.h"
 #include "net/favorites/favorites_notifier.h"
 #include "ui/pages/gallery/gallery_thumbnail_provider.h"
@@ -492,12 +493,14 @@ void ImageViewerModel::showFileInfo()
     const QList<FavoriteDevice> saved =
         m_container ? m_container->read(favoritesProvider) : QList<FavoriteDevice>();
     auto *details = new FileDetailsModel(m_args.items.at(m_currentIndex), m_galleryFolder, saved);
-    [](ScreenServices &services, FileDetailsModel *details) -> QCoro::Task<> {
+    auto show = [](ScreenServices &services, FileDetailsModel *details) -> QCoro::Task<> {
         const QVariantMap properties = FileDetailsModel::sheetProperties(details);
         const QUrl detailsSheet = ScreenServices::viewUrl(QStringLiteral("FileDetailsSheet.qml"));
         co_await services.showAppSheet(detailsSheet, properties);
         details->deleteLater();
-    }(*m_services, details);
+    };
+    startLogged(show(*m_services, details), Loggers::imageViewer(),
+                QStringLiteral("Showing the file details failed"));
 }
 
 void ImageViewerModel::edit()
@@ -508,10 +511,12 @@ void ImageViewerModel::edit()
         {QStringLiteral("viewer"), QVariant::fromValue(static_cast<QObject *>(this))},
         {QStringLiteral("source"), sourceOf(m_args.items.at(m_currentIndex))},
         {QStringLiteral("imageSize"), currentImageSize()}};
-    [](ScreenServices &services, QVariantMap properties) -> QCoro::Task<> {
+    auto open = [](ScreenServices &services, QVariantMap properties) -> QCoro::Task<> {
         const QUrl editorPage = ScreenServices::viewUrl(QStringLiteral("ImageEditorPage.qml"));
         co_await services.pushPage(editorPage, properties);
-    }(*m_services, properties);
+    };
+    startLogged(open(*m_services, properties), Loggers::imageViewer(),
+                QStringLiteral("Opening the editor failed"));
 }
 
 QCoro::Task<> ImageViewerModel::saveEdit(int quarterTurns, bool flipHorizontally, bool flipVertically,

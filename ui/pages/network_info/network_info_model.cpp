@@ -4,12 +4,12 @@
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
 #include "core/logging/network_log_notifier.h"
+#include "core/logging/start_logged.h"
 #include "core/persistence/persistence_service.h"
 #include "core/settings/settings_notifier.h"
 #include "core/startup/startup_slots.h"
 #include "core/state/container.h"
 #include "net/network_state/network_state_notifier.h"
-#include "ui/services/reported_task.h"
 #include "ui/services/screen_services.h"
 #include "ui/services/view_texts.h"
 
@@ -172,8 +172,8 @@ void NetworkInfoModel::copyInfo()
 
 void NetworkInfoModel::reset()
 {
-    startReported(confirmReset(), Loggers::networkInfo(), QStringLiteral("Reset failed"), this,
-                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
+    startLogged(confirmReset(), Loggers::networkInfo(), QStringLiteral("Reset failed"), this,
+                [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 QCoro::Task<void> NetworkInfoModel::confirmReset()

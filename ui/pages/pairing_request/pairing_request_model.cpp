@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/startup/platform.h"
 #include "core/texts/text_lookup.h"
 #include "ui/components/device_type_icon.h"
@@ -41,7 +42,7 @@ QString PairingRequestModel::lookAlikeName() const
 
 void PairingRequestModel::approve()
 {
-    [](QPointer<PairingRequestModel> self) -> QCoro::Task<void> {
+    auto approveAndSave = [](QPointer<PairingRequestModel> self) -> QCoro::Task<void> {
         try {
             co_await self->approvePairRequest();
         } catch (const std::exception &error) {
@@ -53,7 +54,8 @@ void PairingRequestModel::approve()
                 self->m_screen.showErrorSnackBar(QString::fromUtf8(error.what()));
             }
         }
-    }(this);
+    };
+    startLogged(approveAndSave(this), Loggers::homePage(), QStringLiteral("Saving the paired device failed"));
 }
 
 void PairingRequestModel::decline()
@@ -63,7 +65,8 @@ void PairingRequestModel::decline()
 
 void PairingRequestModel::editCandidate()
 {
-    [](QPointer<PairingRequestModel> self) -> QCoro::Task<void> { co_await self->editPairCandidate(); }(this);
+    startLogged(editPairCandidate(), Loggers::homePage(),
+                QStringLiteral("Editing the pairing candidate failed"));
 }
 
 QCoro::Task<void> PairingRequestModel::approvePairRequest()

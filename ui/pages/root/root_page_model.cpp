@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "ui/services/bool_store.h"
 
 #include <QPointer>
@@ -16,14 +17,7 @@ RootPageModel::RootPageModel(BoolStore &store, QObject *parent)
 
 void RootPageModel::completeWelcome()
 {
-    [](RootPageModel *model) -> QCoro::Task<> {
-        try {
-            co_await model->runCompleteWelcome();
-        } catch (const std::exception &error) {
-            Loggers::init().warning(QStringLiteral("Storing the finished welcome failed"),
-                                    QString::fromUtf8(error.what()));
-        }
-    }(this);
+    startLogged(runCompleteWelcome(), Loggers::init(), QStringLiteral("Storing the finished welcome failed"));
 }
 
 QCoro::Task<> RootPageModel::runCompleteWelcome()

@@ -2,8 +2,8 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/settings/settings_notifier.h"
-#include "ui/services/reported_task.h"
 #include "ui/services/screen_services.h"
 #include "ui/theme/theme_controller.h"
 
@@ -46,8 +46,8 @@ QCoro::Task<void> ColorPageModel::store(std::optional<quint32> color)
 
 void ColorPageModel::run(std::optional<quint32> color)
 {
-    startReported(store(color), Loggers::colorPage(), QStringLiteral("Storing the colour failed"), this,
-                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
+    startLogged(store(color), Loggers::colorPage(), QStringLiteral("Storing the colour failed"), this,
+                [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 void ColorPageModel::pick(const QColor &color)
@@ -64,7 +64,7 @@ void ColorPageModel::toggleDynamicColor()
 
 void ColorPageModel::cancel()
 {
-    startReported(cancelDialog(), Loggers::colorPage(), QStringLiteral("Restoring the colour failed"), this);
+    startLogged(cancelDialog(), Loggers::colorPage(), QStringLiteral("Restoring the colour failed"), this);
 }
 
 QCoro::Task<void> ColorPageModel::cancelDialog()

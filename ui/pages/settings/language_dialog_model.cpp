@@ -2,9 +2,9 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
-#include "ui/services/reported_task.h"
 #include "ui/services/save_file_location.h"
 #include "ui/services/screen_services.h"
 
@@ -85,9 +85,9 @@ void LanguageDialogModel::choose(int index)
         return;
     const std::optional<AppLocale> locale =
         index == 0 ? std::nullopt : std::optional(appLocaleValues().at(index - 1));
-    startReported(chooseLanguage(locale), Loggers::languageDialog(),
-                  QStringLiteral("Changing the language failed"), this,
-                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
+    startLogged(chooseLanguage(locale), Loggers::languageDialog(),
+                QStringLiteral("Changing the language failed"), this,
+                [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 QCoro::Task<void> LanguageDialogModel::chooseLanguage(std::optional<AppLocale> locale)

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/settings/settings_notifier.h"
 #include "ui/desktop/firewall_rules.h"
 #include "ui/desktop/firewall_service.h"
@@ -63,8 +64,8 @@ void NetworkSettingsDialogModel::save(const QString &portText, const QString &mu
     if (m_saving)
         return;
     m_saving = true;
-    [](QPointer<NetworkSettingsDialogModel> self, QString port, QString group, QString range, bool m, bool d,
-       bool f) -> QCoro::Task<void> {
+    auto save = [](QPointer<NetworkSettingsDialogModel> self, QString port, QString group, QString range,
+                   bool m, bool d, bool f) -> QCoro::Task<void> {
         std::optional<qint64> stored;
         try {
             stored = co_await self->saveNetworkSettings(port, group, range, m, d, f);
@@ -80,7 +81,10 @@ void NetworkSettingsDialogModel::save(const QString &portText, const QString &mu
         self->m_saving = false;
         if (stored && self->m_open)
             self->m_services.closeRouteOf(self, QVariant::fromValue(*stored));
-    }(QPointer(this), portText, multicastText, ipRangeText, multicastScan, mdnsScan, fullNetScan);
+    };
+    startLogged(
+        save(QPointer(this), portText, multicastText, ipRangeText, multicastScan, mdnsScan, fullNetScan),
+        Loggers::settingsPage(), QStringLiteral("Saving network settings failed"));
 }
 
 QCoro::Task<std::optional<qint64>>
@@ -122,11 +126,11 @@ NetworkSettingsDialogModel::saveNetworkSettings(QString portText, QString multic
 
 void NetworkSettingsDialogModel::updateFirewallRules(const QString &portText, const QString &multicastText)
 {
-    if (!m_hooks.firewall)
+    if (!m_hooks.firewall->hasRules())
         return;
-    [](FirewallService *firewall, QStringList lines) -> QCoro::Task<void> {
-        co_await firewall->runAsAdmin(std::move(lines));
-    }(m_hooks.firewall, firewallCommandLines(portText, multicastText, m_hooks.programPath));
+    startLogged(
+        m_hooks.firewall->runAsAdmin(firewallCommandLines(portText, multicastText, m_hooks.programPath)),
+        Loggers::cmdHelper(), QStringLiteral("Writing the firewall rules failed"));
 }
 
 } // namespace Glintpane

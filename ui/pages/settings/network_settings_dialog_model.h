@@ -41,7 +41,7 @@ public:
     bool multicastScan() const;
     bool mdnsScan() const;
     bool fullNetScan() const;
-    bool firewallAvailable() const { return m_hooks.firewall != nullptr; }
+    bool firewallAvailable() const { return m_hooks.firewall->hasRules(); }
 
     Q_INVOKABLE void save(const QString &portText, const QString &multicastText, const QString &ipRangeText,
                           bool multicastScan, bool mdnsScan, bool fullNetScan);

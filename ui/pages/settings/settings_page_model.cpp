@@ -3,6 +3,7 @@
 #include "capture/gallery/purge_expired_trash.h"
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/records/app_locale.h"
 #include "core/settings/settings_notifier.h"
 #include "core/startup/platform.h"
@@ -17,7 +18,6 @@
 #include "ui/pages/settings/color_page_model.h"
 #include "ui/pages/settings/language_dialog_model.h"
 #include "ui/pages/settings/network_settings_dialog_model.h"
-#include "ui/services/reported_task.h"
 #include "ui/services/screen_services.h"
 #include "ui/services/view_texts.h"
 #include "ui/theme/theme_controller.h"
@@ -115,10 +115,10 @@ void SettingsPageModel::launch(std::function<QCoro::Task<void>()> operation)
     if (!m_container)
         return;
     // The operation is kept by the task that runs it, so its captures live as long.
-    startReported([](std::function<QCoro::Task<void>()> run) -> QCoro::Task<void> { co_await run(); }(
-                                                                 std::move(operation)),
-                  Loggers::settingsPage(), QStringLiteral("Changing a setting failed"), this,
-                  [this](const QString &error) { m_services.showErrorSnackBar(error); });
+    startLogged([](std::function<QCoro::Task<void>()> run) -> QCoro::Task<void> { co_await run(); }(
+                                                               std::move(operation)),
+                Loggers::settingsPage(), QStringLiteral("Changing a setting failed"), this,
+                [this](const QString &error) { m_services.showErrorSnackBar(error); });
 }
 
 void SettingsPageModel::setSwitch(const QString &row, bool value)
@@ -203,8 +203,8 @@ QCoro::Task<void> SettingsPageModel::applyNameAndPort(std::optional<QString> ali
         co_await container.notifier(settingsProvider).setPort(state->port);
     }
     container.notifier(nearbyDevicesProvider).clearFoundDevices();
-    startReported(container.read(scanFacadeProvider)->smartScan({.light = true}), Loggers::settingsPage(),
-                  QStringLiteral("Scan failed"), this);
+    startLogged(container.read(scanFacadeProvider)->smartScan({.light = true}), Loggers::settingsPage(),
+                QStringLiteral("Scan failed"), this);
 }
 
 void SettingsPageModel::openPortAndDiscovery()
@@ -232,7 +232,7 @@ QCoro::Task<void> SettingsPageModel::changePortAndDiscovery()
     }
     // The multicast service restarts also when the server did not come up again. The
     // values are parameters: the task outlives this frame.
-    startReported(
+    startLogged(
         [](Container &container, std::chrono::milliseconds delay) -> QCoro::Task<void> {
             co_await QCoro::sleepFor(delay);
             co_await container.notifier(nearbyDevicesProvider).restartMulticast();
@@ -312,8 +312,8 @@ void SettingsPageModel::pageShown()
         m_purgeWhenAttached = true;
         return;
     }
-    startReported(purgeExpiredTrash(*m_container), Loggers::settingsPage(),
-                  QStringLiteral("Clearing the Trash failed"), this);
+    startLogged(purgeExpiredTrash(*m_container), Loggers::settingsPage(),
+                QStringLiteral("Clearing the Trash failed"), this);
 }
 
 } // namespace Glintpane

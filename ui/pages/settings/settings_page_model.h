@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/settings_state.h"
+#include "ui/desktop/firewall_service.h"
 #include "ui/qml_shared_instance.h"
 
 #include <QColor>
@@ -21,7 +22,6 @@ namespace Glintpane {
 class AutostartService;
 class Container;
 
-class FirewallService;
 class ScreenServices;
 class ViewTexts;
 
@@ -30,8 +30,9 @@ struct SettingsPageHooks
 {
     // The autostart entry; absent where the platform has none.
     AutostartService *autostart = nullptr;
-    // The firewall rules; absent where the platform has none (the dialog hides the link).
-    FirewallService *firewall = nullptr;
+    // The firewall rules; the null service where the platform has none (the dialog hides
+    // the link).
+    FirewallService *firewall = &noFirewallService();
     QString programPath;
     // The window's brightness after a theme change.
     std::function<void()> applyThemeBrightness;
@@ -96,7 +97,7 @@ public:
     bool autostart() const { return m_settings.autostart; }
     bool closeToTray() const { return m_settings.closeToTray; }
     bool isDesktopPlatform() const { return m_desktop; }
-    bool firewallAvailable() const { return m_hooks.firewall != nullptr; }
+    bool firewallAvailable() const { return m_hooks.firewall->hasRules(); }
     const SettingsPageHooks &hooks() const { return m_hooks; }
     Container *container() const { return m_container; }
 

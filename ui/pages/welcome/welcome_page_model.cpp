@@ -2,10 +2,10 @@
 
 #include "core/logging/logger.h"
 #include "core/logging/loggers.h"
+#include "core/logging/start_logged.h"
 #include "core/records/app_locale.h"
 #include "core/settings/settings_notifier.h"
 #include "core/texts/locale_settings.h"
-#include "ui/services/reported_task.h"
 
 #include <QPointer>
 
@@ -46,7 +46,7 @@ int WelcomePageModel::currentLanguage() const
 
 void WelcomePageModel::loadLanguageNames()
 {
-    [](QPointer<WelcomePageModel> self) -> QCoro::Task<void> {
+    auto load = [](QPointer<WelcomePageModel> self) -> QCoro::Task<void> {
         try {
             co_await LocaleSettings::instance().loadAllLanguageTables();
         } catch (const std::exception &error) {
@@ -56,13 +56,14 @@ void WelcomePageModel::loadLanguageNames()
         }
         if (self)
             self->refresh();
-    }(QPointer(this));
+    };
+    startLogged(load(QPointer(this)), Loggers::welcomePage(), QStringLiteral("Loading the languages failed"));
 }
 
 void WelcomePageModel::chooseLanguage(int index)
 {
-    startReported(chooseWelcomeLanguage(index), Loggers::welcomePage(),
-                  QStringLiteral("Changing the language failed"), this);
+    startLogged(chooseWelcomeLanguage(index), Loggers::welcomePage(),
+                QStringLiteral("Changing the language failed"));
 }
 
 QCoro::Task<void> WelcomePageModel::chooseWelcomeLanguage(int index)
