@@ -17,6 +17,8 @@ PACKAGES=(
   imagemagick optipng maim iproute2 util-linux libglib2.0-dev
   sway swaybg grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland
   wl-clipboard wtype
+  # The installed tree's launcher and metainfo checks; lintian only for scripts/build-deb.sh.
+  desktop-file-utils appstream lintian
   # Only bench_capture_road --slow-link: a rate-limited, delayed wire between two hosts.
   vde2
   mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix
