@@ -83,6 +83,9 @@ int main(int argc, char *argv[])
     limitImageDecoding();
     LocaleSettings::instance().watchDeviceLanguages(&app);
     QApplication::setApplicationName(kApplicationName);
+    // Names the installed launcher: the desktop's icon and name for the window, and the
+    // application that the screenshot portal asks the user about.
+    QGuiApplication::setDesktopFileName(kDesktopAppId);
     QApplication::setApplicationVersion(QStringLiteral(GLINTPANE_VERSION));
     // The window hides to the tray; only quitting ends the process.
     QApplication::setQuitOnLastWindowClosed(false);

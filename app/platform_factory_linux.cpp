@@ -110,8 +110,12 @@ std::unique_ptr<AutostartService> PlatformFactory::autostartService()
 {
     const QString name = QCoreApplication::applicationName();
     const QString desktopId = QGuiApplication::desktopFileName();
+    // Before the launcher had an id, the entry was named after the application.
+    QStringList formerIds;
+    if (!desktopId.isEmpty() && desktopId != name)
+        formerIds.append(name);
     return std::make_unique<AutostartServiceLinux>(desktopId.isEmpty() ? name : desktopId, name,
-                                                   QCoreApplication::applicationFilePath());
+                                                   QCoreApplication::applicationFilePath(), formerIds);
 }
 
 // The desktop's own firewall (if any) is the user's to configure.

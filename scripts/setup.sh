@@ -20,6 +20,8 @@ PACKAGES=(
   # The screen-reader road: the accessibility bus, a reader of its tree, and Orca (which
   # brings speech-dispatcher; with no sound it speaks only to its debug file).
   at-spi2-core python3-pyatspi orca
+  # The installed tree's launcher and metainfo checks; lintian only for scripts/build-deb.sh.
+  desktop-file-utils appstream lintian
   # Only bench_capture_road --slow-link: a rate-limited, delayed wire between two hosts.
   vde2
   mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix

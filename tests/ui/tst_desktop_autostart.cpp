@@ -170,6 +170,58 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(service.entryPath()));
     }
 
+    // An earlier version named the entry after the application, not after the launcher's
+    // id: its entry is taken over so that the session never starts the program twice.
+    void formerEntryIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("former");
+        QTest::addColumn<QByteArray>("current");
+        QTest::addColumn<bool>("enable");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QByteArray>("currentAfter");
+        const QByteArray ours = "[Desktop Entry]\nType=Application\nName=Glintpane\n"
+                                "Exec=\"/usr/bin/glintpane\" /startup\nTerminal=false\n";
+        const QByteArray off = ours + "X-GNOME-Autostart-enabled=false\n";
+        const QByteArray moved = "[Desktop Entry]\nType=Application\nExec=\"/old/glintpane\" /startup\n";
+        const QByteArray someoneElses = "[Desktop Entry]\nType=Application\nExec=/usr/bin/glintpane\n";
+        QTest::newRow("renamed with the desktop's switch")
+            << off << QByteArray() << true << QStringList{"glintpane.desktop"} << off;
+        QTest::newRow("renamed and pointed at this program")
+            << moved << QByteArray() << true << QStringList{"glintpane.desktop"} << ours;
+        QTest::newRow("dropped beside the current one")
+            << ours << off << true << QStringList{"glintpane.desktop"} << off;
+        QTest::newRow("both removed when off") << ours << ours << false << QStringList{} << QByteArray();
+        QTest::newRow("someone else's stays")
+            << someoneElses << QByteArray() << true << QStringList{"Glintpane.desktop", "glintpane.desktop"}
+            << ours;
+    }
+    void formerEntryIsTakenOver()
+    {
+        QFETCH(QByteArray, former);
+        QFETCH(QByteArray, current);
+        QFETCH(bool, enable);
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, currentAfter);
+        const QString folder = m_config.path() + "/autostart";
+        QVERIFY(QDir().mkpath(folder));
+        const auto put = [](const QString &path, const QByteArray &text) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QVERIFY(put(folder + "/Glintpane.desktop", former));
+        if (!current.isEmpty())
+            QVERIFY(put(folder + "/glintpane.desktop", current));
+
+        AutostartServiceLinux service("glintpane", "Glintpane", "/usr/bin/glintpane", {"Glintpane"});
+        QVERIFY(service.syncAutoStart(enable));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), entries);
+        QCOMPARE(readAll(service.entryPath()), currentAfter);
+        // A change in the app finds the same single entry.
+        QVERIFY(service.setAutoStart(enable));
+        QCOMPARE(service.isEnabled(), enable);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), entries);
+    }
+
     void failedWriteIsReportedAsFalse()
     {
         LogRecorder log;

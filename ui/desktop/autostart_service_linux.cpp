@@ -35,16 +35,38 @@ std::runtime_error fileError(const QString &what, const QString &path, const QSt
     return std::runtime_error(QStringLiteral("%1 %2: %3").arg(what, path, reason).toStdString());
 }
 
+QString entryPathFor(const QString &id)
+{
+    return configHome() + QStringLiteral("/autostart/") + id + QStringLiteral(".desktop");
+}
+
+// Every entry this program ever wrote starts it with "/startup"; a file of the same
+// name that does not is someone else's and stays.
+bool runsWithStartupArgument(const QString &path)
+{
+    QFile entry(path);
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith("Exec=") && trimmed.endsWith(" /startup"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-AutostartServiceLinux::AutostartServiceLinux(QString appId, QString appName, QString programPath)
-    : m_appId(std::move(appId)), m_appName(std::move(appName)), m_programPath(std::move(programPath))
+AutostartServiceLinux::AutostartServiceLinux(QString appId, QString appName, QString programPath,
+                                             QStringList formerIds)
+    : m_appId(std::move(appId)), m_appName(std::move(appName)), m_programPath(std::move(programPath)),
+      m_formerIds(std::move(formerIds))
 {
 }
 
 QString AutostartServiceLinux::entryPath() const
 {
-    return configHome() + QStringLiteral("/autostart/") + m_appId + QStringLiteral(".desktop");
+    return entryPathFor(m_appId);
 }
 
 QByteArray AutostartServiceLinux::entryText() const
@@ -90,9 +112,29 @@ void AutostartServiceLinux::removeEntry() const
         throw fileError(QStringLiteral("cannot remove"), entry.fileName(), entry.errorString());
 }
 
-bool AutostartServiceLinux::setAutoStart(bool enable)
+void AutostartServiceLinux::adoptFormerEntries() const
+{
+    const QString current = entryPath();
+    for (const QString &id : m_formerIds) {
+        const QString former = entryPathFor(id);
+        if (former == current || !runsWithStartupArgument(former))
+            continue;
+        QFile entry(former);
+        if (QFile::exists(current)) {
+            if (!entry.remove())
+                throw fileError(QStringLiteral("cannot remove"), former, entry.errorString());
+        } else if (!entry.rename(current)) {
+            throw fileError(QStringLiteral("cannot rename"), former, entry.errorString());
+        }
+    }
+}
+
+bool AutostartServiceLinux::bringInLine(bool enable, bool keepOwnEntry)
 {
     try {
+        adoptFormerEntries();
+        if (enable && keepOwnEntry && entryRunsThisProgram())
+            return true;
         if (enable && !isEnabled())
             writeEntry();
         else if (!enable)
@@ -103,6 +145,11 @@ bool AutostartServiceLinux::setAutoStart(bool enable)
                                QString::fromUtf8(error.what()));
         return false;
     }
+}
+
+bool AutostartServiceLinux::setAutoStart(bool enable)
+{
+    return bringInLine(enable, false);
 }
 
 bool AutostartServiceLinux::entryRunsThisProgram() const
@@ -121,9 +168,7 @@ bool AutostartServiceLinux::entryRunsThisProgram() const
 
 bool AutostartServiceLinux::syncAutoStart(bool enable)
 {
-    if (enable && entryRunsThisProgram())
-        return true;
-    return setAutoStart(enable);
+    return bringInLine(enable, true);
 }
 
 } // namespace Glintpane

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Glintpane {
 
@@ -12,10 +13,13 @@ namespace Glintpane {
 // with "/startup". A change from the app writes the entry whole; the start-up check
 // rewrites it only when it runs another program path (the program was moved), and
 // leaves a "Hidden" or "X-GNOME-Autostart-enabled" switch of the desktop in place.
+// An entry of this program under one of `formerIds` (the name an earlier version
+// used) is renamed to the current name, switch and all, or removed when the current
+// one exists, so that the session never starts the program twice.
 class AutostartServiceLinux : public AutostartService
 {
 public:
-    AutostartServiceLinux(QString appId, QString appName, QString programPath);
+    AutostartServiceLinux(QString appId, QString appName, QString programPath, QStringList formerIds = {});
 
     bool setAutoStart(bool enable) override;
     bool syncAutoStart(bool enable) override;
@@ -26,6 +30,8 @@ public:
     QByteArray entryText() const;
 
 private:
+    bool bringInLine(bool enable, bool keepOwnEntry);
+    void adoptFormerEntries() const;
     // The entry exists and its Exec line starts this program.
     bool entryRunsThisProgram() const;
     void writeEntry() const;
@@ -34,6 +40,7 @@ private:
     QString m_appId;
     QString m_appName;
     QString m_programPath;
+    QStringList m_formerIds;
 };
 
 } // namespace Glintpane
