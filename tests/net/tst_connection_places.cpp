@@ -168,17 +168,18 @@ void TestConnectionPlaces::eightAliasesCannotKeepANinthAddressOut()
 void TestConnectionPlaces::eightAliasesSendingBodiesCannotKeepANinthAddressOut()
 {
     constexpr int kAliases = 8;
-    int started = 0;
-    int cutBodies = 0;
+    // The handlers outlive this function: the flood's connections end as it returns.
+    const auto started = std::make_shared<int>(0);
+    const auto cutBodies = std::make_shared<int>(0);
     HttpRouter router;
     router.add("GET", "/ok",
                [](HttpRequest &) -> QCoro::Task<HttpResponse> { co_return HttpResponse::text(200, "ok"); });
-    router.add("POST", "/hello", [&started, &cutBodies](HttpRequest &request) -> QCoro::Task<HttpResponse> {
-        ++started;
+    router.add("POST", "/hello", [started, cutBodies](HttpRequest &request) -> QCoro::Task<HttpResponse> {
+        ++*started;
         try {
             co_await request.readBody(1 << 16);
         } catch (const HttpError &) {
-            ++cutBodies;
+            ++*cutBodies;
             throw;
         }
         co_return HttpResponse::text(200, "hello");
@@ -193,12 +194,12 @@ void TestConnectionPlaces::eightAliasesSendingBodiesCannotKeepANinthAddressOut()
             flood.back()->connectTo(server->port(), 20000, QStringLiteral("127.0.0.1"), alias(2 + i / 2)));
         flood.back()->send(head);
     }
-    QVERIFY(waitUntil([&] { return started == 2 * kAliases; }));
+    QVERIFY(waitUntil([&] { return *started == 2 * kAliases; }));
     QVERIFY(!requestFrom(server->port(), alias(2))); // that alias has all its places
 
     QVERIFY(requestFrom(server->port(), alias(2 + kAliases)));
     QVERIFY(flood.front()->waitForDisconnected(20000));
-    QTRY_COMPARE(cutBodies, 1);
+    QTRY_COMPARE(*cutBodies, 1);
     for (size_t i = 1; i < flood.size(); ++i) {
         QVERIFY2(flood[i]->isConnected(), qPrintable(QString::number(i)));
     }

@@ -95,6 +95,13 @@ class TestHttpStarvedListener : public QObject
 private Q_SLOTS:
     void waitsWhileNoDescriptorIsFreeAndTakesTheConnectionAfter()
     {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+        // The sanitizers' runtime itself needs descriptors (a pipe for its memory checks,
+        // a file for its report): with none left it reports the checks it cannot make.
+        QSKIP("needs the process's descriptor table full, which the sanitizers' runtime cannot work with");
+#endif
+#endif
         const std::unique_ptr<HttpServer> server = startTestServer(router());
         RawTlsClient client;
         {

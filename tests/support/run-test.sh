@@ -45,6 +45,11 @@ fi
 reports="$sandbox/sanitizer"
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   mkdir -p "$reports"
+  # A test whose instances still have work under way when they end (a call to a peer
+  # that never answers, a quit in the middle of a capture) turns the leak check off for
+  # itself alone: that work's coroutine frames are left at exit. Every other report
+  # still fails it.
+  [ -n "${GLINTPANE_TEST_CALLS_LEFT_AT_EXIT:-}" ] && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
   export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$reports/report"
 fi
