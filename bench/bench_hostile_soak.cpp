@@ -860,13 +860,20 @@ void waitMs(int ms)
     loop.exec();
 }
 
+// The namespace harness's hosts on `subnet`; false, said on stderr, when they cannot start.
+bool startPrivateHosts(NetnsHosts &hosts, int count, const QString &subnet)
+{
+    if (hosts.start({"--hosts", QString::number(count), "--subnet", subnet}) == NetnsHosts::Start::ready)
+        return true;
+    std::fprintf(stderr, "no private hosts: %s\n", qPrintable(hosts.error()));
+    return false;
+}
+
 int runClientSide(int seconds)
 {
     NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
-    if (hosts.start({"--hosts", "3", "--subnet", kClientSubnet}) != NetnsHosts::Start::ready) {
-        std::fprintf(stderr, "no private hosts: %s\n", qPrintable(hosts.error()));
+    if (!startPrivateHosts(hosts, 3, kClientSubnet))
         return 1;
-    }
     const QString self = QCoreApplication::applicationFilePath();
     NetnsProcess instance(hosts, kInstanceHost, self, {"--role", "instance"});
     if (!instance.waitFor(QStringLiteral("READY %1").arg(kPeerPort), 60000)) {
@@ -1058,10 +1065,8 @@ int runCallingHostile()
 int runCallsSide(int seconds)
 {
     NetnsHosts hosts(QStringLiteral(GLINTPANE_NETNS_HARNESS));
-    if (hosts.start({"--hosts", "2", "--subnet", kCallsSubnet}) != NetnsHosts::Start::ready) {
-        std::fprintf(stderr, "no private hosts: %s\n", qPrintable(hosts.error()));
+    if (!startPrivateHosts(hosts, 2, kCallsSubnet))
         return 1;
-    }
     const QString self = QCoreApplication::applicationFilePath();
     NetnsProcess hostileHost(hosts, 2, self, {"--role", "calls-hostile"});
     NetnsProcess instance(hosts, 1, self, {"--role", "calls-instance"});
